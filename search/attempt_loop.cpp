@@ -1,0 +1,49 @@
+#include "search/attempt_loop.h"
+
+#include "candidates/candidate_model.h"
+#include "candidates/clue_digits.h"
+#include "layouts/layouts.h"
+#include "search/random.h"
+#include "search/shared_state.h"
+#include "solver/solve_check.h"
+
+namespace {
+bool stopped() { return searching.load(std::memory_order_acquire) == 0; }
+}  // namespace
+
+bool run_attempt(std::uint8_t w) {
+    worker_slot& s = slot[w];
+    reset_slot(w);
+    build_layout(w);
+    if (stopped()) return true;
+    s.outcome = 0;
+    // Its result is not examined: with distinct clue cells an assignment always exists,
+    // and a stop is caught just below.
+    assign_clue_digits(0, w);
+    if (stopped()) return true;
+    s.outcome = 0;
+    s.remaining = static_cast<std::uint8_t>(81 - clue_total);
+    solve_check(w);
+    if (s.outcome != 1) return false;
+    // The flag before the stop, so that a driver that sees the stop also sees the flag.
+    done[w] = 1;
+    searching.store(0, std::memory_order_release);
+    return true;
+}
+
+void run_attempts(std::uint8_t w) {
+    while (!run_attempt(w)) {
+    }
+}
+
+std::uint32_t worker_seed(std::int32_t base, std::uint8_t w) {
+    // Computed in 32-bit two's complement arithmetic, wrapping like the unsigned seed.
+    return w == 0 ? static_cast<std::uint32_t>(base)
+                  : static_cast<std::uint32_t>(base) - 19u * (w + 1u);
+}
+
+void worker_main(const std::uint8_t* index_ptr) {
+    const std::uint8_t w = *index_ptr;
+    seed_random(worker_seed(seed, w), w);
+    run_attempts(w);
+}

@@ -1,0 +1,27 @@
+// The program's outputs: the result file and the timing line.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+// Name of the result file, in the working directory.
+inline constexpr const char* result_file_name = "a.csv";
+
+// Writes worker w's puzzle to `path`, one value per line as "%d,\n": the clue triplets
+// (row, column, digit) in layout order, clue_total, layout_kind[w], then the 81 digits of
+// the grid row by row; 143 lines with 20 clues. The digits are those of the grid as the
+// solve check completed it.
+//
+// The file is written to a fresh temporary file in the same folder and renamed over `path`
+// only after every write, the flush to disk and the close succeeded, so an existing file is
+// either replaced whole or left as it was. On failure returns false with `error` set to one
+// line naming the file and the system's reason; the temporary file is removed.
+bool write_result_file(const std::string& path, std::uint8_t w, std::string& error);
+
+// Milliseconds of a monotonic wall clock.
+std::int64_t elapsed_clock_ms();
+
+// Prints "計算時間は<seconds>秒です。" in Shift-JIS bytes, with the seconds since `start_ms`
+// in the stream's default floating-point format, then a line end and a flush.
+void print_timing_line(std::ostream& out, std::int64_t start_ms);

@@ -1,0 +1,53 @@
+#include "search/search_cycle.h"
+
+#include <ctime>
+#include <system_error>
+#include <thread>
+
+#include "search/attempt_loop.h"
+#include "search/random.h"
+#include "search/shared_state.h"
+#include "search/validate_solution.h"
+
+namespace {
+
+// Index bytes handed to the worker threads; entry i holds i. Lives for the whole run.
+std::uint8_t ii[worker_count];
+
+}  // namespace
+
+std::uint8_t run_search_cycle(std::int32_t base, thread_start_gate gate) {
+    for (std::uint8_t i = 0; i < worker_count; ++i) done[i] = 0;
+    seed = base;
+    searching.store(1, std::memory_order_release);
+
+    std::thread threads[worker_count];
+    for (std::uint8_t i = 1; i < worker_count; ++i) {
+        ii[i] = i;
+        if (gate != nullptr && !gate(i)) continue;
+        try {
+            threads[i] = std::thread(worker_main, &ii[i]);
+        } catch (const std::system_error&) {
+            // A worker that cannot be started takes no part in this cycle.
+        }
+    }
+
+    seed_random(worker_seed(base, 0), 0);
+    run_attempts(0);
+
+    // Worker 0 returns only once `searching` is 0; every other worker notices it at its
+    // next check. Join before any result is read.
+    for (std::thread& t : threads) {
+        if (t.joinable()) t.join();
+    }
+    std::uint8_t winner = 0;
+    while (winner < worker_count && done[winner] == 0) ++winner;
+    return winner;
+}
+
+std::uint8_t search_until_valid() {
+    for (;;) {
+        const std::uint8_t winner = run_search_cycle(static_cast<std::int32_t>(std::time(nullptr)));
+        if (validate_solution(winner)) return winner;
+    }
+}

@@ -1,0 +1,7 @@
+#include "search/shared_state.h"
+
+worker_slot slot[worker_count];
+std::atomic<std::uint8_t> searching{0};
+std::uint8_t clue_total = 20;
+std::int32_t seed = 0;
+std::uint8_t done[worker_count];

@@ -1,0 +1,59 @@
+// The search state: one slot per worker, plus four values that all workers share.
+//
+// A slot is everything one worker needs for an attempt. Worker w reads and writes only
+// slot[w] while a search cycle runs; the driver looks at a slot only after it has joined
+// every worker thread of the cycle. Slots are cache-line aligned so that two workers never
+// write into the same line.
+//
+//   grid[r][c]          0 = empty, 1..9 = digit (clue, or placed by the solve check)
+//   ban[r][c][d-1]      1 = digit d is ruled out for the cell (the candidate record itself)
+//   cand_list[r][c][k]  k < cand_count: the digits whose ban mark is 0, ascending
+//   cand_count[r][c]    length of that list
+//   clue_row/clue_col   the clue cells of the attempt, in layout order (entries 0..clue_total-1)
+//   remaining           empty cells left during the solve check
+//   outcome             clue digits: 0 = assigning, 1 = complete;
+//                       solve check: 0 = stuck, 1 = solved, 2 = contradiction
+//   layout_kind         0..3, drawn per attempt
+//   rng                 the worker's own random generator
+//
+// The lists and counts are derived from the ban marks by rebuild_candidates() and are
+// correct for an empty cell only after a rebuild since its marks last changed. A filled
+// cell keeps the list and count of its last rebuild until the next reset ("stale"); some
+// techniques read those stale counts on purpose, so they are part of the behaviour.
+//
+// Shared while workers run: only `searching` (atomic; release store on success, acquire
+// loads). `clue_total`, `seed` and `done` are written by the driver while no worker runs;
+// a worker writes its own done[w] just before it clears `searching`.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+inline constexpr std::uint8_t worker_count = 36;
+
+// State of one worker's pseudo-random generator. A test may hand it a script: a list of
+// values that the next draws return instead of the generator's own.
+struct random_state {
+    std::uint32_t x;
+    const std::uint16_t* script;
+    std::uint32_t script_left;
+};
+
+struct alignas(64) worker_slot {
+    std::uint8_t grid[9][9];
+    std::uint8_t cand_count[9][9];
+    std::uint8_t ban[9][9][9];
+    std::uint8_t cand_list[9][9][9];
+    std::uint8_t clue_row[81];
+    std::uint8_t clue_col[81];
+    std::uint8_t remaining;
+    std::uint8_t outcome;
+    std::uint8_t layout_kind;
+    random_state rng;
+};
+
+extern worker_slot slot[worker_count];
+extern std::atomic<std::uint8_t> searching;
+extern std::uint8_t clue_total;
+extern std::int32_t seed;
+extern std::uint8_t done[worker_count];

@@ -1,0 +1,43 @@
+// The logical solve check: decides whether an attempt's clues force the whole grid.
+//
+// At most nine passes; each runs hidden singles, naked pairs, naked triples, X-wing and
+// naked singles in this order on worker w's slot, filling the grid in place. A pass that
+// places no digit ends the check. Verdict in outcome[w]: 0 stuck (or out of passes),
+// 1 solved, 2 contradiction.
+//
+// Precondition (set up by the attempt loop): reset slot, clue digits assigned with their
+// peers' ban marks set, outcome[w] = 0 and remaining[w] = 81 - clue_total.
+#pragma once
+
+#include <cstdint>
+
+void solve_check(std::uint8_t w);
+
+// Puts `digit` into the empty cell (row, col) and bans it in the cell's empty peers,
+// rebuilding their lists. Returns true when this filled the last empty cell; the peers are
+// then left untouched and the calling technique must stop at once. The cell's own marks,
+// list and count stay as they were.
+bool place_digit(std::uint8_t row, std::uint8_t col, std::uint8_t digit, std::uint8_t w);
+
+// Rules `digit` out for (row, col) and rebuilds its list; a filled cell is left alone.
+void exclude_digit(std::uint8_t row, std::uint8_t col, std::uint8_t digit, std::uint8_t w);
+
+// The techniques, each scanning rows, then columns, then boxes.
+void hidden_singles(std::uint8_t w);
+void hidden_singles_rows(std::uint8_t w);
+void hidden_singles_columns(std::uint8_t w);
+void hidden_singles_boxes(std::uint8_t w);
+
+void naked_pairs(std::uint8_t w);
+void naked_pairs_rows(std::uint8_t w);
+void naked_pairs_columns(std::uint8_t w);
+void naked_pairs_boxes(std::uint8_t w);
+
+void naked_triples(std::uint8_t w);
+void naked_triples_rows(std::uint8_t w);
+void naked_triples_columns(std::uint8_t w);
+void naked_triples_boxes(std::uint8_t w);
+
+void x_wing(std::uint8_t w);
+
+void naked_singles(std::uint8_t w);

@@ -1,0 +1,92 @@
+#include "tools/cli.h"
+
+#include <cstdio>
+#include <cstring>
+
+parsed_args parse_command_line(const command_spec& command, int argc, char** argv, int first) {
+    parsed_args args;
+    for (int i = first; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word.size() < 2 || word[0] != '-' || word == "--") {
+            if (word == "--") {
+                for (++i; i < argc; ++i) args.positional.emplace_back(argv[i]);
+                break;
+            }
+            args.positional.push_back(word);
+            continue;
+        }
+        std::string value;
+        bool inline_value = false;
+        if (const auto eq = word.find('='); eq != std::string::npos) {
+            value = word.substr(eq + 1);
+            word = word.substr(0, eq);
+            inline_value = true;
+        }
+        const option_spec* spec = nullptr;
+        for (const option_spec& o : command.options) {
+            if (word == o.name) spec = &o;
+        }
+        if (spec == nullptr) throw usage_error{"unknown option '" + word + "'"};
+        if (args.has(word)) throw usage_error{"option " + word + " given twice"};
+        if (spec->value_name == nullptr) {
+            if (inline_value) throw usage_error{"option " + word + " takes no value"};
+        } else if (!inline_value) {
+            if (i + 1 >= argc) {
+                throw usage_error{"option " + word + " needs a value (" +
+                                  spec->value_name + ")"};
+            }
+            value = argv[++i];
+        }
+        args.values[word] = value;
+    }
+    if (args.positional.size() > command.max_positional) {
+        throw usage_error{"unexpected argument '" +
+                          args.positional[command.max_positional] + "'"};
+    }
+    return args;
+}
+
+void print_command_help(const command_spec& command, std::FILE* out) {
+    std::fprintf(out, "Usage: clue20-tool %s [options]%s%s\n\n%s\n", command.name,
+                 command.arguments[0] != '\0' ? " " : "", command.arguments, command.summary);
+    if (command.options.empty()) return;
+    std::fprintf(out, "\nOptions:\n");
+    for (const option_spec& o : command.options) {
+        std::string left = o.name;
+        if (o.value_name != nullptr) left += std::string(" ") + o.value_name;
+        std::fprintf(out, "  %-22s %s\n", left.c_str(), o.help);
+    }
+}
+
+std::int64_t parse_integer(const std::string& option, const std::string& text, std::int64_t lo,
+                           std::int64_t hi) {
+    const auto range = [&] {
+        return option + " must be an integer from " + std::to_string(lo) + " to " +
+               std::to_string(hi) + ", not '" + text + "'";
+    };
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) i = 1;
+    if (i >= text.size() || text.size() - i > 19) throw usage_error{range()};
+    std::int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') throw usage_error{range()};
+        if (magnitude > (INT64_MAX - 9) / 10) throw usage_error{range()};
+        magnitude = magnitude * 10 + (text[i] - '0');
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < lo || value > hi) throw usage_error{range()};
+    return value;
+}
+
+std::int64_t integer_option(const parsed_args& args, const std::string& option, std::int64_t lo,
+                            std::int64_t hi, std::int64_t fallback) {
+    const auto it = args.values.find(option);
+    return it == args.values.end() ? fallback : parse_integer(option, it->second, lo, hi);
+}
+
+std::int64_t required_integer(const parsed_args& args, const std::string& option,
+                              std::int64_t lo, std::int64_t hi) {
+    if (!args.has(option)) throw usage_error{"missing required option " + option};
+    return integer_option(args, option, lo, hi, 0);
+}

@@ -1,0 +1,62 @@
+// clue20-tool: the companion of clue20 for people and tests. One table of commands; each
+// command's options live in its own table, from which its --help is printed.
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "tools/cli.h"
+#include "tools/commands.h"
+
+namespace {
+
+const command_spec commands[] = {
+    {"trace", "", "Run one worker of a search cycle alone and print one line per attempt:\n"
+                  "N KIND OUTCOME REMAINING r,c,d (20 clues) GRID81. Stops after the first\n"
+                  "solved attempt.",
+     trace_options, 0, run_trace},
+    {"replay", "", "Run one worker of a search cycle alone until its first solved attempt and\n"
+                   "write that puzzle as clue20 writes its winner.",
+     replay_options, 0, run_replay},
+};
+
+void print_tool_help(std::FILE* out) {
+    std::fprintf(out, "Usage: clue20-tool COMMAND [options]\n\nCommands:\n");
+    for (const command_spec& c : commands) {
+        const char* end = std::strchr(c.summary, '\n');
+        const int len = end ? static_cast<int>(end - c.summary) : static_cast<int>(std::strlen(c.summary));
+        std::fprintf(out, "  %-8s %.*s\n", c.name, len, c.summary);
+    }
+    std::fprintf(out, "\nRun 'clue20-tool COMMAND --help' for the options of a command.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        print_tool_help(stderr);
+        return 2;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        print_tool_help(stdout);
+        return 0;
+    }
+    for (const command_spec& c : commands) {
+        if (name != c.name) continue;
+        for (int i = 2; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+                print_command_help(c, stdout);
+                return 0;
+            }
+        }
+        try {
+            return c.run(c, parse_command_line(c, argc, argv, 2));
+        } catch (const usage_error& e) {
+            std::fprintf(stderr, "clue20-tool %s: %s (see 'clue20-tool %s --help')\n", c.name,
+                         e.message.c_str(), c.name);
+            return 2;
+        }
+    }
+    std::fprintf(stderr, "clue20-tool: unknown command '%s' (see 'clue20-tool --help')\n", name.c_str());
+    return 2;
+}

@@ -1,0 +1,75 @@
+// clue20-tool replay: runs one worker until its first solved attempt and writes that
+// attempt exactly as the program writes its winner.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "search/attempt_loop.h"
+#include "search/result_file.h"
+#include "search/shared_state.h"
+#include "search/validate_solution.h"
+#include "tools/commands.h"
+#include "tools/solo_worker.h"
+
+const option_spec replay_options[4] = {
+    {"--seed", "SEED", "base seed of the search cycle, a signed 32-bit integer (required)"},
+    {"--worker", "W", "worker index, 0 to 35 (required)"},
+    {"--out", "FILE", "result file to write (default a.csv)"},
+    {"--max-attempts", "K", "give up after K attempts (default: no limit)"},
+};
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double seconds_since(clock_type::time_point start) {
+    return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
+}  // namespace
+
+int run_replay(const command_spec&, const parsed_args& args) {
+    const auto base = static_cast<std::int32_t>(required_integer(args, "--seed", INT32_MIN, INT32_MAX));
+    const auto w = static_cast<std::uint8_t>(required_integer(args, "--worker", 0, worker_count - 1));
+    const std::int64_t limit = integer_option(args, "--max-attempts", 1, INT64_MAX, INT64_MAX);
+    const std::string out = args.has("--out") ? args.values.at("--out") : result_file_name;
+    if (out.empty()) throw usage_error{"--out needs a file name"};
+
+    const bool show_progress = ::isatty(STDERR_FILENO) == 1;
+    const auto start = clock_type::now();
+    auto next_report = start;
+    start_solo_worker(base, w);
+    std::int64_t n = 0;
+    bool solved = false;
+    while (!solved && n < limit) {
+        ++n;
+        solved = run_attempt(w);
+        // Look at the clock only every 4096 attempts; refresh about four times a second.
+        if (show_progress && (n & 4095) == 0 && clock_type::now() >= next_report) {
+            next_report = clock_type::now() + std::chrono::milliseconds(250);
+            std::fprintf(stderr, "\rattempts %lld, %.0f per second ", static_cast<long long>(n),
+                         static_cast<double>(n) / seconds_since(start));
+        }
+    }
+    if (show_progress) std::fprintf(stderr, "\r\033[K");
+    const double seconds = seconds_since(start);
+    if (!solved) {
+        std::fprintf(stderr, "clue20-tool replay: no solved attempt within %lld attempts (%.2f s)\n",
+                     static_cast<long long>(n), seconds);
+        return 2;
+    }
+    std::fprintf(stderr, "solved at attempt %lld after %.2f s\n", static_cast<long long>(n), seconds);
+    if (!validate_solution(w)) {
+        std::fprintf(stderr, "clue20-tool replay: the solved grid is not a valid solution\n");
+        return 1;
+    }
+    std::string error;
+    if (!write_result_file(out, w, error)) {
+        std::fprintf(stderr, "clue20-tool replay: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "wrote %s\n", out.c_str());
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "tools/solo_worker.h"
+
+#include "search/attempt_loop.h"
+#include "search/random.h"
+#include "search/shared_state.h"
+
+void start_solo_worker(std::int32_t base, std::uint8_t w) {
+    clue_total = 20;
+    seed = base;
+    for (std::uint8_t i = 0; i < worker_count; ++i) done[i] = 0;
+    searching.store(1, std::memory_order_release);
+    seed_random(worker_seed(base, w), w);
+}
+
+std::string format_trace_line(std::uint64_t n, std::uint8_t w) {
+    const worker_slot& s = slot[w];
+    std::string line = std::to_string(n) + ' ' + std::to_string(s.layout_kind) + ' ' +
+                       std::to_string(s.outcome) + ' ' + std::to_string(s.remaining);
+    for (std::uint8_t i = 0; i < clue_total; ++i) {
+        const std::uint8_t r = s.clue_row[i], c = s.clue_col[i];
+        line += ' ';
+        line += static_cast<char>('0' + r);
+        line += ',';
+        line += static_cast<char>('0' + c);
+        line += ',';
+        line += static_cast<char>('0' + s.grid[r][c]);
+    }
+    line += ' ';
+    for (std::uint8_t r = 0; r < 9; ++r) {
+        for (std::uint8_t c = 0; c < 9; ++c) line += static_cast<char>('0' + s.grid[r][c]);
+    }
+    return line;
+}

@@ -1,0 +1,35 @@
+// clue20-tool trace: one line per attempt of one worker, for checking every order of the
+// search attempt by attempt.
+#include <cstdio>
+#include <string>
+
+#include "search/attempt_loop.h"
+#include "search/shared_state.h"
+#include "tools/commands.h"
+#include "tools/solo_worker.h"
+
+const option_spec trace_options[3] = {
+    {"--seed", "SEED", "base seed of the search cycle, a signed 32-bit integer (required)"},
+    {"--worker", "W", "worker index, 0 to 35 (required)"},
+    {"--attempts", "K", "attempts to run at most (default 1000); stops early when solved"},
+};
+
+int run_trace(const command_spec&, const parsed_args& args) {
+    const auto base = static_cast<std::int32_t>(required_integer(args, "--seed", INT32_MIN, INT32_MAX));
+    const auto w = static_cast<std::uint8_t>(required_integer(args, "--worker", 0, worker_count - 1));
+    const std::int64_t attempts = integer_option(args, "--attempts", 1, INT64_MAX, 1000);
+
+    start_solo_worker(base, w);
+    for (std::int64_t n = 1; n <= attempts; ++n) {
+        run_attempt(w);
+        const std::string line = format_trace_line(static_cast<std::uint64_t>(n), w);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        if (slot[w].outcome == 1) break;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "clue20-tool trace: cannot write the trace to standard output\n");
+        return 1;
+    }
+    return 0;
+}
