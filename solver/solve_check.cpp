@@ -32,25 +32,54 @@ void exclude_digit(std::uint8_t row, std::uint8_t col, std::uint8_t digit, std::
     rebuild_candidates(row, col, w);
 }
 
-void solve_check(std::uint8_t w) {
+namespace {
+
+std::uint16_t count_ban_marks(std::uint8_t w) {
+    std::uint16_t n = 0;
+    for (const auto& row : slot[w].ban) {
+        for (const auto& cell : row) {
+            for (const std::uint8_t mark : cell) n += mark;
+        }
+    }
+    return n;
+}
+
+// Runs one technique, recording its effect when a profile is kept.
+void run_technique(void (*fn)(std::uint8_t), technique t, solve_profile* profile,
+                   std::uint8_t w) {
+    if (profile == nullptr) {
+        fn(w);
+        return;
+    }
+    const std::uint8_t remaining_before = slot[w].remaining;
+    const std::uint16_t marks_before = count_ban_marks(w);
+    fn(w);
+    profile->placed[t] += static_cast<std::uint16_t>(remaining_before - slot[w].remaining);
+    profile->ruled_out[t] += static_cast<std::uint16_t>(count_ban_marks(w) - marks_before);
+}
+
+}  // namespace
+
+void solve_check(std::uint8_t w, solve_profile* profile) {
     worker_slot& s = slot[w];
     if (has_dead_cell(w)) {
         s.outcome = 2;
         return;
     }
     for (std::uint8_t pass = 0; pass < 9; ++pass) {
+        if (profile != nullptr) profile->passes = static_cast<std::uint8_t>(pass + 1);
         const std::uint8_t before = s.remaining;
-        hidden_singles(w);
+        run_technique(hidden_singles, technique_hidden_singles, profile, w);
         if (s.outcome != 0) return;
         if (s.remaining == 0) {
             s.outcome = 1;
             return;
         }
         // These only rule digits out.
-        naked_pairs(w);
-        naked_triples(w);
-        x_wing(w);
-        naked_singles(w);
+        run_technique(naked_pairs, technique_naked_pairs, profile, w);
+        run_technique(naked_triples, technique_naked_triples, profile, w);
+        run_technique(x_wing, technique_x_wing, profile, w);
+        run_technique(naked_singles, technique_naked_singles, profile, w);
         if (s.outcome != 0) return;
         if (s.remaining == 0) {
             s.outcome = 1;

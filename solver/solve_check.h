@@ -11,7 +11,24 @@
 
 #include <cstdint>
 
-void solve_check(std::uint8_t w);
+// What a solve check did, for people who want to know how hard a puzzle is: the passes it
+// started and, per technique in pass order, the digits placed and the ban marks set.
+enum technique : std::uint8_t {
+    technique_hidden_singles,
+    technique_naked_pairs,
+    technique_naked_triples,
+    technique_x_wing,
+    technique_naked_singles,
+    technique_count
+};
+struct solve_profile {
+    std::uint8_t passes = 0;
+    std::uint16_t placed[technique_count] = {};
+    std::uint16_t ruled_out[technique_count] = {};
+};
+
+// Runs the check on worker w; when `profile` is given, also records what each technique did.
+void solve_check(std::uint8_t w, solve_profile* profile = nullptr);
 
 // Puts `digit` into the empty cell (row, col) and bans it in the cell's empty peers,
 // rebuilding their lists. Returns true when this filled the last empty cell; the peers are
