@@ -11,20 +11,25 @@ namespace {
 bool stopped() { return searching.load(std::memory_order_acquire) == 0; }
 }  // namespace
 
-bool run_attempt(std::uint8_t w) {
+bool run_attempt_stages(std::uint8_t w) {
     worker_slot& s = slot[w];
     reset_slot(w);
     build_layout(w);
-    if (stopped()) return true;
+    if (stopped()) return false;
     s.outcome = 0;
     // Its result is not examined: with distinct clue cells an assignment always exists,
     // and a stop is caught just below.
     assign_clue_digits(0, w);
-    if (stopped()) return true;
+    if (stopped()) return false;
     s.outcome = 0;
     s.remaining = static_cast<std::uint8_t>(81 - clue_total);
     solve_check(w);
-    if (s.outcome != 1) return false;
+    return true;
+}
+
+bool run_attempt(std::uint8_t w) {
+    if (!run_attempt_stages(w)) return true;
+    if (slot[w].outcome != 1) return false;
     // The flag before the stop, so that a driver that sees the stop also sees the flag.
     done[w] = 1;
     searching.store(0, std::memory_order_release);

@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+// Runs the stages of one attempt of worker w: reset, layout, clue digits, solve check.
+// Returns false when the attempt was abandoned because `searching` was found cleared
+// between stages; otherwise the verdict is in outcome[w]. Does not act on the verdict.
+bool run_attempt_stages(std::uint8_t w);
+
 // Runs one attempt of worker w: reset, layout, clue digits, solve check. Returns true when
 // the worker must stop: `searching` was found cleared between stages, or the solve check
 // solved the grid (then done[w] is set and `searching` cleared, in that order).

@@ -17,6 +17,9 @@ const command_spec commands[] = {
     {"replay", "", "Run one worker of a search cycle alone until its first solved attempt and\n"
                    "write that puzzle as clue20 writes its winner.",
      replay_options, 0, run_replay},
+    {"bench", "", "Measure attempts per second: K attempts of one worker, or workers 0 to T-1\n"
+                  "of a base seed running concurrently for X seconds (nobody stops the others).",
+     bench_options, 0, run_bench},
 };
 
 void print_tool_help(std::FILE* out) {

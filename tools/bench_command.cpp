@@ -1,0 +1,102 @@
+// clue20-tool bench: attempts per second, on fixed work or on all cores for a while.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "search/attempt_loop.h"
+#include "search/random.h"
+#include "search/shared_state.h"
+#include "tools/commands.h"
+#include "tools/solo_worker.h"
+
+const option_spec bench_options[5] = {
+    {"--seed", "SEED", "base seed, a signed 32-bit integer (default 1)"},
+    {"--worker", "W", "worker index for fixed work, 0 to 35 (default 0)"},
+    {"--attempts", "K", "fixed work: run K attempts of one worker (default 100000)"},
+    {"--threads", "T", "run workers 0 to T-1 concurrently instead, 1 to 36"},
+    {"--seconds", "X", "with --threads: run for X seconds (default 5, at most 3600)"},
+};
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+// Attempts and verdicts of one worker. Padded so that counting workers share no line.
+struct alignas(64) tally {
+    std::uint64_t attempts = 0;
+    std::uint64_t outcomes[3] = {};
+};
+
+// One attempt, counted; a solved attempt does not stop anybody here.
+inline void counted_attempt(tally& t, std::uint8_t w) {
+    run_attempt_stages(w);
+    ++t.attempts;
+    ++t.outcomes[slot[w].outcome < 3 ? slot[w].outcome : 0];
+}
+
+void print_figures(const tally& total, double seconds, unsigned threads) {
+    std::printf("threads: %u\n", threads);
+    std::printf("attempts: %llu\n", static_cast<unsigned long long>(total.attempts));
+    std::printf("seconds: %.3f\n", seconds);
+    std::printf("attempts per second: %.0f\n", static_cast<double>(total.attempts) / seconds);
+    std::printf("stuck: %llu\nsolved: %llu\ncontradiction: %llu\n",
+                static_cast<unsigned long long>(total.outcomes[0]),
+                static_cast<unsigned long long>(total.outcomes[1]),
+                static_cast<unsigned long long>(total.outcomes[2]));
+}
+
+int bench_fixed(std::int32_t base, std::uint8_t w, std::int64_t attempts) {
+    start_solo_worker(base, w);
+    tally t;
+    const auto start = clock_type::now();
+    for (std::int64_t n = 0; n < attempts; ++n) counted_attempt(t, w);
+    const double seconds = std::chrono::duration<double>(clock_type::now() - start).count();
+    print_figures(t, seconds, 1);
+    return 0;
+}
+
+int bench_threads(std::int32_t base, unsigned threads, std::int64_t seconds) {
+    start_solo_worker(base, 0);
+    for (std::uint8_t w = 1; w < threads; ++w) seed_random(worker_seed(base, w), w);
+    std::atomic<bool> stop{false};
+    std::vector<tally> tallies(threads);
+    auto run = [&](std::uint8_t w) {
+        while (!stop.load(std::memory_order_relaxed)) counted_attempt(tallies[w], w);
+    };
+    const auto start = clock_type::now();
+    std::vector<std::thread> pool;
+    for (std::uint8_t w = 1; w < threads; ++w) pool.emplace_back(run, w);
+    std::thread timer([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        stop.store(true, std::memory_order_relaxed);
+    });
+    run(0);
+    timer.join();
+    for (std::thread& t : pool) t.join();
+    const double elapsed = std::chrono::duration<double>(clock_type::now() - start).count();
+    tally total;
+    for (const tally& t : tallies) {
+        total.attempts += t.attempts;
+        for (int i = 0; i < 3; ++i) total.outcomes[i] += t.outcomes[i];
+    }
+    print_figures(total, elapsed, threads);
+    return 0;
+}
+
+}  // namespace
+
+int run_bench(const command_spec&, const parsed_args& args) {
+    const auto base = static_cast<std::int32_t>(integer_option(args, "--seed", INT32_MIN, INT32_MAX, 1));
+    if (args.has("--threads")) {
+        if (args.has("--worker") || args.has("--attempts")) {
+            throw usage_error{"--threads runs for --seconds; --worker and --attempts are for fixed work"};
+        }
+        const auto threads = static_cast<unsigned>(integer_option(args, "--threads", 1, worker_count, 1));
+        return bench_threads(base, threads, integer_option(args, "--seconds", 1, 3600, 5));
+    }
+    if (args.has("--seconds")) throw usage_error{"--seconds needs --threads"};
+    const auto w = static_cast<std::uint8_t>(integer_option(args, "--worker", 0, worker_count - 1, 0));
+    return bench_fixed(base, w, integer_option(args, "--attempts", 1, INT64_MAX, 100000));
+}
