@@ -2,46 +2,38 @@
 // hold exactly three digits between them; those digits are ruled out for every other cell
 // of the unit. Triples (j, k, m) in lexicographic order on the live counts; stale counts of
 // filled cells take part, as with pairs. A union of two digits is no finding.
-#include "search/shared_state.h"
+#include "solver/boards.h"
 #include "solver/solve_check.h"
-#include "solver/units.h"
 
 namespace {
 
 bool two_or_three(std::uint8_t count) { return count == 2 || count == 3; }
 
-void naked_triples_of(unit_kind kind, std::uint8_t w) {
-    worker_slot& s = slot[w];
+template <int kind>
+void naked_triples_of(std::uint8_t w) {
+    const worker_slot& s = slot[w];
     for (std::uint8_t u = 0; u < 9; ++u) {
+        // Exact skip: no triple without three cells of count 2 or 3, and only a finding in
+        // this unit could change its counts.
+        if (!boards::at_least_three(boards::gather<kind>(s.count_two_three, u))) continue;
+        const std::uint8_t* cells = unit_tables.cells[kind][u];
+        // Findings change only cells outside their triple, so the counts of j (and of k)
+        // hold while the loops inside run: testing them once per loop is exact.
         for (std::uint8_t j = 0; j < 9; ++j) {
+            if (!two_or_three(count_at(s, cells[j]))) continue;
             for (std::uint8_t k = static_cast<std::uint8_t>(j + 1); k < 9; ++k) {
+                if (!two_or_three(count_at(s, cells[k]))) continue;
                 for (std::uint8_t m = static_cast<std::uint8_t>(k + 1); m < 9; ++m) {
-                    const cell_ref cells[3] = {unit_cell(kind, u, j), unit_cell(kind, u, k),
-                                               unit_cell(kind, u, m)};
-                    bool candidate_triple = true;
-                    for (const cell_ref& c : cells) {
-                        candidate_triple =
-                            candidate_triple && two_or_three(s.cand_count[c.row][c.col]);
-                    }
-                    if (!candidate_triple) continue;
-                    std::uint8_t onoff[9] = {};
-                    for (const cell_ref& c : cells) {
-                        for (std::uint8_t t = 0; t < s.cand_count[c.row][c.col]; ++t) {
-                            onoff[s.cand_list[c.row][c.col][t] - 1] = 1;
-                        }
-                    }
-                    std::uint8_t ckotae[9];
-                    std::uint8_t n = 0;
-                    for (std::uint8_t d = 0; d < 9; ++d) {
-                        if (onoff[d]) ckotae[n++] = d;
-                    }
-                    if (n != 3) continue;
-                    for (std::uint8_t p = 0; p < 9; ++p) {
-                        if (p == j || p == k || p == m) continue;
-                        const cell_ref c = unit_cell(kind, u, p);
-                        for (std::uint8_t t = 0; t < 3; ++t) {
-                            exclude_digit(c.row, c.col, static_cast<std::uint8_t>(ckotae[t] + 1), w);
-                        }
+                    if (!two_or_three(count_at(s, cells[m]))) continue;
+                    const auto digits = static_cast<std::uint16_t>(
+                        s.list_mask[cells[j]] | s.list_mask[cells[k]] | s.list_mask[cells[m]]);
+                    if (std::popcount(digits) != 3) continue;
+                    board others = unit_tables.units[kind][u];
+                    boards::set_bit(others.band, cells[j], false);
+                    boards::set_bit(others.band, cells[k], false);
+                    boards::set_bit(others.band, cells[m], false);
+                    for (std::uint16_t rest = digits; rest != 0; rest &= rest - 1) {
+                        boards::ban_digit_in(others, static_cast<std::uint8_t>(std::countr_zero(rest) + 1), w);
                     }
                 }
             }
@@ -51,12 +43,28 @@ void naked_triples_of(unit_kind kind, std::uint8_t w) {
 
 }  // namespace
 
-void naked_triples_rows(std::uint8_t w) { naked_triples_of(unit_kind::row, w); }
-void naked_triples_columns(std::uint8_t w) { naked_triples_of(unit_kind::column, w); }
-void naked_triples_boxes(std::uint8_t w) { naked_triples_of(unit_kind::box, w); }
+void boards::naked_triples_in_step(std::uint8_t w) {
+    naked_triples_of<kind_rows>(w);
+    naked_triples_of<kind_columns>(w);
+    naked_triples_of<kind_boxes>(w);
+}
 
 void naked_triples(std::uint8_t w) {
-    naked_triples_rows(w);
-    naked_triples_columns(w);
-    naked_triples_boxes(w);
+    boards::sync_boards(w);
+    boards::naked_triples_in_step(w);
+}
+
+void naked_triples_rows(std::uint8_t w) {
+    boards::sync_boards(w);
+    naked_triples_of<kind_rows>(w);
+}
+
+void naked_triples_columns(std::uint8_t w) {
+    boards::sync_boards(w);
+    naked_triples_of<kind_columns>(w);
+}
+
+void naked_triples_boxes(std::uint8_t w) {
+    boards::sync_boards(w);
+    naked_triples_of<kind_boxes>(w);
 }

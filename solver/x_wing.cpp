@@ -2,65 +2,66 @@
 // possible cells, and those cells share the same two cross lines, the digit is ruled out
 // for every other cell of the four lines. Rows for digits 1..9 first, then columns for
 // digits 1..9. Three or more qualifying lines mean no action for that digit and direction.
-#include "search/shared_state.h"
+#include "solver/boards.h"
 #include "solver/solve_check.h"
 
 namespace {
 
-bool possible(const worker_slot& s, std::uint8_t r, std::uint8_t c, std::uint8_t d) {
-    return s.grid[r][c] == 0 && s.ban[r][c][d - 1] == 0;
+// The cross lines (columns of a row, rows of a column) of the cells in a word gathered
+// from `line`, as a 9-bit mask.
+template <int kind>
+std::uint16_t cross_lines(std::uint32_t here, std::uint8_t line) {
+    std::uint16_t mask = 0;
+    for (; here != 0; here &= here - 1) {
+        const std::uint8_t cell = boards::gathered_cell<kind>(std::countr_zero(here), line);
+        mask = static_cast<std::uint16_t>(mask | 1u << (kind == kind_rows ? cell % 9 : cell / 9));
+    }
+    return mask;
 }
 
-// by_rows: lines are rows and cross lines columns; otherwise the other way round.
-void x_wing_direction(bool by_rows, std::uint8_t w) {
+// kind: the direction's lines (rows or columns); the cross lines are the other kind.
+template <int kind>
+void x_wing_direction(std::uint8_t w) {
+    constexpr int cross = kind == kind_rows ? kind_columns : kind_rows;
     const worker_slot& s = slot[w];
     for (std::uint8_t d = 1; d <= 9; ++d) {
-        // Cross positions of the possible cells, nine per slot; slot q holds the line that
-        // qualified (q+1)-th, a non-qualifying line is overwritten by the next.
-        std::uint8_t line_of[81], cross_of[81];
         std::uint8_t qualifying = 0;
+        std::uint8_t lines[2] = {};
+        std::uint16_t crossing[2] = {};
         for (std::uint8_t line = 0; line < 9; ++line) {
-            std::uint8_t found = 0;
-            for (std::uint8_t x = 0; x < 9; ++x) {
-                const bool here = by_rows ? possible(s, line, x, d) : possible(s, x, line, d);
-                if (!here) continue;
-                line_of[9 * qualifying + found] = line;
-                cross_of[9 * qualifying + found] = x;
-                ++found;
+            const std::uint32_t here = boards::gather<kind>(s.possible[d - 1], line);
+            if (!boards::exactly_two(here)) continue;
+            if (qualifying < 2) {
+                lines[qualifying] = line;
+                crossing[qualifying] = cross_lines<kind>(here, line);
             }
-            if (found == 2) ++qualifying;
+            ++qualifying;
         }
-        if (qualifying != 2) continue;
-        const std::uint8_t l1 = line_of[0], l2 = line_of[9];
-        const std::uint8_t x1 = cross_of[0], x2 = cross_of[1];
-        if (cross_of[9] != x1 || cross_of[10] != x2) continue;
-        // The two lines, then the two cross lines; the four corners stay.
-        for (std::uint8_t x = 0; x < 9; ++x) {
-            if (x == x1 || x == x2) continue;
-            if (by_rows) {
-                exclude_digit(l1, x, d, w);
-                exclude_digit(l2, x, d, w);
-            } else {
-                exclude_digit(x, l1, d, w);
-                exclude_digit(x, l2, d, w);
-            }
+        if (qualifying != 2 || crossing[0] != crossing[1]) continue;
+        // Within the two lines the digit is possible only in the corners already, so only
+        // the two cross lines can change.
+        const int x1 = std::countr_zero(crossing[0]);
+        const int x2 = std::countr_zero(static_cast<std::uint16_t>(crossing[0] & (crossing[0] - 1)));
+        const board& a = unit_tables.units[cross][x1];
+        const board& b = unit_tables.units[cross][x2];
+        const board& l1 = unit_tables.units[kind][lines[0]];
+        const board& l2 = unit_tables.units[kind][lines[1]];
+        board target;
+        for (std::uint8_t i = 0; i < 3; ++i) {
+            target.band[i] = (a.band[i] | b.band[i]) & ~(l1.band[i] | l2.band[i]);
         }
-        for (std::uint8_t l = 0; l < 9; ++l) {
-            if (l == l1 || l == l2) continue;
-            if (by_rows) {
-                exclude_digit(l, x1, d, w);
-                exclude_digit(l, x2, d, w);
-            } else {
-                exclude_digit(x1, l, d, w);
-                exclude_digit(x2, l, d, w);
-            }
-        }
+        boards::ban_digit_in(target, d, w);
     }
 }
 
 }  // namespace
 
+void boards::x_wing_in_step(std::uint8_t w) {
+    x_wing_direction<kind_rows>(w);
+    x_wing_direction<kind_columns>(w);
+}
+
 void x_wing(std::uint8_t w) {
-    x_wing_direction(true, w);
-    x_wing_direction(false, w);
+    boards::sync_boards(w);
+    boards::x_wing_in_step(w);
 }
