@@ -21,38 +21,41 @@ inline std::uint16_t allowed_digits(const std::uint8_t* marks) {
 
 namespace candidate_list_detail {
 
-// For every mask of digits 1..8, its digits in increasing order packed into bytes.
-constexpr std::array<std::uint64_t, 256> make_ascending_digits() {
-    std::array<std::uint64_t, 256> table{};
-    for (unsigned m = 0; m < 256; ++m) {
+// For every digit mask, its first eight digits in increasing order packed into bytes.
+constexpr std::array<std::uint64_t, 512> make_ascending_digits() {
+    std::array<std::uint64_t, 512> table{};
+    for (unsigned m = 0; m < 512; ++m) {
         unsigned n = 0;
-        for (unsigned d = 0; d < 8; ++d) {
+        for (unsigned d = 0; d < 9 && n < 8; ++d) {
             if (m >> d & 1) table[m] |= static_cast<std::uint64_t>(d + 1) << (8 * n++);
         }
     }
     return table;
 }
-inline constexpr std::array<std::uint64_t, 256> ascending_digits = make_ascending_digits();
+inline constexpr std::array<std::uint64_t, 512> ascending_digits = make_ascending_digits();
+
+// Bytes of a list's first eight entries that a list of n digits writes.
+constexpr std::array<std::uint64_t, 10> make_written_bytes() {
+    std::array<std::uint64_t, 10> table{};
+    for (unsigned n = 0; n < 10; ++n) table[n] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+    return table;
+}
+inline constexpr std::array<std::uint64_t, 10> written_bytes = make_written_bytes();
 
 }  // namespace candidate_list_detail
 
 // Writes the digits of `mask` in increasing order to list[0..n-1] (n = popcount) and
 // returns n. Entries from n on keep their values: the first eight entries are blended, so
-// the store never touches a byte it must keep.
+// the store never changes a byte it must keep.
 inline std::uint8_t write_list(std::uint8_t* list, std::uint16_t mask) {
+    using namespace candidate_list_detail;
     const auto n = static_cast<std::uint8_t>(std::popcount(mask));
-    if (n == 9) {
-        std::memcpy(list, &candidate_list_detail::ascending_digits[0xFF], 8);
-        list[8] = 9;
-        return n;
-    }
-    std::uint64_t digits = candidate_list_detail::ascending_digits[mask & 0xFF];
-    if (mask & 0x100) digits |= std::uint64_t{9} << (8 * (n - 1));  // 9 is always last
-    const std::uint64_t keep_new = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+    const std::uint64_t keep_new = written_bytes[n];
     std::uint64_t old;
     std::memcpy(&old, list, 8);
-    const std::uint64_t blended = (digits & keep_new) | (old & ~keep_new);
+    const std::uint64_t blended = (ascending_digits[mask] & keep_new) | (old & ~keep_new);
     std::memcpy(list, &blended, 8);
+    if (n == 9) list[8] = 9;
     return n;
 }
 

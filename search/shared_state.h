@@ -58,7 +58,10 @@ struct alignas(64) worker_slot {
     // Solve-check boards. A board is 81 bits in three 27-bit band words: cell r*9+c is
     // bit (r*9+c) % 27 of word r / 3.
     std::uint16_t list_mask[81];     // digits of cand_list[0..cand_count-1], as a mask
-    std::uint32_t possible[9][3];    // per digit: empty cells whose ban mark is 0
+    std::uint16_t open_digits[81];   // digits whose ban mark is 0, for an empty cell; 0 if filled
+    // Per unit (rows 0-8, columns 9-17, boxes 18-26), four bits per digit: in how many
+    // cells of the unit each digit is open (nibble d-1 for digit d).
+    std::uint64_t open_counts[27];
     std::uint32_t empty_cells[3];    // cells holding 0
     std::uint32_t count_two[3];      // cells whose cand_count is 2 (stale counts included)
     std::uint32_t count_two_three[3];  // cells whose cand_count is 2 or 3

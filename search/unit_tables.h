@@ -31,6 +31,8 @@ struct tables {
     // The 20 peers of each cell as indices: the rest of its row, the rest of its column,
     // then the four box cells outside both, each group in row-major order.
     std::uint8_t peer_list[81][20] = {};
+    // The units of each cell as one numbering: row r, 9 + column c, 18 + box b.
+    std::uint8_t units_of[81][3] = {};
 };
 
 constexpr tables make_tables() {
@@ -51,6 +53,9 @@ constexpr tables make_tables() {
             add(t.peers[cell], cell_at(2, b, p));
         }
         t.peers[cell].band[cell / 27] &= ~(std::uint32_t{1} << (cell % 27));
+        t.units_of[cell][0] = static_cast<std::uint8_t>(r);
+        t.units_of[cell][1] = static_cast<std::uint8_t>(9 + c);
+        t.units_of[cell][2] = static_cast<std::uint8_t>(18 + b);
         int n = 0;
         for (int p = 0; p < 9; ++p) {
             if (p != c) t.peer_list[cell][n++] = cell_at(0, r, p);

@@ -8,13 +8,27 @@ namespace {
 
 template <int kind>
 void hidden_singles_of(std::uint8_t w) {
-    const worker_slot& s = slot[w];
-    for (std::uint8_t d = 1; d <= 9; ++d) {
+    worker_slot& s = slot[w];
+    // single[u]: digits open in exactly one cell of unit u (nibble flags); any: their
+    // union. Recounted after every placement, which can make later units single (or
+    // empty) for any digit.
+    std::uint64_t single[9];
+    std::uint64_t any = 0;
+    const auto recount = [&] {
+        any = 0;
         for (std::uint8_t u = 0; u < 9; ++u) {
-            const std::uint32_t here = boards::gather<kind>(s.possible[d - 1], u);
-            if (!boards::exactly_one(here)) continue;
-            const std::uint8_t cell = boards::gathered_cell<kind>(std::countr_zero(here), u);
-            if (boards::place(cell, d, w)) return;
+            single[u] = boards::digits_counted(s.open_counts[boards::unit_number(kind, u)], 1);
+            any |= single[u];
+        }
+    };
+    recount();
+    for (std::uint8_t d = 1; d <= 9; ++d) {
+        const std::uint64_t flag = std::uint64_t{8} << (4 * (d - 1));
+        for (std::uint8_t u = 0; u < 9 && (any & flag) != 0; ++u) {
+            if ((single[u] & flag) == 0) continue;
+            const int p = std::countr_zero(boards::open_positions(s, kind, u, d));
+            if (boards::place(unit_tables.cells[kind][u][p], d, w)) return;
+            recount();
         }
     }
 }

@@ -9,7 +9,7 @@ namespace {
 
 template <int kind>
 void naked_pairs_of(std::uint8_t w) {
-    const worker_slot& s = slot[w];
+    worker_slot& s = slot[w];
     for (std::uint8_t u = 0; u < 9; ++u) {
         // Exact skip: no pair without two cells of count 2, and only a finding in this unit
         // could change its counts.
@@ -24,12 +24,10 @@ void naked_pairs_of(std::uint8_t w) {
                 // Two lists of two digits have a union of two exactly when they are equal.
                 const std::uint16_t pair = s.list_mask[cells[j]];
                 if (s.list_mask[cells[k]] != pair) continue;
-                board others = unit_tables.units[kind][u];
-                boards::set_bit(others.band, cells[j], false);
-                boards::set_bit(others.band, cells[k], false);
                 // Lower digit first, as each cell would have it ruled out.
-                boards::ban_digit_in(others, static_cast<std::uint8_t>(std::countr_zero(pair) + 1), w);
-                boards::ban_digit_in(others, static_cast<std::uint8_t>(16 - std::countl_zero(pair)), w);
+                const auto keep = static_cast<std::uint16_t>(1u << j | 1u << k);
+                boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(std::countr_zero(pair) + 1));
+                boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(16 - std::countl_zero(pair)));
             }
         }
     }

@@ -11,7 +11,7 @@ bool two_or_three(std::uint8_t count) { return count == 2 || count == 3; }
 
 template <int kind>
 void naked_triples_of(std::uint8_t w) {
-    const worker_slot& s = slot[w];
+    worker_slot& s = slot[w];
     for (std::uint8_t u = 0; u < 9; ++u) {
         // Exact skip: no triple without three cells of count 2 or 3, and only a finding in
         // this unit could change its counts.
@@ -28,12 +28,9 @@ void naked_triples_of(std::uint8_t w) {
                     const auto digits = static_cast<std::uint16_t>(
                         s.list_mask[cells[j]] | s.list_mask[cells[k]] | s.list_mask[cells[m]]);
                     if (std::popcount(digits) != 3) continue;
-                    board others = unit_tables.units[kind][u];
-                    boards::set_bit(others.band, cells[j], false);
-                    boards::set_bit(others.band, cells[k], false);
-                    boards::set_bit(others.band, cells[m], false);
+                    const auto keep = static_cast<std::uint16_t>(1u << j | 1u << k | 1u << m);
                     for (std::uint16_t rest = digits; rest != 0; rest &= rest - 1) {
-                        boards::ban_digit_in(others, static_cast<std::uint8_t>(std::countr_zero(rest) + 1), w);
+                        boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(std::countr_zero(rest) + 1));
                     }
                 }
             }

@@ -7,50 +7,39 @@
 
 namespace {
 
-// The cross lines (columns of a row, rows of a column) of the cells in a word gathered
-// from `line`, as a 9-bit mask.
-template <int kind>
-std::uint16_t cross_lines(std::uint32_t here, std::uint8_t line) {
-    std::uint16_t mask = 0;
-    for (; here != 0; here &= here - 1) {
-        const std::uint8_t cell = boards::gathered_cell<kind>(std::countr_zero(here), line);
-        mask = static_cast<std::uint16_t>(mask | 1u << (kind == kind_rows ? cell % 9 : cell / 9));
-    }
-    return mask;
-}
-
-// kind: the direction's lines (rows or columns); the cross lines are the other kind.
+// kind: the direction's lines (rows or columns); the cross lines are the other kind. A
+// position in a line is the index of the cross line through it, and the other way round.
 template <int kind>
 void x_wing_direction(std::uint8_t w) {
     constexpr int cross = kind == kind_rows ? kind_columns : kind_rows;
-    const worker_slot& s = slot[w];
-    for (std::uint8_t d = 1; d <= 9; ++d) {
-        std::uint8_t qualifying = 0;
-        std::uint8_t lines[2] = {};
-        std::uint16_t crossing[2] = {};
+    worker_slot& s = slot[w];
+    // A digit's exclusions change only that digit, so which lines qualify for the later
+    // digits can be counted once for the whole direction.
+    // two[line]: digits open in exactly two cells of the line (nibble flags).
+    std::uint64_t two[9];
+    std::uint64_t once = 0, twice = 0, thrice = 0;
+    for (std::uint8_t line = 0; line < 9; ++line) {
+        two[line] = boards::digits_counted(s.open_counts[boards::unit_number(kind, line)], 2);
+        thrice |= twice & two[line];
+        twice |= once & two[line];
+        once |= two[line];
+    }
+    // Digits with exactly two qualifying lines; any other number means no action.
+    for (std::uint64_t due = twice & ~thrice; due != 0; due &= due - 1) {
+        const int nibble = std::countr_zero(due) / 4;
+        const auto d = static_cast<std::uint8_t>(nibble + 1);
+        std::uint8_t lines[2];
+        std::uint8_t found = 0;
         for (std::uint8_t line = 0; line < 9; ++line) {
-            const std::uint32_t here = boards::gather<kind>(s.possible[d - 1], line);
-            if (!boards::exactly_two(here)) continue;
-            if (qualifying < 2) {
-                lines[qualifying] = line;
-                crossing[qualifying] = cross_lines<kind>(here, line);
-            }
-            ++qualifying;
+            if (two[line] >> (4 * nibble + 3) & 1) lines[found++] = line;
         }
-        if (qualifying != 2 || crossing[0] != crossing[1]) continue;
-        // Within the two lines the digit is possible only in the corners already, so only
-        // the two cross lines can change.
-        const int x1 = std::countr_zero(crossing[0]);
-        const int x2 = std::countr_zero(static_cast<std::uint16_t>(crossing[0] & (crossing[0] - 1)));
-        const board& a = unit_tables.units[cross][x1];
-        const board& b = unit_tables.units[cross][x2];
-        const board& l1 = unit_tables.units[kind][lines[0]];
-        const board& l2 = unit_tables.units[kind][lines[1]];
-        board target;
-        for (std::uint8_t i = 0; i < 3; ++i) {
-            target.band[i] = (a.band[i] | b.band[i]) & ~(l1.band[i] | l2.band[i]);
-        }
-        boards::ban_digit_in(target, d, w);
+        const std::uint16_t crossing = boards::open_positions(s, kind, lines[0], d);
+        if (boards::open_positions(s, kind, lines[1], d) != crossing) continue;
+        // Within the two lines the digit is open only in the corners already, so only the
+        // two cross lines can change.
+        const auto keep = static_cast<std::uint16_t>(1u << lines[0] | 1u << lines[1]);
+        boards::ban_in_unit(s, cross, static_cast<std::uint8_t>(std::countr_zero(crossing)), keep, d);
+        boards::ban_in_unit(s, cross, static_cast<std::uint8_t>(15 - std::countl_zero(crossing)), keep, d);
     }
 }
 
