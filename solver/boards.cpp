@@ -4,25 +4,35 @@ namespace boards {
 
 namespace {
 
-// The boards of one band, gathered in locals and stored once.
-struct band_boards {
-    std::uint32_t empty = 0, two = 0, two_three = 0, low = 0;
+// The derived state of a grid, gathered in locals cell by cell (in row order) and stored
+// once at the end.
+struct sweep {
+    std::uint32_t empty[3] = {}, two[3] = {}, two_three[3] = {}, low[3] = {};
+    std::uint64_t counts[27] = {};
+
+    // Enters one cell: its count, emptiness and open digits.
+    void add(std::uint8_t cell, std::uint8_t n, bool is_empty, std::uint16_t open) {
+        const std::uint8_t b = band_of(cell);
+        const std::uint32_t bit = bit_of(cell);
+        two[b] |= n == 2 ? bit : 0;
+        two_three[b] |= (n == 2 || n == 3) ? bit : 0;
+        low[b] |= n <= 1 ? bit : 0;
+        if (!is_empty) return;
+        empty[b] |= bit;
+        const std::uint64_t spread = spread_digits[open];
+        for (const std::uint8_t unit : unit_tables.units_of[cell]) counts[unit] += spread;
+    }
+
+    void store(worker_slot& s) const {
+        for (std::uint8_t b = 0; b < 3; ++b) {
+            s.empty_cells[b] = empty[b];
+            s.count_two[b] = two[b];
+            s.count_two_three[b] = two_three[b];
+            s.count_low[b] = low[b];
+        }
+        for (std::uint8_t unit = 0; unit < 27; ++unit) s.open_counts[unit] = counts[unit];
+    }
 };
-
-// Enters one cell's count and emptiness.
-inline void add_cell(band_boards& acc, std::uint32_t bit, std::uint8_t n, bool empty) {
-    acc.two |= n == 2 ? bit : 0;
-    acc.two_three |= (n == 2 || n == 3) ? bit : 0;
-    acc.low |= n <= 1 ? bit : 0;
-    acc.empty |= empty ? bit : 0;
-}
-
-void store_band(worker_slot& s, std::uint8_t b, const band_boards& acc) {
-    s.empty_cells[b] = acc.empty;
-    s.count_two[b] = acc.two;
-    s.count_two_three[b] = acc.two_three;
-    s.count_low[b] = acc.low;
-}
 
 // The digits of a cell's stored list, whatever its state (entries that are no digit, as in
 // a list never built, are passed over).
@@ -36,54 +46,37 @@ std::uint16_t listed_digits(const worker_slot& s, std::uint8_t cell) {
     return listed;
 }
 
-// Open counts from the open digits of every cell.
-void count_open_digits(worker_slot& s) {
-    for (std::uint64_t& counts : s.open_counts) counts = 0;
-    for (std::uint8_t cell = 0; cell < 81; ++cell) {
-        const std::uint64_t spread = spread_digits[s.open_digits[cell]];
-        for (const std::uint8_t unit : unit_tables.units_of[cell]) s.open_counts[unit] += spread;
-    }
-}
-
 }  // namespace
 
 void sync_boards(std::uint8_t w) {
     worker_slot& s = slot[w];
-    for (std::uint8_t b = 0; b < 3; ++b) {
-        band_boards acc;
-        for (std::uint8_t i = 0; i < 27; ++i) {
-            const auto cell = static_cast<std::uint8_t>(27 * b + i);
-            const bool empty = grid_at(s, cell) == 0;
-            s.list_mask[cell] = listed_digits(s, cell);
-            s.open_digits[cell] = empty ? allowed_digits(marks_at(s, cell)) : 0;
-            add_cell(acc, std::uint32_t{1} << i, count_at(s, cell), empty);
-        }
-        store_band(s, b, acc);
+    sweep all;
+    for (std::uint8_t cell = 0; cell < 81; ++cell) {
+        const bool empty = grid_at(s, cell) == 0;
+        s.list_mask[cell] = listed_digits(s, cell);
+        s.open_digits[cell] = empty ? allowed_digits(marks_at(s, cell)) : 0;
+        all.add(cell, count_at(s, cell), empty, s.open_digits[cell]);
     }
-    count_open_digits(s);
+    all.store(s);
 }
 
 bool find_dead_cell_and_sync(std::uint8_t w) {
     worker_slot& s = slot[w];
-    for (std::uint8_t b = 0; b < 3; ++b) {
-        band_boards acc;
-        for (std::uint8_t i = 0; i < 27; ++i) {
-            const auto cell = static_cast<std::uint8_t>(27 * b + i);
-            if (grid_at(s, cell) != 0) {
-                s.list_mask[cell] = listed_digits(s, cell);
-                s.open_digits[cell] = 0;
-                add_cell(acc, std::uint32_t{1} << i, count_at(s, cell), false);
-                continue;
-            }
-            const std::uint16_t allowed = rebuild_cell(s, cell);
-            if (allowed == 0) return true;  // the cells after it stay as they were
-            s.list_mask[cell] = allowed;
-            s.open_digits[cell] = allowed;
-            add_cell(acc, std::uint32_t{1} << i, count_at(s, cell), true);
+    sweep all;
+    for (std::uint8_t cell = 0; cell < 81; ++cell) {
+        if (grid_at(s, cell) != 0) {
+            s.list_mask[cell] = listed_digits(s, cell);
+            s.open_digits[cell] = 0;
+            all.add(cell, count_at(s, cell), false, 0);
+            continue;
         }
-        store_band(s, b, acc);
+        const std::uint16_t allowed = rebuild_cell(s, cell);
+        if (allowed == 0) return true;  // the cells after it stay as they were
+        s.list_mask[cell] = allowed;
+        s.open_digits[cell] = allowed;
+        all.add(cell, count_at(s, cell), true, allowed);
     }
-    count_open_digits(s);
+    all.store(s);
     return false;
 }
 
