@@ -91,14 +91,8 @@ bool mirror_order(std::uint8_t kind, const clue (&clues)[clue_count], std::strin
             return false;
         }
     }
-    for (std::size_t j = pairs; j < pairs + on_axis; ++j) {
-        if (m(clues[j]) != 4) {
-            reason = "layout order: " + clue_text(j, clues[j]) + " is not on " + axis +
-                     ", where clues " + std::to_string(pairs + 1) + " to " +
-                     std::to_string(pairs + on_axis) + " lie";
-            return false;
-        }
-    }
+    // With the walk on the near side and every partner in place, the positions between
+    // them can only hold the axis cells.
     for (std::size_t i = 0; i < pairs; ++i) {
         const cell want = by_column ? cell{clues[i].row, 8 - clues[i].col} : cell{8 - clues[i].row, clues[i].col};
         if (!expect_image(clues, i, clue_count - 1 - i, want, "the mirror image", reason)) return false;

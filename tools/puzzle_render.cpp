@@ -29,7 +29,7 @@ std::string grid_line(const digit_rows& g, int line) {
             s += ' ';
             s += g[r][c] == 0 ? std::string("·") : std::string(1, static_cast<char>('0' + g[r][c]));
             s += ' ';
-            s += c == 8 ? "┃" : c % 3 == 2 ? "┃" : "│";
+            s += c % 3 == 2 ? "┃" : "│";
         }
         return s;
     }
