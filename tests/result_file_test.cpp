@@ -3,7 +3,12 @@
 // timing line's exact bytes.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -115,6 +120,43 @@ TEST(ResultFile, FailureLeavesEverythingAsItWasAndNamesTheFile) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "a.csv"));
     EXPECT_EQ(support::read_file(dir / "a.csv" / "keep"), "kept");
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+TEST(ResultFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    // A child process whose file size limit is 100 bytes cannot write the 300-odd bytes of
+    // the result; it reports back whether the writer noticed and what it said.
+    load_winner();
+    scratch_dir dir;
+    const std::string old_content = "an earlier puzzle\n";
+    support::write_file(dir / "a.csv", old_content);
+    const std::string path = (dir / "a.csv").string();
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(pipe_fds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool ok = write_result_file(path, tw, error);
+        const std::string report = (ok ? "ok " : "failed ") + error;
+        (void)!::write(pipe_fds[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(pipe_fds[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<std::size_t>(n));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+
+    EXPECT_EQ(report.rfind("failed ", 0), 0u) << report;
+    EXPECT_NE(report.find(path), std::string::npos) << report;
+    EXPECT_EQ(support::read_file(dir / "a.csv"), old_content);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.csv"});
 }
 
 TEST(ResultFile, WritesTheSearchsOwnDigitsAndTheSolvedGrid) {

@@ -1,7 +1,8 @@
 // Search cycles: the choice of the winner, what a cycle resets, workers whose thread does
-// not start, and the restart after a rejected winner. The races themselves are left out:
-// with every thread start refused, a cycle is worker 0 alone on the main thread, and base
-// seed 106 gives worker 0 its first solved attempt at attempt 1171, a fraction of a second.
+// not start, and the restart after a rejected winner; and the attempt loop's stop check.
+// Full 36-worker races are left out: the thread gate lets a test run worker 0 alone, or
+// with one chosen thread, on streams whose first solved attempt is known. The stream seeded
+// 106 first solves at attempt 1171, a fraction of a second.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -112,4 +113,39 @@ TEST(SearchCycle, ARejectedWinnerStartsAFreshCycle) {
     EXPECT_TRUE(done_clear_in_second_cycle);
     // Both cycles began in the same second: worker 0 repeated its draws exactly.
     EXPECT_EQ(fixture::grid_text(0), first_grid);
+}
+
+namespace {
+
+bool only_worker_1(std::uint8_t w) { return w == 1; }
+
+}  // namespace
+
+TEST(SearchCycle, AStartedWorkerThreadDrawsFromItsOwnSeed) {
+    // Base 144 seeds worker 1 with 144 - 38 = 106, the stream that first solves at attempt
+    // 1171; worker 0's own stream (144) first solves only at attempt 180,536, so worker 1
+    // finishes far ahead of it.
+    clue_total = 20;
+    EXPECT_EQ(run_search_cycle(144, only_worker_1), 1);
+    EXPECT_EQ(done[0], 0);
+    EXPECT_EQ(done[1], 1);
+    for (int w = 2; w < worker_count; ++w) EXPECT_EQ(done[w], 0) << w;
+    EXPECT_EQ(fixture::grid_text(1),
+              "516723849237948615849651372623897451451236798978514263162375984795482136384169527");
+}
+
+TEST(AttemptLoop, AStopSeenAfterTheLayoutLeavesTheCluesWithoutDigits) {
+    // Seed 1, worker 0: the first attempt draws kind 1 and its layout (four draws and one
+    // axis stride), then finds the search stopped.
+    start_solo_worker(1, 0);
+    searching.store(0);
+    EXPECT_TRUE(run_attempt(0));
+    EXPECT_EQ(slot[0].layout_kind, 1);
+    EXPECT_EQ(slot[0].clue_row[0], 1);
+    EXPECT_EQ(slot[0].clue_col[0], 8);
+    EXPECT_EQ(fixture::grid_text(0), std::string(81, '0'));
+    EXPECT_EQ(done[0], 0);
+    std::uint32_t x = 1;
+    for (int i = 0; i < 6; ++i) x = x * 214013u + 2531011u;
+    EXPECT_EQ(slot[0].rng.x, x) << "draws beyond the kind and the layout";
 }

@@ -171,6 +171,7 @@ TEST(SolveCheck, NinePassesAtMost) {
 
 TEST(SolveCheck, ProfileAddsUpOnRealAttempts) {
     clue_total = 20;
+    searching.store(1);  // the clue assignment stops at once otherwise
     int outcomes[3] = {};
     for (std::uint32_t s = 0; s < 400; ++s) {
         SCOPED_TRACE(s);
