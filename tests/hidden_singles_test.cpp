@@ -18,13 +18,15 @@ TEST(HiddenSingles, RowSweepThatFillsTheLastCellStopsEverything) {
     allow_only_at(unit_kind::row, 2, 5, {3});     // row single 5 at (2,3)
     allow_only_at(unit_kind::column, 7, 4, {6});  // column single 4 at (6,7)
     allow_only_at(unit_kind::box, 4, 8, {4});     // box single 8 at (4,4)
-    slot[tw].remaining = 1;  // the row single is the last missing digit
+    allow_only_at(unit_kind::row, 6, 9, {0});     // a later row single, 9 at (6,0)
+    slot[tw].remaining = 1;  // the first row single is the last missing digit
 
     hidden_singles(tw);
 
     EXPECT_EQ(slot[tw].grid[2][3], 5);
     EXPECT_EQ(slot[tw].remaining, 0);
     EXPECT_EQ(slot[tw].outcome, 1);
+    EXPECT_EQ(slot[tw].grid[6][0], 0) << "row sweep went on";
     EXPECT_EQ(slot[tw].grid[6][7], 0) << "column sweep ran";
     EXPECT_EQ(slot[tw].grid[4][4], 0) << "box sweep ran";
     EXPECT_EQ(marks(7, 3), "") << "the last placement marked its peers";

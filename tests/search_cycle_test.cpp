@@ -66,7 +66,7 @@ TEST(SearchCycle, WorkerZeroAloneWinsACycleWhoseThreadsCannotStart) {
     // attempt.
     start_solo_worker(fast_base, 0);
     int n = 1;
-    while (!run_attempt(0)) ++n;
+    while (!run_attempt(0) && n < 5000) ++n;
     EXPECT_EQ(n, fast_attempts);
     EXPECT_EQ(fixture::grid_text(0), cycle_grid);
 }

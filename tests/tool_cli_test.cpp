@@ -80,7 +80,7 @@ TEST(ToolCli, ReplayThatCannotWriteItsFileFailsWithStatusOne) {
     std::filesystem::create_directory(dir / "a.csv");
     const std::string out = (dir / "a.csv").string();
     const support::run_result run =
-        tool({"replay", "--seed", "106", "--worker", "0", "--out", out});
+        tool({"replay", "--seed", "106", "--worker", "0", "--max-attempts", "2000", "--out", out});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> lines = support::split_lines(run.err);
     ASSERT_FALSE(lines.empty());

@@ -121,7 +121,7 @@ TEST(EndToEnd, Seed12345Worker1FirstSolvesAtAttempt38134) {
     support::scratch_dir dir;
     const std::string out = (dir / "puzzle.csv").string();
     const support::run_result run = support::run_program(
-        CLUE20_TOOL_PATH, {"replay", "--seed", "12345", "--worker", "1", "--out", out});
+        CLUE20_TOOL_PATH, {"replay", "--seed", "12345", "--worker", "1", "--max-attempts", "40000", "--out", out});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("38134"), std::string::npos) << run.err;
     const std::vector<std::string> lines = support::split_lines(support::read_file(out));
