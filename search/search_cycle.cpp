@@ -40,14 +40,23 @@ std::uint8_t run_search_cycle(std::int32_t base, thread_start_gate gate) {
     for (std::thread& t : threads) {
         if (t.joinable()) t.join();
     }
+    return lowest_done_worker();
+}
+
+std::uint8_t lowest_done_worker() {
     std::uint8_t winner = 0;
     while (winner < worker_count && done[winner] == 0) ++winner;
     return winner;
 }
 
-std::uint8_t search_until_valid() {
+std::uint8_t search_until_valid(const search_inputs& inputs) {
     for (;;) {
-        const std::uint8_t winner = run_search_cycle(static_cast<std::int32_t>(std::time(nullptr)));
-        if (validate_solution(winner)) return winner;
+        const std::int32_t base = inputs.cycle_seed != nullptr
+                                      ? inputs.cycle_seed()
+                                      : static_cast<std::int32_t>(std::time(nullptr));
+        const std::uint8_t winner = run_search_cycle(base, inputs.gate);
+        const bool accepted =
+            inputs.accept != nullptr ? inputs.accept(winner) : validate_solution(winner);
+        if (accepted) return winner;
     }
 }

@@ -9,10 +9,21 @@ using thread_start_gate = bool (*)(std::uint8_t w);
 
 // One search cycle with base seed `base`: clears `done`, sets `seed`, raises `searching`,
 // starts workers 1..35 on threads (a thread that cannot be started takes no part), runs
-// worker 0 on the calling thread, joins the threads that started and returns the lowest
-// index whose done flag is set.
+// worker 0 on the calling thread, joins the threads that started and returns the winner.
 std::uint8_t run_search_cycle(std::int32_t base, thread_start_gate gate = nullptr);
 
-// Runs cycles, each seeded with the calendar time, until a winner passes validation;
-// returns its index.
-std::uint8_t search_until_valid();
+// The winner of a finished cycle: the lowest index whose done flag is set (worker_count
+// when none is).
+std::uint8_t lowest_done_worker();
+
+// What the search takes from outside, so that a test can drive the cycles. Null members
+// mean the program's own: the calendar time as each cycle's base seed, every thread start
+// attempted, validate_solution as the check of a winner.
+struct search_inputs {
+    std::int32_t (*cycle_seed)() = nullptr;
+    thread_start_gate gate = nullptr;
+    bool (*accept)(std::uint8_t w) = nullptr;
+};
+
+// Runs cycles until a winner passes the check; returns its index.
+std::uint8_t search_until_valid(const search_inputs& inputs = {});

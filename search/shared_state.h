@@ -66,6 +66,9 @@ struct alignas(64) worker_slot {
     std::uint32_t count_two[3];      // cells whose cand_count is 2 (stale counts included)
     std::uint32_t count_two_three[3];  // cells whose cand_count is 2 or 3
     std::uint32_t count_low[3];      // cells whose cand_count is 0 or 1
+    // True when every empty cell's list is known to match its ban marks (from the check's
+    // dead-cell test on); false after a plain resync, when any list may lag behind.
+    bool lists_current;
 };
 
 // A slot's per-cell arrays by cell index r*9+c, for loops that walk cells by index. The

@@ -58,6 +58,7 @@ void sync_boards(std::uint8_t w) {
         all.add(cell, count_at(s, cell), empty, s.open_digits[cell]);
     }
     all.store(s);
+    s.lists_current = false;
 }
 
 bool find_dead_cell_and_sync(std::uint8_t w) {
@@ -77,6 +78,7 @@ bool find_dead_cell_and_sync(std::uint8_t w) {
         all.add(cell, count_at(s, cell), true, allowed);
     }
     all.store(s);
+    s.lists_current = true;
     return false;
 }
 
@@ -87,9 +89,7 @@ bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
     uncount(s, cell, spread_digits[s.open_digits[cell]]);
     s.open_digits[cell] = 0;
     set_bit(s.empty_cells, cell, false);
-    for (const std::uint8_t peer : unit_tables.peer_list[cell]) {
-        if (s.open_digits[peer] & digit_bit(d)) ban_digit(s, peer, d);
-    }
+    for (const std::uint8_t peer : unit_tables.peer_list[cell]) exclude(s, peer, d);
     return false;
 }
 

@@ -5,10 +5,11 @@
 // cand_count, so that the techniques can test a unit with a few word operations instead of
 // visiting digits one at a time (boards: search/unit_tables.h).
 //
-// The in-step operations rely on the check's invariant: every empty cell's list holds
-// exactly the digits whose ban mark is 0. Under it, rebuilding a cell whose marks did not
-// change rewrites the same list, so they skip such cells; the arrays end exactly as the
-// plain place_digit/exclude_digit would leave them.
+// During a check every empty cell's list holds exactly the digits whose ban mark is 0 (the
+// check's invariant, `lists_current`). Under it, rebuilding a cell whose marks did not
+// change rewrites the same list, so the in-step operations skip such cells; without it they
+// rebuild every empty cell they touch. Either way the arrays end exactly as the plain
+// place_digit/exclude_digit would leave them.
 #pragma once
 
 #include <array>
@@ -87,14 +88,32 @@ inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
     note_count(s, cell, n);
 }
 
+// Rebuilds the list of an empty cell from its marks (its open digits).
+inline void refresh_list(worker_slot& s, std::uint8_t cell) {
+    const std::uint16_t open = s.open_digits[cell];
+    s.list_mask[cell] = open;
+    const std::uint8_t n = write_list(list_at(s, cell), open);
+    count_at(s, cell) = n;
+    note_count(s, cell, n);
+}
+
+// exclude_digit on the derived state: rules d out for an empty cell and rebuilds its list.
+// While the lists are known to be current, an empty cell that has d ruled out already is
+// passed over, since its rebuild would write the same list again.
+inline void exclude(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
+    if (s.open_digits[cell] & digit_bit(d)) {
+        ban_digit(s, cell, d);
+    } else if (!s.lists_current && grid_at(s, cell) == 0) {
+        refresh_list(s, cell);
+    }
+}
+
 // Rules digit d out for the cells of unit u of `kind` whose positions are not in `keep`.
 inline void ban_in_unit(worker_slot& s, int kind, std::uint8_t u, std::uint16_t keep,
                         std::uint8_t d) {
     const std::uint8_t* cells = unit_tables.cells[kind][u];
     for (std::uint8_t p = 0; p < 9; ++p) {
-        if ((keep >> p & 1) == 0 && (s.open_digits[cells[p]] & digit_bit(d)) != 0) {
-            ban_digit(s, cells[p], d);
-        }
+        if ((keep >> p & 1) == 0) exclude(s, cells[p], d);
     }
 }
 
@@ -129,8 +148,7 @@ inline std::uint32_t gather(const std::uint32_t* words, std::uint8_t u) {
 inline bool at_least_two(std::uint32_t x) { return (x & (x - 1)) != 0; }
 inline bool at_least_three(std::uint32_t x) { return at_least_two(x & (x - 1)); }
 
-// The in-step techniques that the solve check runs; each equals its public counterpart on
-// a slot that meets the invariant above.
+// The in-step techniques that the solve check runs; the public ones resync and call these.
 void hidden_singles_in_step(std::uint8_t w);
 void naked_pairs_in_step(std::uint8_t w);
 void naked_triples_in_step(std::uint8_t w);

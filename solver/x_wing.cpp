@@ -35,8 +35,10 @@ void x_wing_direction(std::uint8_t w) {
         }
         const std::uint16_t crossing = boards::open_positions(s, kind, lines[0], d);
         if (boards::open_positions(s, kind, lines[1], d) != crossing) continue;
-        // Within the two lines the digit is open only in the corners already, so only the
-        // two cross lines can change.
+        // The two lines, then the two cross lines, the corners kept. Within the lines the digit
+        // is open only in the corners already, so there only lagging lists can change.
+        boards::ban_in_unit(s, kind, lines[0], crossing, d);
+        boards::ban_in_unit(s, kind, lines[1], crossing, d);
         const auto keep = static_cast<std::uint16_t>(1u << lines[0] | 1u << lines[1]);
         boards::ban_in_unit(s, cross, static_cast<std::uint8_t>(std::countr_zero(crossing)), keep, d);
         boards::ban_in_unit(s, cross, static_cast<std::uint8_t>(15 - std::countl_zero(crossing)), keep, d);
