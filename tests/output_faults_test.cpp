@@ -61,6 +61,14 @@ struct output_fault {
     bool needs_in_process;              // the fault cannot survive an exec
 };
 
+// The undefined-behaviour checker needs descriptors of its own to check a stream's type, so
+// a run without any ends in a report of the checker, not in the fault under test.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool descriptors_can_run_out = false;
+#else
+constexpr bool descriptors_can_run_out = true;
+#endif
+
 const std::vector<output_fault>& output_faults() {
     static const std::vector<output_fault> faults = {
         {"the target is a folder",
@@ -94,6 +102,7 @@ const std::vector<output_fault>& output_faults() {
 TEST(OutputFaults, Clue20ReportsAndLeavesTheFolderAsItWas) {
     fill_winner_slot();
     for (const output_fault& f : output_faults()) {
+        if (f.reason == EMFILE && !descriptors_can_run_out) continue;
         SCOPED_TRACE(f.name);
         scratch_folder dir;
         f.prepare(dir);

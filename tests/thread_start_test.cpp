@@ -33,8 +33,9 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size != 0 ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Not inlined: the compiler would then see free() meet a pointer from operator new.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -106,6 +107,14 @@ TEST(SearchCycleThreads, StartThatRunsOutOfMemoryTakesNoPart) {
     EXPECT_EQ(winner % 3, 0) << "only workers 0, 3, 6, ... were started";
 }
 
+// The real failure: with the address space capped just above what the process uses, no
+// new thread stack can be mapped and std::thread's constructor throws. The cycle goes on
+// with the workers that did start (worker 0 at least).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+TEST(SearchCycleThreads, ThreadsThatCannotBeCreatedTakeNoPart) {
+    GTEST_SKIP() << "sanitizer runtimes reserve more address space than any cap allows";
+}
+#else
 // Threads currently in this process, from /proc; no allocation, as the address space is full.
 int thread_count() {
     char text[4096];
@@ -121,13 +130,7 @@ int thread_count() {
 
 int threads_before_last_start = -1;
 
-// The real failure: with the address space capped just above what the process uses, no
-// new thread stack can be mapped and std::thread's constructor throws. The cycle goes on
-// with the workers that did start (worker 0 at least).
 TEST(SearchCycleThreads, ThreadsThatCannotBeCreatedTakeNoPart) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "sanitizer runtimes reserve more address space than any cap allows";
-#else
     const child_result run = run_in_child({}, [] {
         long vm_pages = 0;
         if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -153,7 +156,7 @@ TEST(SearchCycleThreads, ThreadsThatCannotBeCreatedTakeNoPart) {
     EXPECT_EQ(run.status, 0) << "10-11: no cap, 12: every thread started, 13-14: wrong winner, "
                                 "134: std::terminate\n"
                              << run.err;
-#endif
 }
+#endif
 
 }  // namespace
