@@ -20,6 +20,15 @@ const command_spec commands[] = {
     {"bench", "", "Measure attempts per second: K attempts of one worker, or workers 0 to T-1\n"
                   "of a base seed running concurrently for X seconds (nobody stops the others).",
      bench_options, 0, run_bench},
+    {"show", "[FILE]", "Show the puzzle of a result file (default a.csv).\n"
+                       "A drawn grid with the solution beside it, two 81-character lines, or a\n"
+                       "printable SVG page.",
+     show_options, 1, run_show},
+    {"check", "[FILE]", "Verify a result file (default a.csv), one line per check.\n"
+                        "Checks format, ranges, symmetry, agreement, solution, logic and\n"
+                        "uniqueness. Exit status 0 when all hold, 1 when one fails, 2 when the\n"
+                        "file cannot be read or parsed.",
+     {}, 1, run_check},
 };
 
 void print_tool_help(std::FILE* out) {

@@ -1,0 +1,298 @@
+// `clue20-tool check`: the seven checks on the golden file and on files with one fault each,
+// the layout-order rules against the engine's own layout builders, the independent
+// solution counter, and the command's exit statuses.
+#include <algorithm>
+#include <cstring>
+
+#include "layouts/layouts.h"
+#include "result_file_fixture.h"
+#include "search/random.h"
+#include "search/shared_state.h"
+#include "tools/commands.h"
+#include "tools/puzzle_checks.h"
+#include "tools/solution_counter.h"
+
+namespace {
+
+// One letter per check, in report order: o ok, F FAIL, - skipped, ? either way.
+std::string statuses(const check_report& report) {
+    std::string s;
+    for (const check_line& line : report.lines) {
+        s += line.status == check_status::ok ? 'o' : line.status == check_status::fail ? 'F' : '-';
+    }
+    return s;
+}
+
+bool statuses_match(const std::string& want, const std::string& got) {
+    if (want.size() != got.size()) return false;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        if (want[i] != '?' && want[i] != got[i]) return false;
+    }
+    return true;
+}
+
+const check_line* line_named(const check_report& report, const std::string& name) {
+    for (const check_line& line : report.lines) {
+        if (line.name == name) return &line;
+    }
+    return nullptr;
+}
+
+// The golden puzzle with its clues moved to another half-turn layout, in the builder's
+// order and with the solution's digits: a sound file in every respect but that the clues no
+// longer pin down one grid.
+std::string good_with_other_clues() {
+    std::vector<std::string> lines = good_lines();
+    clue_total = 20;
+    const std::uint16_t draws[] = {0, 0};  // stride 47, start 0: rows 0 to 1 and the partners
+    script_random(draws, 2, 1);
+    layout_half_turn(1);
+    for (int n = 0; n < 20; ++n) {
+        const int r = slot[1].clue_row[n], c = slot[1].clue_col[n];
+        lines[3 * n] = std::to_string(r) + ",";
+        lines[3 * n + 1] = std::to_string(c) + ",";
+        lines[3 * n + 2] = lines[62 + 9 * r + c];
+    }
+    return join_lines(lines);
+}
+
+TEST(Check, GoldenFilePassesEveryCheckWithADifficultyProfile) {
+    const std::vector<std::string> lines = good_lines();
+    for (const char* end : {"\n", "\r\n"}) {
+        const check_report report = run_checks(join_lines(lines, end));
+        EXPECT_EQ(statuses(report), "ooooooo") << format_report(report);
+        EXPECT_EQ(report.exit_status, 0);
+        EXPECT_EQ(line_named(report, "symmetry")->detail, "half turn, 10 pairs in layout order");
+        // Seen once by hand; any change means the check no longer runs the engine as the
+        // search does.
+        EXPECT_EQ(line_named(report, "logic")->detail,
+                  "solved in 3 passes; placed: hidden singles 46, naked singles 15; ruled out: naked "
+                  "pairs 25, naked triples 2, x-wing 6");
+    }
+    EXPECT_EQ(format_report(run_checks(read_data("good.csv"))),
+              "format      ok: 143 lines\n"
+              "ranges      ok\n"
+              "symmetry    ok: half turn, 10 pairs in layout order\n"
+              "agreement   ok\n"
+              "solution    ok\n"
+              "logic       ok: solved in 3 passes; placed: hidden singles 46, naked singles 15; "
+              "ruled out: naked pairs 25, naked triples 2, x-wing 6\n"
+              "uniqueness  ok: exactly one solution\n");
+}
+
+struct broken_file {
+    const char* what;
+    std::string bytes;
+    const char* want;     // statuses, see statuses_match
+    const char* check;    // the check whose detail is looked at
+    const char* detail;   // part of it
+    int exit_status;
+};
+
+std::string swap_clues_1_and_2() {
+    std::vector<std::string> lines = good_lines();
+    for (int i = 0; i < 3; ++i) std::swap(lines[i], lines[3 + i]);
+    return join_lines(lines);
+}
+
+std::string swap_solution_cells_0_1_and_0_3() {
+    // Neither (0,1) nor (0,3) is a clue; row 0 stays complete, columns 1 and 3 do not.
+    std::vector<std::string> lines = good_lines();
+    std::swap(lines[62 + 1], lines[62 + 3]);
+    return join_lines(lines);
+}
+
+TEST(Check, EachBrokenFileFailsItsCheckAndExitsAccordingly) {
+    const std::string good = read_data("good.csv");
+    const broken_file cases[] = {
+        {"142 lines", good.substr(0, good.rfind('\n', good.size() - 2) + 1), "F------", "format",
+         "only 142 lines", 2},
+        {"not a number", good_with_line(20, "seven,"), "F------", "format", "line 20: 'seven,'", 2},
+        {"clue digit out of range", good_with_line(6, "12,"), "oF-----", "ranges",
+         "line 6: digit of clue 2 is 12, not 1 to 9", 1},
+        {"clue count not 20", good_with_line(61, "21,"), "oF-----", "ranges", "clue count is 21", 1},
+        // Clue 1 moved from (3,6) to (3,5), with the solution's digit there.
+        {"broken symmetry", good_with_lines({{2, "5,"}, {3, "3,"}}), "ooFoo??", "symmetry",
+         "clue 1 at (3,5) has no clue at its image (5,3)", 1},
+        {"same cells, wrong layout order", swap_clues_1_and_2(), "ooFoo??", "symmetry",
+         "layout order: clue 20 at (5,2) should be the half-turn image (8,8) of clue 1", 1},
+        {"wrong layout kind", good_with_line(62, "0,"), "ooFoooo", "symmetry",
+         "clue 1 at (3,6) has no clue at its image (3,2)", 1},
+        // Clue 1 at (3,6) says 7; the solution has 8 there.
+        {"clue disagrees with solution", good_with_line(3, "7,"), "oooFo??", "agreement",
+         "clue 1 at (3,6) is 7, the solution has 8 there", 1},
+        {"solution not valid", swap_solution_cells_0_1_and_0_3(), "ooooFFo", "solution",
+         "column 1 lacks 2 and holds 7 twice", 1},
+        {"solution not valid, as the solve check sees it", swap_solution_cells_0_1_and_0_3(), "ooooFFo",
+         "logic", "completes the grid, but with 2 at (0,1) where the solution has 7", 1},
+        {"several solutions", good_with_other_clues(), "ooooo?F", "uniqueness", "more than one solution", 1},
+    };
+    for (const broken_file& c : cases) {
+        SCOPED_TRACE(c.what);
+        const check_report report = run_checks(c.bytes);
+        EXPECT_TRUE(statuses_match(c.want, statuses(report))) << format_report(report);
+        EXPECT_EQ(report.exit_status, c.exit_status);
+        const check_line* line = line_named(report, c.check);
+        ASSERT_NE(line, nullptr);
+        EXPECT_NE(line->detail.find(c.detail), std::string::npos) << line->detail;
+    }
+}
+
+// Layouts that the engine's builders make pass; the same layouts with one fault do not.
+TEST(Check, LayoutRulesAgreeWithTheEngineBuilders) {
+    void (*const builders[4])(std::uint8_t) = {layout_mirror_lr, layout_mirror_tb, layout_half_turn,
+                                               layout_double_mirror};
+    clue_total = 20;
+    const std::uint8_t w = 1;
+    for (std::uint8_t kind = 0; kind < 4; ++kind) {
+        for (std::uint32_t s = 1; s <= 300; ++s) {
+            seed_random(s, w);
+            builders[kind](w);
+            clue clues[20];
+            for (int n = 0; n < 20; ++n) clues[n] = {slot[w].clue_row[n], slot[w].clue_col[n], 1};
+            std::string reason;
+            ASSERT_TRUE(check_layout(kind, clues, reason)) << "kind " << int(kind) << " seed " << s << ": " << reason;
+
+            // Two walk cells exchanged; a walk cell exchanged with its own image, which keeps
+            // every partner at its position but puts the walk on the wrong side.
+            for (const int other : {1, 19}) {
+                clue swapped[20];
+                std::copy(std::begin(clues), std::end(clues), swapped);
+                std::swap(swapped[0], swapped[other]);
+                EXPECT_FALSE(check_layout(kind, swapped, reason)) << "kind " << int(kind) << " seed " << s;
+            }
+            // Every cell moved to its image: the same pattern and partner positions, but the
+            // walk runs on the far side.
+            clue turned[20];
+            for (int n = 0; n < 20; ++n) {
+                const auto r = clues[n].row, c = clues[n].col;
+                turned[n] = {kind == 0 ? r : static_cast<std::uint8_t>(8 - r),
+                             kind == 1 ? c : static_cast<std::uint8_t>(8 - c), 1};
+            }
+            EXPECT_FALSE(check_layout(kind, turned, reason)) << "kind " << int(kind) << " seed " << s;
+            for (std::uint8_t other = 0; other < 4; ++other) {
+                // A double-mirror pattern is also a half-turn pattern, but in another order.
+                if (other != kind) {
+                    EXPECT_FALSE(check_layout(other, clues, reason)) << int(kind) << "->" << int(other);
+                }
+            }
+        }
+    }
+}
+
+TEST(Check, LayoutShapesThatNoBuilderMakesAreRejected) {
+    clue_total = 20;
+    const std::uint8_t w = 1;
+    clue clues[20];
+    const auto take = [&] {
+        for (int n = 0; n < 20; ++n) clues[n] = {slot[w].clue_row[n], slot[w].clue_col[n], 1};
+    };
+    std::string reason;
+
+    // Left-right mirror with four axis cells (clues 9 to 12); turning the pair 8/13 into two
+    // more axis cells keeps the pattern symmetric but puts six on the axis.
+    const std::uint16_t four_on_axis[] = {4, 1, 0, 0, 4};
+    script_random(four_on_axis, 5, w);
+    layout_mirror_lr(w);
+    take();
+    ASSERT_TRUE(check_layout(0, clues, reason)) << reason;
+    EXPECT_EQ(reason, "left-right mirror, 8 pairs and 4 cells on column 4 in layout order");
+    std::uint8_t free_rows[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    for (int n = 8; n < 12; ++n) free_rows[clues[n].row] = 0;
+    std::uint8_t r = 0;
+    while (free_rows[r] == 0) ++r;
+    clues[7] = {r, 4, 1};
+    while (free_rows[++r] == 0) {}
+    clues[12] = {r, 4, 1};
+    EXPECT_FALSE(check_layout(0, clues, reason));
+    EXPECT_EQ(reason, "6 clues lie on column 4, where the layout puts 0, 2 or 4");
+
+    // Half turn: the centre is its own image but never a clue.
+    seed_random(7, w);
+    layout_half_turn(w);
+    take();
+    clues[9] = {4, 4, 1};
+    EXPECT_FALSE(check_layout(2, clues, reason));
+    EXPECT_NE(reason.find("centre cell (4,4)"), std::string::npos) << reason;
+
+    // Both mirrors: a group of four on the axes is symmetric under both, yet not this layout.
+    seed_random(7, w);
+    layout_double_mirror(w);
+    take();
+    clues[0] = {0, 4, 1};
+    clues[9] = {4, 0, 1};
+    clues[14] = {4, 8, 1};
+    clues[19] = {8, 4, 1};
+    EXPECT_FALSE(check_layout(3, clues, reason));
+    EXPECT_NE(reason.find("row 4 or column 4"), std::string::npos) << reason;
+}
+
+TEST(SolutionCounter, CountsUpToTheLimit) {
+    result_puzzle p;
+    read_error error;
+    ASSERT_TRUE(read_result(read_data("good.csv"), p, error)) << error.message;
+    digit_grid givens = {};
+    for (const clue& k : p.clues) givens[k.row][k.col] = k.digit;
+
+    digit_grid a, b;
+    ASSERT_EQ(count_solutions(givens, 2, &a, &b), 1);
+    EXPECT_EQ(0, std::memcmp(a, p.solution, sizeof a));
+    EXPECT_EQ(count_solutions(p.solution, 2), 1);
+
+    // Without clue 1 and its partner the golden clues no longer force one grid: two
+    // different grids, both complete and both keeping the other clues.
+    givens[3][6] = givens[5][2] = 0;
+    ASSERT_EQ(count_solutions(givens, 2, &a, &b), 2);
+    EXPECT_NE(0, std::memcmp(a, b, sizeof a));
+    for (const digit_grid* g : {&a, &b}) {
+        EXPECT_EQ(count_solutions(*g, 2), 1);
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c < 9; ++c) {
+                if (givens[r][c] != 0) {
+                    EXPECT_EQ((*g)[r][c], givens[r][c]);
+                }
+            }
+        }
+    }
+    digit_grid empty = {};
+    EXPECT_EQ(count_solutions(empty, 2), 2);
+    EXPECT_EQ(count_solutions(empty, 5), 5);
+
+    // Two 5s in row 0; and a grid without a clash in which cell (0,8) can take no digit.
+    digit_grid clash = {};
+    clash[0][0] = clash[0][7] = 5;
+    EXPECT_EQ(count_solutions(clash, 2), 0);
+    digit_grid dead = {{1, 2, 3, 4, 5, 6, 7, 8, 0}};
+    dead[5][8] = 9;
+    EXPECT_EQ(count_solutions(dead, 2), 0);
+}
+
+TEST(CheckCommand, PrintsTheReportAndExitsWithItsStatus) {
+    temp_folder dir;
+    {
+        captured_stream out, err;
+        EXPECT_EQ(check_file(good_path(), out.get(), err.get()), 0);
+        EXPECT_EQ(out.text(), format_report(run_checks(read_data("good.csv"))));
+        EXPECT_EQ(err.text(), "");
+    }
+    {
+        captured_stream out, err;
+        EXPECT_EQ(check_file(dir.write("bad.csv", good_with_line(3, "7,")), out.get(), err.get()), 1);
+        EXPECT_NE(out.text().find("agreement   FAIL: clue 1 at (3,6) is 7"), std::string::npos) << out.text();
+    }
+    {
+        captured_stream out, err;
+        EXPECT_EQ(check_file(dir.write("cut.csv", "3,\n6,\n"), out.get(), err.get()), 2);
+        EXPECT_NE(out.text().find("format      FAIL: only 2 lines"), std::string::npos) << out.text();
+        EXPECT_NE(out.text().find("uniqueness  skipped (needs format)"), std::string::npos) << out.text();
+    }
+    {
+        captured_stream out, err;
+        EXPECT_EQ(check_file(dir.file("none.csv"), out.get(), err.get()), 2);
+        EXPECT_EQ(out.text(), "");
+        EXPECT_EQ(err.text(), "clue20-tool check: cannot read '" + dir.file("none.csv") +
+                                  "': No such file or directory\n");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// `clue20-tool show`: the drawn grid, the exchange lines and the SVG page of the golden file
+// against golden outputs, the SVG of the solution, safe writing of the SVG, bad input and
+// bad command lines.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "result_file_fixture.h"
+#include "tools/commands.h"
+#include "tools/puzzle_render.h"
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+std::vector<std::string> folder_entries(const std::string& path) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(path.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        ::closedir(d);
+    }
+    return names;
+}
+
+int show(const std::string& path, const show_request& request, std::string& out, std::string& err) {
+    captured_stream o, e;
+    const int status = show_file(path, request, o.get(), e.get());
+    out = o.text();
+    err = e.text();
+    return status;
+}
+
+TEST(Show, PrintsTheGoldenGridAndLines) {
+    std::string out, err;
+    EXPECT_EQ(show(good_path(), {}, out, err), 0);
+    EXPECT_EQ(out, read_data("good.txt"));
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out.substr(0, out.find('\n')), "20 clues, half turn (layout kind 2)");
+
+    show_request line;
+    line.line = true;
+    EXPECT_EQ(show(good_path(), line, out, err), 0);
+    EXPECT_EQ(out, read_data("good.line"));
+    EXPECT_EQ(out.size(), 2 * 82u);
+    EXPECT_EQ(occurrences(out.substr(0, 81), "."), 61u);
+}
+
+TEST(Show, WritesTheGoldenSvgAndTheSolutionWithBoldClues) {
+    temp_folder dir;
+    const std::string svg = dir.write("puzzle.svg", "an older file that is to be replaced");
+    show_request request;
+    request.svg_path = svg;
+    std::string out, err;
+    ASSERT_EQ(show(good_path(), request, out, err), 0) << err;
+    EXPECT_EQ(temp_folder::slurp(svg), read_data("good.svg"));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(folder_entries(dir.file("")).size(), 1u) << "a temporary file was left behind";
+
+    result_puzzle p;
+    read_error error;
+    ASSERT_TRUE(read_result(read_data("good.csv"), p, error));
+    const std::string solution = render_svg(p, true);
+    EXPECT_EQ(occurrences(solution, "<text x="), 1u + 81u);  // the title and every cell
+    EXPECT_EQ(occurrences(solution, "font-weight=\"bold\">"), 20u);
+    // Clue 1 is 8 at (3,6): column 6 is centred at x = 24 + 6*18 + 9, row 3 at 45 + 3*18 + 9.
+    EXPECT_NE(solution.find("<text x=\"141\" y=\"112.32\" font-weight=\"bold\">8</text>"), std::string::npos);
+    // (0,1) is no clue: the solution's 2, not bold.
+    EXPECT_NE(solution.find("<text x=\"51\" y=\"58.32\" fill=\"#555\">2</text>"), std::string::npos);
+    EXPECT_EQ(solution.rfind("</svg>\n"), solution.size() - 7);
+}
+
+TEST(Show, AFailedSvgWriteLosesNothing) {
+    temp_folder dir;
+    const std::string input = dir.write("a.csv", read_data("good.csv"));
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+    struct failing {
+        const char* what;
+        std::string out;
+        int status;
+        std::string message;
+    };
+    const failing cases[] = {
+        {"missing folder", dir.file("no/such/p.svg"), 1, "cannot write '" + dir.file("no/such/p.svg") +
+                                                              "': No such file or directory"},
+        {"folder in the way", dir.file("sub"), 1, "cannot write '" + dir.file("sub") + "': Is a directory"},
+        {"the result file itself", input, 2, "would overwrite the result file itself"},
+    };
+    for (const failing& c : cases) {
+        SCOPED_TRACE(c.what);
+        show_request request;
+        request.svg_path = c.out;
+        std::string out, err;
+        EXPECT_EQ(show(input, request, out, err), c.status);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(occurrences(err, "\n"), 1u) << err;
+        EXPECT_EQ(temp_folder::slurp(input), read_data("good.csv"));
+        EXPECT_EQ(folder_entries(dir.file("")).size(), 2u) << "a temporary file was left behind";
+        EXPECT_TRUE(folder_entries(dir.file("sub")).empty());
+    }
+}
+
+TEST(Show, RefusesFilesThatHoldNoPuzzle) {
+    temp_folder dir;
+    struct bad {
+        const char* what;
+        std::string path;
+        int status;
+        std::string message;
+    };
+    const bad cases[] = {
+        {"missing", dir.file("none.csv"), 2, "clue20-tool show: cannot read '" + dir.file("none.csv") + "'"},
+        {"malformed", dir.write("x.csv", good_with_line(7, "1;")), 2,
+         "is not a result file: line 7: '1;': not a non-negative decimal number"},
+        {"out of range", dir.write("y.csv", good_with_line(62, "7,")), 1,
+         "holds no puzzle that can be shown: line 62: layout kind is 7, not 0 to 3"},
+    };
+    for (const bad& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out, err;
+        EXPECT_EQ(show(c.path, {}, out, err), c.status);
+        EXPECT_EQ(out, "");
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(occurrences(err, "\n"), 1u) << err;
+    }
+}
+
+TEST(Show, RejectsOptionsThatDoNotGoTogether) {
+    const command_spec spec{"show", "[FILE]", "", show_options, 1, run_show};
+    const std::vector<std::vector<const char*>> lines = {
+        {"--solution"},
+        {"--line", "--svg", "p.svg"},
+        {"--svg", ""},
+        {"--svg"},
+        {"a.csv", "b.csv"},
+    };
+    for (const auto& words : lines) {
+        std::vector<char*> argv = {const_cast<char*>("clue20-tool"), const_cast<char*>("show")};
+        for (const char* w : words) argv.push_back(const_cast<char*>(w));
+        EXPECT_THROW(run_show(spec, parse_command_line(spec, static_cast<int>(argv.size()), argv.data(), 2)),
+                     usage_error)
+            << words[0];
+    }
+}
+
+}  // namespace

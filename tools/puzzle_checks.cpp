@@ -1,0 +1,345 @@
+#include "tools/puzzle_checks.h"
+
+#include <cstring>
+
+#include "candidates/clue_digits.h"
+#include "search/shared_state.h"
+#include "search/validate_solution.h"
+#include "solver/solve_check.h"
+#include "tools/solution_counter.h"
+
+namespace {
+
+constexpr std::uint8_t check_worker = 0;
+constexpr std::size_t clue_count = result_clue_count;
+
+std::string cell_text(int r, int c) { return "(" + std::to_string(r) + "," + std::to_string(c) + ")"; }
+
+std::string clue_text(std::size_t i, const clue& k) {
+    return "clue " + std::to_string(i + 1) + " at " + cell_text(k.row, k.col);
+}
+
+struct cell {
+    int r, c;
+    bool operator==(const cell&) const = default;
+};
+
+// The cells that the kind's symmetry maps a cell to, itself left out when it is its own
+// image: one for the mirrors and the half turn, three for both mirrors.
+std::vector<cell> images(std::uint8_t kind, cell x) {
+    std::vector<cell> out;
+    const cell lr{x.r, 8 - x.c}, tb{8 - x.r, x.c}, ht{8 - x.r, 8 - x.c};
+    switch (kind) {
+        case 0: out = {lr}; break;
+        case 1: out = {tb}; break;
+        case 2: out = {ht}; break;
+        default: out = {lr, tb, ht}; break;
+    }
+    std::erase(out, x);
+    return out;
+}
+
+// Which clue lies in each cell, or -1.
+struct cell_index {
+    int at[9][9];
+    explicit cell_index(const clue (&clues)[clue_count]) {
+        std::memset(at, -1, sizeof at);
+        for (std::size_t i = 0; i < clue_count; ++i) at[clues[i].row][clues[i].col] = static_cast<int>(i);
+    }
+};
+
+bool pattern_symmetric(std::uint8_t kind, const clue (&clues)[clue_count], std::string& reason) {
+    const cell_index index(clues);
+    for (std::size_t i = 0; i < clue_count; ++i) {
+        for (const cell y : images(kind, {clues[i].row, clues[i].col})) {
+            if (index.at[y.r][y.c] < 0) {
+                reason = "the clue cells are not symmetric: " + clue_text(i, clues[i]) +
+                         " has no clue at its image " + cell_text(y.r, y.c);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool expect_image(const clue (&clues)[clue_count], std::size_t i, std::size_t j, cell want,
+                  const char* what, std::string& reason) {
+    if (clues[j].row == want.r && clues[j].col == want.c) return true;
+    reason = "layout order: " + clue_text(j, clues[j]) + " should be " + what + " " +
+             cell_text(want.r, want.c) + " of clue " + std::to_string(i + 1);
+    return false;
+}
+
+// Kinds 0 and 1: the walk cells on the near side of the axis, then the axis cells, then the
+// partners in reverse walk order.
+bool mirror_order(std::uint8_t kind, const clue (&clues)[clue_count], std::string& reason) {
+    const bool by_column = kind == 0;
+    const auto m = [&](const clue& k) { return by_column ? k.col : k.row; };
+    const char* axis = by_column ? "column 4" : "row 4";
+    const char* near_side = by_column ? "left of column 4" : "above row 4";
+    std::size_t on_axis = 0;
+    for (const clue& k : clues) on_axis += m(k) == 4;
+    if (on_axis != 0 && on_axis != 2 && on_axis != 4) {
+        reason = std::to_string(on_axis) + " clues lie on " + axis + ", where the layout puts 0, 2 or 4";
+        return false;
+    }
+    const std::size_t pairs = (clue_count - on_axis) / 2;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        if (m(clues[i]) >= 4) {
+            reason = "layout order: " + clue_text(i, clues[i]) + " is not " + near_side +
+                     ", where clues 1 to " + std::to_string(pairs) + " lie";
+            return false;
+        }
+    }
+    // With the walk on the near side and every partner in place, the positions between
+    // them can only hold the axis cells.
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const cell want = by_column ? cell{clues[i].row, 8 - clues[i].col} : cell{8 - clues[i].row, clues[i].col};
+        if (!expect_image(clues, i, clue_count - 1 - i, want, "the mirror image", reason)) return false;
+    }
+    reason = std::string(layout_kind_name(kind)) + ", " + std::to_string(pairs) + " pairs and " +
+             std::to_string(on_axis) + " cells on " + axis + " in layout order";
+    return true;
+}
+
+// Kind 2: the walk cells in rows 0 to 3 or row 4 left of the centre, then their partners in
+// reverse walk order.
+bool half_turn_order(const clue (&clues)[clue_count], std::string& reason) {
+    constexpr std::size_t pairs = clue_count / 2;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        if (clues[i].row * 9 + clues[i].col >= 40) {
+            reason = "layout order: " + clue_text(i, clues[i]) +
+                     " is not above row 4 or left of the centre in row 4, where clues 1 to 10 lie";
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const cell want{8 - clues[i].row, 8 - clues[i].col};
+        if (!expect_image(clues, i, clue_count - 1 - i, want, "the half-turn image", reason)) return false;
+    }
+    reason = "half turn, 10 pairs in layout order";
+    return true;
+}
+
+// Kind 3: the walk cells in the top-left quadrant, then the top-right, bottom-left and
+// bottom-right images, each block in reverse walk order.
+bool double_mirror_order(const clue (&clues)[clue_count], std::string& reason) {
+    constexpr std::size_t n = clue_count / 4;
+    for (std::size_t i = 0; i < clue_count; ++i) {
+        if (clues[i].row == 4 || clues[i].col == 4) {
+            reason = clue_text(i, clues[i]) + " lies in row 4 or column 4, which this layout leaves empty";
+            return false;
+        }
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+        if (clues[j].row >= 4 || clues[j].col >= 4) {
+            reason = "layout order: " + clue_text(j, clues[j]) +
+                     " is not in the top-left quadrant, where clues 1 to 5 lie";
+            return false;
+        }
+    }
+    for (std::size_t j = 0; j < n; ++j) {
+        const int r = clues[j].row, c = clues[j].col;
+        if (!expect_image(clues, j, 2 * n - 1 - j, {r, 8 - c}, "the left-right image", reason) ||
+            !expect_image(clues, j, 3 * n - 1 - j, {8 - r, c}, "the top-bottom image", reason) ||
+            !expect_image(clues, j, 4 * n - 1 - j, {8 - r, 8 - c}, "the half-turn image", reason)) {
+            return false;
+        }
+    }
+    reason = "both mirrors, 5 groups of four in layout order";
+    return true;
+}
+
+// The first row, column or box that does not hold 1 to 9, described.
+std::string first_bad_unit(const std::uint8_t (&g)[9][9]) {
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int u = 0; u < 9; ++u) {
+            int seen[10] = {};
+            for (int p = 0; p < 9; ++p) {
+                const int r = kind == 0 ? u : kind == 1 ? p : u / 3 * 3 + p / 3;
+                const int c = kind == 0 ? p : kind == 1 ? u : u % 3 * 3 + p % 3;
+                ++seen[g[r][c]];
+            }
+            int missing = 0, twice = 0;
+            for (int d = 9; d >= 1; --d) {
+                if (seen[d] == 0) missing = d;
+                if (seen[d] > 1) twice = d;
+            }
+            if (missing == 0) continue;
+            static const char* const unit_names[3] = {"row ", "column ", "box "};
+            return unit_names[kind] + std::to_string(u) + " lacks " + std::to_string(missing) +
+                   " and holds " + std::to_string(twice) + " twice";
+        }
+    }
+    return "";
+}
+
+check_line check_agreement(const result_puzzle& p) {
+    std::size_t wrong = 0, first = 0;
+    for (std::size_t i = clue_count; i-- > 0;) {
+        if (p.clues[i].digit != p.solution[p.clues[i].row][p.clues[i].col]) ++wrong, first = i;
+    }
+    if (wrong == 0) return {"agreement", check_status::ok, ""};
+    const clue& k = p.clues[first];
+    std::string detail = clue_text(first, k) + " is " + std::to_string(k.digit) +
+                         ", the solution has " + std::to_string(p.solution[k.row][k.col]) + " there";
+    if (wrong > 1) detail += " (" + std::to_string(wrong) + " clues disagree)";
+    return {"agreement", check_status::fail, detail};
+}
+
+check_line check_solution(const result_puzzle& p) {
+    std::memcpy(slot[check_worker].grid, p.solution, sizeof p.solution);
+    if (validate_solution(check_worker)) return {"solution", check_status::ok, ""};
+    return {"solution", check_status::fail, first_bad_unit(p.solution)};
+}
+
+std::string profile_text(const solve_profile& profile) {
+    static const char* const names[technique_count] = {"hidden singles", "naked pairs", "naked triples",
+                                                       "x-wing", "naked singles"};
+    std::string placed, ruled_out;
+    for (int t = 0; t < technique_count; ++t) {
+        // Singles place digits (their ban marks only follow from the placements); the others
+        // only rule digits out.
+        const bool places = t == technique_hidden_singles || t == technique_naked_singles;
+        std::string& to = places ? placed : ruled_out;
+        if (!to.empty()) to += ", ";
+        to += std::string(names[t]) + " " + std::to_string(places ? profile.placed[t] : profile.ruled_out[t]);
+    }
+    return std::to_string(profile.passes) + (profile.passes == 1 ? " pass" : " passes") +
+           "; placed: " + placed + "; ruled out: " + ruled_out;
+}
+
+// The engine's own solve check, started from the clues as the clue digit assignment leaves
+// a slot.
+check_line check_logic(const result_puzzle& p) {
+    const std::uint8_t w = check_worker;
+    clue_total = static_cast<std::uint8_t>(clue_count);
+    place_clues(p.clues, static_cast<std::uint8_t>(clue_count), w);
+    slot[w].layout_kind = p.layout_kind;
+    slot[w].remaining = static_cast<std::uint8_t>(81 - clue_count);
+    slot[w].outcome = 0;
+    solve_profile profile;
+    solve_check(w, &profile);
+    const worker_slot& s = slot[w];
+    const std::string how = profile_text(profile);
+    if (s.outcome == 2) {
+        return {"logic", check_status::fail, "the solve check meets an empty cell with no possible digit; " + how};
+    }
+    if (s.outcome != 1) {
+        return {"logic", check_status::fail,
+                "the solve check stops with " + std::to_string(s.remaining) + " cells empty; " + how};
+    }
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            if (s.grid[r][c] != p.solution[r][c]) {
+                return {"logic", check_status::fail,
+                        "the solve check completes the grid, but with " + std::to_string(s.grid[r][c]) +
+                            " at " + cell_text(r, c) + " where the solution has " +
+                            std::to_string(p.solution[r][c]) + "; " + how};
+            }
+        }
+    }
+    return {"logic", check_status::ok, "solved in " + how};
+}
+
+check_line check_uniqueness(const result_puzzle& p) {
+    digit_grid givens = {};
+    for (const clue& k : p.clues) givens[k.row][k.col] = k.digit;
+    digit_grid a, b;
+    const int n = count_solutions(givens, 2, &a, &b);
+    if (n == 1) return {"uniqueness", check_status::ok, "exactly one solution"};
+    if (n == 0) return {"uniqueness", check_status::fail, "the clues admit no solution"};
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            if (a[r][c] != b[r][c]) {
+                return {"uniqueness", check_status::fail,
+                        "more than one solution: two of them differ at " + cell_text(r, c) + " (" +
+                            std::to_string(a[r][c]) + " or " + std::to_string(b[r][c]) + ")"};
+            }
+        }
+    }
+    return {"uniqueness", check_status::fail, "more than one solution"};
+}
+
+}  // namespace
+
+const char* layout_kind_name(std::uint8_t kind) {
+    static const char* const names[4] = {"left-right mirror", "top-bottom mirror", "half turn",
+                                         "both mirrors"};
+    return kind < 4 ? names[kind] : "?";
+}
+
+bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std::string& reason) {
+    if (kind > 3) {
+        reason = "no layout kind " + std::to_string(kind);
+        return false;
+    }
+    if (kind == 2 && cell_index(clues).at[4][4] >= 0) {
+        reason = "the centre cell (4,4) is a clue, which the half-turn layout never makes it";
+        return false;
+    }
+    if (!pattern_symmetric(kind, clues, reason)) return false;
+    switch (kind) {
+        case 0:
+        case 1: return mirror_order(kind, clues, reason);
+        case 2: return half_turn_order(clues, reason);
+        default: return double_mirror_order(clues, reason);
+    }
+}
+
+check_report run_checks(std::string_view bytes) {
+    static const char* const later[] = {"ranges", "symmetry", "agreement", "solution", "logic", "uniqueness"};
+    check_report report{{}, 0};
+    const auto skip_rest = [&](std::size_t from, const char* because) {
+        for (std::size_t i = from; i < std::size(later); ++i) {
+            report.lines.push_back({later[i], check_status::skipped, because});
+        }
+    };
+    result_values values;
+    read_error error;
+    if (!parse_result(bytes, values, error)) {
+        report.lines.push_back({"format", check_status::fail, error.message});
+        skip_rest(0, "needs format");
+        report.exit_status = 2;
+        return report;
+    }
+    report.lines.push_back({"format", check_status::ok, std::to_string(result_line_count) + " lines"});
+    result_puzzle p;
+    if (!check_result_ranges(values, p, error)) {
+        report.lines.push_back({"ranges", check_status::fail, error.message});
+        skip_rest(1, "needs ranges");
+        report.exit_status = 1;
+        return report;
+    }
+    report.lines.push_back({"ranges", check_status::ok, ""});
+
+    std::string reason;
+    const bool symmetric = check_layout(p.layout_kind, p.clues, reason);
+    report.lines.push_back({"symmetry", symmetric ? check_status::ok : check_status::fail, reason});
+    report.lines.push_back(check_agreement(p));
+    report.lines.push_back(check_solution(p));
+    report.lines.push_back(check_logic(p));
+    report.lines.push_back(check_uniqueness(p));
+    for (const check_line& line : report.lines) {
+        if (line.status != check_status::ok) report.exit_status = 1;
+    }
+    return report;
+}
+
+std::string format_report(const check_report& report) {
+    std::string out;
+    for (const check_line& line : report.lines) {
+        std::string name = line.name;
+        name.resize(12, ' ');
+        out += name;
+        switch (line.status) {
+            case check_status::ok: out += "ok"; break;
+            case check_status::fail: out += "FAIL"; break;
+            case check_status::skipped: out += "skipped"; break;
+        }
+        if (!line.detail.empty()) out += (line.status == check_status::skipped ? " (" : ": ") + line.detail +
+                                         (line.status == check_status::skipped ? ")" : "");
+        out += '\n';
+    }
+    return out;
+}

@@ -1,0 +1,39 @@
+// The checks that `clue20-tool check` runs on a result file, each with its verdict and a
+// reason people can act on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/result_reader.h"
+
+// "left-right mirror", "top-bottom mirror", "half turn", "both mirrors"; "?" past 3.
+const char* layout_kind_name(std::uint8_t kind);
+
+// The clue cells form the kind's symmetric pattern, and the layout order is the one the
+// kind's builder produces: the partner of each clue at its fixed position. On failure
+// `reason` names the first clue that breaks it; on success it describes the pattern.
+bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std::string& reason);
+
+enum class check_status { ok, fail, skipped };
+
+struct check_line {
+    const char* name;
+    check_status status;
+    std::string detail;  // after "ok: " / "FAIL: "; may be empty for ok
+};
+
+struct check_report {
+    std::vector<check_line> lines;  // one per check, in order
+    int exit_status;                // 0 all ok, 1 some check failed, 2 not a well-formed file
+};
+
+// Runs every check on the bytes of a result file: format, ranges, symmetry, agreement,
+// solution, logic (the engine's solve check on worker slot 0) and uniqueness. A check that
+// needs the result of a failed one is reported as skipped.
+check_report run_checks(std::string_view bytes);
+
+// The report as text, one line per check.
+std::string format_report(const check_report& report);

@@ -1,0 +1,14 @@
+// Counting the solutions of a puzzle by plain backtracking, independently of the engine's
+// logical solve check, so that it can be used to check that check's results.
+#pragma once
+
+#include <cstdint>
+
+using digit_grid = std::uint8_t[9][9];  // 0 = empty, 1..9 = digit
+
+// Counts the complete grids that agree with `givens` and hold 1..9 in every row, column and
+// box, stopping as soon as `limit` have been found (so the result is at most `limit`).
+// Givens that already clash give 0. The first two solutions found are copied to `first`
+// and `second` when they are given.
+int count_solutions(const digit_grid& givens, int limit, digit_grid* first = nullptr,
+                    digit_grid* second = nullptr);
