@@ -1,5 +1,5 @@
-// clue20-tool given hostile command lines: whatever the bytes, it answers with one readable
-// line on stderr, prints nothing on stdout and exits with status 2, before doing any work.
+// clue20-tool given hostile command lines: whatever the bytes of its arguments, it answers
+// with one readable line on stderr, prints nothing on stdout and exits with status 2.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,6 +86,14 @@ const std::vector<hostile_case> hostile_cases = {
     {{"replay", "--seed", "1\r", "--worker", "1"}, "not '1\\x0D'"},
     {{"replay", "--seed", "\x1B[2J", "--worker", "1"}, "not '\\x1B[2J'"},
     {{"trace\n"}, "unknown command 'trace\\x0A'"},
+    // File names: a line end, bytes that are not UTF-8, a folder, an endless device.
+    {{"check", "/nonexistent/a\nb.csv"}, "cannot read '/nonexistent/a\\x0Ab.csv'"},
+    {{"show", "/nonexistent/\xFF\xFE"}, "cannot read '/nonexistent/\\xFF\\xFE'"},
+    {{"check", "/"}, "cannot read '/': Is a directory"},
+    {{"check", "/dev/zero"}, "far too large for a result file"},
+    {{"check", "a.csv", "b.csv"}, "unexpected argument 'b.csv'"},
+    {{"show", "--line=1"}, "option --line takes no value"},
+    {{"show", "--svg"}, "option --svg needs a value"},
 };
 
 TEST(HostileArguments, OneReadableErrorLineAndStatus2) {
