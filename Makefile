@@ -38,14 +38,16 @@ test-tsan:
 	./build-tsan/tools/clue20-tool bench --threads 36 --seconds 3
 
 # The result-file reader and check on arbitrary bytes, for FUZZ_SECONDS, starting from the
-# kept corpus; what it finds new goes to build-fuzz/corpus, not into the source tree.
+# kept corpus; what it finds new goes to build-fuzz/corpus, not into the source tree. An
+# input that takes over 60 s counts as a hang. A failure leaves build-fuzz/crash-* (or
+# timeout-*): copy it into tests/fuzz/corpus, where every test build replays it.
 test-fuzz:
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCLUE20_TESTS=OFF -DCLUE20_FUZZ=ON
 	cmake --build build-fuzz
 	mkdir -p build-fuzz/corpus
 	./build-fuzz/tests/fuzz/result_file_fuzzer -max_total_time=$(FUZZ_SECONDS) \
-	  -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
+	  -timeout=60 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz
