@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "candidates/candidate_list.h"
 #include "search/shared_state.h"
 
 void reset_slot(std::uint8_t w) {
@@ -12,14 +13,7 @@ void reset_slot(std::uint8_t w) {
 }
 
 void rebuild_candidates(std::uint8_t row, std::uint8_t col, std::uint8_t w) {
-    worker_slot& s = slot[w];
-    const std::uint8_t* marks = s.ban[row][col];
-    std::uint8_t* list = s.cand_list[row][col];
-    std::uint8_t n = 0;
-    for (std::uint8_t d = 1; d <= 9; ++d) {
-        if (marks[d - 1] == 0) list[n++] = d;
-    }
-    s.cand_count[row][col] = n;
+    rebuild_cell(slot[w], static_cast<std::uint8_t>(row * 9 + col));
 }
 
 bool has_dead_cell(std::uint8_t w) {

@@ -8,15 +8,15 @@
 // Name of the result file, in the working directory.
 inline constexpr const char* result_file_name = "a.csv";
 
-// Writes worker w's puzzle to `path`, one value per line as "%d,\n": the clue triplets
-// (row, column, digit) in layout order, clue_total, layout_kind[w], then the 81 digits of
-// the grid row by row; 143 lines with 20 clues. The digits are those of the grid as the
-// solve check completed it.
-//
-// The file is written to a fresh temporary file in the same folder and renamed over `path`
-// only after every write, the flush to disk and the close succeeded, so an existing file is
+// Worker w's puzzle as the result file holds it, one value per line as "%d,\n": the clue
+// triplets (row, column, digit) in layout order, clue_total, layout_kind[w], then the 81
+// digits of the grid row by row; 143 lines with 20 clues. The digits are those of the grid
+// as the solve check completed it.
+std::string format_result_file(std::uint8_t w);
+
+// Writes format_result_file(w) to `path` through write_file_replacing: an existing file is
 // either replaced whole or left as it was. On failure returns false with `error` set to one
-// line naming the file and the system's reason; the temporary file is removed.
+// line naming the file and the system's reason.
 bool write_result_file(const std::string& path, std::uint8_t w, std::string& error);
 
 // Milliseconds of a monotonic wall clock.

@@ -16,6 +16,10 @@
 //   layout_kind         0..3, drawn per attempt
 //   rng                 the worker's own random generator
 //
+// Below those, the solve check keeps bit boards derived from the arrays above (see
+// solver/boards.h); they are rebuilt from the arrays when a check starts and are
+// meaningless outside one.
+//
 // The lists and counts are derived from the ban marks by rebuild_candidates() and are
 // correct for an empty cell only after a rebuild since its marks last changed. A filled
 // cell keeps the list and count of its last rebuild until the next reset ("stale"); some
@@ -50,7 +54,46 @@ struct alignas(64) worker_slot {
     std::uint8_t outcome;
     std::uint8_t layout_kind;
     random_state rng;
+
+    // Solve-check boards. A board is 81 bits in three 27-bit band words: cell r*9+c is
+    // bit (r*9+c) % 27 of word r / 3.
+    std::uint16_t list_mask[81];     // digits of cand_list[0..cand_count-1], as a mask
+    std::uint16_t open_digits[81];   // digits whose ban mark is 0, for an empty cell; 0 if filled
+    // Per unit (rows 0-8, columns 9-17, boxes 18-26), four bits per digit: in how many
+    // cells of the unit each digit is open (nibble d-1 for digit d).
+    std::uint64_t open_counts[27];
+    std::uint32_t empty_cells[3];    // cells holding 0
+    std::uint32_t count_two[3];      // cells whose cand_count is 2 (stale counts included)
+    std::uint32_t count_two_three[3];  // cells whose cand_count is 2 or 3
+    std::uint32_t count_low[3];      // cells whose cand_count is 0 or 1
 };
+
+// A slot's per-cell arrays by cell index r*9+c, for loops that walk cells by index. The
+// arrays are plain bytes, so a byte pointer may walk the whole array.
+inline std::uint8_t& grid_at(worker_slot& s, std::uint8_t cell) {
+    return reinterpret_cast<std::uint8_t*>(s.grid)[cell];
+}
+inline std::uint8_t& count_at(worker_slot& s, std::uint8_t cell) {
+    return reinterpret_cast<std::uint8_t*>(s.cand_count)[cell];
+}
+inline std::uint8_t* marks_at(worker_slot& s, std::uint8_t cell) {
+    return reinterpret_cast<std::uint8_t*>(s.ban) + 9 * cell;
+}
+inline std::uint8_t* list_at(worker_slot& s, std::uint8_t cell) {
+    return reinterpret_cast<std::uint8_t*>(s.cand_list) + 9 * cell;
+}
+inline std::uint8_t grid_at(const worker_slot& s, std::uint8_t cell) {
+    return reinterpret_cast<const std::uint8_t*>(s.grid)[cell];
+}
+inline std::uint8_t count_at(const worker_slot& s, std::uint8_t cell) {
+    return reinterpret_cast<const std::uint8_t*>(s.cand_count)[cell];
+}
+inline const std::uint8_t* marks_at(const worker_slot& s, std::uint8_t cell) {
+    return reinterpret_cast<const std::uint8_t*>(s.ban) + 9 * cell;
+}
+inline const std::uint8_t* list_at(const worker_slot& s, std::uint8_t cell) {
+    return reinterpret_cast<const std::uint8_t*>(s.cand_list) + 9 * cell;
+}
 
 extern worker_slot slot[worker_count];
 extern std::atomic<std::uint8_t> searching;

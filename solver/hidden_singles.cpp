@@ -1,48 +1,72 @@
 // Hidden singles: a digit possible in exactly one cell of a unit goes there.
 // Digit-major sweep (for d, for u), reading the live state: a placement is seen by every
 // later test of the same sweep, and a unit already passed is not revisited for that digit.
-#include "search/shared_state.h"
+#include "solver/boards.h"
 #include "solver/solve_check.h"
-#include "solver/units.h"
 
 namespace {
 
-void hidden_singles_of(unit_kind kind, std::uint8_t w) {
+template <int kind>
+void hidden_singles_of(std::uint8_t w) {
     worker_slot& s = slot[w];
-    for (std::uint8_t d = 1; d <= 9; ++d) {
+    // single[u]: digits open in exactly one cell of unit u (nibble flags); any: their
+    // union. Recounted after every placement, which can make later units single (or
+    // empty) for any digit.
+    std::uint64_t single[9];
+    std::uint64_t any = 0;
+    const auto recount = [&] {
+        any = 0;
         for (std::uint8_t u = 0; u < 9; ++u) {
-            std::uint8_t count = 0;
-            cell_ref last{};
-            for (std::uint8_t p = 0; p < 9; ++p) {
-                const cell_ref c = unit_cell(kind, u, p);
-                if (s.grid[c.row][c.col] == 0 && s.ban[c.row][c.col][d - 1] == 0) {
-                    ++count;
-                    last = c;
-                }
-            }
-            if (count == 1 && place_digit(last.row, last.col, d, w)) return;
+            single[u] = boards::digits_counted(s.open_counts[boards::unit_number(kind, u)], 1);
+            any |= single[u];
+        }
+    };
+    recount();
+    for (std::uint8_t d = 1; d <= 9; ++d) {
+        const std::uint64_t flag = std::uint64_t{8} << (4 * (d - 1));
+        for (std::uint8_t u = 0; u < 9 && (any & flag) != 0; ++u) {
+            if ((single[u] & flag) == 0) continue;
+            const int p = std::countr_zero(boards::open_positions(s, kind, u, d));
+            if (boards::place(unit_tables.cells[kind][u][p], d, w)) return;
+            recount();
         }
     }
 }
 
 }  // namespace
 
-void hidden_singles_rows(std::uint8_t w) { hidden_singles_of(unit_kind::row, w); }
-void hidden_singles_columns(std::uint8_t w) { hidden_singles_of(unit_kind::column, w); }
-void hidden_singles_boxes(std::uint8_t w) { hidden_singles_of(unit_kind::box, w); }
-
-void hidden_singles(std::uint8_t w) {
+void boards::hidden_singles_in_step(std::uint8_t w) {
     worker_slot& s = slot[w];
-    hidden_singles_rows(w);
+    hidden_singles_of<kind_rows>(w);
     if (s.remaining == 0) {
         s.outcome = 1;
         return;
     }
-    hidden_singles_columns(w);
+    hidden_singles_of<kind_columns>(w);
     if (s.remaining == 0) {
         s.outcome = 1;
         return;
     }
     // A grid completed by the box sweep is declared solved by the driver.
-    hidden_singles_boxes(w);
+    hidden_singles_of<kind_boxes>(w);
+}
+
+void hidden_singles(std::uint8_t w) {
+    boards::sync_boards(w);
+    boards::hidden_singles_in_step(w);
+}
+
+void hidden_singles_rows(std::uint8_t w) {
+    boards::sync_boards(w);
+    hidden_singles_of<kind_rows>(w);
+}
+
+void hidden_singles_columns(std::uint8_t w) {
+    boards::sync_boards(w);
+    hidden_singles_of<kind_columns>(w);
+}
+
+void hidden_singles_boxes(std::uint8_t w) {
+    boards::sync_boards(w);
+    hidden_singles_of<kind_boxes>(w);
 }

@@ -2,36 +2,32 @@
 // ruled out for every other cell of the unit. Pairs of positions (j, k), j < k, in
 // lexicographic order, reading the live counts: the test reads stored counts only, so a
 // filled cell with a stale count of 2 takes part (it is never written to).
-#include "search/shared_state.h"
+#include "solver/boards.h"
 #include "solver/solve_check.h"
-#include "solver/units.h"
 
 namespace {
 
-void naked_pairs_of(unit_kind kind, std::uint8_t w) {
+template <int kind>
+void naked_pairs_of(std::uint8_t w) {
     worker_slot& s = slot[w];
     for (std::uint8_t u = 0; u < 9; ++u) {
+        // Exact skip: no pair without two cells of count 2, and only a finding in this unit
+        // could change its counts.
+        if (!boards::at_least_two(boards::gather<kind>(s.count_two, u))) continue;
+        const std::uint8_t* cells = unit_tables.cells[kind][u];
         for (std::uint8_t j = 0; j < 9; ++j) {
+            // Every finding below involves cell j and changes only other cells, so its count
+            // holds for the whole inner loop.
+            if (count_at(s, cells[j]) != 2) continue;
             for (std::uint8_t k = static_cast<std::uint8_t>(j + 1); k < 9; ++k) {
-                const cell_ref a = unit_cell(kind, u, j), b = unit_cell(kind, u, k);
-                if (s.cand_count[a.row][a.col] != 2 || s.cand_count[b.row][b.col] != 2) continue;
-                std::uint8_t onoff[9] = {};
-                for (std::uint8_t t = 0; t < 2; ++t) {
-                    onoff[s.cand_list[a.row][a.col][t] - 1] = 1;
-                    onoff[s.cand_list[b.row][b.col][t] - 1] = 1;
-                }
-                std::uint8_t ckotae[9];
-                std::uint8_t n = 0;
-                for (std::uint8_t d = 0; d < 9; ++d) {
-                    if (onoff[d]) ckotae[n++] = d;
-                }
-                if (n != 2) continue;
-                for (std::uint8_t p = 0; p < 9; ++p) {
-                    if (p == j || p == k) continue;
-                    const cell_ref c = unit_cell(kind, u, p);
-                    exclude_digit(c.row, c.col, static_cast<std::uint8_t>(ckotae[0] + 1), w);
-                    exclude_digit(c.row, c.col, static_cast<std::uint8_t>(ckotae[1] + 1), w);
-                }
+                if (count_at(s, cells[k]) != 2) continue;
+                // Two lists of two digits have a union of two exactly when they are equal.
+                const std::uint16_t pair = s.list_mask[cells[j]];
+                if (s.list_mask[cells[k]] != pair) continue;
+                // Lower digit first, as each cell would have it ruled out.
+                const auto keep = static_cast<std::uint16_t>(1u << j | 1u << k);
+                boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(std::countr_zero(pair) + 1));
+                boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(16 - std::countl_zero(pair)));
             }
         }
     }
@@ -39,12 +35,28 @@ void naked_pairs_of(unit_kind kind, std::uint8_t w) {
 
 }  // namespace
 
-void naked_pairs_rows(std::uint8_t w) { naked_pairs_of(unit_kind::row, w); }
-void naked_pairs_columns(std::uint8_t w) { naked_pairs_of(unit_kind::column, w); }
-void naked_pairs_boxes(std::uint8_t w) { naked_pairs_of(unit_kind::box, w); }
+void boards::naked_pairs_in_step(std::uint8_t w) {
+    naked_pairs_of<kind_rows>(w);
+    naked_pairs_of<kind_columns>(w);
+    naked_pairs_of<kind_boxes>(w);
+}
 
 void naked_pairs(std::uint8_t w) {
-    naked_pairs_rows(w);
-    naked_pairs_columns(w);
-    naked_pairs_boxes(w);
+    boards::sync_boards(w);
+    boards::naked_pairs_in_step(w);
+}
+
+void naked_pairs_rows(std::uint8_t w) {
+    boards::sync_boards(w);
+    naked_pairs_of<kind_rows>(w);
+}
+
+void naked_pairs_columns(std::uint8_t w) {
+    boards::sync_boards(w);
+    naked_pairs_of<kind_columns>(w);
+}
+
+void naked_pairs_boxes(std::uint8_t w) {
+    boards::sync_boards(w);
+    naked_pairs_of<kind_boxes>(w);
 }

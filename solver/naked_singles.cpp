@@ -1,19 +1,29 @@
 // Naked singles: an empty cell with one candidate takes it; an empty cell with none is a
 // contradiction (outcome 2). Cells row by row; a placement can make a later cell of the same
-// scan single or dead.
-#include "search/shared_state.h"
+// scan single or dead, and the scan then meets it.
+#include "solver/boards.h"
 #include "solver/solve_check.h"
 
-void naked_singles(std::uint8_t w) {
+void boards::naked_singles_in_step(std::uint8_t w) {
     worker_slot& s = slot[w];
-    for (std::uint8_t r = 0; r < 9; ++r) {
-        for (std::uint8_t c = 0; c < 9; ++c) {
-            if (s.grid[r][c] != 0) continue;
-            if (s.cand_count[r][c] == 0) {
+    for (std::uint8_t b = 0; b < 3; ++b) {
+        // Empty cells with a count of 0 or 1 from bit `from` on, on the live boards.
+        for (std::uint32_t from = 0;;) {
+            const std::uint32_t due = s.empty_cells[b] & s.count_low[b] & (~0u << from);
+            if (due == 0) break;
+            const int bit = std::countr_zero(due);
+            const auto cell = static_cast<std::uint8_t>(27 * b + bit);
+            if (count_at(s, cell) == 0) {
                 s.outcome = 2;
                 return;
             }
-            if (s.cand_count[r][c] == 1 && place_digit(r, c, s.cand_list[r][c][0], w)) return;
+            if (place(cell, list_at(s, cell)[0], w)) return;
+            from = static_cast<std::uint32_t>(bit + 1);
         }
     }
+}
+
+void naked_singles(std::uint8_t w) {
+    boards::sync_boards(w);
+    boards::naked_singles_in_step(w);
 }

@@ -2,6 +2,7 @@
 
 #include "candidates/candidate_model.h"
 #include "search/shared_state.h"
+#include "solver/boards.h"
 
 bool place_digit(std::uint8_t row, std::uint8_t col, std::uint8_t digit, std::uint8_t w) {
     worker_slot& s = slot[w];
@@ -62,24 +63,26 @@ void run_technique(void (*fn)(std::uint8_t), technique t, solve_profile* profile
 
 void solve_check(std::uint8_t w, solve_profile* profile) {
     worker_slot& s = slot[w];
-    if (has_dead_cell(w)) {
+    // The dead-cell test; when it passes, every empty cell's list is current and the boards
+    // are in step from here on.
+    if (boards::find_dead_cell_and_sync(w)) {
         s.outcome = 2;
         return;
     }
     for (std::uint8_t pass = 0; pass < 9; ++pass) {
         if (profile != nullptr) profile->passes = static_cast<std::uint8_t>(pass + 1);
         const std::uint8_t before = s.remaining;
-        run_technique(hidden_singles, technique_hidden_singles, profile, w);
+        run_technique(boards::hidden_singles_in_step, technique_hidden_singles, profile, w);
         if (s.outcome != 0) return;
         if (s.remaining == 0) {
             s.outcome = 1;
             return;
         }
         // These only rule digits out.
-        run_technique(naked_pairs, technique_naked_pairs, profile, w);
-        run_technique(naked_triples, technique_naked_triples, profile, w);
-        run_technique(x_wing, technique_x_wing, profile, w);
-        run_technique(naked_singles, technique_naked_singles, profile, w);
+        run_technique(boards::naked_pairs_in_step, technique_naked_pairs, profile, w);
+        run_technique(boards::naked_triples_in_step, technique_naked_triples, profile, w);
+        run_technique(boards::x_wing_in_step, technique_x_wing, profile, w);
+        run_technique(boards::naked_singles_in_step, technique_naked_singles, profile, w);
         if (s.outcome != 0) return;
         if (s.remaining == 0) {
             s.outcome = 1;

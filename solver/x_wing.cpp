@@ -2,65 +2,55 @@
 // possible cells, and those cells share the same two cross lines, the digit is ruled out
 // for every other cell of the four lines. Rows for digits 1..9 first, then columns for
 // digits 1..9. Three or more qualifying lines mean no action for that digit and direction.
-#include "search/shared_state.h"
+#include "solver/boards.h"
 #include "solver/solve_check.h"
 
 namespace {
 
-bool possible(const worker_slot& s, std::uint8_t r, std::uint8_t c, std::uint8_t d) {
-    return s.grid[r][c] == 0 && s.ban[r][c][d - 1] == 0;
-}
-
-// by_rows: lines are rows and cross lines columns; otherwise the other way round.
-void x_wing_direction(bool by_rows, std::uint8_t w) {
-    const worker_slot& s = slot[w];
-    for (std::uint8_t d = 1; d <= 9; ++d) {
-        // Cross positions of the possible cells, nine per slot; slot q holds the line that
-        // qualified (q+1)-th, a non-qualifying line is overwritten by the next.
-        std::uint8_t line_of[81], cross_of[81];
-        std::uint8_t qualifying = 0;
+// kind: the direction's lines (rows or columns); the cross lines are the other kind. A
+// position in a line is the index of the cross line through it, and the other way round.
+template <int kind>
+void x_wing_direction(std::uint8_t w) {
+    constexpr int cross = kind == kind_rows ? kind_columns : kind_rows;
+    worker_slot& s = slot[w];
+    // A digit's exclusions change only that digit, so which lines qualify for the later
+    // digits can be counted once for the whole direction.
+    // two[line]: digits open in exactly two cells of the line (nibble flags).
+    std::uint64_t two[9];
+    std::uint64_t once = 0, twice = 0, thrice = 0;
+    for (std::uint8_t line = 0; line < 9; ++line) {
+        two[line] = boards::digits_counted(s.open_counts[boards::unit_number(kind, line)], 2);
+        thrice |= twice & two[line];
+        twice |= once & two[line];
+        once |= two[line];
+    }
+    // Digits with exactly two qualifying lines; any other number means no action.
+    for (std::uint64_t due = twice & ~thrice; due != 0; due &= due - 1) {
+        const int nibble = std::countr_zero(due) / 4;
+        const auto d = static_cast<std::uint8_t>(nibble + 1);
+        std::uint8_t lines[2];
+        std::uint8_t found = 0;
         for (std::uint8_t line = 0; line < 9; ++line) {
-            std::uint8_t found = 0;
-            for (std::uint8_t x = 0; x < 9; ++x) {
-                const bool here = by_rows ? possible(s, line, x, d) : possible(s, x, line, d);
-                if (!here) continue;
-                line_of[9 * qualifying + found] = line;
-                cross_of[9 * qualifying + found] = x;
-                ++found;
-            }
-            if (found == 2) ++qualifying;
+            if (two[line] >> (4 * nibble + 3) & 1) lines[found++] = line;
         }
-        if (qualifying != 2) continue;
-        const std::uint8_t l1 = line_of[0], l2 = line_of[9];
-        const std::uint8_t x1 = cross_of[0], x2 = cross_of[1];
-        if (cross_of[9] != x1 || cross_of[10] != x2) continue;
-        // The two lines, then the two cross lines; the four corners stay.
-        for (std::uint8_t x = 0; x < 9; ++x) {
-            if (x == x1 || x == x2) continue;
-            if (by_rows) {
-                exclude_digit(l1, x, d, w);
-                exclude_digit(l2, x, d, w);
-            } else {
-                exclude_digit(x, l1, d, w);
-                exclude_digit(x, l2, d, w);
-            }
-        }
-        for (std::uint8_t l = 0; l < 9; ++l) {
-            if (l == l1 || l == l2) continue;
-            if (by_rows) {
-                exclude_digit(l, x1, d, w);
-                exclude_digit(l, x2, d, w);
-            } else {
-                exclude_digit(x1, l, d, w);
-                exclude_digit(x2, l, d, w);
-            }
-        }
+        const std::uint16_t crossing = boards::open_positions(s, kind, lines[0], d);
+        if (boards::open_positions(s, kind, lines[1], d) != crossing) continue;
+        // Within the two lines the digit is open only in the corners already, so only the
+        // two cross lines can change.
+        const auto keep = static_cast<std::uint16_t>(1u << lines[0] | 1u << lines[1]);
+        boards::ban_in_unit(s, cross, static_cast<std::uint8_t>(std::countr_zero(crossing)), keep, d);
+        boards::ban_in_unit(s, cross, static_cast<std::uint8_t>(15 - std::countl_zero(crossing)), keep, d);
     }
 }
 
 }  // namespace
 
+void boards::x_wing_in_step(std::uint8_t w) {
+    x_wing_direction<kind_rows>(w);
+    x_wing_direction<kind_columns>(w);
+}
+
 void x_wing(std::uint8_t w) {
-    x_wing_direction(true, w);
-    x_wing_direction(false, w);
+    boards::sync_boards(w);
+    boards::x_wing_in_step(w);
 }

@@ -62,8 +62,9 @@ std::string printable(const std::string& text) {
 }
 
 void print_command_help(const command_spec& command, std::FILE* out) {
-    std::fprintf(out, "Usage: clue20-tool %s [options]%s%s\n\n%s\n", command.name,
-                 command.arguments[0] != '\0' ? " " : "", command.arguments, command.summary);
+    std::fprintf(out, "Usage: clue20-tool %s%s%s%s\n\n%s\n", command.name,
+                 command.options.empty() ? "" : " [options]", command.arguments[0] != '\0' ? " " : "",
+                 command.arguments, command.summary);
     if (command.options.empty()) return;
     std::fprintf(out, "\nOptions:\n");
     for (const option_spec& o : command.options) {

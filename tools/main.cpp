@@ -10,15 +10,17 @@
 namespace {
 
 const command_spec commands[] = {
-    {"trace", "", "Run one worker of a search cycle alone and print one line per attempt:\n"
-                  "N KIND OUTCOME REMAINING r,c,d (20 clues) GRID81. Stops after the first\n"
-                  "solved attempt.",
+    {"trace", "", "Print one line per attempt of one worker of a search cycle.\n"
+                  "The worker runs alone; each line is N KIND OUTCOME REMAINING, the 20 clues\n"
+                  "as r,c,d and the 81-digit grid. Stops after the first solved attempt.",
      trace_options, 0, run_trace},
-    {"replay", "", "Run one worker of a search cycle alone until its first solved attempt and\n"
-                   "write that puzzle as clue20 writes its winner.",
+    {"replay", "", "Write the first puzzle that one worker of a search cycle solves.\n"
+                   "The worker runs alone until its first solved attempt, which is written as\n"
+                   "clue20 writes its winner.",
      replay_options, 0, run_replay},
-    {"bench", "", "Measure attempts per second: K attempts of one worker, or workers 0 to T-1\n"
-                  "of a base seed running concurrently for X seconds (nobody stops the others).",
+    {"bench", "", "Measure attempts per second.\n"
+                  "Either K attempts of one worker, or workers 0 to T-1 of a base seed running\n"
+                  "concurrently for X seconds (nobody stops the others).",
      bench_options, 0, run_bench},
     {"show", "[FILE]", "Show the puzzle of a result file (default a.csv).\n"
                        "A drawn grid with the solution beside it, two 81-character lines, or a\n"

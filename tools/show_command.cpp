@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tools/commands.h"
-#include "tools/file_output.h"
+#include "search/replace_file.h"
 #include "tools/puzzle_render.h"
 #include "tools/result_reader.h"
 

@@ -1,4 +1,4 @@
-#include "tools/file_output.h"
+#include "search/replace_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,0 +1,96 @@
+#include "solver/boards.h"
+
+namespace boards {
+
+namespace {
+
+// The derived state of a grid, gathered in locals cell by cell (in row order) and stored
+// once at the end.
+struct sweep {
+    std::uint32_t empty[3] = {}, two[3] = {}, two_three[3] = {}, low[3] = {};
+    std::uint64_t counts[27] = {};
+
+    // Enters one cell: its count, emptiness and open digits.
+    void add(std::uint8_t cell, std::uint8_t n, bool is_empty, std::uint16_t open) {
+        const std::uint8_t b = band_of(cell);
+        const std::uint32_t bit = bit_of(cell);
+        two[b] |= n == 2 ? bit : 0;
+        two_three[b] |= (n == 2 || n == 3) ? bit : 0;
+        low[b] |= n <= 1 ? bit : 0;
+        if (!is_empty) return;
+        empty[b] |= bit;
+        const std::uint64_t spread = spread_digits[open];
+        for (const std::uint8_t unit : unit_tables.units_of[cell]) counts[unit] += spread;
+    }
+
+    void store(worker_slot& s) const {
+        for (std::uint8_t b = 0; b < 3; ++b) {
+            s.empty_cells[b] = empty[b];
+            s.count_two[b] = two[b];
+            s.count_two_three[b] = two_three[b];
+            s.count_low[b] = low[b];
+        }
+        for (std::uint8_t unit = 0; unit < 27; ++unit) s.open_counts[unit] = counts[unit];
+    }
+};
+
+// The digits of a cell's stored list, whatever its state (entries that are no digit, as in
+// a list never built, are passed over).
+std::uint16_t listed_digits(const worker_slot& s, std::uint8_t cell) {
+    const std::uint8_t* list = list_at(s, cell);
+    const std::uint8_t n = count_at(s, cell) < 9 ? count_at(s, cell) : 9;
+    std::uint16_t listed = 0;
+    for (std::uint8_t t = 0; t < n; ++t) {
+        if (list[t] >= 1 && list[t] <= 9) listed = static_cast<std::uint16_t>(listed | 1u << (list[t] - 1));
+    }
+    return listed;
+}
+
+}  // namespace
+
+void sync_boards(std::uint8_t w) {
+    worker_slot& s = slot[w];
+    sweep all;
+    for (std::uint8_t cell = 0; cell < 81; ++cell) {
+        const bool empty = grid_at(s, cell) == 0;
+        s.list_mask[cell] = listed_digits(s, cell);
+        s.open_digits[cell] = empty ? allowed_digits(marks_at(s, cell)) : 0;
+        all.add(cell, count_at(s, cell), empty, s.open_digits[cell]);
+    }
+    all.store(s);
+}
+
+bool find_dead_cell_and_sync(std::uint8_t w) {
+    worker_slot& s = slot[w];
+    sweep all;
+    for (std::uint8_t cell = 0; cell < 81; ++cell) {
+        if (grid_at(s, cell) != 0) {
+            s.list_mask[cell] = listed_digits(s, cell);
+            s.open_digits[cell] = 0;
+            all.add(cell, count_at(s, cell), false, 0);
+            continue;
+        }
+        const std::uint16_t allowed = rebuild_cell(s, cell);
+        if (allowed == 0) return true;  // the cells after it stay as they were
+        s.list_mask[cell] = allowed;
+        s.open_digits[cell] = allowed;
+        all.add(cell, count_at(s, cell), true, allowed);
+    }
+    all.store(s);
+    return false;
+}
+
+bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
+    worker_slot& s = slot[w];
+    grid_at(s, cell) = d;
+    if (--s.remaining == 0) return true;  // the peers are left as they are
+    uncount(s, cell, spread_digits[s.open_digits[cell]]);
+    s.open_digits[cell] = 0;
+    set_bit(s.empty_cells, cell, false);
+    for (const std::uint8_t peer : unit_tables.peer_list[cell]) {
+        if (s.open_digits[peer] & digit_bit(d)) ban_digit(s, peer, d);
+    }
+    return false;
+}
+
+}  // namespace boards

@@ -1,0 +1,140 @@
+// Derived state of the solve check, and the in-step forms of its two operations.
+//
+// While a check runs, the slot's derived state (search/shared_state.h: list masks, open
+// digits and count boards) is kept exactly in step with grid, ban, cand_list and
+// cand_count, so that the techniques can test a unit with a few word operations instead of
+// visiting digits one at a time (boards: search/unit_tables.h).
+//
+// The in-step operations rely on the check's invariant: every empty cell's list holds
+// exactly the digits whose ban mark is 0. Under it, rebuilding a cell whose marks did not
+// change rewrites the same list, so they skip such cells; the arrays end exactly as the
+// plain place_digit/exclude_digit would leave them.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "candidates/candidate_list.h"
+#include "search/shared_state.h"
+#include "search/unit_tables.h"
+
+namespace boards {
+
+inline std::uint8_t band_of(std::uint8_t cell) { return cell / 27; }
+inline std::uint32_t bit_of(std::uint8_t cell) { return std::uint32_t{1} << (cell % 27); }
+
+inline void set_bit(std::uint32_t* words, std::uint8_t cell, bool on) {
+    const std::uint8_t b = band_of(cell);
+    words[b] = on ? (words[b] | bit_of(cell)) : (words[b] & ~bit_of(cell));
+}
+
+inline std::uint16_t digit_bit(std::uint8_t d) { return static_cast<std::uint16_t>(1u << (d - 1)); }
+
+// Open counts: one nibble per digit. spread_digits[m] has a 1 in the nibble of each digit of m.
+constexpr std::array<std::uint64_t, 512> make_spread_digits() {
+    std::array<std::uint64_t, 512> table{};
+    for (unsigned m = 0; m < 512; ++m) {
+        for (unsigned d = 0; d < 9; ++d) table[m] |= static_cast<std::uint64_t>(m >> d & 1) << (4 * d);
+    }
+    return table;
+}
+inline constexpr std::array<std::uint64_t, 512> spread_digits = make_spread_digits();
+inline constexpr std::uint64_t nibble_high = 0x888888888ull;  // the top bit of each of nine nibbles
+
+// Digits whose count in `counts` equals k (0..9), as the top bit of their nibble. Exact per
+// nibble: no carry crosses a nibble boundary.
+inline std::uint64_t digits_counted(std::uint64_t counts, unsigned k) {
+    const std::uint64_t t = counts ^ (k * 0x111111111ull);
+    const std::uint64_t nonzero = (((t & 0x777777777ull) + 0x777777777ull) | t) & nibble_high;
+    return ~nonzero & nibble_high;
+}
+
+// Unit number of unit u of a kind in open_counts.
+inline std::uint8_t unit_number(int kind, std::uint8_t u) { return static_cast<std::uint8_t>(9 * kind + u); }
+
+// Takes the digits of `open` away from the open counts of the cell's three units.
+inline void uncount(worker_slot& s, std::uint8_t cell, std::uint64_t spread) {
+    for (const std::uint8_t unit : unit_tables.units_of[cell]) s.open_counts[unit] -= spread;
+}
+
+// Rebuilds the derived state of slot w from its arrays.
+void sync_boards(std::uint8_t w);
+
+// has_dead_cell and sync_boards in one sweep, as the check starts: rebuilds the empty
+// cells in row order and returns true at the first one without candidates (the derived
+// state is then incomplete); otherwise every list is current and all is in step.
+bool find_dead_cell_and_sync(std::uint8_t w);
+
+// Records a new count for `cell` in the count boards.
+inline void note_count(worker_slot& s, std::uint8_t cell, std::uint8_t n) {
+    set_bit(s.count_two, cell, n == 2);
+    set_bit(s.count_two_three, cell, n == 2 || n == 3);
+    set_bit(s.count_low, cell, n <= 1);
+}
+
+// Rules digit d (1..9) out for an empty cell in which it is still open, and rebuilds the
+// cell's list: exclude_digit for the cells where it changes something.
+inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
+    marks_at(s, cell)[d - 1] = 1;
+    uncount(s, cell, std::uint64_t{1} << (4 * (d - 1)));
+    // An empty cell's list is its open digits (the invariant).
+    const auto open = static_cast<std::uint16_t>(s.open_digits[cell] & ~digit_bit(d));
+    s.open_digits[cell] = open;
+    s.list_mask[cell] = open;
+    const std::uint8_t n = write_list(list_at(s, cell), open);
+    count_at(s, cell) = n;
+    note_count(s, cell, n);
+}
+
+// Rules digit d out for the cells of unit u of `kind` whose positions are not in `keep`.
+inline void ban_in_unit(worker_slot& s, int kind, std::uint8_t u, std::uint16_t keep,
+                        std::uint8_t d) {
+    const std::uint8_t* cells = unit_tables.cells[kind][u];
+    for (std::uint8_t p = 0; p < 9; ++p) {
+        if ((keep >> p & 1) == 0 && (s.open_digits[cells[p]] & digit_bit(d)) != 0) {
+            ban_digit(s, cells[p], d);
+        }
+    }
+}
+
+// The in-step place_digit: same result, same return value.
+bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w);
+
+// Positions in unit u of `kind` at which digit d is open, as a 9-bit mask.
+inline std::uint16_t open_positions(const worker_slot& s, int kind, std::uint8_t u, std::uint8_t d) {
+    std::uint16_t positions = 0;
+    for (std::uint8_t p = 0; p < 9; ++p) {
+        if (s.open_digits[unit_tables.cells[kind][u][p]] & digit_bit(d)) positions = static_cast<std::uint16_t>(positions | 1u << p);
+    }
+    return positions;
+}
+
+// The bits of `words` that lie in unit u, gathered into one word for counting: rows and
+// boxes keep their band bits; a column's bits of the three bands are moved apart so that
+// none collide.
+template <int kind>
+inline std::uint32_t gather(const std::uint32_t* words, std::uint8_t u) {
+    if constexpr (kind == kind_rows) {
+        return words[u / 3] & (0x1FFu << (9 * (u % 3)));
+    } else if constexpr (kind == kind_boxes) {
+        return words[u / 3] & (0x1C0E07u << (3 * (u % 3)));
+    } else {
+        constexpr std::uint32_t column = 0x40201;  // bits 0, 9, 18: one column of a band
+        return ((words[0] >> u) & column) | (((words[1] >> u) & column) << 1) |
+               (((words[2] >> u) & column) << 2);
+    }
+}
+
+inline bool at_least_two(std::uint32_t x) { return (x & (x - 1)) != 0; }
+inline bool at_least_three(std::uint32_t x) { return at_least_two(x & (x - 1)); }
+
+// The in-step techniques that the solve check runs; each equals its public counterpart on
+// a slot that meets the invariant above.
+void hidden_singles_in_step(std::uint8_t w);
+void naked_pairs_in_step(std::uint8_t w);
+void naked_triples_in_step(std::uint8_t w);
+void x_wing_in_step(std::uint8_t w);
+void naked_singles_in_step(std::uint8_t w);
+
+}  // namespace boards
