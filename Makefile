@@ -40,7 +40,7 @@ test-tsan:
 # The result-file reader and check on arbitrary bytes, for FUZZ_SECONDS, starting from the
 # kept corpus; what it finds new goes to build-fuzz/corpus, not into the source tree. An
 # input that takes over 60 s counts as a hang. A failure leaves build-fuzz/crash-* (or
-# timeout-*): copy it into tests/fuzz/corpus, where every test build replays it.
+# timeout-*): copy it into tests/fuzz/corpus, where test-plain and test-asan replay it.
 test-fuzz:
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCLUE20_TESTS=OFF -DCLUE20_FUZZ=ON
