@@ -1,8 +1,6 @@
 // clue20: finds one 20-clue symmetric puzzle that the logical solve check completes,
 // writes it with its solution to a.csv and prints the elapsed time. Takes no input.
-#include <cstdio>
 #include <iostream>
-#include <string>
 
 #include "search/result_file.h"
 #include "search/search_cycle.h"
@@ -12,10 +10,5 @@ int main() {
     clue_total = 20;
     const std::int64_t start_ms = elapsed_clock_ms();
     const std::uint8_t winner = search_until_valid();
-
-    std::string error;
-    const bool written = write_result_file(result_file_name, winner, error);
-    if (!written) std::fprintf(stderr, "clue20: %s\n", error.c_str());
-    print_timing_line(std::cout, start_ms);
-    return written ? 0 : 1;
+    return finish_run(result_file_name, winner, start_ms, std::cout, std::cerr);
 }

@@ -38,6 +38,15 @@ bool write_result_file(const std::string& path, std::uint8_t w, std::string& err
     return write_file_replacing(path, format_result_file(w), error);
 }
 
+int finish_run(const std::string& path, std::uint8_t w, std::int64_t start_ms, std::ostream& out,
+               std::ostream& err) {
+    std::string error;
+    const bool written = write_result_file(path, w, error);
+    if (!written) err << "clue20: " << error << std::endl;
+    print_timing_line(out, start_ms);
+    return written ? 0 : 1;
+}
+
 std::int64_t elapsed_clock_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();

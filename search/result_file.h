@@ -22,6 +22,12 @@ bool write_result_file(const std::string& path, std::uint8_t w, std::string& err
 // Milliseconds of a monotonic wall clock.
 std::int64_t elapsed_clock_ms();
 
+// The end of a run: writes worker w's puzzle to `path`; on failure prints one line
+// "clue20: <error>" on `err`. Prints the timing line on `out` in either case and returns the
+// exit status, 0 when the file was written and 1 when not.
+int finish_run(const std::string& path, std::uint8_t w, std::int64_t start_ms, std::ostream& out,
+               std::ostream& err);
+
 // Prints "計算時間は<seconds>秒です。" in Shift-JIS bytes, with the seconds since `start_ms`
 // in the stream's default floating-point format, then a line end and a flush.
 void print_timing_line(std::ostream& out, std::int64_t start_ms);

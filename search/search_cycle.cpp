@@ -1,7 +1,7 @@
 #include "search/search_cycle.h"
 
 #include <ctime>
-#include <system_error>
+#include <exception>
 #include <thread>
 
 #include "search/attempt_loop.h"
@@ -27,8 +27,10 @@ std::uint8_t run_search_cycle(std::int32_t base, thread_start_gate gate) {
         if (gate != nullptr && !gate(i)) continue;
         try {
             threads[i] = std::thread(worker_main, &ii[i]);
-        } catch (const std::system_error&) {
-            // A worker that cannot be started takes no part in this cycle.
+        } catch (const std::exception&) {
+            // A worker that cannot be started takes no part in this cycle: the system
+            // refused the thread (std::system_error) or there was no memory for its state
+            // (std::bad_alloc).
         }
     }
 

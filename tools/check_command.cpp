@@ -10,7 +10,7 @@ int check_file(const std::string& path, std::FILE* out, std::FILE* err) {
     std::string bytes;
     read_error error;
     if (!load_result_bytes(path, bytes, error)) {
-        std::fprintf(err, "clue20-tool check: %s\n", error.message.c_str());
+        std::fprintf(err, "clue20-tool check: %s\n", printable(error.message).c_str());
         return 2;
     }
     const check_report report = run_checks(bytes);

@@ -46,6 +46,21 @@ parsed_args parse_command_line(const command_spec& command, int argc, char** arg
     return args;
 }
 
+std::string printable(const std::string& text) {
+    std::string shown;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += ch;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
 void print_command_help(const command_spec& command, std::FILE* out) {
     std::fprintf(out, "Usage: clue20-tool %s%s%s%s\n\n%s\n", command.name,
                  command.options.empty() ? "" : " [options]", command.arguments[0] != '\0' ? " " : "",
@@ -72,8 +87,9 @@ std::int64_t parse_integer(const std::string& option, const std::string& text, s
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') throw usage_error{range()};
-        if (magnitude > (INT64_MAX - 9) / 10) throw usage_error{range()};
-        magnitude = magnitude * 10 + (text[i] - '0');
+        const int digit = text[i] - '0';
+        if (magnitude > (INT64_MAX - digit) / 10) throw usage_error{range()};
+        magnitude = magnitude * 10 + digit;
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (value < lo || value > hi) throw usage_error{range()};

@@ -38,6 +38,11 @@ struct command_spec {
     int (*run)(const command_spec& command, const parsed_args& args);
 };
 
+// `text` with every byte that is not printable ASCII written as \xHH, so that a message
+// quoting an argument stays one readable line whatever bytes the argument holds (line
+// ends, terminal escapes, bytes that are not UTF-8).
+std::string printable(const std::string& text);
+
 // Parses argv[first..argc) against the command's table; throws usage_error.
 parsed_args parse_command_line(const command_spec& command, int argc, char** argv, int first);
 

@@ -67,10 +67,11 @@ int main(int argc, char** argv) {
             return c.run(c, parse_command_line(c, argc, argv, 2));
         } catch (const usage_error& e) {
             std::fprintf(stderr, "clue20-tool %s: %s (see 'clue20-tool %s --help')\n", c.name,
-                         e.message.c_str(), c.name);
+                         printable(e.message).c_str(), c.name);
             return 2;
         }
     }
-    std::fprintf(stderr, "clue20-tool: unknown command '%s' (see 'clue20-tool --help')\n", name.c_str());
+    std::fprintf(stderr, "clue20-tool: unknown command '%s' (see 'clue20-tool --help')\n",
+                 printable(name).c_str());
     return 2;
 }

@@ -67,7 +67,7 @@ int run_replay(const command_spec&, const parsed_args& args) {
     }
     std::string error;
     if (!write_result_file(out, w, error)) {
-        std::fprintf(stderr, "clue20-tool replay: %s\n", error.c_str());
+        std::fprintf(stderr, "clue20-tool replay: %s\n", printable(error).c_str());
         return 1;
     }
     std::fprintf(stderr, "wrote %s\n", out.c_str());

@@ -28,7 +28,7 @@ bool same_file(const std::string& a, const std::string& b) {
 
 int show_file(const std::string& path, const show_request& request, std::FILE* out, std::FILE* err) {
     const auto complain = [&](const std::string& message, int status) {
-        std::fprintf(err, "clue20-tool show: %s\n", message.c_str());
+        std::fprintf(err, "clue20-tool show: %s\n", printable(message).c_str());
         return status;
     };
     std::string bytes;

@@ -1,0 +1,132 @@
+// clue20-tool given hostile command lines: whatever the bytes of its arguments, it answers
+// with one readable line on stderr, prints nothing on stdout and exits with status 2.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/child_process.h"
+
+namespace {
+
+struct hostile_case {
+    std::vector<std::string> args;
+    std::string expected;  // part of the error line
+};
+
+std::string repeated(char c, std::size_t n) { return std::string(n, c); }
+
+// The arguments as a readable trace line: bytes outside printable ASCII in hex, long ones cut.
+std::string shown_args(const std::vector<std::string>& args) {
+    std::string shown;
+    for (const std::string& a : args) {
+        shown += '[';
+        for (const char ch : a.substr(0, 40)) {
+            const auto byte = static_cast<unsigned char>(ch);
+            if (byte >= 0x20 && byte < 0x7F) {
+                shown += ch;
+            } else {
+                shown += "<" + std::to_string(byte) + ">";
+            }
+        }
+        shown += "] ";
+    }
+    return shown;
+}
+
+const std::vector<hostile_case> hostile_cases = {
+    // Numbers far beyond their range, and just beyond it.
+    {{"replay", "--seed", "99999999999999999999999999999", "--worker", "1"},
+     "--seed must be an integer from -2147483648 to 2147483647"},
+    {{"replay", "--seed", repeated('9', 100000), "--worker", "1"}, "--seed must be an integer"},
+    {{"replay", "--seed", "2147483648", "--worker", "1"}, "not '2147483648'"},
+    {{"replay", "--seed", "-2147483649", "--worker", "1"}, "not '-2147483649'"},
+    {{"replay", "--seed", "1", "--worker", "36"}, "--worker must be an integer from 0 to 35"},
+    {{"replay", "--seed", "1", "--worker", "256"}, "--worker must be an integer from 0 to 35"},
+    {{"trace", "--seed", "1", "--worker", "0", "--attempts", "9223372036854775808"},
+     "--attempts must be an integer from 1 to 9223372036854775807"},
+    {{"trace", "--seed", "1", "--worker", "0", "--attempts", "18446744073709551617"},
+     "--attempts must be an integer"},
+    {{"replay", "--seed", "1", "--worker", "0", "--max-attempts", "-1"}, "--max-attempts"},
+    {{"bench", "--threads", "37"}, "--threads must be an integer from 1 to 36"},
+    {{"bench", "--threads", "2", "--seconds", "99999999999999999999"}, "--seconds"},
+    // Numbers in forms that other parsers accept.
+    {{"replay", "--seed", "0x10", "--worker", "1"}, "not '0x10'"},
+    {{"replay", "--seed", "1e3", "--worker", "1"}, "not '1e3'"},
+    {{"replay", "--seed", "+5", "--worker", "1"}, "not '+5'"},
+    {{"replay", "--seed", " 5", "--worker", "1"}, "not ' 5'"},
+    {{"replay", "--seed", "5 ", "--worker", "1"}, "not '5 '"},
+    {{"replay", "--seed", "-", "--worker", "1"}, "not '-'"},
+    {{"replay", "--seed", "--", "--worker", "1"}, "not '--'"},
+    {{"replay", "--seed", "\xEF\xBC\x95", "--worker", "1"}, "not '\\xEF\\xBC\\x95'"},  // fullwidth 5
+    // Empty strings.
+    {{"replay", "--seed", "", "--worker", "1"}, "--seed must be an integer"},
+    {{"replay", "--seed", "1", "--worker", "1", "--out", ""}, "--out needs a file name"},
+    {{"replay", ""}, "unexpected argument ''"},
+    {{""}, "unknown command ''"},
+    // The --option=value form.
+    {{"replay", "--seed=", "--worker", "1"}, "--seed must be an integer"},
+    {{"replay", "--seed==1", "--worker", "1"}, "not '=1'"},
+    {{"replay", "--seed=1=2", "--worker", "1"}, "not '1=2'"},
+    {{"replay", "--seed=1", "--worker=1", "--out="}, "--out needs a file name"},
+    {{"replay", "--=1"}, "unknown option '--'"},
+    {{"replay", "-=1"}, "unknown option '-'"},
+    {{"replay", "--Seed=1", "--worker", "1"}, "unknown option '--Seed'"},
+    // Options repeated, or left without their value.
+    {{"replay", "--seed", "1", "--seed", "1", "--worker", "1"}, "option --seed given twice"},
+    {{"replay", "--seed=1", "--worker", "1", "--seed", "2"}, "option --seed given twice"},
+    {{"trace", "--seed", "1", "--worker", "1", "--worker=1"}, "option --worker given twice"},
+    {{"replay", "--worker", "1", "--seed"}, "option --seed needs a value"},
+    {{"replay", "--worker", "1"}, "missing required option --seed"},
+    // Bytes that are not UTF-8 and control characters: quoted as \xHH, never passed through.
+    {{"replay", "--seed", "\xFF\xFE", "--worker", "1"}, "not '\\xFF\\xFE'"},
+    {{"replay", "--se\xFF" "ed", "1"}, "unknown option '--se\\xFFed'"},
+    {{"\xC3\x28"}, "unknown command '\\xC3('"},
+    {{"replay", "--seed", "1\n2", "--worker", "1"}, "not '1\\x0A2'"},
+    {{"replay", "--seed", "1\r", "--worker", "1"}, "not '1\\x0D'"},
+    {{"replay", "--seed", "\x1B[2J", "--worker", "1"}, "not '\\x1B[2J'"},
+    {{"trace\n"}, "unknown command 'trace\\x0A'"},
+    // File names: a line end, bytes that are not UTF-8, a folder, an endless device.
+    {{"check", "/nonexistent/a\nb.csv"}, "cannot read '/nonexistent/a\\x0Ab.csv'"},
+    {{"show", "/nonexistent/\xFF\xFE"}, "cannot read '/nonexistent/\\xFF\\xFE'"},
+    {{"check", "/"}, "cannot read '/': Is a directory"},
+    {{"check", "/dev/zero"}, "far too large for a result file"},
+    {{"check", "a.csv", "b.csv"}, "unexpected argument 'b.csv'"},
+    {{"show", "--line=1"}, "option --line takes no value"},
+    {{"show", "--svg"}, "option --svg needs a value"},
+};
+
+TEST(HostileArguments, OneReadableErrorLineAndStatus2) {
+    for (const hostile_case& c : hostile_cases) {
+        SCOPED_TRACE(shown_args(c.args));
+        const child_result run = run_program(CLUE20_TOOL_PATH, c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "exactly one line: " << run.err;
+        const std::string line = run.err.substr(0, run.err.size() - 1);
+        EXPECT_EQ(line.rfind("clue20-tool", 0), 0u) << line;
+        EXPECT_NE(line.find(c.expected), std::string::npos) << line;
+        for (const char ch : line) {
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << "raw byte " << int(ch) << " in: " << line;
+        }
+    }
+}
+
+// The ends of each range are accepted, so the range that an error line states is the truth.
+TEST(HostileArguments, RangeEndsAreAccepted) {
+    const std::vector<std::vector<std::string>> accepted = {
+        {"trace", "--seed", "-2147483648", "--worker", "35", "--attempts", "1"},
+        {"trace", "--seed=2147483647", "--worker=0", "--attempts=1"},
+        // Worker 0 of base seed 106 solves its attempt 1171, long before this limit.
+        {"trace", "--seed", "106", "--worker", "0", "--attempts", "9223372036854775807"},
+    };
+    for (const auto& args : accepted) {
+        SCOPED_TRACE(args[2]);
+        const child_result run = run_program(CLUE20_TOOL_PATH, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+}  // namespace
