@@ -1,16 +1,10 @@
 // Units, positions and peers as compile-time tables.
 //
 // Unit kinds: 0 rows, 1 columns, 2 boxes. Boxes are numbered row by row from the top left
-// and their cells are taken row by row. A cell index is r*9+c. A board is 81 bits in three
-// 27-bit band words: cell i is bit i % 27 of word i / 27, so ascending bits, band by band,
-// visit the cells row by row.
+// and their cells are taken row by row. A cell index is r*9+c.
 #pragma once
 
 #include <cstdint>
-
-struct board {
-    std::uint32_t band[3];
-};
 
 namespace unit_tables_detail {
 
@@ -22,12 +16,8 @@ constexpr std::uint8_t cell_at(int kind, int u, int p) {
     }
 }
 
-constexpr void add(board& b, int cell) { b.band[cell / 27] |= std::uint32_t{1} << (cell % 27); }
-
 struct tables {
     std::uint8_t cells[3][9][9] = {};  // cell index at position p of unit u of kind k
-    board units[3][9] = {};            // the nine cells of each unit
-    board peers[81] = {};              // the 20 peers of each cell
     // The 20 peers of each cell as indices: the rest of its row, the rest of its column,
     // then the four box cells outside both, each group in row-major order.
     std::uint8_t peer_list[81][20] = {};
@@ -41,18 +31,11 @@ constexpr tables make_tables() {
         for (int u = 0; u < 9; ++u) {
             for (int p = 0; p < 9; ++p) {
                 t.cells[k][u][p] = cell_at(k, u, p);
-                add(t.units[k][u], cell_at(k, u, p));
             }
         }
     }
     for (int cell = 0; cell < 81; ++cell) {
         const int r = cell / 9, c = cell % 9, b = r / 3 * 3 + c / 3;
-        for (int p = 0; p < 9; ++p) {
-            add(t.peers[cell], cell_at(0, r, p));
-            add(t.peers[cell], cell_at(1, c, p));
-            add(t.peers[cell], cell_at(2, b, p));
-        }
-        t.peers[cell].band[cell / 27] &= ~(std::uint32_t{1} << (cell % 27));
         t.units_of[cell][0] = static_cast<std::uint8_t>(r);
         t.units_of[cell][1] = static_cast<std::uint8_t>(9 + c);
         t.units_of[cell][2] = static_cast<std::uint8_t>(18 + b);

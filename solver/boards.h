@@ -3,7 +3,7 @@
 // While a check runs, the slot's derived state (search/shared_state.h: list masks, open
 // digits and count boards) is kept exactly in step with grid, ban, cand_list and
 // cand_count, so that the techniques can test a unit with a few word operations instead of
-// visiting digits one at a time (boards: search/unit_tables.h).
+// visiting digits one at a time.
 //
 // During a check every empty cell's list holds exactly the digits whose ban mark is 0 (the
 // check's invariant, `lists_current`). Under it, rebuilding a cell whose marks did not
