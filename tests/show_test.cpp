@@ -133,7 +133,7 @@ TEST(Show, RefusesFilesThatHoldNoPuzzle) {
 }
 
 TEST(Show, RejectsOptionsThatDoNotGoTogether) {
-    const command_spec spec{"show", "[FILE]", "", show_options, 1, run_show};
+    const command_spec show{"show", "[FILE]", "", show_options, 1, run_show};
     const std::vector<std::vector<const char*>> lines = {
         {"--solution"},
         {"--line", "--svg", "p.svg"},
@@ -144,7 +144,7 @@ TEST(Show, RejectsOptionsThatDoNotGoTogether) {
     for (const auto& words : lines) {
         std::vector<char*> argv = {const_cast<char*>("clue20-tool"), const_cast<char*>("show")};
         for (const char* w : words) argv.push_back(const_cast<char*>(w));
-        EXPECT_THROW(run_show(spec, parse_command_line(spec, static_cast<int>(argv.size()), argv.data(), 2)),
+        EXPECT_THROW(run_show(show, parse_command_line(show, static_cast<int>(argv.size()), argv.data(), 2)),
                      usage_error)
             << words[0];
     }

@@ -22,18 +22,18 @@ parsed_args parse_command_line(const command_spec& command, int argc, char** arg
             word = word.substr(0, eq);
             inline_value = true;
         }
-        const option_spec* spec = nullptr;
+        const option_spec* known = nullptr;
         for (const option_spec& o : command.options) {
-            if (word == o.name) spec = &o;
+            if (word == o.name) known = &o;
         }
-        if (spec == nullptr) throw usage_error{"unknown option '" + word + "'"};
+        if (known == nullptr) throw usage_error{"unknown option '" + word + "'"};
         if (args.has(word)) throw usage_error{"option " + word + " given twice"};
-        if (spec->value_name == nullptr) {
+        if (known->value_name == nullptr) {
             if (inline_value) throw usage_error{"option " + word + " takes no value"};
         } else if (!inline_value) {
             if (i + 1 >= argc) {
                 throw usage_error{"option " + word + " needs a value (" +
-                                  spec->value_name + ")"};
+                                  known->value_name + ")"};
             }
             value = argv[++i];
         }
