@@ -57,6 +57,9 @@ std::uint8_t search_until_valid(const search_inputs& inputs) {
                                       ? inputs.cycle_seed()
                                       : static_cast<std::int32_t>(std::time(nullptr));
         const std::uint8_t winner = run_search_cycle(base, inputs.gate);
+        // Every cycle has a done worker (only a winner clears `searching`); the bound only
+        // keeps a broken cycle from reading past the slots.
+        if (winner == worker_count) continue;
         const bool accepted =
             inputs.accept != nullptr ? inputs.accept(winner) : validate_solution(winner);
         if (accepted) return winner;

@@ -4,6 +4,8 @@
 #include "search/shared_state.h"
 #include "solver/boards.h"
 
+// On a slot handed in from outside: resync the derived state (lists then count as possibly
+// lagging, so every empty peer is rebuilt) and place as the check does.
 bool place_digit(std::uint8_t row, std::uint8_t col, std::uint8_t digit, std::uint8_t w) {
     boards::sync_boards(w);
     return boards::place(static_cast<std::uint8_t>(row * 9 + col), digit, w);
