@@ -54,7 +54,8 @@ inline std::uint64_t digits_counted(std::uint64_t counts, unsigned k) {
 // Unit number of unit u of a kind in open_counts.
 inline std::uint8_t unit_number(int kind, std::uint8_t u) { return static_cast<std::uint8_t>(9 * kind + u); }
 
-// Takes the digits of `open` away from the open counts of the cell's three units.
+// Takes `spread` (a 1 in the nibble of each digit that stops being open) away from the
+// open counts of the cell's three units. No nibble borrows: those digits were counted.
 inline void uncount(worker_slot& s, std::uint8_t cell, std::uint64_t spread) {
     for (const std::uint8_t unit : unit_tables.units_of[cell]) s.open_counts[unit] -= spread;
 }
