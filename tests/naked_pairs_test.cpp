@@ -9,34 +9,9 @@
 #include "tests/slot_fixture.h"
 
 using fixture::cell_text;
+using fixture::check_row_cases;
 using fixture::tw;
 using fixture::unit_text;
-
-namespace {
-
-struct unit_case {
-    const char* name;
-    const char* before;
-    const char* after;
-};
-
-// Runs `member` on row 3 set up as `before` and checks the row and that nothing else moved.
-void check_row_cases(void (*member)(std::uint8_t), std::initializer_list<unit_case> cases) {
-    for (const unit_case& k : cases) {
-        SCOPED_TRACE(k.name);
-        fixture::blank_slot();
-        fixture::set_unit(unit_kind::row, 3, k.before);
-        worker_slot before;
-        std::memcpy(&before, &slot[tw], sizeof before);
-        member(tw);
-        EXPECT_EQ(unit_text(unit_kind::row, 3), k.after);
-        EXPECT_EQ(fixture::changed_outside(before, unit_kind::row, 3), "");
-        EXPECT_EQ(slot[tw].outcome, 0);
-        EXPECT_EQ(slot[tw].remaining, 81);
-    }
-}
-
-}  // namespace
 
 TEST(NakedPairs, RowCases) {
     check_row_cases(naked_pairs_rows, {

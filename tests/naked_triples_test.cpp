@@ -8,21 +8,12 @@
 #include "solver/solve_check.h"
 #include "tests/slot_fixture.h"
 
+using fixture::check_row_cases;
 using fixture::tw;
 using fixture::unit_text;
 
-namespace {
-
-struct unit_case {
-    const char* name;
-    const char* before;
-    const char* after;
-};
-
-}  // namespace
-
 TEST(NakedTriples, RowCases) {
-    const unit_case cases[] = {
+    check_row_cases(naked_triples_rows, {
         {"three cells of two, union of three",
          "12 23 13 136 . . . . .",
          "12 23 13 6 456789 456789 456789 456789 456789"},
@@ -50,18 +41,7 @@ TEST(NakedTriples, RowCases) {
         {"a cell with none of the digits is rebuilt all the same",
          "12 23 13 ~56 . . . . .",
          "12 23 13 56 456789 456789 456789 456789 456789"},
-    };
-    for (const unit_case& k : cases) {
-        SCOPED_TRACE(k.name);
-        fixture::blank_slot();
-        fixture::set_unit(unit_kind::row, 3, k.before);
-        worker_slot before;
-        std::memcpy(&before, &slot[tw], sizeof before);
-        naked_triples_rows(tw);
-        EXPECT_EQ(unit_text(unit_kind::row, 3), k.after);
-        EXPECT_EQ(fixture::changed_outside(before, unit_kind::row, 3), "");
-        EXPECT_EQ(slot[tw].outcome, 0);
-    }
+    });
 }
 
 TEST(NakedTriples, MembersRunRowsColumnsBoxesOnTheLiveState) {

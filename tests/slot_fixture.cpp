@@ -1,5 +1,7 @@
 #include "tests/slot_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -202,6 +204,21 @@ void load_puzzle(std::string_view digits81, std::uint8_t w) {
         }
     }
     slot[w].remaining = empty;
+}
+
+void check_row_cases(void (*member)(std::uint8_t), std::initializer_list<unit_case> cases) {
+    for (const unit_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fixture::blank_slot();
+        fixture::set_unit(unit_kind::row, 3, k.before);
+        worker_slot before;
+        std::memcpy(&before, &slot[tw], sizeof before);
+        member(tw);
+        EXPECT_EQ(unit_text(unit_kind::row, 3), k.after);
+        EXPECT_EQ(fixture::changed_outside(before, unit_kind::row, 3), "");
+        EXPECT_EQ(slot[tw].outcome, 0);
+        EXPECT_EQ(slot[tw].remaining, 81);
+    }
 }
 
 }  // namespace fixture

@@ -77,6 +77,18 @@ std::string changed_cells(const worker_slot& before, std::uint8_t w = tw);
 std::string changed_outside(const worker_slot& before, unit_kind kind, std::uint8_t u,
                             std::uint8_t w = tw);
 
+// One row case of a unit technique: row 3 of a blank slot set up as `before`, and as the
+// technique must leave it.
+struct unit_case {
+    const char* name;
+    const char* before;
+    const char* after;
+};
+
+// Runs `member` on each case and checks row 3, that nothing outside it moved, and that no
+// outcome was set and no digit placed.
+void check_row_cases(void (*member)(std::uint8_t), std::initializer_list<unit_case> cases);
+
 // True when every empty cell's list and count match its ban marks.
 bool lists_current(std::uint8_t w = tw);
 
