@@ -9,8 +9,8 @@
 #include "search/random.h"
 #include "search/shared_state.h"
 #include "tools/commands.h"
-#include "tools/puzzle_checks.h"
-#include "tools/solution_counter.h"
+#include "puzzle/puzzle_checks.h"
+#include "puzzle/solution_counter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The strict result-file reader: the golden file in both line-end styles, one fault per
 // case for the format and the ranges, the file loader, and arbitrary bytes.
-#include "tools/result_reader.h"
+#include "puzzle/result_reader.h"
 
 #include <random>
 

@@ -8,7 +8,7 @@
 
 #include "result_file_fixture.h"
 #include "tools/commands.h"
-#include "tools/puzzle_render.h"
+#include "puzzle/puzzle_render.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "tools/commands.h"
-#include "tools/puzzle_checks.h"
-#include "tools/result_reader.h"
+#include "puzzle/puzzle_checks.h"
+#include "puzzle/result_reader.h"
 
 int check_file(const std::string& path, std::FILE* out, std::FILE* err) {
     std::string bytes;

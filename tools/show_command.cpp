@@ -7,8 +7,8 @@
 
 #include "tools/commands.h"
 #include "search/replace_file.h"
-#include "tools/puzzle_render.h"
-#include "tools/result_reader.h"
+#include "puzzle/puzzle_render.h"
+#include "puzzle/result_reader.h"
 
 const option_spec show_options[3] = {
     {"--line", nullptr, "print the puzzle and the solution as two 81-character lines ('.' = empty)"},

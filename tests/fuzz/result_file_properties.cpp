@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "tools/puzzle_checks.h"
-#include "tools/result_reader.h"
+#include "puzzle/puzzle_checks.h"
+#include "puzzle/result_reader.h"
 
 namespace {
 

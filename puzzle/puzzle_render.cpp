@@ -1,8 +1,8 @@
-#include "tools/puzzle_render.h"
+#include "puzzle/puzzle_render.h"
 
 #include <cstdio>
 
-#include "tools/puzzle_checks.h"
+#include "puzzle/puzzle_checks.h"
 
 namespace {
 

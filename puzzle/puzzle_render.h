@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/result_reader.h"
+#include "puzzle/result_reader.h"
 
 // One header line (clue count and layout kind in words), a blank line, then the puzzle and
 // its solution side by side as 9x9 grids drawn with box-drawing characters, thick lines

@@ -1,4 +1,4 @@
-#include "tools/puzzle_checks.h"
+#include "puzzle/puzzle_checks.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
 #include "solver/solve_check.h"
-#include "tools/solution_counter.h"
+#include "puzzle/solution_counter.h"
 
 namespace {
 

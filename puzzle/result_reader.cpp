@@ -1,4 +1,4 @@
-#include "tools/result_reader.h"
+#include "puzzle/result_reader.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/result_reader.h"
+#include "puzzle/result_reader.h"
 
 // "left-right mirror", "top-bottom mirror", "half turn", "both mirrors"; "?" past 3.
 const char* layout_kind_name(std::uint8_t kind);

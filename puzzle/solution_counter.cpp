@@ -1,4 +1,4 @@
-#include "tools/solution_counter.h"
+#include "puzzle/solution_counter.h"
 
 #include <bit>
 #include <cstring>
