@@ -1,0 +1,50 @@
+// One reader for every command that takes puzzles: a result file as clue20 writes it, a
+// collection as `clue20-tool generate` writes it (csv with a header row, jsonl, or lines), or
+// plain puzzle lines (81 characters of 1-9 and '.' or '0', one puzzle a line; blank lines and
+// lines starting with '#' are skipped). The format is recognised from the content unless the
+// caller forces one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Nothing is read past this many bytes of one input.
+inline constexpr std::size_t puzzle_input_max_bytes = 64u * 1024u * 1024u;
+
+enum class input_format : std::uint8_t { detect, result, csv, jsonl, lines };
+
+// One puzzle as read. Fields a format does not carry keep their "unknown" values.
+struct puzzle_entry {
+    std::size_t line = 0;               // 1-based line where the puzzle starts in its input
+    std::uint8_t givens[81] = {};       // row by row, 0 = empty
+    bool has_solution = false;
+    std::uint8_t solution[81] = {};     // row by row, when has_solution
+    int layout_kind = -1;               // 0..3, or -1 when the input does not say
+    std::int64_t stream = -1;           // collection stream index, or -1
+    std::int64_t seed = 0;              // collection stream seed (when stream >= 0)
+    std::int64_t attempts = 0;          // collection attempt number (when stream >= 0)
+};
+
+// A reading failure, as one line for people: "FILE:LINE: reason" with the offending bytes
+// escaped; LINE is left out when the fault is not about one line.
+struct input_error {
+    std::string message;
+};
+
+// The name of a format ("result", "csv", "jsonl", "lines"); parse_input_format reads one
+// (also "detect"), returning false for anything else.
+const char* input_format_name(input_format format);
+bool parse_input_format(std::string_view text, input_format& out);
+
+// Reads every puzzle of `bytes`, which came from `source` (a file name, or "-" for standard
+// input, used in messages). With input_format::detect the format is recognised from the
+// content. Fails on the first malformed record.
+bool read_puzzles(std::string_view bytes, const std::string& source, input_format format,
+                  std::vector<puzzle_entry>& out, input_error& error);
+
+// Loads a file ("-" is standard input), at most puzzle_input_max_bytes, and reads it as above.
+bool load_puzzles(const std::string& path, input_format format, std::vector<puzzle_entry>& out,
+                  input_error& error);

@@ -1,0 +1,35 @@
+// How hard a puzzle is for a person: the hardest technique a simplest-first solver needs.
+//
+// The solver uses the solve check's techniques, but always the simplest that makes progress:
+// singles (hidden and naked) until stuck, then naked pairs, then naked triples, then X-wing,
+// going back to the singles after every step. The rating is the hardest technique it had to
+// use, or `beyond` when these techniques do not complete the grid.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+enum class rating_level : std::uint8_t { singles, pairs, triples, x_wing, beyond };
+
+// Steps of each technique the simplest-first solver took, in order of difficulty.
+enum rating_step : std::uint8_t {
+    step_hidden_single,
+    step_naked_single,
+    step_naked_pair,
+    step_naked_triple,
+    step_x_wing,
+    rating_step_count
+};
+
+struct puzzle_rating {
+    rating_level level = rating_level::beyond;
+    std::uint16_t steps[rating_step_count] = {};
+};
+
+// "singles", "pairs", "triples", "x-wing", "beyond".
+const char* rating_name(rating_level level);
+// Reads one of those names; false for anything else.
+bool parse_rating_name(std::string_view text, rating_level& out);
+
+// Rates the puzzle given row by row (0 = empty).
+puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81]);
