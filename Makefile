@@ -1,37 +1,57 @@
-# The newcomer's door: `make run` builds and runs clue20 here, `make test` builds and runs
-# every test: the plain build, then the checked builds, each in a folder of its own.
+# The newcomer's door: `make run` builds clue20 alone and runs it here, `make test` builds and
+# runs every test: the plain build, then the checked builds, each in a folder of its own.
+# Both first install the Debian packages the machine lacks (scripts/install-deps.sh).
+SHELL := /bin/bash
 BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
 # A sanitizer report ends the process with a failure, so the test that caused it fails.
 export ASAN_OPTIONS = abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: run test build clean test-plain test-asan test-tsan test-fuzz
+.PHONY: run test build configure install clean deps test-deps \
+        test-plain test-asan test-tsan test-fuzz
 
-build:
+deps:
+	./scripts/install-deps.sh build
+
+test-deps:
+	./scripts/install-deps.sh test
+
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD)
 
-run: build
-	./$(BUILD)/clue20
+# Only clue20 is built. The timing line is Shift-JIS bytes, as the program's home platform
+# expects them; iconv shows it on a UTF-8 terminal. pipefail keeps clue20's exit status.
+run: configure
+	cmake --build $(BUILD) --target clue20
+	set -o pipefail; ./$(BUILD)/clue20 | iconv -f SHIFT_JIS -t UTF-8
 
-test: test-plain test-asan test-tsan test-fuzz
+# Both programs into $(PREFIX)/bin (DESTDIR is honoured for staged installs).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+test: test-deps
+	$(MAKE) test-plain test-asan test-tsan test-fuzz
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure
 
 # Memory errors and undefined behaviour, over the whole test suite.
-test-asan:
+test-asan: deps
 	cmake -S . -B build-asan $(CMAKE_FLAGS) -DCLUE20_SANITIZE=address,undefined
 	cmake --build build-asan
 	ctest --test-dir build-asan --output-on-failure
 
 # Data races: the tests that run search cycles on threads (label "threads"), then every
 # worker on a thread of its own for a few seconds.
-test-tsan:
+test-tsan: deps
 	cmake -S . -B build-tsan $(CMAKE_FLAGS) -DCLUE20_SANITIZE=thread
 	cmake --build build-tsan
 	ctest --test-dir build-tsan -L threads --output-on-failure
@@ -39,15 +59,19 @@ test-tsan:
 
 # The result-file reader and check on arbitrary bytes, for FUZZ_SECONDS, starting from the
 # kept corpus; what it finds new goes to build-fuzz/corpus, not into the source tree. An
-# input that takes over 60 s counts as a hang. A failure leaves build-fuzz/crash-* (or
-# timeout-*): copy it into tests/fuzz/corpus, where test-plain and test-asan replay it.
-test-fuzz:
+# input that takes over 60 s counts as a hang. libFuzzer's progress lines go to
+# build-fuzz/fuzz.log; the final statistics are shown, and the whole log when it fails.
+# A failure leaves build-fuzz/crash-* (or timeout-*): copy it into tests/fuzz/corpus, where
+# test-plain and test-asan replay it.
+test-fuzz: test-deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCLUE20_TESTS=OFF -DCLUE20_FUZZ=ON
 	cmake --build build-fuzz
 	mkdir -p build-fuzz/corpus
 	./build-fuzz/tests/fuzz/result_file_fuzzer -max_total_time=$(FUZZ_SECONDS) \
-	  -timeout=60 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
+	  -timeout=60 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus \
+	  tests/fuzz/corpus > build-fuzz/fuzz.log 2>&1 || { cat build-fuzz/fuzz.log; exit 1; }
+	grep -E '^(stat::|Done )' build-fuzz/fuzz.log
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a build needs and this machine lacks; does nothing when
+# everything is there. `build`: what configuring and building the programs needs. `test`:
+# also the checked builds (clang and its fuzzer runtime) and the PDF tests (poppler).
+# The Slurm test installs its own packages (tests/cluster/).
+set -euo pipefail
+mode=${1:-build}
+
+missing=()
+need_command() { command -v "$1" >/dev/null || missing+=("$2"); }
+need_file() { compgen -G "$1" >/dev/null || missing+=("$2"); }
+
+need_command cmake cmake
+need_command ninja ninja-build
+need_command g++ g++
+need_command pkg-config pkg-config
+need_command iconv libc-bin
+need_file /usr/include/gtest/gtest.h libgtest-dev
+need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
+need_file '/usr/include/cairo/cairo-pdf.h' libcairo2-dev
+if [ "$mode" = test ]; then
+  need_command clang++ clang
+  need_file '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' libclang-rt-14-dev
+  need_command pdftoppm poppler-utils
+fi
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}" >&2
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-deps: run as root, or install these Debian packages: ${missing[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
