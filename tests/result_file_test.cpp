@@ -20,6 +20,7 @@
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
 #include "search/result_file.h"
+#include "puzzle/solve_from_clues.h"
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
 #include "solver/solve_check.h"
@@ -167,15 +168,10 @@ TEST(ResultFile, WritesTheSearchsOwnDigitsAndTheSolvedGrid) {
     int attempt = 0;
     do {
         ++attempt;
-        reset_slot(0);
-        build_layout(0);
-        slot[0].outcome = 0;
-        assign_clue_digits(0, 0);
+        play_attempt_clues(0);
         assigned.clear();
         for (int n = 0; n < 20; ++n) assigned.push_back(slot[0].grid[slot[0].clue_row[n]][slot[0].clue_col[n]]);
-        slot[0].outcome = 0;
-        slot[0].remaining = 61;
-        solve_check(0);
+        run_solve_check(0);
     } while (slot[0].outcome != 1 && attempt < 5000);
     ASSERT_EQ(attempt, 1171);
     ASSERT_TRUE(validate_solution(0));

@@ -9,6 +9,7 @@
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
 #include "search/random.h"
+#include "puzzle/solve_from_clues.h"
 #include "search/shared_state.h"
 #include "solver/solve_check.h"
 #include "tests/slot_fixture.h"
@@ -176,14 +177,9 @@ TEST(SolveCheck, ProfileAddsUpOnRealAttempts) {
     for (std::uint32_t s = 0; s < 400; ++s) {
         SCOPED_TRACE(s);
         seed_random(s * 2246822519u + 1u, tw);
-        reset_slot(tw);
-        build_layout(tw);
-        slot[tw].outcome = 0;
-        assign_clue_digits(0, tw);
-        slot[tw].outcome = 0;
-        slot[tw].remaining = 61;
+        play_attempt_clues(tw);
         solve_profile profile;
-        solve_check(tw, &profile);
+        run_solve_check(tw, &profile);
         const int outcome = slot[tw].outcome;
         ASSERT_LE(outcome, 2);
         ++outcomes[outcome];
