@@ -9,7 +9,7 @@
 #include "search/random.h"
 #include "search/shared_state.h"
 #include "tools/commands.h"
-#include "tools/solo_worker.h"
+#include "puzzle/solo_worker.h"
 
 const option_spec bench_options[5] = {
     {"--seed", "SEED", "base seed, a signed 32-bit integer (default 1)"},

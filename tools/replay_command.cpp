@@ -11,7 +11,7 @@
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
 #include "tools/commands.h"
-#include "tools/solo_worker.h"
+#include "puzzle/solo_worker.h"
 
 const option_spec replay_options[4] = {
     {"--seed", "SEED", "base seed of the search cycle, a signed 32-bit integer (required)"},

@@ -6,7 +6,8 @@
 #include "search/attempt_loop.h"
 #include "search/shared_state.h"
 #include "tools/commands.h"
-#include "tools/solo_worker.h"
+#include "puzzle/solo_worker.h"
+#include "puzzle/trace_line.h"
 
 const option_spec trace_options[3] = {
     {"--seed", "SEED", "base seed of the search cycle, a signed 32-bit integer (required)"},
