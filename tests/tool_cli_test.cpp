@@ -62,8 +62,16 @@ TEST(ToolCli, HelpGoesToStandardOutput) {
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("Usage: clue20-tool", 0), 0u) << run.out;
     }
-    EXPECT_NE(tool({"trace", "--help"}).out.find("--attempts"), std::string::npos);
-    EXPECT_NE(tool({"replay", "--help"}).out.find("--max-attempts"), std::string::npos);
+    // Ranges and defaults as the option tables hold them.
+    const std::string trace_help = tool({"trace", "--help"}).out;
+    EXPECT_NE(trace_help.find("  --worker W             worker index (0 to 35, required)\n"), std::string::npos)
+        << trace_help;
+    EXPECT_NE(trace_help.find("(at least 1, default 1000)\n"), std::string::npos) << trace_help;
+    const std::string replay_help = tool({"replay", "--help"}).out;
+    EXPECT_NE(replay_help.find("  --out FILE             result file to write (default a.csv)\n"), std::string::npos)
+        << replay_help;
+    EXPECT_NE(replay_help.find("give up after K attempts (at least 1, default no limit)\n"), std::string::npos)
+        << replay_help;
 }
 
 TEST(ToolCli, ReplayGivesUpAfterItsAttemptLimit) {

@@ -7,6 +7,7 @@
 
 #include "tools/commands.h"
 #include "search/replace_file.h"
+#include "search/result_file.h"
 #include "puzzle/puzzle_render.h"
 #include "puzzle/result_reader.h"
 
@@ -73,6 +74,6 @@ int run_show(const command_spec&, const parsed_args& args) {
     } else if (request.solution) {
         throw usage_error{"--solution goes with --svg"};
     }
-    const std::string path = args.positional.empty() ? "a.csv" : args.positional[0];
+    const std::string path = args.positional.empty() ? result_file_name : args.positional[0];
     return show_file(path, request, stdout, stderr);
 }
