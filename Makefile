@@ -3,7 +3,9 @@
 # Both first install the Debian packages the machine lacks (scripts/install-deps.sh).
 SHELL := /bin/bash
 BUILD ?= build
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Warnings are errors, conversions and shadowed names included (STRICT=OFF to relax).
+STRICT ?= ON
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLUE20_STRICT_WARNINGS=$(STRICT)
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 

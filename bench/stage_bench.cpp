@@ -11,6 +11,7 @@
 #include "candidates/candidate_model.h"
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
+#include "puzzle/solve_from_clues.h"
 #include "search/attempt_loop.h"
 #include "search/random.h"
 #include "search/shared_state.h"
@@ -34,18 +35,16 @@ std::vector<worker_slot> record(point at) {
     clue_total = 20;
     while (slots.size() < recorded) {
         worker_slot& s = slot[w];
-        reset_slot(w);
-        build_layout(w);
         if (at == point::before_clue_digits) {
+            reset_slot(w);
+            build_layout(w);
             slots.push_back(s);
             s.outcome = 0;
             assign_clue_digits(0, w);
             continue;
         }
-        s.outcome = 0;
-        assign_clue_digits(0, w);
-        s.outcome = 0;
-        s.remaining = static_cast<std::uint8_t>(81 - clue_total);
+        play_attempt_clues(w);
+        prepare_solve_check(w);
         if (at == point::before_solve_check) {
             slots.push_back(s);
             continue;

@@ -2,11 +2,10 @@
 
 #include <cstring>
 
-#include "candidates/clue_digits.h"
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
-#include "solver/solve_check.h"
 #include "puzzle/solution_counter.h"
+#include "puzzle/solve_from_clues.h"
 
 namespace {
 
@@ -213,13 +212,8 @@ std::string profile_text(const solve_profile& profile) {
 // a slot.
 check_line check_logic(const result_puzzle& p) {
     const std::uint8_t w = check_worker;
-    clue_total = static_cast<std::uint8_t>(clue_count);
-    place_clues(p.clues, static_cast<std::uint8_t>(clue_count), w);
-    slot[w].layout_kind = p.layout_kind;
-    slot[w].remaining = static_cast<std::uint8_t>(81 - clue_count);
-    slot[w].outcome = 0;
     solve_profile profile;
-    solve_check(w, &profile);
+    solve_from_clues(p.clues, p.layout_kind, w, &profile);
     const worker_slot& s = slot[w];
     const std::string how = profile_text(profile);
     if (s.outcome == 2) {

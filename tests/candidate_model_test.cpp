@@ -97,8 +97,8 @@ TEST(CandidateModel, DeadCellTestOnAFreshSlotRebuildsEveryList) {
     reset_slot(tw);
     EXPECT_FALSE(has_dead_cell(tw));
     EXPECT_TRUE(fixture::lists_current(tw));
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) ASSERT_EQ(cell_text(r, c), ".");
+    for (std::uint8_t r = 0; r < 9; ++r) {
+        for (std::uint8_t c = 0; c < 9; ++c) ASSERT_EQ(cell_text(r, c), ".");
     }
 }
 

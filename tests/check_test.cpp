@@ -47,8 +47,8 @@ std::string good_with_other_clues() {
     const std::uint16_t draws[] = {0, 0};  // stride 47, start 0: rows 0 to 1 and the partners
     script_random(draws, 2, 1);
     layout_half_turn(1);
-    for (int n = 0; n < 20; ++n) {
-        const int r = slot[1].clue_row[n], c = slot[1].clue_col[n];
+    for (std::size_t n = 0; n < 20; ++n) {
+        const std::size_t r = slot[1].clue_row[n], c = slot[1].clue_col[n];
         lines[3 * n] = std::to_string(r) + ",";
         lines[3 * n + 1] = std::to_string(c) + ",";
         lines[3 * n + 2] = lines[62 + 9 * r + c];
@@ -91,7 +91,7 @@ struct broken_file {
 
 std::string swap_clues_1_and_2() {
     std::vector<std::string> lines = good_lines();
-    for (int i = 0; i < 3; ++i) std::swap(lines[i], lines[3 + i]);
+    for (std::size_t i = 0; i < 3; ++i) std::swap(lines[i], lines[3 + i]);
     return join_lines(lines);
 }
 
@@ -267,8 +267,27 @@ TEST(SolutionCounter, CountsUpToTheLimit) {
     EXPECT_EQ(count_solutions(dead, 2), 0);
 }
 
+TEST(SolutionCounter, SeesBothFillingsOfAnOpenRectangle) {
+    const char* const rows[9] = {"534678912", "672195348", "198342567", "859761423", "426853791",
+                                 "713924856", "961537284", "287419635", "345286179"};
+    digit_grid grid;
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) grid[r][c] = static_cast<std::uint8_t>(rows[r][c] - '0');
+    }
+    // Rows 3 and 4 hold 1 and 3 crosswise in columns 5 and 8, two boxes: with those four
+    // cells open, both fillings complete the grid.
+    for (const int r : {3, 4}) {
+        for (const int c : {5, 8}) grid[r][c] = 0;
+    }
+    digit_grid a, b;
+    ASSERT_EQ(count_solutions(grid, 2, &a, &b), 2);
+    for (const int r : {3, 4}) {
+        for (const int c : {5, 8}) EXPECT_EQ(a[r][c] + b[r][c], 1 + 3) << r << "," << c;
+    }
+}
+
 TEST(CheckCommand, PrintsTheReportAndExitsWithItsStatus) {
-    temp_folder dir;
+    scratch_folder dir;
     {
         captured_stream out, err;
         EXPECT_EQ(check_file(good_path(), out.get(), err.get()), 0);
@@ -277,20 +296,20 @@ TEST(CheckCommand, PrintsTheReportAndExitsWithItsStatus) {
     }
     {
         captured_stream out, err;
-        EXPECT_EQ(check_file(dir.write("bad.csv", good_with_line(3, "7,")), out.get(), err.get()), 1);
+        EXPECT_EQ(check_file(dir.add_file("bad.csv", good_with_line(3, "7,")), out.get(), err.get()), 1);
         EXPECT_NE(out.text().find("agreement   FAIL: clue 1 at (3,6) is 7"), std::string::npos) << out.text();
     }
     {
         captured_stream out, err;
-        EXPECT_EQ(check_file(dir.write("cut.csv", "3,\n6,\n"), out.get(), err.get()), 2);
+        EXPECT_EQ(check_file(dir.add_file("cut.csv", "3,\n6,\n"), out.get(), err.get()), 2);
         EXPECT_NE(out.text().find("format      FAIL: only 2 lines"), std::string::npos) << out.text();
         EXPECT_NE(out.text().find("uniqueness  skipped (needs format)"), std::string::npos) << out.text();
     }
     {
         captured_stream out, err;
-        EXPECT_EQ(check_file(dir.file("none.csv"), out.get(), err.get()), 2);
+        EXPECT_EQ(check_file(dir / "none.csv", out.get(), err.get()), 2);
         EXPECT_EQ(out.text(), "");
-        EXPECT_EQ(err.text(), "clue20-tool check: cannot read '" + dir.file("none.csv") +
+        EXPECT_EQ(err.text(), "clue20-tool check: cannot read '" + (dir / "none.csv") +
                                   "': No such file or directory\n");
     }
 }

@@ -40,21 +40,32 @@ void drain(int out_fd, int err_fd, child_result& result) {
 
 // Pipes rather than files capture the output, so that a file size limit set in the child
 // does not cut it short.
-child_result run_in_child(const std::function<void()>& setup, const std::function<int()>& body) {
-    int out_pipe[2], err_pipe[2];
-    if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+child_result run_in_child(const std::function<void()>& setup, const std::function<int()>& body,
+                          const std::string& input) {
+    // The whole input goes into the pipe before the fork, so it must fit in the pipe's buffer.
+    if (input.size() > 65536) throw std::invalid_argument("more input than a pipe holds");
+    int in_pipe[2], out_pipe[2], err_pipe[2];
+    if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    if (!input.empty() && ::write(in_pipe[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        throw std::runtime_error("cannot fill the input pipe");
+    }
+    ::close(in_pipe[1]);
     std::fflush(nullptr);  // nothing buffered in this process may be written twice
     const pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
+        ::dup2(in_pipe[0], STDIN_FILENO);
         ::dup2(out_pipe[1], STDOUT_FILENO);
         ::dup2(err_pipe[1], STDERR_FILENO);
-        for (const int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
+        for (const int fd : {in_pipe[0], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
         if (setup) setup();
         const int status = body();
         std::fflush(nullptr);
         ::_exit(status);
     }
+    ::close(in_pipe[0]);
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
     child_result result;
@@ -67,7 +78,7 @@ child_result run_in_child(const std::function<void()>& setup, const std::functio
 }
 
 child_result run_program(const std::string& path, const std::vector<std::string>& args,
-                         const std::function<void()>& setup) {
+                         const std::function<void()>& setup, const std::string& input) {
     // argv is built before the fork, so that the child only calls exec.
     std::vector<std::string> words{path};
     words.insert(words.end(), args.begin(), args.end());
@@ -78,7 +89,7 @@ child_result run_program(const std::string& path, const std::vector<std::string>
         ::execv(path.c_str(), argv.data());
         std::perror("execv");
         return 127;
-    });
+    }, input);
 }
 
 std::vector<std::string> split_lines(const std::string& text) {

@@ -14,13 +14,15 @@ struct child_result {
 };
 
 // Forks; the child runs `setup` (may be empty), then `body`, and exits with what `body`
-// returns. The child's standard output and error go to the result.
-child_result run_in_child(const std::function<void()>& setup, const std::function<int()>& body);
+// returns. The child reads `input` (at most 64 KiB) on standard input, a pipe that ends
+// there, so nothing waits for a terminal; its standard output and error go to the result.
+child_result run_in_child(const std::function<void()>& setup, const std::function<int()>& body,
+                          const std::string& input = "");
 
 // Runs the program at `path` with `args` (bytes passed exactly as given: empty strings,
-// newlines, non-UTF-8) after `setup` has run in the child.
+// newlines, non-UTF-8) after `setup` has run in the child, with `input` as above.
 child_result run_program(const std::string& path, const std::vector<std::string>& args,
-                         const std::function<void()>& setup = {});
+                         const std::function<void()>& setup = {}, const std::string& input = "");
 
 // The lines of `text`, split at '\n' (a last line without line end counts as a line).
 std::vector<std::string> split_lines(const std::string& text);

@@ -13,6 +13,7 @@
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
 #include "search/random.h"
+#include "puzzle/solve_from_clues.h"
 #include "search/shared_state.h"
 #include "solver/solve_check.h"
 #include "tests/slot_fixture.h"
@@ -179,10 +180,7 @@ TEST_F(ClueDigits, CompleteAssignmentFillsEveryClueAndRulesItsDigitsOut) {
         SCOPED_TRACE(s);
         clue_total = 20;
         seed_random(s * 40503u + 17u, tw);
-        reset_slot(tw);
-        build_layout(tw);
-        slot[tw].outcome = 0;
-        assign_clue_digits(0, tw);
+        play_attempt_clues(tw);
         ASSERT_EQ(slot[tw].outcome, 1);
         std::set<std::pair<int, int>> clue_cells;
         for (int n = 0; n < 20; ++n) {
@@ -241,10 +239,7 @@ TEST_F(ClueDigits, PlaceCluesLeavesWhatTheAssignmentLeft) {
         SCOPED_TRACE(s);
         clue_total = 20;
         seed_random(s * 7919u + 3u, tw);
-        reset_slot(tw);
-        build_layout(tw);
-        slot[tw].outcome = 0;
-        assign_clue_digits(0, tw);
+        play_attempt_clues(tw);
         clue clues[20];
         for (int n = 0; n < 20; ++n) {
             const std::uint8_t r = slot[tw].clue_row[n], c = slot[tw].clue_col[n];
@@ -264,11 +259,7 @@ TEST_F(ClueDigits, PlaceCluesLeavesWhatTheAssignmentLeft) {
         }
 
         // The stale lists of the clue cells feed pairs and triples: the checks must agree.
-        for (std::uint8_t w : {fixture::tw, other}) {
-            slot[w].outcome = 0;
-            slot[w].remaining = 61;
-            solve_check(w);
-        }
+        for (std::uint8_t w : {fixture::tw, other}) run_solve_check(w);
         EXPECT_EQ(a.outcome, b.outcome);
         EXPECT_EQ(a.remaining, b.remaining);
         EXPECT_EQ(std::memcmp(a.grid, b.grid, sizeof a.grid), 0);

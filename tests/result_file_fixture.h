@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -11,6 +10,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/scratch_folder.h"
 
 inline std::string read_data(const std::string& name) {
     std::ifstream in(std::string(CLUE20_TEST_DATA) + "/" + name, std::ios::binary);
@@ -49,30 +50,6 @@ inline std::string good_with_lines(std::initializer_list<std::pair<std::size_t, 
     for (const auto& [number, text] : changes) lines.at(number - 1) = text;
     return join_lines(lines);
 }
-
-// A file in a fresh temporary folder, removed with it.
-class temp_folder {
-public:
-    temp_folder() {
-        char name[] = "/tmp/clue20-test-XXXXXX";
-        path_ = ::mkdtemp(name);
-    }
-    ~temp_folder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-        return file(name);
-    }
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    std::string path_;
-};
 
 // Everything a stream received, for commands that write to a FILE*.
 class captured_stream {

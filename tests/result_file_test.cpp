@@ -20,15 +20,17 @@
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
 #include "search/result_file.h"
+#include "puzzle/solution_counter.h"
+#include "puzzle/solve_from_clues.h"
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
 #include "solver/solve_check.h"
 #include "tests/slot_fixture.h"
-#include "tests/support.h"
-#include "tools/solo_worker.h"
+#include "tests/child_process.h"
+#include "tests/scratch_folder.h"
+#include "puzzle/solo_worker.h"
 
 using fixture::tw;
-using support::scratch_dir;
 
 namespace {
 
@@ -52,7 +54,7 @@ std::string expected_file() {
     std::string s;
     for (const auto& cell : layout_cells) {
         s += std::to_string(cell[0]) + ",\n" + std::to_string(cell[1]) + ",\n";
-        s += std::string(1, fixture::solved_grid[cell[0] * 9 + cell[1]]) + ",\n";
+        s += std::string(1, fixture::solved_grid[static_cast<std::size_t>(cell[0] * 9 + cell[1])]) + ",\n";
     }
     s += "20,\n2,\n";
     for (char d : fixture::solved_grid) s += std::string(1, d) + ",\n";
@@ -62,7 +64,7 @@ std::string expected_file() {
 // Values of a result file; fails the test if a line is not "<number>,".
 std::vector<int> parse_result(const std::string& text) {
     std::vector<int> values;
-    for (const std::string& line : support::split_lines(text)) {
+    for (const std::string& line : split_lines(text)) {
         EXPECT_GE(line.size(), 2u);
         EXPECT_EQ(line.back(), ',') << line;
         values.push_back(std::stoi(line.substr(0, line.size() - 1)));
@@ -75,26 +77,26 @@ std::vector<int> parse_result(const std::string& text) {
 
 TEST(ResultFile, WritesCluesCountKindAndGridOneValuePerLine) {
     load_winner();
-    scratch_dir dir;
+    scratch_folder dir;
     std::string error;
-    ASSERT_TRUE(write_result_file((dir / "a.csv").string(), tw, error)) << error;
-    const std::string text = support::read_file(dir / "a.csv");
+    ASSERT_TRUE(write_result_file(dir / "a.csv", tw, error)) << error;
+    const std::string text = read_file(dir / "a.csv");
     EXPECT_EQ(text.substr(0, 15), "4,\n1,\n2,\n0,\n8,\n");  // clue 0 (4,1)=2, clue 1 (0,8)...
     EXPECT_EQ(text, expected_file());
-    EXPECT_EQ(support::split_lines(text).size(), 143u);
+    EXPECT_EQ(split_lines(text).size(), 143u);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.csv"});
 }
 
 TEST(ResultFile, ReplacesAnExistingFileWithOrdinaryPermissions) {
     load_winner();
-    scratch_dir dir;
-    support::write_file(dir / "a.csv", std::string(5000, 'x'));
+    scratch_folder dir;
+    write_file(dir / "a.csv", std::string(5000, 'x'));
     const mode_t old_mask = ::umask(022);
     std::string error;
-    const bool ok = write_result_file((dir / "a.csv").string(), tw, error);
+    const bool ok = write_result_file(dir / "a.csv", tw, error);
     ::umask(old_mask);
     ASSERT_TRUE(ok) << error;
-    EXPECT_EQ(support::read_file(dir / "a.csv"), expected_file());
+    EXPECT_EQ(read_file(dir / "a.csv"), expected_file());
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.csv"});
     struct stat st {};
     ASSERT_EQ(::stat((dir / "a.csv").c_str(), &st), 0);
@@ -104,10 +106,10 @@ TEST(ResultFile, ReplacesAnExistingFileWithOrdinaryPermissions) {
 TEST(ResultFile, FailureLeavesEverythingAsItWasAndNamesTheFile) {
     load_winner();
     // a.csv is a folder (with a file in it); the folder of the file is missing.
-    scratch_dir dir;
+    scratch_folder dir;
     std::filesystem::create_directory(dir / "a.csv");
-    support::write_file(dir / "a.csv" / "keep", "kept");
-    const std::string cases[] = {(dir / "a.csv").string(), (dir / "missing" / "a.csv").string()};
+    write_file(dir / "a.csv/keep", "kept");
+    const std::string cases[] = {dir / "a.csv", dir / "missing/a.csv"};
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
         std::string error;
@@ -118,7 +120,7 @@ TEST(ResultFile, FailureLeavesEverythingAsItWasAndNamesTheFile) {
     }
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.csv"}) << "a temporary file was left";
     EXPECT_TRUE(std::filesystem::is_directory(dir / "a.csv"));
-    EXPECT_EQ(support::read_file(dir / "a.csv" / "keep"), "kept");
+    EXPECT_EQ(read_file(dir / "a.csv/keep"), "kept");
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
@@ -126,10 +128,10 @@ TEST(ResultFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     // A child process whose file size limit is 100 bytes cannot write the 300-odd bytes of
     // the result; it reports back whether the writer noticed and what it said.
     load_winner();
-    scratch_dir dir;
+    scratch_folder dir;
     const std::string old_content = "an earlier puzzle\n";
-    support::write_file(dir / "a.csv", old_content);
-    const std::string path = (dir / "a.csv").string();
+    write_file(dir / "a.csv", old_content);
+    const std::string path = dir / "a.csv";
     int pipe_fds[2];
     ASSERT_EQ(::pipe(pipe_fds), 0);
     const pid_t pid = ::fork();
@@ -155,7 +157,7 @@ TEST(ResultFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
 
     EXPECT_EQ(report.rfind("failed ", 0), 0u) << report;
     EXPECT_NE(report.find(path), std::string::npos) << report;
-    EXPECT_EQ(support::read_file(dir / "a.csv"), old_content);
+    EXPECT_EQ(read_file(dir / "a.csv"), old_content);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.csv"});
 }
 
@@ -167,38 +169,34 @@ TEST(ResultFile, WritesTheSearchsOwnDigitsAndTheSolvedGrid) {
     int attempt = 0;
     do {
         ++attempt;
-        reset_slot(0);
-        build_layout(0);
-        slot[0].outcome = 0;
-        assign_clue_digits(0, 0);
+        play_attempt_clues(0);
         assigned.clear();
         for (int n = 0; n < 20; ++n) assigned.push_back(slot[0].grid[slot[0].clue_row[n]][slot[0].clue_col[n]]);
-        slot[0].outcome = 0;
-        slot[0].remaining = 61;
-        solve_check(0);
+        run_solve_check(0);
     } while (slot[0].outcome != 1 && attempt < 5000);
     ASSERT_EQ(attempt, 1171);
     ASSERT_TRUE(validate_solution(0));
 
-    scratch_dir dir;
+    scratch_folder dir;
     std::string error;
-    ASSERT_TRUE(write_result_file((dir / "a.csv").string(), 0, error)) << error;
-    const std::vector<int> values = parse_result(support::read_file(dir / "a.csv"));
+    ASSERT_TRUE(write_result_file(dir / "a.csv", 0, error)) << error;
+    const std::vector<int> values = parse_result(read_file(dir / "a.csv"));
     ASSERT_EQ(values.size(), 143u);
 
-    std::string puzzle(81, '0');
-    for (int n = 0; n < 20; ++n) {
-        EXPECT_EQ(values[3 * n], slot[0].clue_row[n]);
-        EXPECT_EQ(values[3 * n + 1], slot[0].clue_col[n]);
-        EXPECT_EQ(values[3 * n + 2], assigned[n]) << "clue " << n;
-        puzzle[values[3 * n] * 9 + values[3 * n + 1]] = static_cast<char>('0' + values[3 * n + 2]);
+    digit_grid puzzle = {};
+    for (std::size_t n = 0; n < 20; ++n) {
+        const int r = values[3 * n], c = values[3 * n + 1], d = values[3 * n + 2];
+        EXPECT_EQ(r, slot[0].clue_row[n]);
+        EXPECT_EQ(c, slot[0].clue_col[n]);
+        EXPECT_EQ(d, assigned[n]) << "clue " << n;
+        puzzle[r][c] = static_cast<std::uint8_t>(d);
     }
     EXPECT_EQ(values[60], 20);
     EXPECT_EQ(values[61], slot[0].layout_kind);
     std::string grid;
-    for (int i = 0; i < 81; ++i) grid += static_cast<char>('0' + values[62 + i]);
+    for (std::size_t i = 0; i < 81; ++i) grid += static_cast<char>('0' + values[62 + i]);
     EXPECT_EQ(grid, fixture::grid_text(0));
-    EXPECT_EQ(support::count_solutions(puzzle), 1);
+    EXPECT_EQ(count_solutions(puzzle, 2), 1);
 }
 
 TEST(TimingLine, ShiftJisTextAroundTheSecondsInDefaultFormat) {

@@ -111,16 +111,16 @@ TEST(ResultReader, ReportsTheFirstValueOutOfRange) {
 }
 
 TEST(ResultReader, LoaderFailsCleanlyOnWhatIsNoResultFile) {
-    temp_folder dir;
+    scratch_folder dir;
     std::string bytes;
     read_error error;
     ASSERT_TRUE(load_result_bytes(good_path(), bytes, error)) << error.message;
     EXPECT_EQ(bytes, read_data("good.csv"));
 
-    EXPECT_FALSE(load_result_bytes(dir.file("missing.csv"), bytes, error));
-    EXPECT_NE(error.message.find("cannot read '" + dir.file("missing.csv") + "': No such file"), std::string::npos)
+    EXPECT_FALSE(load_result_bytes(dir / "missing.csv", bytes, error));
+    EXPECT_NE(error.message.find("cannot read '" + (dir / "missing.csv") + "': No such file"), std::string::npos)
         << error.message;
-    EXPECT_FALSE(load_result_bytes(dir.file(""), bytes, error));
+    EXPECT_FALSE(load_result_bytes(dir.path(), bytes, error));
     EXPECT_NE(error.message.find("directory"), std::string::npos) << error.message;
     // An endless device is cut off at the size limit rather than read to its end.
     EXPECT_FALSE(load_result_bytes("/dev/zero", bytes, error));

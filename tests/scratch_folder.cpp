@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,24 @@ scratch_folder::scratch_folder() {
 scratch_folder::~scratch_folder() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
+}
+
+std::string scratch_folder::add_file(const std::string& name, const std::string& bytes) const {
+    const std::string path = *this / name;
+    write_file(path, bytes);
+    return path;
+}
+
+std::vector<std::string> scratch_folder::entries() const { return folder_entries(path_); }
+
+std::vector<std::string> folder_entries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::map<std::string, std::string> snapshot(const std::string& folder) {

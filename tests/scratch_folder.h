@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class scratch_folder {
 public:
@@ -15,6 +16,12 @@ public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
+    // Creates (or replaces) the file `name` in the folder with `bytes`; returns its path.
+    std::string add_file(const std::string& name, const std::string& bytes) const;
+
+    // The names in the folder itself, sorted.
+    std::vector<std::string> entries() const;
+
 private:
     std::string path_;
 };
@@ -23,6 +30,9 @@ private:
 // "file <bytes>", "folder" or "link -> <target>". Two equal snapshots mean that nothing was
 // added, removed, replaced or changed.
 std::map<std::string, std::string> snapshot(const std::string& folder);
+
+// The names in `folder` itself, sorted; none when it cannot be read.
+std::vector<std::string> folder_entries(const std::string& folder);
 
 // The bytes of a file; throws when it cannot be read.
 std::string read_file(const std::string& path);

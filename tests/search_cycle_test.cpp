@@ -13,7 +13,7 @@
 #include "search/search_cycle.h"
 #include "search/shared_state.h"
 #include "tests/slot_fixture.h"
-#include "tools/solo_worker.h"
+#include "puzzle/solo_worker.h"
 
 namespace {
 

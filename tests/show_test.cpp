@@ -1,7 +1,6 @@
 // `clue20-tool show`: the drawn grid, the exchange lines and the SVG page of the golden file
 // against golden outputs, the SVG of the solution, safe writing of the SVG, bad input and
 // bad command lines.
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <vector>
@@ -16,18 +15,6 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
-}
-
-std::vector<std::string> folder_entries(const std::string& path) {
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(path.c_str())) {
-        while (const dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    return names;
 }
 
 int show(const std::string& path, const show_request& request, std::string& out, std::string& err) {
@@ -54,15 +41,15 @@ TEST(Show, PrintsTheGoldenGridAndLines) {
 }
 
 TEST(Show, WritesTheGoldenSvgAndTheSolutionWithBoldClues) {
-    temp_folder dir;
-    const std::string svg = dir.write("puzzle.svg", "an older file that is to be replaced");
+    scratch_folder dir;
+    const std::string svg = dir.add_file("puzzle.svg", "an older file that is to be replaced");
     show_request request;
     request.svg_path = svg;
     std::string out, err;
     ASSERT_EQ(show(good_path(), request, out, err), 0) << err;
-    EXPECT_EQ(temp_folder::slurp(svg), read_data("good.svg"));
+    EXPECT_EQ(read_file(svg), read_data("good.svg"));
     EXPECT_EQ(out, "");
-    EXPECT_EQ(folder_entries(dir.file("")).size(), 1u) << "a temporary file was left behind";
+    EXPECT_EQ(dir.entries().size(), 1u) << "a temporary file was left behind";
 
     result_puzzle p;
     read_error error;
@@ -78,9 +65,9 @@ TEST(Show, WritesTheGoldenSvgAndTheSolutionWithBoldClues) {
 }
 
 TEST(Show, AFailedSvgWriteLosesNothing) {
-    temp_folder dir;
-    const std::string input = dir.write("a.csv", read_data("good.csv"));
-    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+    scratch_folder dir;
+    const std::string input = dir.add_file("a.csv", read_data("good.csv"));
+    ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
     struct failing {
         const char* what;
         std::string out;
@@ -88,9 +75,9 @@ TEST(Show, AFailedSvgWriteLosesNothing) {
         std::string message;
     };
     const failing cases[] = {
-        {"missing folder", dir.file("no/such/p.svg"), 1, "cannot write '" + dir.file("no/such/p.svg") +
+        {"missing folder", dir / "no/such/p.svg", 1, "cannot write '" + (dir / "no/such/p.svg") +
                                                               "': No such file or directory"},
-        {"folder in the way", dir.file("sub"), 1, "cannot write '" + dir.file("sub") + "': Is a directory"},
+        {"folder in the way", dir / "sub", 1, "cannot write '" + (dir / "sub") + "': Is a directory"},
         {"the result file itself", input, 2, "would overwrite the result file itself"},
     };
     for (const failing& c : cases) {
@@ -101,14 +88,14 @@ TEST(Show, AFailedSvgWriteLosesNothing) {
         EXPECT_EQ(show(input, request, out, err), c.status);
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
         EXPECT_EQ(occurrences(err, "\n"), 1u) << err;
-        EXPECT_EQ(temp_folder::slurp(input), read_data("good.csv"));
-        EXPECT_EQ(folder_entries(dir.file("")).size(), 2u) << "a temporary file was left behind";
-        EXPECT_TRUE(folder_entries(dir.file("sub")).empty());
+        EXPECT_EQ(read_file(input), read_data("good.csv"));
+        EXPECT_EQ(dir.entries().size(), 2u) << "a temporary file was left behind";
+        EXPECT_TRUE(folder_entries(dir / "sub").empty());
     }
 }
 
 TEST(Show, RefusesFilesThatHoldNoPuzzle) {
-    temp_folder dir;
+    scratch_folder dir;
     struct bad {
         const char* what;
         std::string path;
@@ -116,10 +103,10 @@ TEST(Show, RefusesFilesThatHoldNoPuzzle) {
         std::string message;
     };
     const bad cases[] = {
-        {"missing", dir.file("none.csv"), 2, "clue20-tool show: cannot read '" + dir.file("none.csv") + "'"},
-        {"malformed", dir.write("x.csv", good_with_line(7, "1;")), 2,
+        {"missing", dir / "none.csv", 2, "clue20-tool show: cannot read '" + (dir / "none.csv") + "'"},
+        {"malformed", dir.add_file("x.csv", good_with_line(7, "1;")), 2,
          "is not a result file: line 7: '1;': not a non-negative decimal number"},
-        {"out of range", dir.write("y.csv", good_with_line(62, "7,")), 1,
+        {"out of range", dir.add_file("y.csv", good_with_line(62, "7,")), 1,
          "holds no puzzle that can be shown: line 62: layout kind is 7, not 0 to 3"},
     };
     for (const bad& c : cases) {

@@ -9,6 +9,7 @@
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
 #include "search/random.h"
+#include "puzzle/solve_from_clues.h"
 #include "search/shared_state.h"
 #include "solver/solve_check.h"
 #include "tests/slot_fixture.h"
@@ -102,7 +103,7 @@ TEST(SolveCheck, ListsThatLagTheMarksAreRebuiltBeforeTheFirstPass) {
 TEST(SolveCheck, GridCompletedByTheRowSweepIsSolvedInOnePass) {
     // One gap in each of six rows: the row sweep fills them all.
     std::string puzzle(fixture::solved_grid);
-    for (int i : {0 * 9 + 4, 1 * 9 + 8, 2 * 9 + 0, 5 * 9 + 5, 7 * 9 + 1, 8 * 9 + 7}) puzzle[i] = '0';
+    for (std::size_t i : {0u * 9 + 4, 1u * 9 + 8, 2u * 9 + 0, 5u * 9 + 5, 7u * 9 + 1, 8u * 9 + 7}) puzzle[i] = '0';
     fixture::load_puzzle(puzzle);
     ASSERT_EQ(slot[tw].remaining, 6);
     solve_profile profile;
@@ -150,7 +151,7 @@ TEST(SolveCheck, NinePassesAtMost) {
     // (3,4), which waits for 9, would be the tenth.
     fixture::blank_slot();
     const struct {
-        int r, c;
+        std::uint8_t r, c;
         const char* cands;
     } chain[] = {{8, 8, "1"},  {8, 7, "12"}, {8, 6, "23"}, {8, 5, "34"}, {8, 4, "45"},
                  {7, 4, "56"}, {6, 4, "67"}, {5, 4, "78"}, {4, 4, "89"}, {3, 4, "19"}};
@@ -176,14 +177,9 @@ TEST(SolveCheck, ProfileAddsUpOnRealAttempts) {
     for (std::uint32_t s = 0; s < 400; ++s) {
         SCOPED_TRACE(s);
         seed_random(s * 2246822519u + 1u, tw);
-        reset_slot(tw);
-        build_layout(tw);
-        slot[tw].outcome = 0;
-        assign_clue_digits(0, tw);
-        slot[tw].outcome = 0;
-        slot[tw].remaining = 61;
+        play_attempt_clues(tw);
         solve_profile profile;
-        solve_check(tw, &profile);
+        run_solve_check(tw, &profile);
         const int outcome = slot[tw].outcome;
         ASSERT_LE(outcome, 2);
         ++outcomes[outcome];

@@ -138,7 +138,7 @@ TEST(SearchCycleThreads, ThreadsThatCannotBeCreatedTakeNoPart) {
             std::fclose(f);
         }
         if (vm_pages == 0) return 10;
-        const rlim_t cap = static_cast<rlim_t>(vm_pages) * ::sysconf(_SC_PAGESIZE) + (1u << 20);
+        const rlim_t cap = static_cast<rlim_t>(vm_pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (1u << 20);
         const rlimit r{cap, cap};
         if (::setrlimit(RLIMIT_AS, &r) != 0) return 11;
         const std::uint8_t winner = run_search_cycle(fast_base, [](std::uint8_t w) {

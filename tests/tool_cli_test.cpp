@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support.h"
+#include "tests/child_process.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
-support::run_result tool(const std::vector<std::string>& args) {
-    return support::run_program(CLUE20_TOOL_PATH, args);
+child_result tool(const std::vector<std::string>& args) {
+    return run_program(CLUE20_TOOL_PATH, args);
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ TEST(ToolCli, ArgumentErrorsGiveOneLineAndStatusTwo) {
         std::string shown;
         for (const std::string& a : k.args) shown += " '" + a + "'";
         SCOPED_TRACE(shown);
-        const support::run_result run = tool(k.args);
+        const child_result run = tool(k.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         ASSERT_FALSE(run.err.empty());
@@ -56,42 +57,94 @@ TEST(ToolCli, ArgumentErrorsGiveOneLineAndStatusTwo) {
 TEST(ToolCli, HelpGoesToStandardOutput) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"trace", "--help"}, {"replay", "--help"}}) {
-        const support::run_result run = tool(args);
+        const child_result run = tool(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("Usage: clue20-tool", 0), 0u) << run.out;
     }
-    EXPECT_NE(tool({"trace", "--help"}).out.find("--attempts"), std::string::npos);
-    EXPECT_NE(tool({"replay", "--help"}).out.find("--max-attempts"), std::string::npos);
+    // Ranges and defaults as the option tables hold them.
+    const std::string trace_help = tool({"trace", "--help"}).out;
+    EXPECT_NE(trace_help.find("  --worker W             worker index (0 to 35, required)\n"), std::string::npos)
+        << trace_help;
+    EXPECT_NE(trace_help.find("(at least 1, default 1000)\n"), std::string::npos) << trace_help;
+    const std::string replay_help = tool({"replay", "--help"}).out;
+    EXPECT_NE(replay_help.find("  --out FILE             result file to write (default a.csv)\n"), std::string::npos)
+        << replay_help;
+    EXPECT_NE(replay_help.find("give up after K attempts (at least 1, default no limit)\n"), std::string::npos)
+        << replay_help;
 }
 
 TEST(ToolCli, ReplayGivesUpAfterItsAttemptLimit) {
-    support::scratch_dir dir;
-    const support::run_result run = tool({"replay", "--seed", "106", "--worker", "0",
+    scratch_folder dir;
+    const child_result run = tool({"replay", "--seed", "106", "--worker", "0",
                                           "--max-attempts", "1170", "--out",
-                                          (dir / "a.csv").string()});
+                                          dir / "a.csv"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("1170"), std::string::npos) << run.err;
     EXPECT_TRUE(dir.entries().empty());
 }
 
 TEST(ToolCli, ReplayThatCannotWriteItsFileFailsWithStatusOne) {
-    support::scratch_dir dir;
+    scratch_folder dir;
     std::filesystem::create_directory(dir / "a.csv");
-    const std::string out = (dir / "a.csv").string();
-    const support::run_result run =
+    const std::string out = dir / "a.csv";
+    const child_result run =
         tool({"replay", "--seed", "106", "--worker", "0", "--max-attempts", "2000", "--out", out});
     EXPECT_EQ(run.status, 1);
-    const std::vector<std::string> lines = support::split_lines(run.err);
+    const std::vector<std::string> lines = split_lines(run.err);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find(out), std::string::npos) << run.err;
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.csv"});
     EXPECT_TRUE(std::filesystem::is_empty(dir / "a.csv"));
 
     // With the limit one higher, the same replay succeeds.
-    const support::run_result ok = tool({"replay", "--seed", "106", "--worker", "0",
+    const child_result ok = tool({"replay", "--seed", "106", "--worker", "0",
                                          "--max-attempts", "1171", "--out",
-                                         (dir / "b.csv").string()});
+                                         dir / "b.csv"});
     EXPECT_EQ(ok.status, 0) << ok.err;
-    EXPECT_EQ(support::split_lines(support::read_file(dir / "b.csv")).size(), 143u);
+    EXPECT_EQ(split_lines(read_file(dir / "b.csv")).size(), 143u);
+}
+
+// A puzzle that replay writes passes every check, read by name or from standard input.
+TEST(ToolCli, ReplayedPuzzlePassesCheckAlsoFromStandardInput) {
+    scratch_folder dir;
+    const std::string file = dir / "a.csv";
+    const child_result replay = tool({"replay", "--seed", "106", "--worker", "0", "--out", file});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+
+    const child_result by_name = tool({"check", file});
+    EXPECT_EQ(by_name.status, 0) << by_name.out;
+    EXPECT_EQ(by_name.err, "");
+    const std::vector<std::string> lines = split_lines(by_name.out);
+    EXPECT_EQ(lines.size(), 7u);
+    for (const std::string& line : lines) EXPECT_EQ(line.substr(12, 2), "ok") << line;
+
+    const child_result piped = run_program(CLUE20_TOOL_PATH, {"check", "-"}, {}, read_file(file));
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, by_name.out);
+}
+
+// "-" reads standard input and answers exactly as the file's name would; an empty input is
+// no result file, said in words.
+TEST(ToolCli, ShowAndCheckReadStandardInput) {
+    const std::string good = std::string(CLUE20_TEST_DATA) + "/good.csv";
+    const std::vector<std::vector<std::string>> commands = {{"show"}, {"show", "--line"}, {"check"}};
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command.back());
+        std::vector<std::string> by_name = command, piped = command;
+        by_name.push_back(good);
+        piped.push_back("-");
+        const child_result want = tool(by_name);
+        const child_result got = run_program(CLUE20_TOOL_PATH, piped, {}, read_file(good));
+        EXPECT_EQ(want.status, 0);
+        EXPECT_EQ(got.status, 0);
+        EXPECT_EQ(got.out, want.out);
+        EXPECT_EQ(got.err, "");
+    }
+    const child_result show_empty = tool({"show", "-"});
+    EXPECT_EQ(show_empty.status, 2);
+    EXPECT_EQ(show_empty.err, "clue20-tool show: standard input is not a result file: the file is empty\n");
+    const child_result check_empty = tool({"check", "-"});
+    EXPECT_EQ(check_empty.status, 2);
+    EXPECT_EQ(split_lines(check_empty.out).at(0), "format      FAIL: the file is empty");
 }

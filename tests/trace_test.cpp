@@ -1,17 +1,26 @@
-// Whole attempts, compared byte for byte with traces of the current engine. A trace line
-// is "N KIND OUTCOME REMAINING r,c,d x20 GRID81"; any change in a draw, a layout, a clue
-// digit or a technique shows up here.
+// Whole attempts, compared byte for byte with traces of the engine as it was recorded. A
+// trace line is "N KIND OUTCOME REMAINING r,c,d x20 GRID81"; any change in a draw, a layout,
+// a clue digit or a technique shows up here, and a failure names the first attempt and the
+// field that changed.
+//
+// The golden files in tests/data/traces are the output of
+//   clue20-tool trace --seed S --worker W --attempts 3000 > seed_S_worker_W.txt
+// A change that is meant to alter the search is recorded by running that again.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "puzzle/result_reader.h"
+#include "puzzle/solo_worker.h"
+#include "puzzle/solution_counter.h"
+#include "puzzle/trace_line.h"
 #include "search/attempt_loop.h"
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
-#include "tests/support.h"
-#include "tools/solo_worker.h"
+#include "tests/child_process.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -26,6 +35,59 @@ std::string trace(std::int32_t base, std::uint8_t w, int attempts) {
         if (slot[w].outcome == 1) break;
     }
     return out;
+}
+
+std::string golden(const std::string& name) {
+    return read_file(std::string(CLUE20_TEST_DATA) + "/traces/" + name);
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at <= line.size();) {
+        std::size_t end = line.find(' ', at);
+        if (end == std::string::npos) end = line.size();
+        out.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+// What tells two trace lines apart, in words: the first field that differs.
+std::string field_difference(const std::string& want, const std::string& got) {
+    const std::vector<std::string> a = words(want), b = words(got);
+    static const char* const heads[4] = {"attempt number", "layout kind", "outcome", "remaining"};
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        std::string field;
+        if (i < 4) {
+            field = heads[i];
+        } else if (i < 24) {
+            field = "clue " + std::to_string(i - 3) + " (r,c,d)";
+        } else {
+            std::size_t cell = 0;
+            while (cell < a[i].size() && cell < b[i].size() && a[i][cell] == b[i][cell]) ++cell;
+            field = "grid cell (" + std::to_string(cell / 9) + "," + std::to_string(cell % 9) + ")";
+        }
+        return field + ": expected " + a[i] + ", got " + b[i];
+    }
+    return "the number of fields: expected " + std::to_string(a.size()) + ", got " + std::to_string(b.size());
+}
+
+// "" when the traces are equal; otherwise the first line that differs, with the field that
+// differs and both lines in full.
+std::string trace_difference(const std::string& want, const std::string& got) {
+    if (want == got) return "";
+    const std::vector<std::string> a = split_lines(want), b = split_lines(got);
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        return "line " + std::to_string(i + 1) + " differs in the " + field_difference(a[i], b[i]) +
+               "\n  expected: " + a[i] + "\n  got:      " + b[i];
+    }
+    if (a.size() != b.size()) {
+        return "the trace has " + std::to_string(b.size()) + " lines, the golden one " +
+               std::to_string(a.size());
+    }
+    return "the traces differ in their line ends";
 }
 
 }  // namespace
@@ -61,48 +123,78 @@ TEST(Trace, GoldenLines) {
 
     // Seed 106, worker 0: the first solved attempt, and the trace ends there.
     const std::string solved = trace(106, 0, 3000);
-    EXPECT_EQ(support::split_lines(solved).size(), 1171u);
+    EXPECT_EQ(split_lines(solved).size(), 1171u);
     EXPECT_EQ(solved.substr(solved.rfind('\n', solved.size() - 2) + 1),
               "1171 2 1 0 4,3,2 0,6,8 1,4,4 2,2,9 3,0,6 3,7,5 0,1,1 0,8,9 1,6,6 2,4,5 6,4,7 "
               "7,2,5 8,0,3 8,7,2 5,1,7 5,8,3 6,6,9 7,4,8 8,2,4 4,5,6 "
               "516723849237948615849651372623897451451236798978514263162375984795482136384169527\n");
 }
 
-TEST(Trace, HashesOfThreeThousandAttemptTraces) {
+TEST(Trace, ThreeThousandAttemptsMatchTheGoldenTraces) {
     const struct {
         std::int32_t base;
         std::uint8_t worker;
-        std::uint64_t hash;
+        const char* file;
     } cases[] = {
-        {1, 0, 0xfc2829eb1dd5ef1cull},
-        {1, 35, 0xd1b2a2c4a64d5606ull},
-        {-7, 17, 0x501130b0e08e9f6cull},
-        {12345, 1, 0x85250af8909eab40ull},
-        {2147483647, 0, 0x55d627f070d610a3ull},
+        {1, 0, "seed_1_worker_0.txt"},
+        {1, 35, "seed_1_worker_35.txt"},
+        {-7, 17, "seed_-7_worker_17.txt"},
+        {12345, 1, "seed_12345_worker_1.txt"},
+        {2147483647, 0, "seed_2147483647_worker_0.txt"},
         // Seeds that differ only in bit 31 draw the same values.
-        {-2147483647 - 1, 1, 0xb4051b1deef835fcull},
-        {0, 1, 0xb4051b1deef835fcull},
-        {99, 35, 0x2706ac97e96c5778ull},
+        {-2147483647 - 1, 1, "seed_0_worker_1.txt"},
+        {0, 1, "seed_0_worker_1.txt"},
+        {99, 35, "seed_99_worker_35.txt"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE("seed " + std::to_string(k.base) + " worker " + std::to_string(k.worker));
-        const std::string text = trace(k.base, k.worker, 3000);
-        EXPECT_EQ(support::split_lines(text).size(), 3000u);
-        EXPECT_EQ(support::fnv1a(text), k.hash);
+        const std::string want = golden(k.file);
+        ASSERT_EQ(split_lines(want).size(), 3000u);
+        EXPECT_EQ(trace_difference(want, trace(k.base, k.worker, 3000)), "");
     }
 }
 
 TEST(Trace, ToolPrintsTheSameTrace) {
-    const support::run_result run = support::run_program(
+    const child_result run = run_program(
         CLUE20_TOOL_PATH, {"trace", "--seed", "1", "--worker", "0", "--attempts", "3000"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(support::fnv1a(run.out), 0xfc2829eb1dd5ef1cull);
+    EXPECT_EQ(trace_difference(golden("seed_1_worker_0.txt"), run.out), "");
     // The default is 1000 attempts.
-    const support::run_result short_run =
-        support::run_program(CLUE20_TOOL_PATH, {"trace", "--seed=-7", "--worker=17"});
+    const child_result short_run = run_program(CLUE20_TOOL_PATH, {"trace", "--seed=-7", "--worker=17"});
     EXPECT_EQ(short_run.status, 0);
     EXPECT_EQ(short_run.out, trace(-7, 17, 1000));
+}
+
+// The comparison itself: silent on equal traces, and pointing at what changed otherwise.
+TEST(Trace, DifferenceNamesTheFirstChangedField) {
+    const std::string want = golden("seed_-7_worker_17.txt").substr(0, 2000);
+    const std::string cut = want.substr(0, want.rfind('\n') + 1);
+    EXPECT_EQ(trace_difference(cut, cut), "");
+
+    const std::vector<std::string> lines = split_lines(cut);
+    ASSERT_GE(lines.size(), 3u);
+    const auto with_line_2 = [&](const std::string& line) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 1 ? line : lines[i]) + "\n";
+        return text;
+    };
+    std::string kind = lines[1];
+    kind[2] = kind[2] == '3' ? '0' : static_cast<char>(kind[2] + 1);
+    std::string cell = lines[1];
+    cell[cell.size() - 3] = cell[cell.size() - 3] == '9' ? '1' : static_cast<char>(cell[cell.size() - 3] + 1);
+    const struct {
+        std::string got;
+        std::string names;
+    } cases[] = {
+        {with_line_2(kind), "line 2 differs in the layout kind"},
+        {with_line_2(cell), "line 2 differs in the grid cell (8,6)"},
+        {cut.substr(0, cut.size() - lines.back().size() - 1), "the golden one " + std::to_string(lines.size())},
+    };
+    for (const auto& k : cases) {
+        const std::string diff = trace_difference(cut, k.got);
+        EXPECT_NE(diff.find(k.names), std::string::npos) << diff;
+    }
 }
 
 TEST(EndToEnd, Seed12345Worker1FirstSolvesAtAttempt38134) {
@@ -118,25 +210,26 @@ TEST(EndToEnd, Seed12345Worker1FirstSolvesAtAttempt38134) {
     const std::string line = format_trace_line(38134, 1);
 
     // The tool's replay of the same worker writes that puzzle, and it has one solution.
-    support::scratch_dir dir;
-    const std::string out = (dir / "puzzle.csv").string();
-    const support::run_result run = support::run_program(
+    scratch_folder dir;
+    const std::string out = dir / "puzzle.csv";
+    const child_result run = run_program(
         CLUE20_TOOL_PATH, {"replay", "--seed", "12345", "--worker", "1", "--max-attempts", "40000", "--out", out});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("38134"), std::string::npos) << run.err;
-    const std::vector<std::string> lines = support::split_lines(support::read_file(out));
-    ASSERT_EQ(lines.size(), 143u);
-    std::string puzzle(81, '0'), clues, grid;
-    for (int c = 0; c < 20; ++c) {
-        const int r = std::stoi(lines[3 * c]), col = std::stoi(lines[3 * c + 1]);
-        const std::string d = lines[3 * c + 2].substr(0, lines[3 * c + 2].size() - 1);
-        puzzle[r * 9 + col] = d[0];
-        clues += " " + std::to_string(r) + "," + std::to_string(col) + "," + d;
+    result_puzzle p;
+    read_error error;
+    ASSERT_TRUE(read_result(read_file(out), p, error)) << error.message;
+    EXPECT_EQ(p.layout_kind, 2);
+    std::string clues, grid;
+    digit_grid givens = {};
+    for (const clue& k : p.clues) {
+        givens[k.row][k.col] = k.digit;
+        clues += " " + std::to_string(k.row) + "," + std::to_string(k.col) + "," + std::to_string(k.digit);
     }
-    for (int i = 0; i < 81; ++i) grid += lines[62 + i].substr(0, 1);
-    EXPECT_EQ(lines[60], "20,");
-    EXPECT_EQ(lines[61], "2,");
+    for (const auto& row : p.solution) {
+        for (const std::uint8_t d : row) grid += static_cast<char>('0' + d);
+    }
     // The file holds what the in-process run traced: the same clues and the same grid.
     EXPECT_EQ("38134 2 1 0" + clues + " " + grid, line);
-    EXPECT_EQ(support::count_solutions(puzzle), 1);
+    EXPECT_EQ(count_solutions(givens, 2), 1);
 }

@@ -9,14 +9,19 @@
 #include "search/random.h"
 #include "search/shared_state.h"
 #include "tools/commands.h"
-#include "tools/solo_worker.h"
+#include "puzzle/solo_worker.h"
 
 const option_spec bench_options[5] = {
-    {"--seed", "SEED", "base seed, a signed 32-bit integer (default 1)"},
-    {"--worker", "W", "worker index for fixed work, 0 to 35 (default 0)"},
-    {"--attempts", "K", "fixed work: run K attempts of one worker (default 100000)"},
-    {"--threads", "T", "run workers 0 to T-1 concurrently instead, 1 to 36"},
-    {"--seconds", "X", "with --threads: run for X seconds (default 5, at most 3600)"},
+    {.name = "--seed", .value_name = "SEED", .help = "base seed",
+     .range = integer_range{INT32_MIN, INT32_MAX}, .default_value = 1},
+    {.name = "--worker", .value_name = "W", .help = "worker index for fixed work",
+     .range = integer_range{0, worker_count - 1}, .default_value = 0},
+    {.name = "--attempts", .value_name = "K", .help = "fixed work: run K attempts of one worker",
+     .range = integer_range{1, INT64_MAX}, .default_value = 100000},
+    {.name = "--threads", .value_name = "T", .help = "run workers 0 to T-1 concurrently instead",
+     .range = integer_range{1, worker_count}},
+    {.name = "--seconds", .value_name = "X", .help = "with --threads: run for X seconds",
+     .range = integer_range{1, 3600}, .default_value = 5},
 };
 
 namespace {
@@ -88,15 +93,15 @@ int bench_threads(std::int32_t base, unsigned threads, std::int64_t seconds) {
 }  // namespace
 
 int run_bench(const command_spec&, const parsed_args& args) {
-    const auto base = static_cast<std::int32_t>(integer_option(args, "--seed", INT32_MIN, INT32_MAX, 1));
+    const auto base = static_cast<std::int32_t>(integer_option(args, "--seed"));
     if (args.has("--threads")) {
         if (args.has("--worker") || args.has("--attempts")) {
             throw usage_error{"--threads runs for --seconds; --worker and --attempts are for fixed work"};
         }
-        const auto threads = static_cast<unsigned>(integer_option(args, "--threads", 1, worker_count, 1));
-        return bench_threads(base, threads, integer_option(args, "--seconds", 1, 3600, 5));
+        const auto threads = static_cast<unsigned>(integer_option(args, "--threads"));
+        return bench_threads(base, threads, integer_option(args, "--seconds"));
     }
     if (args.has("--seconds")) throw usage_error{"--seconds needs --threads"};
-    const auto w = static_cast<std::uint8_t>(integer_option(args, "--worker", 0, worker_count - 1, 0));
-    return bench_fixed(base, w, integer_option(args, "--attempts", 1, INT64_MAX, 100000));
+    const auto w = static_cast<std::uint8_t>(integer_option(args, "--worker"));
+    return bench_fixed(base, w, integer_option(args, "--attempts"));
 }

@@ -5,6 +5,7 @@
 #include "tools/commands.h"
 #include "puzzle/puzzle_checks.h"
 #include "puzzle/result_reader.h"
+#include "search/result_file.h"
 
 int check_file(const std::string& path, std::FILE* out, std::FILE* err) {
     std::string bytes;
@@ -23,5 +24,5 @@ int check_file(const std::string& path, std::FILE* out, std::FILE* err) {
 }
 
 int run_check(const command_spec&, const parsed_args& args) {
-    return check_file(args.positional.empty() ? "a.csv" : args.positional[0], stdout, stderr);
+    return check_file(args.positional.empty() ? result_file_name : args.positional[0], stdout, stderr);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 parsed_args parse_command_line(const command_spec& command, int argc, char** argv, int first) {
     parsed_args args;
@@ -43,7 +44,48 @@ parsed_args parse_command_line(const command_spec& command, int argc, char** arg
         throw usage_error{"unexpected argument '" +
                           args.positional[command.max_positional] + "'"};
     }
+    for (const option_spec& o : command.options) {
+        const auto given = args.values.find(o.name);
+        if (given == args.values.end()) {
+            if (o.required) throw usage_error{std::string("missing required option ") + o.name};
+        } else if (o.range) {
+            parse_integer(o.name, given->second, o.range->lo, o.range->hi);
+        }
+    }
+    args.command = &command;
     return args;
+}
+
+namespace {
+
+const option_spec& table_entry(const parsed_args& args, const std::string& option) {
+    if (args.command != nullptr) {
+        for (const option_spec& o : args.command->options) {
+            if (option == o.name) return o;
+        }
+    }
+    throw std::logic_error("option " + option + " is not in the command's table");
+}
+
+}  // namespace
+
+std::string option_help(const option_spec& option) {
+    std::string details;
+    if (option.range) {
+        details = option.range->hi == INT64_MAX
+                      ? "at least " + std::to_string(option.range->lo)
+                      : std::to_string(option.range->lo) + " to " + std::to_string(option.range->hi);
+    }
+    std::string fallback;
+    if (option.required) {
+        fallback = "required";
+    } else if (option.default_text != nullptr) {
+        fallback = std::string("default ") + option.default_text;
+    } else if (option.default_value) {
+        fallback = "default " + std::to_string(*option.default_value);
+    }
+    if (!fallback.empty()) details += (details.empty() ? "" : ", ") + fallback;
+    return details.empty() ? option.help : std::string(option.help) + " (" + details + ")";
 }
 
 std::string printable(const std::string& text) {
@@ -70,7 +112,7 @@ void print_command_help(const command_spec& command, std::FILE* out) {
     for (const option_spec& o : command.options) {
         std::string left = o.name;
         if (o.value_name != nullptr) left += std::string(" ") + o.value_name;
-        std::fprintf(out, "  %-22s %s\n", left.c_str(), o.help);
+        std::fprintf(out, "  %-22s %s\n", left.c_str(), option_help(o).c_str());
     }
 }
 
@@ -94,6 +136,22 @@ std::int64_t parse_integer(const std::string& option, const std::string& text, s
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (value < lo || value > hi) throw usage_error{range()};
     return value;
+}
+
+std::int64_t integer_option(const parsed_args& args, const std::string& option) {
+    const option_spec& o = table_entry(args, option);
+    if (!o.range) throw std::logic_error("option " + option + " has no range in the command's table");
+    const auto it = args.values.find(option);
+    if (it != args.values.end()) return parse_integer(option, it->second, o.range->lo, o.range->hi);
+    if (!o.default_value) throw std::logic_error("option " + option + " is absent and has no default");
+    return *o.default_value;
+}
+
+std::string text_option(const parsed_args& args, const std::string& option) {
+    const option_spec& o = table_entry(args, option);
+    const auto it = args.values.find(option);
+    if (it != args.values.end()) return it->second;
+    return o.default_text != nullptr ? o.default_text : "";
 }
 
 std::int64_t integer_option(const parsed_args& args, const std::string& option, std::int64_t lo,

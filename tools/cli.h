@@ -3,26 +3,48 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+// The values an integer option accepts, both ends included.
+struct integer_range {
+    std::int64_t lo;
+    std::int64_t hi;
+};
+
+// One option of a command. The fields after `help` may be left out; with them the parser
+// checks the value and --help states the range and the default, so neither is written
+// anywhere else:
+//   {.name = "--worker", .value_name = "W", .help = "worker index",
+//    .range = integer_range{0, worker_count - 1}, .default_value = 0}
 struct option_spec {
     const char* name;        // "--seed"
     const char* value_name;  // "SEED", or nullptr for a flag without value
-    const char* help;        // one line; mention the default here
+    const char* help;        // one line saying what the option does
+    // Integer options: the values accepted; any other value is refused while parsing.
+    std::optional<integer_range> range = std::nullopt;
+    // An integer option's value when it is not given.
+    std::optional<std::int64_t> default_value = std::nullopt;
+    // The default as --help shows it: a text option's value when it is not given, or words
+    // for an integer default ("no limit").
+    const char* default_text = nullptr;
+    // Refused while parsing when it is missing.
+    bool required = false;
 };
+
+struct command_spec;
 
 struct parsed_args {
     std::map<std::string, std::string> values;  // option name -> value ("" for flags)
     std::vector<std::string> positional;
+    const command_spec* command = nullptr;      // the table the values were parsed against
 
     bool has(const std::string& name) const { return values.count(name) != 0; }
 };
-
-struct command_spec;
 
 // Error raised for a bad command line; main prints it as one line and exits with status 2.
 struct usage_error {
@@ -43,8 +65,14 @@ struct command_spec {
 // ends, terminal escapes, bytes that are not UTF-8).
 std::string printable(const std::string& text);
 
-// Parses argv[first..argc) against the command's table; throws usage_error.
+// Parses argv[first..argc) against the command's table: unknown, repeated and missing
+// required options, integer values outside their range, and surplus arguments are refused
+// with a usage_error.
 parsed_args parse_command_line(const command_spec& command, int argc, char** argv, int first);
+
+// An option's help line after its name: the help text, then its range and its default (or
+// that it is required) in parentheses, as the table states them.
+std::string option_help(const option_spec& option);
 
 // Prints the command's usage and option table.
 void print_command_help(const command_spec& command, std::FILE* out);
@@ -54,7 +82,16 @@ void print_command_help(const command_spec& command, std::FILE* out);
 std::int64_t parse_integer(const std::string& option, const std::string& text, std::int64_t lo,
                            std::int64_t hi);
 
-// The value of a numeric option, or `fallback` when it is absent.
+// The value of an integer option whose range the command's table holds, or its default when
+// it is absent. Asking for an option that the table does not give a range, or for an absent
+// one without default, is a mistake in the command (std::logic_error).
+std::int64_t integer_option(const parsed_args& args, const std::string& option);
+
+// The value of a text option, or the table's default_text ("" without one) when it is absent.
+std::string text_option(const parsed_args& args, const std::string& option);
+
+// For tables without ranges: the value of a numeric option in [lo, hi], or `fallback` when
+// it is absent.
 std::int64_t integer_option(const parsed_args& args, const std::string& option, std::int64_t lo,
                             std::int64_t hi, std::int64_t fallback);
 

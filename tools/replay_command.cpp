@@ -11,13 +11,16 @@
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
 #include "tools/commands.h"
-#include "tools/solo_worker.h"
+#include "puzzle/solo_worker.h"
 
 const option_spec replay_options[4] = {
-    {"--seed", "SEED", "base seed of the search cycle, a signed 32-bit integer (required)"},
-    {"--worker", "W", "worker index, 0 to 35 (required)"},
-    {"--out", "FILE", "result file to write (default a.csv)"},
-    {"--max-attempts", "K", "give up after K attempts (default: no limit)"},
+    {.name = "--seed", .value_name = "SEED", .help = "base seed of the search cycle",
+     .range = integer_range{INT32_MIN, INT32_MAX}, .required = true},
+    {.name = "--worker", .value_name = "W", .help = "worker index",
+     .range = integer_range{0, worker_count - 1}, .required = true},
+    {.name = "--out", .value_name = "FILE", .help = "result file to write", .default_text = result_file_name},
+    {.name = "--max-attempts", .value_name = "K", .help = "give up after K attempts",
+     .range = integer_range{1, INT64_MAX}, .default_value = INT64_MAX, .default_text = "no limit"},
 };
 
 namespace {
@@ -31,10 +34,10 @@ double seconds_since(clock_type::time_point start) {
 }  // namespace
 
 int run_replay(const command_spec&, const parsed_args& args) {
-    const auto base = static_cast<std::int32_t>(required_integer(args, "--seed", INT32_MIN, INT32_MAX));
-    const auto w = static_cast<std::uint8_t>(required_integer(args, "--worker", 0, worker_count - 1));
-    const std::int64_t limit = integer_option(args, "--max-attempts", 1, INT64_MAX, INT64_MAX);
-    const std::string out = args.has("--out") ? args.values.at("--out") : result_file_name;
+    const auto base = static_cast<std::int32_t>(integer_option(args, "--seed"));
+    const auto w = static_cast<std::uint8_t>(integer_option(args, "--worker"));
+    const std::int64_t limit = integer_option(args, "--max-attempts");
+    const std::string out = text_option(args, "--out");
     if (out.empty()) throw usage_error{"--out needs a file name"};
 
     const bool show_progress = ::isatty(STDERR_FILENO) == 1;

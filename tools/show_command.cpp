@@ -7,6 +7,7 @@
 
 #include "tools/commands.h"
 #include "search/replace_file.h"
+#include "search/result_file.h"
 #include "puzzle/puzzle_render.h"
 #include "puzzle/result_reader.h"
 
@@ -34,13 +35,14 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
     std::string bytes;
     read_error error;
     if (!load_result_bytes(path, bytes, error)) return complain(error.message, 2);
+    const std::string source = path == "-" ? "standard input" : path;
     result_values values;
     if (!parse_result(bytes, values, error)) {
-        return complain(path + " is not a result file: " + error.message, 2);
+        return complain(source + " is not a result file: " + error.message, 2);
     }
     result_puzzle puzzle;
     if (!check_result_ranges(values, puzzle, error)) {
-        return complain(path + " holds no puzzle that can be shown: " + error.message, 1);
+        return complain(source + " holds no puzzle that can be shown: " + error.message, 1);
     }
 
     if (!request.svg_path.empty()) {
@@ -72,6 +74,6 @@ int run_show(const command_spec&, const parsed_args& args) {
     } else if (request.solution) {
         throw usage_error{"--solution goes with --svg"};
     }
-    const std::string path = args.positional.empty() ? "a.csv" : args.positional[0];
+    const std::string path = args.positional.empty() ? result_file_name : args.positional[0];
     return show_file(path, request, stdout, stderr);
 }

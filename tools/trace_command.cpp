@@ -6,18 +6,22 @@
 #include "search/attempt_loop.h"
 #include "search/shared_state.h"
 #include "tools/commands.h"
-#include "tools/solo_worker.h"
+#include "puzzle/solo_worker.h"
+#include "puzzle/trace_line.h"
 
 const option_spec trace_options[3] = {
-    {"--seed", "SEED", "base seed of the search cycle, a signed 32-bit integer (required)"},
-    {"--worker", "W", "worker index, 0 to 35 (required)"},
-    {"--attempts", "K", "attempts to run at most (default 1000); stops early when solved"},
+    {.name = "--seed", .value_name = "SEED", .help = "base seed of the search cycle",
+     .range = integer_range{INT32_MIN, INT32_MAX}, .required = true},
+    {.name = "--worker", .value_name = "W", .help = "worker index",
+     .range = integer_range{0, worker_count - 1}, .required = true},
+    {.name = "--attempts", .value_name = "K", .help = "attempts to run at most; stops early when solved",
+     .range = integer_range{1, INT64_MAX}, .default_value = 1000},
 };
 
 int run_trace(const command_spec&, const parsed_args& args) {
-    const auto base = static_cast<std::int32_t>(required_integer(args, "--seed", INT32_MIN, INT32_MAX));
-    const auto w = static_cast<std::uint8_t>(required_integer(args, "--worker", 0, worker_count - 1));
-    const std::int64_t attempts = integer_option(args, "--attempts", 1, INT64_MAX, 1000);
+    const auto base = static_cast<std::int32_t>(integer_option(args, "--seed"));
+    const auto w = static_cast<std::uint8_t>(integer_option(args, "--worker"));
+    const std::int64_t attempts = integer_option(args, "--attempts");
 
     start_solo_worker(base, w);
     for (std::int64_t n = 1; n <= attempts; ++n) {

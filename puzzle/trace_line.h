@@ -1,13 +1,10 @@
-// Running one worker alone, exactly as it would run in a search cycle.
+// The trace line of an attempt: the text that `clue20-tool trace` prints per attempt and
+// that the golden traces of the tests hold, so that every order of the search can be
+// compared attempt by attempt.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-// Sets up worker w as in a search cycle with base seed `base`: clue count 20, `seed` =
-// base, `searching` raised, done flags clear, and the worker's generator seeded as the
-// cycle would seed it. The other slots are not touched.
-void start_solo_worker(std::int32_t base, std::uint8_t w);
 
 // One line of a trace for attempt n of worker w, after its solve check:
 // "N KIND OUTCOME REMAINING r,c,d ... GRID81" (the clues in layout order, each with the

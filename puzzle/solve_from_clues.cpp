@@ -1,0 +1,35 @@
+#include "puzzle/solve_from_clues.h"
+
+#include "candidates/candidate_model.h"
+#include "layouts/layouts.h"
+#include "search/shared_state.h"
+
+void prepare_solve_check(std::uint8_t w) {
+    slot[w].outcome = 0;
+    slot[w].remaining = static_cast<std::uint8_t>(81 - clue_total);
+}
+
+void run_solve_check(std::uint8_t w, solve_profile* profile) {
+    prepare_solve_check(w);
+    solve_check(w, profile);
+}
+
+void set_up_from_clues(std::span<const clue> clues, std::uint8_t layout_kind, std::uint8_t w) {
+    clue_total = static_cast<std::uint8_t>(clues.size());
+    place_clues(clues.data(), clue_total, w);
+    slot[w].layout_kind = layout_kind;
+    prepare_solve_check(w);
+}
+
+void solve_from_clues(std::span<const clue> clues, std::uint8_t layout_kind, std::uint8_t w,
+                      solve_profile* profile) {
+    set_up_from_clues(clues, layout_kind, w);
+    solve_check(w, profile);
+}
+
+void play_attempt_clues(std::uint8_t w) {
+    reset_slot(w);
+    build_layout(w);
+    slot[w].outcome = 0;
+    assign_clue_digits(0, w);
+}
