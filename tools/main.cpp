@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
         print_tool_help(stdout);
         return 0;
     }
+    if (name == "--version") {
+        std::printf("clue20-tool %s\n", CLUE20_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     for (const command_spec& c : commands) {
         if (name != c.name) continue;
         for (int i = 2; i < argc; ++i) {

@@ -16,7 +16,7 @@
 const option_spec replay_options[4] = {
     {"--seed", "SEED", "base seed of the search cycle, a signed 32-bit integer (required)"},
     {"--worker", "W", "worker index, 0 to 35 (required)"},
-    {"--out", "FILE", "result file to write (default a.csv)"},
+    {"--out", "FILE", "result file to write, '-' for standard output (default a.csv)"},
     {"--max-attempts", "K", "give up after K attempts (default: no limit)"},
 };
 
@@ -65,11 +65,12 @@ int run_replay(const command_spec&, const parsed_args& args) {
         std::fprintf(stderr, "clue20-tool replay: the solved grid is not a valid solution\n");
         return 1;
     }
-    std::string error;
-    if (!write_result_file(out, w, error)) {
+    std::string error, notice;
+    if (!write_result_file(out, w, error, &notice)) {
         std::fprintf(stderr, "clue20-tool replay: %s\n", printable(error).c_str());
         return 1;
     }
-    std::fprintf(stderr, "wrote %s\n", out.c_str());
+    if (!notice.empty()) std::fprintf(stderr, "clue20-tool replay: %s\n", printable(notice).c_str());
+    if (out != "-") std::fprintf(stderr, "wrote %s\n", printable(out).c_str());
     return 0;
 }
