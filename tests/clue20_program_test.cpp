@@ -137,6 +137,26 @@ TEST(Clue20Program, ARunWritesACheckedPuzzleAndTheTimingLine) {
     EXPECT_EQ(split_lines(read_file(dir / "a.csv")).size(), 143u);
 }
 
+// An a.csv that can be written though its folder takes no new file: the run rewrites it in
+// place and says so.
+TEST(Clue20Program, AWritableResultFileInAReadOnlyFolderIsWrittenInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run clue20 as another user";
+    scratch_folder dir;
+    ASSERT_EQ(::chown(dir.path().c_str(), nobody, nobody), 0);
+    write_file(dir / "a.csv", "an older result\n");
+    ASSERT_EQ(::chown((dir / "a.csv").c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    const child_result run = run_in(dir.path(), CLUE20_FIXED_SEED_PATH, {}, become_nobody);
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "clue20: wrote 'a.csv' in place, not atomically: its folder takes no new file "
+              "(Permission denied)\n");
+    expect_timing_line(run.out);
+    EXPECT_EQ(split_lines(read_file(dir / "a.csv")).size(), 143u);
+    EXPECT_EQ(snapshot(dir.path()).size(), 1u);
+}
+
 // --verbose names the winner and the command that writes the same a.csv again.
 TEST(Clue20Program, VerboseReportReproducesThePuzzle) {
     scratch_folder dir;

@@ -347,4 +347,27 @@ TEST(OutputTargets, StandardOutputOnAFullDevice) {
     EXPECT_EQ(run.err, "cannot write to standard output: No space left on device\n");
 }
 
+// replay --out - and show --svg - print what they would have written, and make no file "-".
+TEST(OutputTargets, ToolsTakeADashForStandardOutput) {
+    scratch_folder dir;
+    const auto in_folder = [&] {
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(98);
+    };
+    const child_result to_file =
+        run_program(CLUE20_TOOL_PATH, {"replay", "--seed", "106", "--worker", "0"}, in_folder);
+    ASSERT_EQ(to_file.status, 0) << to_file.err;
+    const child_result to_stdout = run_program(
+        CLUE20_TOOL_PATH, {"replay", "--seed", "106", "--worker", "0", "--out", "-"}, in_folder);
+    EXPECT_EQ(to_stdout.status, 0);
+    EXPECT_EQ(to_stdout.out, read_file(dir / "a.csv"));
+    EXPECT_EQ(to_stdout.err.find("wrote"), std::string::npos) << to_stdout.err;
+
+    const child_result svg = run_program(CLUE20_TOOL_PATH, {"show", "--svg", "-"}, in_folder);
+    EXPECT_EQ(svg.status, 0) << svg.err;
+    EXPECT_EQ(svg.out.rfind("<?xml", 0), 0u);
+    EXPECT_EQ(svg.out.substr(svg.out.size() - 7), "</svg>\n");
+    EXPECT_EQ(svg.err, "");
+    EXPECT_EQ(listing(dir.path()).size(), 1u) << "only a.csv";
+}
+
 }  // namespace
