@@ -40,7 +40,8 @@ void print_tool_help(std::FILE* out) {
         const int len = end ? static_cast<int>(end - c.summary) : static_cast<int>(std::strlen(c.summary));
         std::fprintf(out, "  %-8s %.*s\n", c.name, len, c.summary);
     }
-    std::fprintf(out, "\nRun 'clue20-tool COMMAND --help' for the options of a command.\n");
+    std::fprintf(out, "\nRun 'clue20-tool COMMAND --help' for the options of a command,\n"
+                      "'clue20-tool --version' for the version.\n");
 }
 
 }  // namespace
