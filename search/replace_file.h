@@ -1,10 +1,30 @@
-// Writing a whole file so that an existing one is never left half written.
+// Writing a whole output file without ever destroying what the user pointed us at.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Writes `content` to a fresh temporary file in the folder of `path`, flushes it to disk and
-// renames it over `path`. On failure the temporary file is removed, whatever stood at
-// `path` is left as it was, and `error` holds one line naming the file and the reason.
-bool write_file_replacing(const std::string& path, std::string_view content, std::string& error);
+// Writes `content` to `path`, according to what stands there:
+//  - "-": standard output (the stdio buffer is flushed first, so earlier output stays ahead);
+//  - a symbolic link, or a chain of them: its final target is written as below, in the
+//    target's folder, and the link stays a link; a dangling link creates its target;
+//  - a character or block device, a FIFO or a socket: opened (a socket connected) and written
+//    directly, never truncated, renamed or replaced;
+//  - a regular file, or nothing yet: a fresh temporary file in the same folder, flushed to disk
+//    and renamed over it, so that the old file is either replaced whole or left as it was. An
+//    existing file's permission bits carry over, and its owner where the system lets us; a
+//    new file gets 0666 less the umask. When the folder takes no new file but the existing
+//    file is writable, the file is rewritten in place instead, and `notice` receives one line
+//    saying that the write was not atomic (printed as it stands on standard error when
+//    `notice` is null);
+//  - a folder: an error.
+// On failure returns false with `error` one line naming `path` and the system's reason; no
+// temporary file is left behind.
+bool write_file_replacing(const std::string& path, std::string_view content, std::string& error,
+                          std::string* notice = nullptr);
+
+// Whether write_file_replacing(path) can be expected to succeed, decided without writing: "-"
+// always; otherwise, after following links, a folder cannot, a device, FIFO or socket must be
+// writable, and a file must be either new or replaceable in a folder that takes a new file,
+// or writable itself. On false, `error` is set as by write_file_replacing.
+bool check_writable(const std::string& path, std::string& error);

@@ -34,16 +34,22 @@ std::string format_result_file(std::uint8_t w) {
     return text;
 }
 
-bool write_result_file(const std::string& path, std::uint8_t w, std::string& error) {
-    return write_file_replacing(path, format_result_file(w), error);
+bool write_result_file(const std::string& path, std::uint8_t w, std::string& error,
+                       std::string* notice) {
+    return write_file_replacing(path, format_result_file(w), error, notice);
 }
 
 int finish_run(const std::string& path, std::uint8_t w, std::int64_t start_ms, std::ostream& out,
                std::ostream& err) {
-    std::string error;
-    const bool written = write_result_file(path, w, error);
+    std::string error, notice;
+    const bool written = write_result_file(path, w, error, &notice);
     if (!written) err << "clue20: " << error << std::endl;
+    if (!notice.empty()) err << "clue20: " << notice << std::endl;
     print_timing_line(out, start_ms);
+    if (!out) {
+        err << "clue20: cannot write the timing line to standard output" << std::endl;
+        return 1;
+    }
     return written ? 0 : 1;
 }
 

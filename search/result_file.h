@@ -14,17 +14,19 @@ inline constexpr const char* result_file_name = "a.csv";
 // as the solve check completed it.
 std::string format_result_file(std::uint8_t w);
 
-// Writes format_result_file(w) to `path` through write_file_replacing: an existing file is
-// either replaced whole or left as it was. On failure returns false with `error` set to one
-// line naming the file and the system's reason.
-bool write_result_file(const std::string& path, std::uint8_t w, std::string& error);
+// Writes format_result_file(w) to `path` through write_file_replacing, which says what
+// becomes of links, devices and an existing file, and when `notice` is set. On failure
+// returns false with `error` set to one line naming the file and the system's reason.
+bool write_result_file(const std::string& path, std::uint8_t w, std::string& error,
+                       std::string* notice = nullptr);
 
 // Milliseconds of a monotonic wall clock.
 std::int64_t elapsed_clock_ms();
 
 // The end of a run: writes worker w's puzzle to `path`; on failure prints one line
-// "clue20: <error>" on `err`. Prints the timing line on `out` in either case and returns the
-// exit status, 0 when the file was written and 1 when not.
+// "clue20: <error>" on `err`, and so does a notice of the writer. Prints the timing line on
+// `out` in either case, and one line on `err` when that fails. Returns the exit status: 0
+// when the file and the timing line were written, 1 when not.
 int finish_run(const std::string& path, std::uint8_t w, std::int64_t start_ms, std::ostream& out,
                std::ostream& err);
 

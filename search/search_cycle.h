@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "search/shared_state.h"
+
 // Decides whether the thread of worker w (1..35) may start; a test seam that lets a test
 // make chosen thread starts fail. Null: every start is attempted.
 using thread_start_gate = bool (*)(std::uint8_t w);
@@ -25,5 +27,22 @@ struct search_inputs {
     bool (*accept)(std::uint8_t w) = nullptr;
 };
 
-// Runs cycles until a winner passes the check; returns its index.
+// What a search found and what it took.
+struct search_summary {
+    std::uint8_t winner = 0;
+    std::int32_t base = 0;               // base seed of the cycle that the winner won
+    std::uint64_t winner_attempts = 0;   // the winner's attempts in that cycle, its solved one last
+    std::uint64_t total_attempts = 0;    // of all workers in all cycles
+    std::uint32_t cycles = 0;
+};
+
+// Runs cycles until a winner passes the check.
+search_summary run_search(const search_inputs& inputs = {});
+
+// run_search(inputs).winner.
 std::uint8_t search_until_valid(const search_inputs& inputs = {});
+
+// Attempts that each worker took through the solve check in the latest cycle: its solved
+// attempt counts, one cut short by the stop does not. Entry w is written by worker w alone,
+// once, as it stops; the driver reads them after the join.
+extern std::uint64_t cycle_attempts[worker_count];

@@ -87,20 +87,18 @@ TEST(ResultFile, WritesCluesCountKindAndGridOneValuePerLine) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.csv"});
 }
 
-TEST(ResultFile, ReplacesAnExistingFileWithOrdinaryPermissions) {
+TEST(ResultFile, ReplacesAnExistingFileKeepingItsPermissions) {
     load_winner();
     scratch_folder dir;
     write_file(dir / "a.csv", std::string(5000, 'x'));
-    const mode_t old_mask = ::umask(022);
+    ASSERT_EQ(::chmod((dir / "a.csv").c_str(), 0640), 0);
     std::string error;
-    const bool ok = write_result_file(dir / "a.csv", tw, error);
-    ::umask(old_mask);
-    ASSERT_TRUE(ok) << error;
+    ASSERT_TRUE(write_result_file(dir / "a.csv", tw, error)) << error;
     EXPECT_EQ(read_file(dir / "a.csv"), expected_file());
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.csv"});
     struct stat st {};
     ASSERT_EQ(::stat((dir / "a.csv").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST(ResultFile, FailureLeavesEverythingAsItWasAndNamesTheFile) {

@@ -43,7 +43,7 @@ std::vector<std::string> folder_entries(const std::string& folder) {
 std::map<std::string, std::string> snapshot(const std::string& folder) {
     std::map<std::string, std::string> entries;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(e.path(), folder).string();
+        const std::string name = e.path().lexically_relative(folder).string();
         const fs::file_status st = e.symlink_status();
         if (fs::is_symlink(st)) {
             entries[name] = "link -> " + fs::read_symlink(e.path()).string();

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr std::int32_t fast_base = 106;
-constexpr int fast_attempts = 1171;
+constexpr std::uint64_t fast_attempts = 1171;
 
 std::vector<int> gate_calls;
 bool refuse_every_thread(std::uint8_t w) {
@@ -48,6 +48,7 @@ TEST(SearchCycle, WorkerZeroAloneWinsACycleWhoseThreadsCannotStart) {
     std::memset(done, 0, sizeof done);
     done[0] = 1;  // left over from an earlier cycle
     done[5] = 1;
+    cycle_attempts[5] = 99;
     gate_calls.clear();
 
     EXPECT_EQ(run_search_cycle(fast_base, refuse_every_thread), 0);
@@ -59,13 +60,15 @@ TEST(SearchCycle, WorkerZeroAloneWinsACycleWhoseThreadsCannotStart) {
     EXPECT_EQ(searching.load(), 0);
     EXPECT_EQ(done[0], 1);
     for (int w = 1; w < worker_count; ++w) EXPECT_EQ(done[w], 0) << w;
+    EXPECT_EQ(cycle_attempts[0], fast_attempts);
+    for (int w = 1; w < worker_count; ++w) EXPECT_EQ(cycle_attempts[w], 0u) << w;
     EXPECT_EQ(slot[0].outcome, 1);
     const std::string cycle_grid = fixture::grid_text(0);
 
     // Worker 0 was seeded with the base seed itself: a solo run repeats it attempt by
     // attempt.
     start_solo_worker(fast_base, 0);
-    int n = 1;
+    std::uint64_t n = 1;
     while (!run_attempt(0) && n < 5000) ++n;
     EXPECT_EQ(n, fast_attempts);
     EXPECT_EQ(fixture::grid_text(0), cycle_grid);
@@ -105,7 +108,12 @@ TEST(SearchCycle, ARejectedWinnerStartsAFreshCycle) {
     inputs.gate = refuse_every_thread;
     inputs.accept = reject_first_winner;
 
-    EXPECT_EQ(search_until_valid(inputs), 0);
+    const search_summary summary = run_search(inputs);
+    EXPECT_EQ(summary.winner, 0);
+    EXPECT_EQ(summary.base, fast_base);
+    EXPECT_EQ(summary.cycles, 2u);
+    EXPECT_EQ(summary.winner_attempts, fast_attempts) << "counted afresh in the second cycle";
+    EXPECT_EQ(summary.total_attempts, 2u * fast_attempts) << "both cycles count";
 
     EXPECT_EQ(seed_calls, 2);
     EXPECT_EQ(accept_calls, 2);
@@ -130,6 +138,7 @@ TEST(SearchCycle, AStartedWorkerThreadDrawsFromItsOwnSeed) {
     EXPECT_EQ(done[0], 0);
     EXPECT_EQ(done[1], 1);
     for (int w = 2; w < worker_count; ++w) EXPECT_EQ(done[w], 0) << w;
+    EXPECT_EQ(cycle_attempts[1], fast_attempts) << "a thread counts its own attempts";
     EXPECT_EQ(fixture::grid_text(1),
               "516723849237948615849651372623897451451236798978514263162375984795482136384169527");
 }

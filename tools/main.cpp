@@ -40,7 +40,8 @@ void print_tool_help(std::FILE* out) {
         const int len = end ? static_cast<int>(end - c.summary) : static_cast<int>(std::strlen(c.summary));
         std::fprintf(out, "  %-8s %.*s\n", c.name, len, c.summary);
     }
-    std::fprintf(out, "\nRun 'clue20-tool COMMAND --help' for the options of a command.\n");
+    std::fprintf(out, "\nRun 'clue20-tool COMMAND --help' for the options of a command,\n"
+                      "'clue20-tool --version' for the version.\n");
 }
 
 }  // namespace
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     if (name == "--help" || name == "-h" || name == "help") {
         print_tool_help(stdout);
         return 0;
+    }
+    if (name == "--version") {
+        std::printf("clue20-tool %s\n", CLUE20_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     for (const command_spec& c : commands) {
         if (name != c.name) continue;

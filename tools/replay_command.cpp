@@ -18,7 +18,7 @@ const option_spec replay_options[4] = {
      .range = integer_range{INT32_MIN, INT32_MAX}, .required = true},
     {.name = "--worker", .value_name = "W", .help = "worker index",
      .range = integer_range{0, worker_count - 1}, .required = true},
-    {.name = "--out", .value_name = "FILE", .help = "result file to write", .default_text = result_file_name},
+    {.name = "--out", .value_name = "FILE", .help = "result file to write, '-' for standard output", .default_text = result_file_name},
     {.name = "--max-attempts", .value_name = "K", .help = "give up after K attempts",
      .range = integer_range{1, INT64_MAX}, .default_value = INT64_MAX, .default_text = "no limit"},
 };
@@ -68,11 +68,12 @@ int run_replay(const command_spec&, const parsed_args& args) {
         std::fprintf(stderr, "clue20-tool replay: the solved grid is not a valid solution\n");
         return 1;
     }
-    std::string error;
-    if (!write_result_file(out, w, error)) {
+    std::string error, notice;
+    if (!write_result_file(out, w, error, &notice)) {
         std::fprintf(stderr, "clue20-tool replay: %s\n", printable(error).c_str());
         return 1;
     }
-    std::fprintf(stderr, "wrote %s\n", out.c_str());
+    if (!notice.empty()) std::fprintf(stderr, "clue20-tool replay: %s\n", printable(notice).c_str());
+    if (out != "-") std::fprintf(stderr, "wrote %s\n", printable(out).c_str());
     return 0;
 }

@@ -13,7 +13,7 @@
 
 const option_spec show_options[3] = {
     {"--line", nullptr, "print the puzzle and the solution as two 81-character lines ('.' = empty)"},
-    {"--svg", "OUT", "write a printable A4 SVG of the puzzle to OUT instead"},
+    {"--svg", "OUT", "write a printable A4 SVG of the puzzle to OUT instead ('-': standard output)"},
     {"--solution", nullptr, "with --svg: draw the solution, the clue digits in bold"},
 };
 
@@ -45,18 +45,24 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
         return complain(source + " holds no puzzle that can be shown: " + error.message, 1);
     }
 
-    if (!request.svg_path.empty()) {
+    // An SVG for "-" goes where the other renderings go.
+    const bool svg_file = !request.svg_path.empty() && request.svg_path != "-";
+    if (svg_file) {
         if (path != "-" && same_file(path, request.svg_path)) {
             return complain("--svg " + request.svg_path + " would overwrite the result file itself", 2);
         }
-        std::string write_error;
-        if (!write_file_replacing(request.svg_path, render_svg(puzzle, request.solution), write_error)) {
+        std::string write_error, notice;
+        if (!write_file_replacing(request.svg_path, render_svg(puzzle, request.solution), write_error,
+                                  &notice)) {
             return complain(write_error, 1);
         }
-        std::fprintf(err, "wrote %s\n", request.svg_path.c_str());
+        if (!notice.empty()) complain(notice, 0);
+        std::fprintf(err, "wrote %s\n", printable(request.svg_path).c_str());
         return 0;
     }
-    const std::string text = request.line ? render_line(puzzle) : render_text(puzzle);
+    const std::string text = !request.svg_path.empty() ? render_svg(puzzle, request.solution)
+                             : request.line              ? render_line(puzzle)
+                                                         : render_text(puzzle);
     if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
         return complain("cannot write to standard output", 1);
     }
