@@ -68,7 +68,7 @@ TEST(ToolCli, HelpGoesToStandardOutput) {
         << trace_help;
     EXPECT_NE(trace_help.find("(at least 1, default 1000)\n"), std::string::npos) << trace_help;
     const std::string replay_help = tool({"replay", "--help"}).out;
-    EXPECT_NE(replay_help.find("  --out FILE             result file to write (default a.csv)\n"), std::string::npos)
+    EXPECT_NE(replay_help.find("  --out FILE             result file to write, '-' for standard output (default a.csv)\n"), std::string::npos)
         << replay_help;
     EXPECT_NE(replay_help.find("give up after K attempts (at least 1, default no limit)\n"), std::string::npos)
         << replay_help;
