@@ -98,6 +98,9 @@ bool load_puzzles(const std::string& path, input_format format, std::vector<puzz
                   input_error& error) {
     std::string bytes;
     read_error e;
-    if (!load_input_bytes(path, puzzle_input_max_bytes, bytes, e)) return fail(error, path, 0, e.message);
+    if (!load_input_bytes(path, puzzle_input_max_bytes, bytes, e)) {
+        error.message = e.message;
+        return false;
+    }
     return read_puzzles(bytes, path, format, out, error);
 }
