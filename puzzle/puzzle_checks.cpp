@@ -232,6 +232,12 @@ check_line check_logic(const clue* clues, std::uint8_t count, std::uint8_t kind,
         return {"logic", check_status::fail,
                 "the solve check stops with " + std::to_string(s.remaining) + " cells empty; " + how};
     }
+    // Without a solution to compare with, the grid must at least keep the rules: the solve
+    // check trusts its clues and completes a grid from givens that clash.
+    if (solution == nullptr && !validate_solution(w)) {
+        return {"logic", check_status::fail,
+                "the solve check completes the grid, but " + first_bad_unit(s.grid) + "; " + how};
+    }
     for (int r = 0; solution != nullptr && r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
             if (s.grid[r][c] != solution[r][c]) {
