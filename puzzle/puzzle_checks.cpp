@@ -409,10 +409,14 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle) {
     // Row order stands in for the layout order, which a grid of givens does not keep.
     clue clues[81];
     std::uint8_t count = 0;
-    for (std::uint8_t i = 0; i < 81; ++i) {
-        if (givens[i / 9][i % 9] != 0) clues[count++] = {static_cast<std::uint8_t>(i / 9), static_cast<std::uint8_t>(i % 9), givens[i / 9][i % 9]};
+    for (std::uint8_t r = 0; r < 9; ++r) {
+        for (std::uint8_t c = 0; c < 9; ++c) {
+            if (givens[r][c] != 0) clues[count++] = {r, c, givens[r][c]};
+        }
     }
-    const std::uint8_t(*reference)[9] = puzzle.has_solution ? stored : unique.status == check_status::ok ? only : nullptr;
+    const std::uint8_t(*reference)[9] = puzzle.has_solution                   ? stored
+                                        : unique.status == check_status::ok ? only
+                                                                              : nullptr;
     const std::uint8_t kind = puzzle.layout_kind >= 0 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
     report.lines.push_back(check_logic(clues, count, kind, reference));
     report.lines.push_back(unique);

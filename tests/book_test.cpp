@@ -142,11 +142,13 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
         book_layout layout;
         const char* paper;  // as pdfinfo names the page size
     };
+    const char* const a4 = "595.276 x 841.89 pts (A4)";
+    const char* const letter = "612 x 792 pts (letter)";
     const book_case cases[] = {
-        {{}, {paper_size::a4, 6, ""}, "595.276 x 841.89 pts (A4)"},
-        {{"--per-page", "1", "--title", "Twenty clues"}, {paper_size::a4, 1, "Twenty clues"}, "595.276 x 841.89 pts (A4)"},
-        {{"--per-page=2", "--paper", "letter"}, {paper_size::letter, 2, ""}, "612 x 792 pts (letter)"},
-        {{"--per-page", "4", "--paper=letter", "--title", "Winter"}, {paper_size::letter, 4, "Winter"}, "612 x 792 pts (letter)"},
+        {{}, {paper_size::a4, 6, ""}, a4},
+        {{"--per-page", "1", "--title", "Twenty clues"}, {paper_size::a4, 1, "Twenty clues"}, a4},
+        {{"--per-page=2", "--paper", "letter"}, {paper_size::letter, 2, ""}, letter},
+        {{"--per-page", "4", "--paper=letter", "--title", "Winter"}, {paper_size::letter, 4, "Winter"}, letter},
     };
     for (const book_case& c : cases) {
         SCOPED_TRACE(c.layout.per_page);
@@ -173,7 +175,9 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
         EXPECT_EQ(png.status, 0) << png.err;
         EXPECT_EQ(png.err, "");
         std::size_t images = 0;
-        for (const auto& [name, what] : snapshot(dir.path())) images += name.rfind("p-", 0) == 0 && name.ends_with(".png");
+        for (const auto& [name, what] : snapshot(dir.path())) {
+            images += name.rfind("p-", 0) == 0 && name.ends_with(".png");
+        }
         EXPECT_EQ(images, 1u);
     }
 }

@@ -49,9 +49,9 @@ bool make_book_puzzle(const std::string& path, const puzzle_entry& e, book_puzzl
     if (e.has_solution) {
         for (int i = 0; i < 81; ++i) {
             if (e.solution[i] != solved[i]) {
-                error = where(path, e) + "the stored solution has " + std::to_string(e.solution[i]) + " at (" +
-                        std::to_string(i / 9) + "," + std::to_string(i % 9) + ") where the puzzle's only solution has " +
-                        std::to_string(solved[i]);
+                error = where(path, e) + "the stored solution has " + std::to_string(e.solution[i]) +
+                        " at (" + std::to_string(i / 9) + "," + std::to_string(i % 9) +
+                        ") where the puzzle's only solution has " + std::to_string(solved[i]);
                 return false;
             }
         }

@@ -127,6 +127,7 @@ int run_check(const command_spec&, const parsed_args& args) {
     check_request request;
     request.brief = args.has("--brief");
     request.format = format_option(args);
-    const std::vector<std::string> paths = args.positional.empty() ? std::vector<std::string>{"a.csv"} : args.positional;
+    const std::vector<std::string> paths =
+        args.positional.empty() ? std::vector<std::string>{"a.csv"} : args.positional;
     return check_files(paths, request, stdout, stderr);
 }

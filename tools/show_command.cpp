@@ -166,6 +166,7 @@ int run_show(const command_spec&, const parsed_args& args) {
     } else if (request.solution) {
         throw usage_error{"--solution goes with --svg"};
     }
-    const std::vector<std::string> paths = args.positional.empty() ? std::vector<std::string>{"a.csv"} : args.positional;
+    const std::vector<std::string> paths =
+        args.positional.empty() ? std::vector<std::string>{"a.csv"} : args.positional;
     return show_files(paths, request, stdout, stderr);
 }
