@@ -171,6 +171,11 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
 
 }  // namespace
 
+// Fontconfig keeps what it parsed from its configuration until the process ends, even past
+// the reset below; in a leak-checked build that is not this program's leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 std::size_t book_page_count(std::size_t count, const book_layout& layout) {
     return (layout.title.empty() ? 0 : 1) + pages_for(count, layout.per_page) + pages_for(count, solutions_per_page);
 }
@@ -215,6 +220,8 @@ bool render_book_pdf(const std::vector<book_puzzle>& puzzles, const book_layout&
     cairo_surface_finish(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
+    // Hand back the font caches too, so that leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
     if (status != CAIRO_STATUS_SUCCESS) {
         error = std::string("cannot draw the book: ") + cairo_status_to_string(status);
         pdf.clear();

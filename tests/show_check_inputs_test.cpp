@@ -98,6 +98,17 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
     }
 }
 
+// Givens placed in row order instead of layout order: for the golden puzzle the solve check
+// takes the very same steps, so the setup from a bare grid is the search's own.
+TEST(PuzzleChecks, LogicFromBareGivensMatchesTheResultFile) {
+    puzzle_entry e = golden_entry();
+    e.has_solution = false;
+    const check_report bare = run_puzzle_checks(e);
+    const check_report stored = run_checks(read_file(data + "/good.csv"));
+    EXPECT_EQ(bare.lines[3].detail, stored.lines[5].detail);
+    EXPECT_EQ(std::string(stored.lines[5].name), "logic");
+}
+
 TEST(CheckInputs, SeveralInputsEachUnderAHeaderWithACollectionSummary) {
     const child_result run = tool({"check", data + "/good.csv", data + "/book.txt"});
     EXPECT_EQ(run.status, 0) << run.err;
