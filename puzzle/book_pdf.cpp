@@ -134,7 +134,11 @@ void draw_page_number(cairo_t* cr, page_size page, std::size_t number) {
 
 void draw_title_page(cairo_t* cr, page_size page, const book_layout& layout, std::size_t count,
                      std::size_t solutions_from) {
+    // A long title is set smaller until it fits between the margins.
     set_font(cr, 28, true);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, layout.title.c_str(), &e);
+    if (e.x_advance > page.w - 2 * margin) set_font(cr, 28 * (page.w - 2 * margin) / e.x_advance, true);
     set_colour(cr, black);
     show_on_baseline(cr, layout.title, page.w / 2, page.h * 0.4);
     set_font(cr, 12, false);
