@@ -186,10 +186,10 @@ check_line check_agreement(const result_puzzle& p) {
     return {"agreement", check_status::fail, detail};
 }
 
-check_line check_solution(const result_puzzle& p) {
-    std::memcpy(slot[check_worker].grid, p.solution, sizeof p.solution);
+check_line check_solution(const digit_grid& solution) {
+    std::memcpy(slot[check_worker].grid, solution, sizeof solution);
     if (validate_solution(check_worker)) return {"solution", check_status::ok, ""};
-    return {"solution", check_status::fail, first_bad_unit(p.solution)};
+    return {"solution", check_status::fail, first_bad_unit(solution)};
 }
 
 std::string profile_text(const solve_profile& profile) {
@@ -209,11 +209,12 @@ std::string profile_text(const solve_profile& profile) {
 }
 
 // The engine's own solve check, started from the clues as the clue digit assignment leaves
-// a slot.
-check_line check_logic(const result_puzzle& p) {
+// a slot: each clue cell keeps the candidates it had when its digit went in, so the clue
+// order matters. A completed grid is compared with `solution` when there is one.
+check_line check_logic(const clue* clues, std::uint8_t count, std::uint8_t kind, const std::uint8_t (*solution)[9]) {
     const std::uint8_t w = check_worker;
     solve_profile profile;
-    solve_from_clues(p.clues, p.layout_kind, w, &profile);
+    solve_from_clues(std::span<const clue>(clues, count), kind, w, &profile);
     const worker_slot& s = slot[w];
     const std::string how = profile_text(profile);
     if (s.outcome == 2) {
@@ -223,23 +224,28 @@ check_line check_logic(const result_puzzle& p) {
         return {"logic", check_status::fail,
                 "the solve check stops with " + std::to_string(s.remaining) + " cells empty; " + how};
     }
-    for (int r = 0; r < 9; ++r) {
+    // Without a solution to compare with, the grid must at least keep the rules: the solve
+    // check trusts its clues and completes a grid from givens that clash.
+    if (solution == nullptr && !validate_solution(w)) {
+        return {"logic", check_status::fail,
+                "the solve check completes the grid, but " + first_bad_unit(s.grid) + "; " + how};
+    }
+    for (int r = 0; solution != nullptr && r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
-            if (s.grid[r][c] != p.solution[r][c]) {
+            if (s.grid[r][c] != solution[r][c]) {
                 return {"logic", check_status::fail,
                         "the solve check completes the grid, but with " + std::to_string(s.grid[r][c]) +
                             " at " + cell_text(r, c) + " where the solution has " +
-                            std::to_string(p.solution[r][c]) + "; " + how};
+                            std::to_string(solution[r][c]) + "; " + how};
             }
         }
     }
     return {"logic", check_status::ok, "solved in " + how};
 }
 
-check_line check_uniqueness(const result_puzzle& p) {
-    digit_grid givens = {};
-    for (const clue& k : p.clues) givens[k.row][k.col] = k.digit;
-    digit_grid a, b;
+// Counts the solutions of `givens`; the only one goes to `a` when there is exactly one.
+check_line check_uniqueness(const digit_grid& givens, digit_grid& a) {
+    digit_grid b;
     const int n = count_solutions(givens, 2, &a, &b);
     if (n == 1) return {"uniqueness", check_status::ok, "exactly one solution"};
     if (n == 0) return {"uniqueness", check_status::fail, "the clues admit no solution"};
@@ -253,6 +259,40 @@ check_line check_uniqueness(const result_puzzle& p) {
         }
     }
     return {"uniqueness", check_status::fail, "more than one solution"};
+}
+
+// The given cells form the kind's symmetric pattern; the first (in row order) whose image
+// is empty is named.
+check_line check_given_symmetry(std::uint8_t kind, const digit_grid& g) {
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            if (g[r][c] == 0) continue;
+            for (const cell y : images(kind, {r, c})) {
+                if (g[y.r][y.c] == 0) {
+                    return {"symmetry", check_status::fail,
+                            std::string("the givens are not symmetric as ") + layout_kind_name(kind) + ": " +
+                                cell_text(r, c) + " has no given at its image " + cell_text(y.r, y.c)};
+                }
+            }
+        }
+    }
+    return {"symmetry", check_status::ok, layout_kind_name(kind)};
+}
+
+check_line check_given_agreement(const digit_grid& g, const digit_grid& solution) {
+    std::size_t wrong = 0;
+    int first = -1;
+    for (int i = 0; i < 81; ++i) {
+        const int r = i / 9, c = i % 9;
+        if (g[r][c] == 0 || g[r][c] == solution[r][c]) continue;
+        if (wrong++ == 0) first = i;
+    }
+    if (wrong == 0) return {"agreement", check_status::ok, ""};
+    const int r = first / 9, c = first % 9;
+    std::string detail = "the given at " + cell_text(r, c) + " is " + std::to_string(g[r][c]) +
+                         ", the solution has " + std::to_string(solution[r][c]) + " there";
+    if (wrong > 1) detail += " (" + std::to_string(wrong) + " givens disagree)";
+    return {"agreement", check_status::fail, detail};
 }
 
 }  // namespace
@@ -311,9 +351,11 @@ check_report run_checks(std::string_view bytes) {
     const bool symmetric = check_layout(p.layout_kind, p.clues, reason);
     report.lines.push_back({"symmetry", symmetric ? check_status::ok : check_status::fail, reason});
     report.lines.push_back(check_agreement(p));
-    report.lines.push_back(check_solution(p));
-    report.lines.push_back(check_logic(p));
-    report.lines.push_back(check_uniqueness(p));
+    report.lines.push_back(check_solution(p.solution));
+    report.lines.push_back(check_logic(p.clues, static_cast<std::uint8_t>(clue_count), p.layout_kind, p.solution));
+    digit_grid givens = {}, only;
+    for (const clue& k : p.clues) givens[k.row][k.col] = k.digit;
+    report.lines.push_back(check_uniqueness(givens, only));
     for (const check_line& line : report.lines) {
         if (line.status != check_status::ok) report.exit_status = 1;
     }
@@ -336,4 +378,42 @@ std::string format_report(const check_report& report) {
         out += '\n';
     }
     return out;
+}
+
+check_report run_puzzle_checks(const puzzle_entry& puzzle) {
+    check_report report{{}, 0};
+    digit_grid givens, stored, only;
+    std::memcpy(givens, puzzle.givens, sizeof givens);
+    std::memcpy(stored, puzzle.solution, sizeof stored);
+    if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3) {
+        report.lines.push_back(check_given_symmetry(static_cast<std::uint8_t>(puzzle.layout_kind), givens));
+    } else {
+        report.lines.push_back({"symmetry", check_status::skipped, "no layout kind given"});
+    }
+    if (puzzle.has_solution) {
+        report.lines.push_back(check_given_agreement(givens, stored));
+        report.lines.push_back(check_solution(stored));
+    } else {
+        report.lines.push_back({"agreement", check_status::skipped, "no solution given"});
+        report.lines.push_back({"solution", check_status::skipped, "no solution given"});
+    }
+    const check_line unique = check_uniqueness(givens, only);
+    // Row order stands in for the layout order, which a grid of givens does not keep.
+    clue clues[81];
+    std::uint8_t count = 0;
+    for (std::uint8_t r = 0; r < 9; ++r) {
+        for (std::uint8_t c = 0; c < 9; ++c) {
+            if (givens[r][c] != 0) clues[count++] = {r, c, givens[r][c]};
+        }
+    }
+    const std::uint8_t(*reference)[9] = puzzle.has_solution                   ? stored
+                                        : unique.status == check_status::ok ? only
+                                                                              : nullptr;
+    const std::uint8_t kind = puzzle.layout_kind >= 0 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
+    report.lines.push_back(check_logic(clues, count, kind, reference));
+    report.lines.push_back(unique);
+    for (const check_line& line : report.lines) {
+        if (line.status == check_status::fail) report.exit_status = 1;
+    }
+    return report;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
 
 // "left-right mirror", "top-bottom mirror", "half turn", "both mirrors"; "?" past 3.
@@ -34,6 +35,12 @@ struct check_report {
 // solution, logic (the engine's solve check on worker slot 0) and uniqueness. A check that
 // needs the result of a failed one is reported as skipped.
 check_report run_checks(std::string_view bytes);
+
+// The checks for a puzzle read from a collection or from puzzle lines, on what it carries:
+// symmetry of the given cells for its layout kind (when given), agreement with and validity
+// of its solution (when given), the solve check started from the givens in row order, and
+// uniqueness. A check without what it needs is skipped; exit_status is 0 or 1.
+check_report run_puzzle_checks(const puzzle_entry& puzzle);
 
 // The report as text, one line per check.
 std::string format_report(const check_report& report);

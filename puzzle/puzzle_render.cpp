@@ -8,11 +8,8 @@ namespace {
 
 using digit_rows = std::uint8_t[9][9];
 
-void clue_grid(const result_puzzle& p, digit_rows& out) {
-    for (auto& row : out) {
-        for (auto& d : row) d = 0;
-    }
-    for (const clue& k : p.clues) out[k.row][k.col] = k.digit;
+void to_rows(const std::uint8_t* cells, digit_rows& out) {
+    for (int i = 0; i < 81; ++i) out[i / 9][i % 9] = cells[i];
 }
 
 std::string header(const result_puzzle& p) {
@@ -53,46 +50,55 @@ std::string number(double v) {
     return buf;
 }
 
+// The result file's puzzle as givens and solution, row by row.
+struct flat_puzzle {
+    std::uint8_t givens[81] = {};
+    std::uint8_t solution[81] = {};
+    explicit flat_puzzle(const result_puzzle& p) {
+        for (const clue& k : p.clues) givens[k.row * 9 + k.col] = k.digit;
+        for (int i = 0; i < 81; ++i) solution[i] = p.solution[i / 9][i % 9];
+    }
+};
+
 }  // namespace
 
-std::string render_text(const result_puzzle& p) {
-    digit_rows clues;
-    clue_grid(p, clues);
-    std::string out = header(p) + "\n\n";
-    out += "Puzzle                                  Solution\n";
+std::string render_text(const std::string& head, const std::uint8_t (&givens)[81], const std::uint8_t* solution) {
+    digit_rows clues, solved;
+    to_rows(givens, clues);
+    if (solution != nullptr) to_rows(solution, solved);
+    std::string out = head + "\n\n";
+    out += solution != nullptr ? "Puzzle                                  Solution\n" : "Puzzle\n";
     for (int line = 0; line <= 18; ++line) {
-        out += grid_line(clues, line) + "   " + grid_line(p.solution, line) + "\n";
+        out += grid_line(clues, line);
+        if (solution != nullptr) out += "   " + grid_line(solved, line);
+        out += "\n";
     }
     return out;
 }
 
-std::string render_line(const result_puzzle& p) {
-    digit_rows clues;
-    clue_grid(p, clues);
-    std::string puzzle, solution;
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            puzzle += clues[r][c] == 0 ? '.' : static_cast<char>('0' + clues[r][c]);
-            solution += static_cast<char>('0' + p.solution[r][c]);
-        }
+std::string render_line(const std::uint8_t (&givens)[81], const std::uint8_t* solution) {
+    std::string puzzle, solved;
+    for (int i = 0; i < 81; ++i) {
+        puzzle += givens[i] == 0 ? '.' : static_cast<char>('0' + givens[i]);
+        if (solution != nullptr) solved += static_cast<char>('0' + solution[i]);
     }
-    return puzzle + "\n" + solution + "\n";
+    return puzzle + "\n" + (solution != nullptr ? solved + "\n" : "");
 }
 
-std::string render_svg(const result_puzzle& p, bool with_solution) {
+std::string render_svg(const std::string& head, const std::uint8_t (&givens)[81], const std::uint8_t* solution,
+                       bool with_solution) {
     // Millimetres on an A4 page, the grid centred across it.
     constexpr double page_w = 210, page_h = 297, cell = 18, x0 = (page_w - 9 * cell) / 2, y0 = 45;
     constexpr double thin = 0.35, thick = 1.2, font = 12;
     // A digit's figures stand about 0.72 em high above the baseline; this centres them.
     constexpr double baseline_shift = 0.36 * font;
-    digit_rows clues;
-    clue_grid(p, clues);
+    with_solution = with_solution && solution != nullptr;
 
     std::string s;
     s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" viewBox=\"0 0 " +
          number(page_w) + " " + number(page_h) + "\">\n";
-    const std::string title = std::string(with_solution ? "Solution" : "Puzzle") + ": " + header(p);
+    const std::string title = std::string(with_solution ? "Solution" : "Puzzle") + ": " + head;
     s += "<title>" + title + "</title>\n";
     s += "<rect width=\"" + number(page_w) + "\" height=\"" + number(page_h) + "\" fill=\"#fff\"/>\n";
     s += "<text x=\"" + number(x0) + "\" y=\"" + number(y0 - 8) +
@@ -116,9 +122,9 @@ std::string render_svg(const result_puzzle& p, bool with_solution) {
          "\" text-anchor=\"middle\" fill=\"#000\">\n";
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
-            const bool given = clues[r][c] != 0;
+            const bool given = givens[r * 9 + c] != 0;
             if (!given && !with_solution) continue;
-            const int d = with_solution ? p.solution[r][c] : clues[r][c];
+            const int d = with_solution ? solution[r * 9 + c] : givens[r * 9 + c];
             s += "<text x=\"" + number(x0 + c * cell + cell / 2) + "\" y=\"" +
                  number(y0 + r * cell + cell / 2 + baseline_shift) + "\"";
             if (with_solution) s += given ? " font-weight=\"bold\"" : " fill=\"#555\"";
@@ -127,4 +133,19 @@ std::string render_svg(const result_puzzle& p, bool with_solution) {
     }
     s += "</g>\n</svg>\n";
     return s;
+}
+
+std::string render_text(const result_puzzle& p) {
+    const flat_puzzle f(p);
+    return render_text(header(p), f.givens, f.solution);
+}
+
+std::string render_line(const result_puzzle& p) {
+    const flat_puzzle f(p);
+    return render_line(f.givens, f.solution);
+}
+
+std::string render_svg(const result_puzzle& p, bool with_solution) {
+    const flat_puzzle f(p);
+    return render_svg(header(p), f.givens, f.solution, with_solution);
 }

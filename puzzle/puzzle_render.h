@@ -1,6 +1,7 @@
 // The ways `clue20-tool show` presents a puzzle: a text grid, two exchange lines, an SVG page.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "puzzle/result_reader.h"
@@ -18,3 +19,11 @@ std::string render_line(const result_puzzle& p);
 // the digits centred in a plain sans-serif face. Without `with_solution` only the clues are
 // drawn; with it every digit is, the clues in bold.
 std::string render_svg(const result_puzzle& p, bool with_solution);
+
+// The same for a puzzle known only by its givens (row by row, 0 = empty): `header` is the
+// first line, and without a solution (nullptr) only the puzzle is drawn, or only its line
+// printed.
+std::string render_text(const std::string& header, const std::uint8_t (&givens)[81], const std::uint8_t* solution);
+std::string render_line(const std::uint8_t (&givens)[81], const std::uint8_t* solution);
+std::string render_svg(const std::string& header, const std::uint8_t (&givens)[81], const std::uint8_t* solution,
+                       bool with_solution);

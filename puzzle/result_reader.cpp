@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -152,17 +153,23 @@ bool read_result(std::string_view bytes, result_puzzle& out, read_error& error) 
     return parse_result(bytes, values, error) && check_result_ranges(values, out, error);
 }
 
-bool load_result_bytes(const std::string& path, std::string& bytes, read_error& error) {
+namespace {
+
+// Reads at most `limit` bytes into `bytes`; `too_large` says why more is refused.
+bool load_bytes(const std::string& path, std::size_t limit, const std::string& too_large, std::string& bytes,
+                read_error& error) {
     const bool from_stdin = path == "-";
     const std::string name = from_stdin ? "standard input" : "'" + path + "'";
     const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(error, 0, "cannot read " + name + ": " + std::strerror(errno));
     // One byte more than allowed tells a file that is too large from one that just fits,
-    // without reading an endless one (a device, a pipe) to its end.
-    bytes.assign(result_file_max_bytes + 1, '\0');
+    // without reading an endless one (a device, a pipe) to its end. The buffer grows as the
+    // bytes come, so that a small file does not cost the whole limit.
+    bytes.assign(std::min<std::size_t>(limit + 1, 64 * 1024), '\0');
     std::size_t got = 0;
     int err = 0;
-    while (got < bytes.size()) {
+    while (got <= limit) {
+        if (got == bytes.size()) bytes.resize(std::min(limit + 1, 2 * bytes.size()));
         const ::ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -175,10 +182,19 @@ bool load_result_bytes(const std::string& path, std::string& bytes, read_error& 
     if (!from_stdin) ::close(fd);
     bytes.resize(got);
     if (err != 0) return fail(error, 0, "cannot read " + name + ": " + std::strerror(err));
-    if (got > result_file_max_bytes) {
-        return fail(error, 0,
-                    name + " is larger than " + std::to_string(result_file_max_bytes / 1024) +
-                        " KiB, far too large for a result file");
-    }
+    if (got > limit) return fail(error, 0, name + " is larger than " + too_large);
     return true;
+}
+
+}  // namespace
+
+bool load_result_bytes(const std::string& path, std::string& bytes, read_error& error) {
+    return load_bytes(path, result_file_max_bytes,
+                      std::to_string(result_file_max_bytes / 1024) + " KiB, far too large for a result file",
+                      bytes, error);
+}
+
+bool load_input_bytes(const std::string& path, std::size_t limit, std::string& bytes, read_error& error) {
+    return load_bytes(path, limit, std::to_string(limit / 1024 / 1024) + " MiB, more than is read", bytes,
+                      error);
 }

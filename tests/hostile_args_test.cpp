@@ -90,8 +90,9 @@ const std::vector<hostile_case> hostile_cases = {
     {{"check", "/nonexistent/a\nb.csv"}, "cannot read '/nonexistent/a\\x0Ab.csv'"},
     {{"show", "/nonexistent/\xFF\xFE"}, "cannot read '/nonexistent/\\xFF\\xFE'"},
     {{"check", "/"}, "cannot read '/': Is a directory"},
-    {{"check", "/dev/zero"}, "far too large for a result file"},
-    {{"check", "a.csv", "b.csv"}, "unexpected argument 'b.csv'"},
+    {{"check", "/dev/zero"}, "is larger than 64 MiB"},
+    {{"book", "/dev/zero", "--out", "/dev/null"}, "is larger than 64 MiB"},
+    {{"check", "--format", "xml"}, "--format must be result, csv, jsonl or lines, not 'xml'"},
     {{"show", "--line=1"}, "option --line takes no value"},
     {{"show", "--svg"}, "option --svg needs a value"},
 };

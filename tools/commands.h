@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "puzzle/puzzle_input.h"
 #include "tools/cli.h"
 
 int run_trace(const command_spec& command, const parsed_args& args);
@@ -17,16 +19,34 @@ extern const option_spec bench_options[5];
 int run_show(const command_spec& command, const parsed_args& args);
 int run_check(const command_spec& command, const parsed_args& args);
 
-extern const option_spec show_options[3];
+extern const option_spec show_options[4];
+extern const option_spec check_options[2];
 
 // What `show` is asked for: the drawn grid by default, or the two lines, or an SVG file.
 struct show_request {
     bool line = false;
     std::string svg_path;   // empty: no SVG
     bool solution = false;  // SVG of the solution instead of the puzzle
+    input_format format = input_format::detect;
+};
+
+// What `check` is asked for: every check, or one summary line an input.
+struct check_request {
+    bool brief = false;
+    input_format format = input_format::detect;
 };
 
 // The commands without their command lines, writing to the given streams; each returns the
 // exit status. `path` "-" reads standard input.
 int show_file(const std::string& path, const show_request& request, std::FILE* out, std::FILE* err);
 int check_file(const std::string& path, std::FILE* out, std::FILE* err);
+int check_file(const std::string& path, const check_request& request, std::FILE* out, std::FILE* err);
+
+// Several inputs in turn, each under a header line "# FILE" when there are several (show,
+// and check without --brief). The exit status is the worst of them.
+int show_files(const std::vector<std::string>& paths, const show_request& request, std::FILE* out, std::FILE* err);
+int check_files(const std::vector<std::string>& paths, const check_request& request, std::FILE* out,
+                std::FILE* err);
+
+int run_book(const command_spec& command, const parsed_args& args);
+extern const option_spec book_options[5];

@@ -1,5 +1,6 @@
 // clue20-tool: the companion of clue20 for people and tests. One table of commands; each
 // command's options live in its own table, from which its --help is printed.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -22,15 +23,22 @@ const command_spec commands[] = {
                   "Either K attempts of one worker, or workers 0 to T-1 of a base seed running\n"
                   "concurrently for X seconds (nobody stops the others).",
      bench_options, 0, run_bench},
-    {"show", "[FILE]", "Show the puzzle of a result file (default a.csv).\n"
-                       "A drawn grid with the solution beside it, two 81-character lines, or a\n"
-                       "printable SVG page.",
-     show_options, 1, run_show},
-    {"check", "[FILE]", "Verify a result file (default a.csv), one line per check.\n"
-                        "Checks format, ranges, symmetry, agreement, solution, logic and\n"
-                        "uniqueness. Exit status 0 when all hold, 1 when one fails, 2 when the\n"
-                        "file cannot be read or parsed.",
-     {}, 1, run_check},
+    {"show", "[FILE...]", "Show the puzzles of result files, collections or puzzle lines (default a.csv).\n"
+                          "A drawn grid with the solution beside it, two 81-character lines, or a\n"
+                          "printable SVG page. \"-\" reads standard input; several inputs each get a\n"
+                          "header line.",
+     show_options, SIZE_MAX, run_show},
+    {"check", "[FILE...]", "Verify result files, collections or puzzle lines (default a.csv).\n"
+                           "A result file gets format, ranges, symmetry, agreement, solution, logic\n"
+                           "and uniqueness, one line per check. Other inputs get, per puzzle, the\n"
+                           "checks that what they carry allows, and a summary line. Exit status 0\n"
+                           "when all hold, 1 when one fails, 2 when an input cannot be read or parsed.",
+     check_options, SIZE_MAX, run_check},
+    {"book", "IN...", "Write a printable PDF book of the puzzles of IN... (\"-\" reads standard input).\n"
+                      "The puzzles a few to a page, each captioned with its number, layout kind\n"
+                      "(when known) and rating, then their solutions, 12 to a page. Every puzzle\n"
+                      "must have exactly one solution.",
+     book_options, SIZE_MAX, run_book},
 };
 
 void print_tool_help(std::FILE* out) {

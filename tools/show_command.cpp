@@ -1,20 +1,26 @@
-// clue20-tool show: a result file as people want to see it: a drawn grid, the two lines
-// that puzzle programs exchange, or a printable SVG page.
+// clue20-tool show: puzzles as people want to see them: a drawn grid, the two lines that
+// puzzle programs exchange, or a printable SVG page.
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "tools/commands.h"
+#include "tools/input_file.h"
 #include "search/replace_file.h"
 #include "search/result_file.h"
+#include "puzzle/puzzle_checks.h"
 #include "puzzle/puzzle_render.h"
+#include "puzzle/rating.h"
 #include "puzzle/result_reader.h"
+#include "puzzle/solution_counter.h"
 
-const option_spec show_options[3] = {
+const option_spec show_options[4] = {
     {"--line", nullptr, "print the puzzle and the solution as two 81-character lines ('.' = empty)"},
     {"--svg", "OUT", "write a printable A4 SVG of the puzzle to OUT instead ('-': standard output)"},
     {"--solution", nullptr, "with --svg: draw the solution, the clue digits in bold"},
+    {"--format", "FMT", "read the inputs as result, csv, jsonl or lines (default: recognised)"},
 };
 
 namespace {
@@ -25,6 +31,46 @@ bool same_file(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+bool write_all(const std::string& text, std::FILE* out) {
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+}
+
+// A puzzle read from a collection or puzzle lines, with the solution that is shown: the
+// stored one, else the only one when there is exactly one.
+struct shown_puzzle {
+    const puzzle_entry& entry;
+    int solutions = 1;  // 0, 1 or 2 (two or more)
+    std::uint8_t solved[81] = {};
+
+    explicit shown_puzzle(const puzzle_entry& e) : entry(e) {
+        if (e.has_solution) {
+            std::memcpy(solved, e.solution, sizeof solved);
+            return;
+        }
+        digit_grid givens, only;
+        std::memcpy(givens, e.givens, sizeof givens);
+        solutions = count_solutions(givens, 2, &only);
+        if (solutions == 1) std::memcpy(solved, only, sizeof solved);
+    }
+    const std::uint8_t* solution() const { return solutions == 1 ? solved : nullptr; }
+
+    // "24 givens, half turn (layout kind 2), rating pairs", and what keeps a solution from
+    // being shown.
+    std::string header() const {
+        std::size_t givens = 0;
+        for (const std::uint8_t d : entry.givens) givens += d != 0;
+        std::string s = std::to_string(givens) + " givens";
+        if (entry.layout_kind >= 0) {
+            s += std::string(", ") + layout_kind_name(static_cast<std::uint8_t>(entry.layout_kind)) +
+                 " (layout kind " + std::to_string(entry.layout_kind) + ")";
+        }
+        s += std::string(", rating ") + rating_name(rate_puzzle(entry.givens).level);
+        if (solutions == 0) s += ", no solution";
+        if (solutions > 1) s += ", more than one solution";
+        return s;
+    }
+};
+
 }  // namespace
 
 int show_file(const std::string& path, const show_request& request, std::FILE* out, std::FILE* err) {
@@ -32,54 +78,102 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
         std::fprintf(err, "clue20-tool show: %s\n", printable(message).c_str());
         return status;
     };
-    std::string bytes;
-    read_error error;
-    if (!load_result_bytes(path, bytes, error)) return complain(error.message, 2);
-    const std::string source = path == "-" ? "standard input" : path;
-    result_values values;
-    if (!parse_result(bytes, values, error)) {
-        return complain(source + " is not a result file: " + error.message, 2);
-    }
-    result_puzzle puzzle;
-    if (!check_result_ranges(values, puzzle, error)) {
-        return complain(source + " holds no puzzle that can be shown: " + error.message, 1);
+    input_file input;
+    std::string error;
+    if (!load_input_file(path, request.format, input, error)) return complain(error, 2);
+
+    std::string svg, text;
+    if (input.result) {
+        result_values values;
+        read_error e;
+        const std::string source = path == "-" ? "standard input" : path;
+        if (!parse_result(input.bytes, values, e)) return complain(source + " is not a result file: " + e.message, 2);
+        result_puzzle puzzle;
+        if (!check_result_ranges(values, puzzle, e)) {
+            return complain(source + " holds no puzzle that can be shown: " + e.message, 1);
+        }
+        if (!request.svg_path.empty()) {
+            svg = render_svg(puzzle, request.solution);
+        } else {
+            text = request.line ? render_line(puzzle) : render_text(puzzle);
+        }
+    } else if (!request.svg_path.empty()) {
+        if (input.puzzles.size() != 1) {
+            return complain("--svg draws one puzzle, and " + path + " holds " + std::to_string(input.puzzles.size()) +
+                                " (clue20-tool book prints many)",
+                            2);
+        }
+        const shown_puzzle p(input.puzzles[0]);
+        if (request.solution && p.solution() == nullptr) {
+            return complain(path + ": the puzzle has " + (p.solutions == 0 ? "no solution" : "more than one solution") +
+                                " to draw",
+                            1);
+        }
+        svg = render_svg(p.header(), p.entry.givens, p.solution(), request.solution);
+    } else {
+        for (std::size_t i = 0; i < input.puzzles.size(); ++i) {
+            const shown_puzzle p(input.puzzles[i]);
+            if (request.line) {
+                text += render_line(p.entry.givens, p.solution());
+                continue;
+            }
+            if (i > 0) text += "\n";
+            text += render_text("puzzle " + std::to_string(i + 1) + " (line " + std::to_string(p.entry.line) +
+                                    "): " + p.header(),
+                                p.entry.givens, p.solution());
+        }
     }
 
     // An SVG for "-" goes where the other renderings go.
     const bool svg_file = !request.svg_path.empty() && request.svg_path != "-";
     if (svg_file) {
         if (path != "-" && same_file(path, request.svg_path)) {
-            return complain("--svg " + request.svg_path + " would overwrite the result file itself", 2);
+            return complain("--svg " + request.svg_path + " would overwrite the " +
+                                (input.result ? "result file" : "input") + " itself",
+                            2);
         }
         std::string write_error, notice;
-        if (!write_file_replacing(request.svg_path, render_svg(puzzle, request.solution), write_error,
-                                  &notice)) {
-            return complain(write_error, 1);
-        }
+        if (!write_file_replacing(request.svg_path, svg, write_error, &notice)) return complain(write_error, 1);
         if (!notice.empty()) complain(notice, 0);
         std::fprintf(err, "wrote %s\n", printable(request.svg_path).c_str());
         return 0;
     }
-    const std::string text = !request.svg_path.empty() ? render_svg(puzzle, request.solution)
-                             : request.line              ? render_line(puzzle)
-                                                         : render_text(puzzle);
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-        return complain("cannot write to standard output", 1);
-    }
+    if (!request.svg_path.empty()) text = svg;
+    if (!write_all(text, out)) return complain("cannot write to standard output", 1);
     return 0;
+}
+
+int show_files(const std::vector<std::string>& paths, const show_request& request, std::FILE* out, std::FILE* err) {
+    int status = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (paths.size() > 1) {
+            const std::string name = paths[i] == "-" ? "standard input" : paths[i];
+            const std::string header = (i > 0 && !request.line ? "\n# " : "# ") + name + "\n";
+            if (!write_all(header, out)) {
+                std::fprintf(err, "clue20-tool show: cannot write to standard output\n");
+                return 1;
+            }
+        }
+        const int one = show_file(paths[i], request, out, err);
+        if (one > status) status = one;
+    }
+    return status;
 }
 
 int run_show(const command_spec&, const parsed_args& args) {
     show_request request;
     request.line = args.has("--line");
     request.solution = args.has("--solution");
+    request.format = format_option(args);
     if (args.has("--svg")) {
         request.svg_path = args.values.at("--svg");
         if (request.svg_path.empty()) throw usage_error{"--svg needs a file name"};
         if (request.line) throw usage_error{"--line and --svg cannot be used together"};
+        if (args.positional.size() > 1) throw usage_error{"--svg draws one puzzle: name one input"};
     } else if (request.solution) {
         throw usage_error{"--solution goes with --svg"};
     }
-    const std::string path = args.positional.empty() ? result_file_name : args.positional[0];
-    return show_file(path, request, stdout, stderr);
+    const std::vector<std::string> paths =
+        args.positional.empty() ? std::vector<std::string>{result_file_name} : args.positional;
+    return show_files(paths, request, stdout, stderr);
 }

@@ -1,0 +1,274 @@
+// `clue20-tool book`: the PDF read back with poppler's tools (page count, paper size, every
+// puzzle's givens and caption in order, the solutions after them, page 1 renders), and the
+// inputs and command lines that must write nothing.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "puzzle/book_pdf.h"
+#include "puzzle/puzzle_checks.h"
+#include "puzzle/puzzle_input.h"
+#include "puzzle/rating.h"
+#include "puzzle/solution_counter.h"
+#include "tests/child_process.h"
+#include "tests/scratch_folder.h"
+
+namespace {
+
+const std::string data = CLUE20_TEST_DATA;
+
+// A program found on PATH, or "" when it is not installed.
+std::string on_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+struct poppler {
+    std::string info = on_path("pdfinfo"), text = on_path("pdftotext"), render = on_path("pdftoppm");
+    bool present() const { return !info.empty() && !text.empty() && !render.empty(); }
+};
+
+child_result tool(const std::vector<std::string>& args, const std::function<void()>& setup = {}) {
+    return run_program(CLUE20_TOOL_PATH, args, setup);
+}
+
+std::string without_blanks(const std::string& s) {
+    std::string out;
+    for (const char ch : s) {
+        if (ch != ' ' && ch != '\n' && ch != '\r' && ch != '\t' && ch != '\f') out += ch;
+    }
+    return out;
+}
+
+// The book's puzzles as the command should make them from these inputs, in order.
+std::vector<book_puzzle> expected_puzzles(const std::vector<std::string>& inputs) {
+    std::vector<book_puzzle> out;
+    for (const std::string& path : inputs) {
+        std::vector<puzzle_entry> entries;
+        input_error error;
+        EXPECT_TRUE(load_puzzles(path, input_format::detect, entries, error)) << error.message;
+        for (const puzzle_entry& e : entries) {
+            book_puzzle& p = out.emplace_back();
+            std::memcpy(p.givens, e.givens, sizeof p.givens);
+            digit_grid givens, only;
+            std::memcpy(givens, e.givens, sizeof givens);
+            EXPECT_EQ(count_solutions(givens, 2, &only), 1);
+            std::memcpy(p.solution, only, sizeof p.solution);
+            if (e.layout_kind >= 0) p.kind = layout_kind_name(static_cast<std::uint8_t>(e.layout_kind));
+            p.rating = rating_name(rate_puzzle(e.givens).level);
+        }
+    }
+    return out;
+}
+
+// What text extraction in content order finds on each page, blanks removed: on a puzzle page
+// each puzzle's givens row by row and its caption, on a solution page the heading and each
+// solution's 81 digits and number; every page but the title page ends with its number.
+std::vector<std::string> expected_pages(const std::vector<book_puzzle>& puzzles, const book_layout& layout) {
+    std::vector<std::string> pages;
+    const std::size_t n = puzzles.size(), per = static_cast<std::size_t>(layout.per_page);
+    if (!layout.title.empty()) {
+        pages.push_back(without_blanks(layout.title + std::to_string(n) + " puzzles · solutions from page " +
+                                       std::to_string(2 + (n + per - 1) / per)));
+    }
+    for (const bool solutions : {false, true}) {
+        const std::size_t on_page = solutions ? solutions_per_page : per;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i % on_page == 0) pages.emplace_back(solutions ? "Solutions" : "");
+            for (const std::uint8_t d : solutions ? puzzles[i].solution : puzzles[i].givens) {
+                if (d != 0) pages.back() += static_cast<char>('0' + d);
+            }
+            pages.back() += solutions ? std::to_string(i + 1) : without_blanks(book_caption(i + 1, puzzles[i]));
+            if ((i + 1) % on_page == 0 || i + 1 == n) pages.back() += std::to_string(pages.size());
+        }
+    }
+    return pages;
+}
+
+// The value of one "Name: value" line of pdfinfo's report.
+std::string info_field(const std::string& report, const std::string& name) {
+    for (const std::string& line : split_lines(report)) {
+        if (line.rfind(name + ":", 0) != 0) continue;
+        const std::size_t at = line.find_first_not_of(' ', name.size() + 1);
+        return at == std::string::npos ? "" : line.substr(at);
+    }
+    return "(no " + name + " line)";
+}
+
+std::vector<std::string> split_pages(const std::string& text) {
+    std::vector<std::string> pages;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1) {
+        pages.push_back(without_blanks(text.substr(start, end - start)));
+    }
+    return pages;
+}
+
+TEST(Book, CaptionsCarryNumberKindWhenKnownAndRating) {
+    book_puzzle p;
+    p.rating = "pairs";
+    EXPECT_EQ(book_caption(7, p), "7 · pairs");
+    p.kind = "half turn";
+    EXPECT_EQ(book_caption(12, p), "12 · half turn · pairs");
+}
+
+TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
+    const poppler tools;
+    if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
+    // Twelve puzzle lines, then a result file whose layout kind is known: 13 puzzles, so the
+    // last page of each part is partly filled and the solutions take two pages.
+    const std::vector<std::string> inputs = {data + "/book.txt", data + "/good.csv"};
+    const std::vector<book_puzzle> puzzles = expected_puzzles(inputs);
+    ASSERT_EQ(puzzles.size(), 13u);
+    ASSERT_EQ(puzzles[12].kind, "half turn");
+
+    struct book_case {
+        std::vector<std::string> options;
+        book_layout layout;
+        const char* paper;  // as pdfinfo names the page size
+    };
+    const char* const a4 = "595.276 x 841.89 pts (A4)";
+    const char* const letter = "612 x 792 pts (letter)";
+    const book_case cases[] = {
+        {{}, {paper_size::a4, 6, ""}, a4},
+        {{"--per-page", "1", "--title", "Twenty clues"}, {paper_size::a4, 1, "Twenty clues"}, a4},
+        {{"--per-page=2", "--paper", "letter"}, {paper_size::letter, 2, ""}, letter},
+        {{"--per-page", "4", "--paper=letter", "--title", "Winter"}, {paper_size::letter, 4, "Winter"}, letter},
+    };
+    for (const book_case& c : cases) {
+        SCOPED_TRACE(c.layout.per_page);
+        scratch_folder dir;
+        const std::string pdf = dir / "book.pdf";
+        std::vector<std::string> args = {"book", inputs[0], inputs[1], "--out", pdf};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const child_result made = tool(args);
+        ASSERT_EQ(made.status, 0) << made.err;
+
+        const std::vector<std::string> want = expected_pages(puzzles, c.layout);
+        const child_result info = run_program(tools.info, {pdf});
+        ASSERT_EQ(info.status, 0) << info.err;
+        EXPECT_EQ(info_field(info.out, "Pages"), std::to_string(want.size()));
+        EXPECT_EQ(info_field(info.out, "Page size"), c.paper);
+
+        const child_result text = run_program(tools.text, {"-raw", pdf, "-"});
+        ASSERT_EQ(text.status, 0) << text.err;
+        const std::vector<std::string> got = split_pages(text.out);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "page " << i + 1;
+
+        const child_result png = run_program(tools.render, {"-r", "20", "-f", "1", "-l", "1", "-png", pdf, dir / "p"});
+        EXPECT_EQ(png.status, 0) << png.err;
+        EXPECT_EQ(png.err, "");
+        std::size_t images = 0;
+        for (const auto& [name, what] : snapshot(dir.path())) {
+            images += name.rfind("p-", 0) == 0 && name.ends_with(".png");
+        }
+        EXPECT_EQ(images, 1u);
+    }
+}
+
+TEST(Book, ReadsStandardInputAndReplacesAnOlderBook) {
+    scratch_folder dir;
+    write_file(dir / "book.pdf", "an older book");
+    const std::string input = data + "/book.txt";
+    const child_result run = tool({"book", "-", "--out", dir / "book.pdf", "--per-page", "4"}, [&] {
+        const int fd = ::open(input.c_str(), O_RDONLY);
+        ::dup2(fd, 0);
+    });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "wrote " + dir / "book.pdf" + ": 12 puzzles on 4 pages\n");
+    const std::string pdf = read_file(dir / "book.pdf");
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
+    EXPECT_EQ(snapshot(dir.path()).size(), 1u);
+}
+
+std::string good_lines_with(const std::vector<std::pair<std::size_t, std::string>>& changes) {
+    std::vector<std::string> lines = split_lines(read_file(data + "/good.csv"));
+    for (const auto& [number, text] : changes) lines[number - 1] = text;
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+// Inputs that give no book: nothing is written and an older book stays as it was.
+TEST(Book, BadInputWritesNothing) {
+    const std::string good = split_lines(read_file(data + "/good.line"))[0];
+    std::string two = good;
+    two[3 * 9 + 6] = two[5 * 9 + 2] = '.';  // without one pair of givens: two solutions
+    struct bad_case {
+        const char* what;
+        std::string input;  // written to in.txt
+        std::string message;
+    };
+    const bad_case cases[] = {
+        {"several solutions", "# one\n" + good + "\n" + two + "\n", "in.txt:3: the puzzle has more than one solution"},
+        {"no solution", "55" + std::string(79, '.') + "\n", "in.txt:1: the puzzle has no solution"},
+        // (0,1) and (0,3) exchanged in the stored solution; neither is a clue.
+        {"stored solution wrong", good_lines_with({{64, "7,"}, {66, "2,"}}),
+         "the stored solution has 7 at (0,1) where the puzzle's only solution has 2"},
+        {"no puzzles", "# nothing here\n\n", "no puzzles in the input, so no book"},
+        {"not a puzzle", good + "\n12345\n", "in.txt:2:"},
+    };
+    for (const bad_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch_folder dir;
+        write_file(dir / "in.txt", c.input);
+        write_file(dir / "book.pdf", "an older book");
+        const auto before = snapshot(dir.path());
+        const child_result run = tool({"book", dir / "in.txt", "--out", dir / "book.pdf"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(split_lines(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
+}
+
+TEST(Book, RefusesToOverwriteItsInputOrWriteWhereItCannot) {
+    scratch_folder dir;
+    write_file(dir / "in.txt", read_file(data + "/book.txt"));
+    const auto before = snapshot(dir.path());
+    const child_result onto_input = tool({"book", data + "/good.csv", dir / "in.txt", "--out", dir / "in.txt"});
+    EXPECT_EQ(onto_input.status, 2);
+    EXPECT_NE(onto_input.err.find("would overwrite the input"), std::string::npos) << onto_input.err;
+    const child_result no_folder = tool({"book", dir / "in.txt", "--out", dir / "no/book.pdf"});
+    EXPECT_EQ(no_folder.status, 1);
+    EXPECT_NE(no_folder.err.find("cannot write"), std::string::npos) << no_folder.err;
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+TEST(Book, RejectsBadCommandLines) {
+    const std::string in = data + "/book.txt";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"book", in}, "missing required option --out"},
+        {{"book", "--out", "b.pdf"}, "name at least one input"},
+        {{"book", in, "--out", ""}, "--out needs a file name"},
+        {{"book", in, "--out", "b.pdf", "--per-page", "3"}, "--per-page must be 1, 2, 4 or 6, not '3'"},
+        {{"book", in, "--out", "b.pdf", "--per-page", "12"}, "--per-page must be an integer from 1 to 6"},
+        {{"book", in, "--out", "b.pdf", "--paper", "a5"}, "--paper must be a4 or letter, not 'a5'"},
+        {{"book", in, "--out", "b.pdf", "--format", "pdf"}, "--format must be result, csv, jsonl or lines"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(message);
+        const child_result run = tool(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// `show` and `check` on puzzle lines and several inputs: the checks a bare puzzle can have,
+// the summary lines, a header per input, standard input, and puzzles without one solution.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "puzzle/puzzle_checks.h"
+#include "puzzle/puzzle_input.h"
+#include "puzzle/result_reader.h"
+#include "tests/child_process.h"
+#include "tests/scratch_folder.h"
+
+namespace {
+
+const std::string data = CLUE20_TEST_DATA;
+
+child_result tool(const std::vector<std::string>& args, const std::string& stdin_path = "") {
+    return run_program(CLUE20_TOOL_PATH, args, [&] {
+        if (stdin_path.empty()) return;
+        const int fd = ::open(stdin_path.c_str(), O_RDONLY);
+        ::dup2(fd, 0);
+    });
+}
+
+// The golden puzzle as a collection would carry it: givens, solution and layout kind 2.
+puzzle_entry golden_entry() {
+    result_puzzle p;
+    read_error error;
+    EXPECT_TRUE(read_result(read_file(data + "/good.csv"), p, error)) << error.message;
+    puzzle_entry e;
+    e.line = 1;
+    for (const clue& k : p.clues) e.givens[k.row * 9 + k.col] = k.digit;
+    for (int i = 0; i < 81; ++i) e.solution[i] = p.solution[i / 9][i % 9];
+    e.has_solution = true;
+    e.layout_kind = 2;
+    return e;
+}
+
+// One letter per check (symmetry, agreement, solution, logic, uniqueness): o ok, F FAIL,
+// - skipped.
+std::string statuses(const check_report& report) {
+    std::string s;
+    for (const check_line& line : report.lines) {
+        s += line.status == check_status::ok ? 'o' : line.status == check_status::fail ? 'F' : '-';
+    }
+    return s;
+}
+
+const std::string golden_line = "9.3....1.1....2.9....6......4....8.6.........3.7....2......1....6.8....9.7....5.4";
+
+TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
+    struct check_case {
+        const char* what;
+        void (*change)(puzzle_entry&);
+        const char* want;
+        const char* detail;  // part of the first failing (or, with none, the first) line
+    };
+    const check_case cases[] = {
+        {"kind and solution given", [](puzzle_entry&) {}, "ooooo", "half turn"},
+        {"givens only", [](puzzle_entry& e) { e.has_solution = false, e.layout_kind = -1; }, "---oo",
+         "no layout kind given"},
+        {"givens not symmetric for the kind", [](puzzle_entry& e) { e.layout_kind = 0; }, "Foooo",
+         "not symmetric as left-right mirror: (0,0) has no given at its image (0,8)"},
+        // (0,1) and (0,3) exchanged in the solution; neither is a given.
+        {"solution not valid", [](puzzle_entry& e) { std::swap(e.solution[1], e.solution[3]); }, "ooFFo",
+         "column 1 lacks 2 and holds 7 twice"},
+        // (0,0) and (0,1) exchanged: the given 9 at (0,0) now disagrees.
+        {"given disagrees with solution", [](puzzle_entry& e) { std::swap(e.solution[0], e.solution[1]); }, "oFFFo",
+         "the given at (0,0) is 9, the solution has 2 there"},
+        // Without the pair (3,6) and (5,2) the pattern stays symmetric but two grids fit.
+        {"several solutions",
+         [](puzzle_entry& e) { e.givens[3 * 9 + 6] = e.givens[5 * 9 + 2] = 0, e.has_solution = false; }, "o--FF",
+         "the solve check stops"},
+        {"clashing givens",
+         [](puzzle_entry& e) { e.givens[8] = 9, e.has_solution = false, e.layout_kind = -1; }, "---FF",
+         "completes the grid, but row 0 lacks"},
+    };
+    for (const check_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        puzzle_entry e = golden_entry();
+        c.change(e);
+        const check_report report = run_puzzle_checks(e);
+        EXPECT_EQ(statuses(report), c.want) << format_report(report);
+        EXPECT_EQ(report.exit_status, std::strchr(c.want, 'F') != nullptr ? 1 : 0);
+        const check_line* shown = &report.lines.front();
+        for (const check_line& line : report.lines) {
+            if (line.status == check_status::fail) {
+                shown = &line;
+                break;
+            }
+        }
+        EXPECT_NE(shown->detail.find(c.detail), std::string::npos) << shown->detail;
+    }
+}
+
+// Givens placed in row order instead of layout order: for the golden puzzle the solve check
+// takes the very same steps, so the setup from a bare grid is the search's own.
+TEST(PuzzleChecks, LogicFromBareGivensMatchesTheResultFile) {
+    puzzle_entry e = golden_entry();
+    e.has_solution = false;
+    const check_report bare = run_puzzle_checks(e);
+    const check_report stored = run_checks(read_file(data + "/good.csv"));
+    EXPECT_EQ(bare.lines[3].detail, stored.lines[5].detail);
+    EXPECT_EQ(std::string(stored.lines[5].name), "logic");
+}
+
+TEST(CheckInputs, SeveralInputsEachUnderAHeaderWithACollectionSummary) {
+    const child_result run = tool({"check", data + "/good.csv", data + "/book.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string golden = tool({"check", data + "/good.csv"}).out;
+    ASSERT_EQ(run.out.rfind("# " + data + "/good.csv\n" + golden + "\n# " + data + "/book.txt\npuzzle 1 (line 3)\n", 0),
+              0u)
+        << run.out;
+    const std::vector<std::string> lines = split_lines(run.out);
+    EXPECT_EQ(lines.back(), data + "/book.txt: 12 puzzles; symmetry skipped, agreement skipped, solution skipped, "
+                                   "logic 12/12, uniqueness 12/12");
+}
+
+TEST(CheckInputs, BriefGivesOneLineAnInputAndTheWorstStatus) {
+    scratch_folder dir;
+    std::string two = golden_line;
+    two[3 * 9 + 6] = two[5 * 9 + 2] = '.';
+    write_file(dir / "two.txt", golden_line + "\n# a second puzzle with two solutions\n" + two + "\n");
+
+    const child_result run = tool({"check", "--brief", data + "/good.csv", dir / "two.txt", dir / "none.txt"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, data + "/good.csv: result file; format ok, ranges ok, symmetry ok, agreement ok, solution ok, "
+                              "logic ok, uniqueness ok\n" +
+                           dir / "two.txt" + ": 2 puzzles; symmetry skipped, agreement skipped, solution skipped, "
+                                             "logic 1/2, uniqueness 1/2\n");
+    EXPECT_EQ(run.err, "clue20-tool check: cannot read '" + dir / "none.txt" + "': No such file or directory\n");
+
+    const child_result failing = tool({"check", "--brief", dir / "two.txt"});
+    EXPECT_EQ(failing.status, 1);
+    const child_result from_stdin = tool({"check", "--brief", "-"}, data + "/book.txt");
+    EXPECT_EQ(from_stdin.status, 0);
+    EXPECT_EQ(from_stdin.out.rfind("standard input: 12 puzzles;", 0), 0u) << from_stdin.out;
+}
+
+TEST(ShowInputs, PuzzleLinesAreDrawnWithTheirSolutions) {
+    scratch_folder dir;
+    std::string two = golden_line;
+    two[3 * 9 + 6] = two[5 * 9 + 2] = '.';
+    write_file(dir / "in.txt", "# golden\n" + golden_line + "\n" + two + "\n");
+
+    const child_result drawn = tool({"show", dir / "in.txt"});
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    const std::vector<std::string> lines = split_lines(drawn.out);
+    ASSERT_EQ(lines.size(), 2 * 22u + 1);
+    EXPECT_EQ(lines[0].rfind("puzzle 1 (line 2): 20 givens, rating ", 0), 0u) << lines[0];
+    // The golden grid beside its solution, as for the result file (whose header differs).
+    const std::vector<std::string> golden = split_lines(read_file(data + "/good.txt"));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 22),
+              std::vector<std::string>(golden.begin() + 1, golden.end()));
+    // Two solutions: the puzzle alone, and the header says why.
+    EXPECT_NE(lines[23].find("18 givens, rating "), std::string::npos) << lines[23];
+    EXPECT_NE(lines[23].find(", more than one solution"), std::string::npos) << lines[23];
+    EXPECT_EQ(lines[25], "Puzzle");
+    EXPECT_EQ(lines[26].size(), golden[3].find("   ")) << "one grid only";
+
+    const child_result as_lines = tool({"show", "--line", "-"}, dir / "in.txt");
+    EXPECT_EQ(as_lines.status, 0);
+    EXPECT_EQ(as_lines.out, read_file(data + "/good.line") + two + "\n");
+}
+
+TEST(ShowInputs, SeveralInputsEachUnderAHeader) {
+    const child_result run = tool({"show", "--line", data + "/good.csv", data + "/good.csv"});
+    EXPECT_EQ(run.status, 0);
+    const std::string line = read_file(data + "/good.line");
+    EXPECT_EQ(run.out, "# " + data + "/good.csv\n" + line + "# " + data + "/good.csv\n" + line);
+}
+
+TEST(ShowInputs, SvgOfOnePuzzleLineAndNotOfSeveral) {
+    scratch_folder dir;
+    write_file(dir / "one.txt", golden_line + "\n");
+    const child_result one = tool({"show", dir / "one.txt", "--svg", dir / "one.svg", "--solution"});
+    EXPECT_EQ(one.status, 0) << one.err;
+    const std::string svg = read_file(dir / "one.svg");
+    // Same drawing as the result file's; only the title line differs.
+    ASSERT_EQ(tool({"show", data + "/good.csv", "--svg", dir / "golden.svg", "--solution"}).status, 0);
+    const std::string golden = read_file(dir / "golden.svg");
+    EXPECT_EQ(svg.substr(svg.find("<path")), golden.substr(golden.find("<path")));
+
+    const child_result several = tool({"show", data + "/book.txt", "--svg", dir / "many.svg"});
+    EXPECT_EQ(several.status, 2);
+    EXPECT_NE(several.err.find("--svg draws one puzzle, and " + data + "/book.txt holds 12"), std::string::npos)
+        << several.err;
+    EXPECT_EQ(snapshot(dir.path()).size(), 3u) << "nothing but one.txt, one.svg and golden.svg";
+}
+
+}  // namespace

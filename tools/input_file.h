@@ -1,0 +1,29 @@
+// One input of `show` or `check`: a result file, kept as its bytes so that it is shown and
+// checked exactly as it always was, or the puzzles read from any other input.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "puzzle/puzzle_input.h"
+#include "tools/cli.h"
+
+struct input_file {
+    bool result = false;                // a result file: see `bytes`
+    std::string bytes;                  // the result file's bytes
+    std::vector<puzzle_entry> puzzles;  // the puzzles of any other input
+};
+
+// A result file starts with a number and a comma on its first line; so does a broken one,
+// which is then reported as a broken result file rather than as some other format.
+bool looks_like_result_file(std::string_view bytes);
+
+// Reads `path` ("-" is standard input). The format is forced by `format` or recognised from
+// the content. False with a one-line reason when the input cannot be read or parsed; a
+// result file's own faults are left to the caller.
+bool load_input_file(const std::string& path, input_format format, input_file& out, std::string& error);
+
+// The value of --format, input_format::detect when absent; throws usage_error for a name
+// that is no format.
+input_format format_option(const parsed_args& args);
