@@ -11,7 +11,13 @@
 
 enum class rating_level : std::uint8_t { singles, pairs, triples, x_wing, beyond };
 
-// Steps of each technique the simplest-first solver took, in order of difficulty.
+// Steps of each technique the simplest-first solver took, in order of difficulty. A step is
+// one placement for the singles (a hidden single: the only cell of a row, column or box
+// that can take a digit; a naked single: a cell with one candidate left), and one finding
+// that rules out at least one candidate for the others (a naked pair or triple in one unit,
+// an X-wing of one digit in two rows or two columns). Findings that rule nothing out are not
+// steps. After each step the solver starts again with hidden singles, scanning rows, then
+// columns, then boxes, digits from 1 up; naked singles cell by cell row by row.
 enum rating_step : std::uint8_t {
     step_hidden_single,
     step_naked_single,
@@ -31,5 +37,8 @@ const char* rating_name(rating_level level);
 // Reads one of those names; false for anything else.
 bool parse_rating_name(std::string_view text, rating_level& out);
 
-// Rates the puzzle given row by row (0 = empty).
+// Rates the puzzle given row by row (0 = empty). Givens that clash, a contradiction on the
+// way (a puzzle without solution) and a puzzle these techniques cannot finish (among them
+// every puzzle with several solutions) all rate `beyond`; the steps taken until then stay
+// counted.
 puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81]);
