@@ -1,5 +1,6 @@
 #include "puzzle/rating.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -44,6 +45,7 @@ public:
     }
 
     bool solved() const { return empty_ == 0; }
+    void copy_grid(std::uint8_t (&out)[81]) const { std::copy(grid_, grid_ + 81, out); }
 
     // An empty cell without candidates, or a unit with a digit missing that no cell can take.
     bool contradiction() const {
@@ -225,9 +227,16 @@ bool parse_rating_name(std::string_view text, rating_level& out) {
 }
 
 puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81]) {
+    std::uint8_t filled[81];
+    return rate_puzzle(givens, filled);
+}
+
+puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81], std::uint8_t (&filled)[81]) {
     puzzle_rating rating;
     simplest_first_solver solver;
-    if (!solver.start(givens)) return rating;
+    const bool started = solver.start(givens);
+    solver.copy_grid(filled);
+    if (!started) return rating;
     // Always the simplest technique that makes progress, then back to the simplest.
     while (!solver.solved() && !solver.contradiction()) {
         rating_step step = rating_step_count;
@@ -242,10 +251,11 @@ puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81]) {
         } else if (solver.x_wing()) {
             step = step_x_wing;
         } else {
-            return rating;
+            break;
         }
         ++rating.steps[step];
     }
+    solver.copy_grid(filled);
     if (!solver.solved()) return rating;
     rating.level = rating.steps[step_x_wing] > 0       ? rating_level::x_wing
                    : rating.steps[step_naked_triple] > 0 ? rating_level::triples

@@ -42,3 +42,6 @@ bool parse_rating_name(std::string_view text, rating_level& out);
 // every puzzle with several solutions) all rate `beyond`; the steps taken until then stay
 // counted.
 puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81]);
+// The same, leaving in `filled` the grid as far as the solver got (0 = still empty): the
+// solution when the rating is not `beyond`.
+puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81], std::uint8_t (&filled)[81]);
