@@ -1,5 +1,6 @@
 // clue20-tool: the companion of clue20 for people and tests. One table of commands; each
 // command's options live in its own table, from which its --help is printed.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -31,6 +32,13 @@ const command_spec commands[] = {
                         "uniqueness. Exit status 0 when all hold, 1 when one fails, 2 when the\n"
                         "file cannot be read or parsed.",
      {}, 1, run_check},
+    {"solve", "[FILE|-]...", "Solve and rate every puzzle of the files (default standard input).\n"
+                             "Reads result files, collections (csv, jsonl) and puzzle lines (81 of 1-9,\n"
+                             "'.' or '0'). Prints each puzzle's solution, or 'no solution' or 'several\n"
+                             "solutions', its rating (singles, pairs, triples, x-wing or beyond) and the\n"
+                             "steps of each technique. Exit status 0 when every puzzle has exactly one\n"
+                             "solution, 1 when some has not, 2 when an input cannot be read.",
+     solve_options, SIZE_MAX, run_solve},
 };
 
 void print_tool_help(std::FILE* out) {
