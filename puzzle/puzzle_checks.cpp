@@ -6,6 +6,7 @@
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
 #include "solver/solve_check.h"
+#include "puzzle/rating.h"
 #include "puzzle/solution_counter.h"
 
 namespace {
@@ -242,6 +243,13 @@ check_line check_logic(const result_puzzle& p) {
     return {"logic", check_status::ok, "solved in " + how};
 }
 
+// How hard the puzzle is for a person; a rating, so it never fails.
+check_line check_rating(const result_puzzle& p) {
+    std::uint8_t givens[81] = {};
+    for (const clue& k : p.clues) givens[k.row * 9 + k.col] = k.digit;
+    return {"rating", check_status::ok, describe_rating(rate_puzzle(givens))};
+}
+
 check_line check_uniqueness(const result_puzzle& p) {
     digit_grid givens = {};
     for (const clue& k : p.clues) givens[k.row][k.col] = k.digit;
@@ -288,7 +296,8 @@ bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std
 }
 
 check_report run_checks(std::string_view bytes) {
-    static const char* const later[] = {"ranges", "symmetry", "agreement", "solution", "logic", "uniqueness"};
+    static const char* const later[] = {"ranges", "symmetry", "agreement", "solution", "logic", "rating",
+                                        "uniqueness"};
     check_report report{{}, 0};
     const auto skip_rest = [&](std::size_t from, const char* because) {
         for (std::size_t i = from; i < std::size(later); ++i) {
@@ -319,6 +328,7 @@ check_report run_checks(std::string_view bytes) {
     report.lines.push_back(check_agreement(p));
     report.lines.push_back(check_solution(p));
     report.lines.push_back(check_logic(p));
+    report.lines.push_back(check_rating(p));
     report.lines.push_back(check_uniqueness(p));
     for (const check_line& line : report.lines) {
         if (line.status != check_status::ok) report.exit_status = 1;

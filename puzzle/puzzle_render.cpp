@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "puzzle/puzzle_checks.h"
+#include "puzzle/rating.h"
 
 namespace {
 
@@ -58,7 +59,9 @@ std::string number(double v) {
 std::string render_text(const result_puzzle& p) {
     digit_rows clues;
     clue_grid(p, clues);
-    std::string out = header(p) + "\n\n";
+    std::uint8_t givens[81];
+    for (int i = 0; i < 81; ++i) givens[i] = clues[i / 9][i % 9];
+    std::string out = header(p) + ", rating " + rating_name(rate_puzzle(givens).level) + "\n\n";
     out += "Puzzle                                  Solution\n";
     for (int line = 0; line <= 18; ++line) {
         out += grid_line(clues, line) + "   " + grid_line(p.solution, line) + "\n";

@@ -263,3 +263,16 @@ puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81], std::uint8_t (&fille
                                                          : rating_level::singles;
     return rating;
 }
+
+std::string describe_rating(const puzzle_rating& rating) {
+    static const char* const names[rating_step_count] = {"hidden single", "naked single", "naked pair",
+                                                         "naked triple", "x-wing"};
+    std::string steps;
+    for (int t = 0; t < rating_step_count; ++t) {
+        const int n = rating.steps[t];
+        if (n == 0) continue;
+        if (!steps.empty()) steps += ", ";
+        steps += std::to_string(n) + " " + names[t] + (n == 1 ? "" : "s");
+    }
+    return std::string(rating_name(rating.level)) + (steps.empty() ? "" : " (" + steps + ")");
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum class rating_level : std::uint8_t { singles, pairs, triples, x_wing, beyond };
@@ -45,3 +46,8 @@ puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81]);
 // The same, leaving in `filled` the grid as far as the solver got (0 = still empty): the
 // solution when the rating is not `beyond`.
 puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81], std::uint8_t (&filled)[81]);
+
+// The rating for people: its name and the steps that were taken, hardest technique last,
+// e.g. "pairs (58 hidden singles, 3 naked singles, 2 naked pairs)"; just the name when no
+// step was taken.
+std::string describe_rating(const puzzle_rating& rating);

@@ -29,8 +29,8 @@ const command_spec commands[] = {
      show_options, 1, run_show},
     {"check", "[FILE]", "Verify a result file (default a.csv), one line per check.\n"
                         "Checks format, ranges, symmetry, agreement, solution, logic and\n"
-                        "uniqueness. Exit status 0 when all hold, 1 when one fails, 2 when the\n"
-                        "file cannot be read or parsed.",
+                        "uniqueness, and rates the puzzle. Exit status 0 when all hold, 1 when one\n"
+                        "fails, 2 when the file cannot be read or parsed.",
      {}, 1, run_check},
     {"solve", "[FILE|-]...", "Solve and rate every puzzle of the files (default standard input).\n"
                              "Reads result files, collections (csv, jsonl) and puzzle lines (81 of 1-9,\n"
