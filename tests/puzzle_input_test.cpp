@@ -1,12 +1,15 @@
 // The puzzle reader: every format recognised from its content, the fields each carries, and
 // one fault per case with the file, line and reason of the message.
 #include "puzzle/puzzle_input.h"
+#include "puzzle/result_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/puzzle_input_properties.h"
 #include "tests/result_file_fixture.h"
 #include "tests/scratch_folder.h"
 
@@ -199,6 +202,36 @@ TEST(PuzzleInput, LoadsFilesAndNamesTheOnesItCannotRead) {
     // A source that never ends is read up to the limit and no further.
     EXPECT_FALSE(load_puzzles("/dev/zero", input_format::detect, out, error));
     EXPECT_EQ(error.message, "/dev/zero: larger than 64 MiB, too large to read");
+}
+
+// Good inputs of each format with bytes changed, dropped and added: the reader stays
+// within its promises whatever it is handed.
+TEST(PuzzleInput, KeepsItsPromisesOnDamagedInput) {
+    const std::string inputs[] = {
+        puzzle + "\n# c\n" + with_zeros(puzzle) + "\r\n",
+        generator_header + "\n7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles\n",
+        "{\"stream\":7,\"seed\":100,\"kind\":2,\"puzzle\":\"" + puzzle + "\",\"solution\":\"" + solution + "\"}\n",
+        read_data("good.csv"),
+    };
+    const char interesting[] = {'\n', '\r', ',', '"', '{', '}', ':', '\\', '.', '0', '9', '-', '#', '\0', '\xff'};
+    std::mt19937 rng(3);
+    for (const std::string& good : inputs) {
+        ASSERT_EQ(puzzle_input_property_violation(good), "");
+        for (int n = 0; n < 1500; ++n) {
+            std::string bytes = good;
+            const int changes = std::uniform_int_distribution<int>(1, 4)(rng);
+            for (int k = 0; k < changes && !bytes.empty(); ++k) {
+                const std::size_t at = std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(rng);
+                const char ch = interesting[std::uniform_int_distribution<std::size_t>(0, sizeof interesting - 1)(rng)];
+                switch (std::uniform_int_distribution<int>(0, 2)(rng)) {
+                    case 0: bytes[at] = ch; break;
+                    case 1: bytes.erase(at, 1); break;
+                    default: bytes.insert(at, 1, ch); break;
+                }
+            }
+            ASSERT_EQ(puzzle_input_property_violation(bytes), "") << escape_bytes(bytes, 400);
+        }
+    }
 }
 
 }  // namespace
