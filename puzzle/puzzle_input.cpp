@@ -434,15 +434,20 @@ bool looks_like_result_line(std::string_view content) {
 }
 
 // The format of the first meaningful line: a result file starts with "N,", a collection
-// with '{' or a csv header, plain puzzles with 81 characters.
+// with '{' or a csv header (one that names a puzzle column, or any line with a comma that
+// is not 81 characters long), plain puzzles with 81 characters.
 bool detect_format(const std::vector<text_line>& lines, const std::string& source, input_format& format,
                    input_error& error) {
     for (const text_line& l : lines) {
         if (!meaningful(l.content)) continue;
+        bool names_puzzle = false;
+        for (const std::string_view field : split_fields(l.content)) names_puzzle = names_puzzle || field == "puzzle";
         if (looks_like_result_line(l.content)) {
             format = input_format::result;
         } else if (l.content[0] == '{') {
             format = input_format::jsonl;
+        } else if (names_puzzle) {
+            format = input_format::csv;
         } else if (l.content.size() == 81 || l.content.find(',') == std::string_view::npos) {
             format = input_format::lines;
         } else {

@@ -65,7 +65,7 @@ TEST(PuzzleInput, RecognisesEveryFormatAndReadsItsFields) {
         {"generator csv", generator_header + "\n" + csv_row + "\n", input_format::detect, 1, 2, true, 2, 7},
         {"csv by header name, in any order, CRLF", "solution,puzzle,kind\r\n" + solution + "," + puzzle + ",1\r\n",
          input_format::detect, 1, 2, true, 1, -1},
-        {"csv with only the puzzle column", "puzzle\n" + puzzle + "\n", input_format::csv, 1, 2, false, -1, -1},
+        {"csv with only the puzzle column", "puzzle\n" + puzzle + "\n", input_format::detect, 1, 2, false, -1, -1},
         {"csv with empty optional fields", "puzzle,solution,kind,stream\n" + puzzle + ",,,\n",
          input_format::detect, 1, 2, false, -1, -1},
         {"csv header only", generator_header + "\n", input_format::detect, 0, 0, false, -1, -1},
