@@ -2,8 +2,10 @@
 //
 // The solver uses the solve check's techniques, but always the simplest that makes progress:
 // singles (hidden and naked) until stuck, then naked pairs, then naked triples, then X-wing,
-// going back to the singles after every step. The rating is the hardest technique it had to
-// use, or `beyond` when these techniques do not complete the grid.
+// going back to the singles after every step. Each technique is taken in its general form on
+// the candidates of the empty cells (an X-wing of any two lines, say), not through the solve
+// check's narrower scans. The rating is the hardest technique it had to use, or `beyond`
+// when these techniques do not complete the grid.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// Counting the solutions of a puzzle by plain backtracking, independently of the engine's
-// logical solve check, so that it can be used to check that check's results.
+// Counting the solutions of a puzzle by backtracking (singles placed between guesses, the
+// cell with fewest digits guessed first), independently of the engine's logical solve
+// check, so that it can be used to check that check's results.
 #pragma once
 
 #include <cstdint>
