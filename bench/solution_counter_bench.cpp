@@ -41,7 +41,7 @@ void BM_CountHardPuzzle(benchmark::State& state) {
     }
     state.counters["nodes"] = static_cast<double>(nodes);
 }
-BENCHMARK(BM_CountHardPuzzle)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountHardPuzzle)->DenseRange(0, 11)->Unit(benchmark::kMicrosecond);
 
 void BM_CountAllHardPuzzles(benchmark::State& state) {
     const std::vector<puzzle_entry> puzzles = hard_puzzles();

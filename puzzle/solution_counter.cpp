@@ -4,10 +4,10 @@
 #include <cstring>
 
 // The counter keeps, for every cell, the digits still possible there as a bit mask. Each
-// placement rules its digit out of the cell's 20 peers; after every guess the singles that
-// follow (a cell with one digit left, a digit with one cell left in a unit) are placed until
-// none is left or a contradiction shows, and only then is the next cell guessed: the empty
-// cell with the fewest digits. The board is small (under 300 bytes), so a guess works on a
+// placement rules its digit out of the cell's 20 peers and notes the peers it leaves with
+// one digit; after every guess the singles that follow (those noted cells, then every digit
+// with one cell left in a unit) are placed until none is left or a contradiction shows, and
+// only then is the next cell guessed: the empty cell with the fewest digits. The board is small (under 300 bytes), so a guess works on a
 // copy and backtracking is just returning.
 
 namespace {
@@ -47,18 +47,58 @@ struct board {
     mask cand[81];            // digits still possible in an empty cell; 0 once filled
     std::uint8_t digit[81];   // 0 = empty
     int empty;
+    std::uint8_t single[81];  // empty cells left with one digit, not yet filled
+    int singles;
 
-    // Fills cell c with d and rules d out of its peers; false when a peer is left with no
-    // digit at all.
+    // Fills cell c with d and rules d out of its peers, noting the peers left with one
+    // digit; false when a peer is left with none.
     bool place(int c, int d) {
         const mask m = bit(d);
         digit[c] = static_cast<std::uint8_t>(d);
         cand[c] = 0;
         --empty;
         for (const std::uint8_t p : table.peer[c]) {
-            if (cand[p] & m) {
-                cand[p] = static_cast<mask>(cand[p] & ~m);
-                if (cand[p] == 0) return false;
+            if ((cand[p] & m) == 0) continue;
+            cand[p] = static_cast<mask>(cand[p] & ~m);
+            if (cand[p] == 0) return false;
+            if ((cand[p] & (cand[p] - 1)) == 0) single[singles++] = p;
+        }
+        return true;
+    }
+
+    // Fills the noted cells with one digit left.
+    bool place_naked_singles() {
+        while (singles > 0) {
+            const int c = single[--singles];
+            if (digit[c] != 0) continue;
+            if (!place(c, std::countr_zero(cand[c]) + 1)) return false;
+        }
+        return true;
+    }
+
+    // Fills every digit that has one cell left in a unit; false on a contradiction (a
+    // digit with no cell, or a cell that two digits need). Says in `placed` whether it
+    // filled any.
+    bool place_hidden_singles(bool& placed) {
+        for (const auto& u : table.unit) {
+            mask once = 0, twice = 0, filled = 0;
+            for (const std::uint8_t c : u) {
+                twice = static_cast<mask>(twice | (once & cand[c]));
+                once = static_cast<mask>(once | cand[c]);
+                if (digit[c] != 0) filled = static_cast<mask>(filled | bit(digit[c]));
+            }
+            if ((once | filled) != all_digits) return false;
+            for (mask left = static_cast<mask>(once & ~twice & ~filled); left != 0;
+                 left = static_cast<mask>(left & (left - 1))) {
+                const mask m = static_cast<mask>(left & -left);
+                int at = -1;
+                for (const std::uint8_t c : u) {
+                    if (cand[c] & m) at = c;
+                }
+                // The digit's one cell was taken by another of this unit's singles.
+                if (at < 0) return false;
+                if (!place(at, std::countr_zero(m) + 1)) return false;
+                placed = true;
             }
         }
         return true;
@@ -66,36 +106,10 @@ struct board {
 
     // Places singles until there are none; false on a contradiction.
     bool propagate() {
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (int c = 0; c < 81; ++c) {
-                if (digit[c] != 0) continue;
-                if (cand[c] == 0) return false;
-                if ((cand[c] & (cand[c] - 1)) == 0) {
-                    if (!place(c, std::countr_zero(cand[c]) + 1)) return false;
-                    changed = true;
-                }
-            }
-            for (const auto& u : table.unit) {
-                mask once = 0, twice = 0, placed = 0;
-                for (const std::uint8_t c : u) {
-                    twice = static_cast<mask>(twice | (once & cand[c]));
-                    once = static_cast<mask>(once | cand[c]);
-                    if (digit[c] != 0) placed = static_cast<mask>(placed | bit(digit[c]));
-                }
-                if ((once | placed) != all_digits) return false;
-                mask single = static_cast<mask>(once & ~twice & ~placed);
-                for (; single != 0; single = static_cast<mask>(single & (single - 1))) {
-                    const mask m = static_cast<mask>(single & -single);
-                    for (const std::uint8_t c : u) {
-                        if (cand[c] & m) {
-                            if (!place(c, std::countr_zero(m) + 1)) return false;
-                            changed = true;
-                            break;
-                        }
-                    }
-                }
-            }
+        for (bool placed = true; placed;) {
+            if (!place_naked_singles()) return false;
+            placed = false;
+            if (!place_hidden_singles(placed)) return false;
         }
         return true;
     }
@@ -136,6 +150,7 @@ int count_solutions(const digit_grid& givens, int limit, digit_grid* first, digi
     if (limit <= 0) return 0;
     board b;
     b.empty = 81;
+    b.singles = 0;
     std::memset(b.digit, 0, sizeof b.digit);
     for (mask& m : b.cand) m = all_digits;
     for (int r = 0; r < 9; ++r) {
@@ -144,8 +159,8 @@ int count_solutions(const digit_grid& givens, int limit, digit_grid* first, digi
             if (d == 0) continue;
             const int cell = r * 9 + c;
             if (d > 9 || (b.cand[cell] & bit(d)) == 0) return 0;
-            // A peer left without digits is found by the first propagation.
-            b.place(cell, d);
+            // A peer left without digits: no solution, or a given that clashes.
+            if (!b.place(cell, d)) return 0;
         }
     }
     counter k{limit, 0, {first, second}};
