@@ -4,6 +4,8 @@
 
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
+#include "solver/solve_check.h"
+#include "puzzle/rating.h"
 #include "puzzle/solution_counter.h"
 #include "puzzle/solve_from_clues.h"
 
@@ -243,6 +245,13 @@ check_line check_logic(const clue* clues, std::uint8_t count, std::uint8_t kind,
     return {"logic", check_status::ok, "solved in " + how};
 }
 
+// How hard the puzzle is for a person; a rating, so it never fails.
+check_line check_rating(const digit_grid& givens) {
+    std::uint8_t flat[81] = {};
+    for (int i = 0; i < 81; ++i) flat[i] = givens[i / 9][i % 9];
+    return {"rating", check_status::ok, describe_rating(rate_puzzle(flat))};
+}
+
 // Counts the solutions of `givens`; the only one goes to `a` when there is exactly one.
 check_line check_uniqueness(const digit_grid& givens, digit_grid& a) {
     digit_grid b;
@@ -322,7 +331,8 @@ bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std
 }
 
 check_report run_checks(std::string_view bytes) {
-    static const char* const later[] = {"ranges", "symmetry", "agreement", "solution", "logic", "uniqueness"};
+    static const char* const later[] = {"ranges", "symmetry", "agreement", "solution", "logic", "rating",
+                                        "uniqueness"};
     check_report report{{}, 0};
     const auto skip_rest = [&](std::size_t from, const char* because) {
         for (std::size_t i = from; i < std::size(later); ++i) {
@@ -355,6 +365,7 @@ check_report run_checks(std::string_view bytes) {
     report.lines.push_back(check_logic(p.clues, static_cast<std::uint8_t>(clue_count), p.layout_kind, p.solution));
     digit_grid givens = {}, only;
     for (const clue& k : p.clues) givens[k.row][k.col] = k.digit;
+    report.lines.push_back(check_rating(givens));
     report.lines.push_back(check_uniqueness(givens, only));
     for (const check_line& line : report.lines) {
         if (line.status != check_status::ok) report.exit_status = 1;

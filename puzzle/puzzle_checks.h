@@ -32,8 +32,9 @@ struct check_report {
 };
 
 // Runs every check on the bytes of a result file: format, ranges, symmetry, agreement,
-// solution, logic (the engine's solve check on worker slot 0) and uniqueness. A check that
-// needs the result of a failed one is reported as skipped.
+// solution, logic (the engine's solve check on worker slot 0), rating (how hard the puzzle
+// is for a person; never fails) and uniqueness. A check that needs the result of a failed
+// one is reported as skipped.
 check_report run_checks(std::string_view bytes);
 
 // The checks for a puzzle read from a collection or from puzzle lines, on what it carries:

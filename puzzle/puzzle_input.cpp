@@ -1,63 +1,461 @@
-// Stand-in until the real reader lands
-// Result files and plain puzzle lines only.
 #include "puzzle/puzzle_input.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "puzzle/result_reader.h"
 
 namespace {
 
+// ===== Lines and messages =====
+
+// One line of the input without its line end ("\n" or "\r\n").
+struct text_line {
+    std::size_t number;
+    std::string_view content;
+};
+
+std::vector<text_line> split_lines(std::string_view bytes) {
+    std::vector<text_line> lines;
+    std::size_t pos = 0;
+    for (std::size_t number = 1; pos < bytes.size(); ++number) {
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view content = bytes.substr(pos, end - pos);
+        if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+        lines.push_back({number, content});
+        pos = end + 1;
+    }
+    return lines;
+}
+
+// Blank lines and '#' comments carry no record in the text formats.
+bool meaningful(std::string_view content) { return !content.empty() && content[0] != '#'; }
+
+std::string quoted(std::string_view content) { return "'" + escape_bytes(content) + "'"; }
+
+std::string source_name(const std::string& source) {
+    return source == "-" ? "standard input" : escape_bytes(source, 4096);
+}
+
 bool fail(input_error& error, const std::string& source, std::size_t line, const std::string& reason) {
-    error.message = source + (line != 0 ? ":" + std::to_string(line) : std::string()) + ": " + reason;
+    error.message = source_name(source) + (line == 0 ? "" : ":" + std::to_string(line)) + ": " + reason;
     return false;
 }
 
-bool looks_like_result(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
-    return i > 0 && i < bytes.size() && bytes[i] == ',';
+// ===== Fields shared by the formats =====
+
+// 81 characters row by row, '1'-'9' a digit, '.' or '0' an empty cell.
+bool parse_givens(std::string_view text, std::uint8_t (&out)[81], std::string& reason) {
+    if (text.size() != 81) {
+        reason = quoted(text) + ": " + std::to_string(text.size()) +
+                 " characters, a puzzle has 81 (1-9, '.' or '0' for an empty cell)";
+        return false;
+    }
+    for (std::size_t i = 0; i < 81; ++i) {
+        const char ch = text[i];
+        if (ch >= '1' && ch <= '9') {
+            out[i] = static_cast<std::uint8_t>(ch - '0');
+        } else if (ch == '.' || ch == '0') {
+            out[i] = 0;
+        } else {
+            reason = quoted(text) + ": character " + std::to_string(i + 1) + " is " +
+                     quoted(text.substr(i, 1)) + ", not 1-9, '.' or '0'";
+            return false;
+        }
+    }
+    return true;
 }
 
-bool read_result_entry(std::string_view bytes, const std::string& source, std::vector<puzzle_entry>& out,
-                       input_error& error) {
+// 81 digits 1-9 row by row.
+bool parse_solution(std::string_view text, std::uint8_t (&out)[81], std::string& reason) {
+    if (text.size() != 81) {
+        reason = "solution " + quoted(text) + ": " + std::to_string(text.size()) +
+                 " characters, a solution has 81 digits";
+        return false;
+    }
+    for (std::size_t i = 0; i < 81; ++i) {
+        if (text[i] < '1' || text[i] > '9') {
+            reason = "solution " + quoted(text) + ": character " + std::to_string(i + 1) +
+                     " is not a digit 1-9";
+            return false;
+        }
+        out[i] = static_cast<std::uint8_t>(text[i] - '0');
+    }
+    return true;
+}
+
+// A decimal integer as a program writes it: optional '-', no leading zero, at most 18 digits.
+bool parse_decimal(std::string_view text, std::int64_t& value) {
+    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const std::size_t digits = text.size() - i;
+    if (digits == 0 || digits > 18 || (digits > 1 && text[i] == '0')) return false;
+    std::int64_t v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+    }
+    value = text[0] == '-' ? -v : v;
+    return true;
+}
+
+// The collection fields beside the puzzle, each as its text.
+struct record_fields {
+    std::string_view puzzle, solution, kind, stream, seed, attempts;
+    bool has_puzzle = false, has_solution = false, has_kind = false, has_stream = false,
+         has_seed = false, has_attempts = false;
+};
+
+// Fills `entry` from a record's fields; `reason` says what is wrong with the first bad one.
+bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason) {
+    if (!f.has_puzzle) {
+        reason = "no puzzle in this record";
+        return false;
+    }
+    if (!parse_givens(f.puzzle, entry.givens, reason)) {
+        reason = "puzzle " + reason;
+        return false;
+    }
+    if (f.has_solution && !f.solution.empty()) {
+        if (!parse_solution(f.solution, entry.solution, reason)) return false;
+        entry.has_solution = true;
+    }
+    const auto number = [&](bool present, std::string_view text, const char* name, std::int64_t lo,
+                            std::int64_t hi, std::int64_t& out) {
+        if (!present || text.empty()) return true;
+        std::int64_t v = 0;
+        if (parse_decimal(text, v) && v >= lo && v <= hi) {
+            out = v;
+            return true;
+        }
+        reason = std::string(name) + " " + quoted(text) + " is not an integer from " +
+                 std::to_string(lo) + " to " + std::to_string(hi);
+        return false;
+    };
+    constexpr std::int64_t big = 999999999999999999;
+    std::int64_t kind = -1;
+    if (!number(f.has_kind, f.kind, "kind", 0, 3, kind)) return false;
+    entry.layout_kind = static_cast<int>(kind);
+    if (!number(f.has_stream, f.stream, "stream", 0, big, entry.stream)) return false;
+    if (!number(f.has_seed, f.seed, "seed", 0, big, entry.seed)) return false;
+    return number(f.has_attempts, f.attempts, "attempts", 0, big, entry.attempts);
+}
+
+// Which record field a column or key name stands for, or nullptr for one that is not read.
+std::string_view* field_named(record_fields& f, std::string_view name, bool*& present) {
+    struct named {
+        const char* name;
+        std::string_view record_fields::*text;
+        bool record_fields::*has;
+    };
+    static const named table[] = {
+        {"puzzle", &record_fields::puzzle, &record_fields::has_puzzle},
+        {"solution", &record_fields::solution, &record_fields::has_solution},
+        {"kind", &record_fields::kind, &record_fields::has_kind},
+        {"stream", &record_fields::stream, &record_fields::has_stream},
+        {"seed", &record_fields::seed, &record_fields::has_seed},
+        {"attempts", &record_fields::attempts, &record_fields::has_attempts},
+    };
+    for (const named& n : table) {
+        if (name == n.name) {
+            present = &(f.*n.has);
+            return &(f.*n.text);
+        }
+    }
+    return nullptr;
+}
+
+// ===== Result file =====
+
+bool read_result_file(std::string_view bytes, const std::string& source,
+                      std::vector<puzzle_entry>& out, input_error& error) {
     result_puzzle p;
     read_error e;
-    if (!read_result(bytes, p, e)) return fail(error, source, e.line, e.message);
+    if (!read_result(bytes, p, e)) {
+        std::string reason = e.message;
+        const std::string prefix = "line " + std::to_string(e.line) + ": ";
+        if (e.line != 0 && reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+        return fail(error, source, e.line, reason);
+    }
     puzzle_entry entry;
     entry.line = 1;
     for (const clue& k : p.clues) entry.givens[k.row * 9 + k.col] = k.digit;
+    std::memcpy(entry.solution, p.solution, sizeof entry.solution);
     entry.has_solution = true;
-    for (int i = 0; i < 81; ++i) entry.solution[i] = p.solution[i / 9][i % 9];
     entry.layout_kind = p.layout_kind;
     out.push_back(entry);
     return true;
 }
 
-bool read_lines(std::string_view bytes, const std::string& source, std::vector<puzzle_entry>& out,
-                input_error& error) {
-    std::size_t number = 0;
-    while (!bytes.empty()) {
-        ++number;
-        const std::size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line[0] == '#') continue;
-        if (line.size() != 81) {
-            return fail(error, source, number, "not a puzzle of 81 characters: '" + escape_bytes(line) + "'");
-        }
+// ===== Puzzle lines =====
+
+bool read_lines(const std::vector<text_line>& lines, const std::string& source,
+                std::vector<puzzle_entry>& out, input_error& error) {
+    for (const text_line& l : lines) {
+        if (!meaningful(l.content)) continue;
         puzzle_entry entry;
-        entry.line = number;
-        for (std::size_t i = 0; i < 81; ++i) {
-            const char ch = line[i];
-            if (ch >= '1' && ch <= '9') {
-                entry.givens[i] = static_cast<std::uint8_t>(ch - '0');
-            } else if (ch != '.' && ch != '0') {
-                return fail(error, source, number, "not a puzzle line: '" + escape_bytes(line) + "'");
-            }
-        }
+        entry.line = l.number;
+        std::string reason;
+        if (!parse_givens(l.content, entry.givens, reason)) return fail(error, source, l.number, reason);
         out.push_back(entry);
     }
     return true;
+}
+
+// ===== Collection csv =====
+
+std::vector<std::string_view> split_fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', pos);
+        if (comma == std::string_view::npos) {
+            fields.push_back(line.substr(pos));
+            return fields;
+        }
+        fields.push_back(line.substr(pos, comma - pos));
+        pos = comma + 1;
+    }
+}
+
+bool read_csv(const std::vector<text_line>& lines, const std::string& source,
+              std::vector<puzzle_entry>& out, input_error& error) {
+    std::vector<std::string_view> header;
+    std::size_t header_line = 0;
+    for (const text_line& l : lines) {
+        if (!meaningful(l.content)) continue;
+        if (l.content.find('"') != std::string_view::npos) {
+            return fail(error, source, l.number, quoted(l.content) + ": quoted csv fields are not supported");
+        }
+        const std::vector<std::string_view> fields = split_fields(l.content);
+        if (header_line == 0) {
+            header = fields;
+            header_line = l.number;
+            bool has_puzzle = false;
+            for (std::size_t i = 0; i < header.size(); ++i) {
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (header[i] == header[j]) {
+                        return fail(error, source, l.number, "column " + quoted(header[i]) + " named twice in the header");
+                    }
+                }
+                has_puzzle = has_puzzle || header[i] == "puzzle";
+            }
+            if (!has_puzzle) {
+                return fail(error, source, l.number,
+                            quoted(l.content) + ": the csv header names no 'puzzle' column");
+            }
+            continue;
+        }
+        if (fields.size() != header.size()) {
+            return fail(error, source, l.number,
+                        quoted(l.content) + ": " + std::to_string(fields.size()) + " fields, the header on line " +
+                            std::to_string(header_line) + " has " + std::to_string(header.size()));
+        }
+        record_fields f;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            bool* present = nullptr;
+            if (std::string_view* text = field_named(f, header[i], present)) {
+                *text = fields[i];
+                *present = true;
+            }
+        }
+        puzzle_entry entry;
+        entry.line = l.number;
+        std::string reason;
+        if (!fill_entry(f, entry, reason)) return fail(error, source, l.number, reason);
+        out.push_back(entry);
+    }
+    if (header_line == 0) return fail(error, source, 0, "no csv header row");
+    return true;
+}
+
+// ===== Collection jsonl =====
+
+// A reader for one flat JSON object: string and integer values only.
+class json_object_reader {
+public:
+    explicit json_object_reader(std::string_view text) : text_(text) {}
+
+    // Reads the object, handing each key and value to `field` (a string value unescaped,
+    // an integer as written). Returns the reason it stopped, or an empty string.
+    template <typename Field>
+    std::string read(Field&& field) {
+        skip_blanks();
+        if (!take('{')) return "expected '{' at the start of the object";
+        skip_blanks();
+        if (!take('}')) {
+            while (true) {
+                skip_blanks();
+                std::string key, value;
+                if (peek() != '"') return "expected a key in double quotes at character " + position();
+                if (std::string why = string_value(key); !why.empty()) return why;
+                skip_blanks();
+                if (!take(':')) return "expected ':' after key '" + escape_bytes(key) + "'";
+                skip_blanks();
+                bool is_string = peek() == '"';
+                if (is_string) {
+                    if (std::string why = string_value(value); !why.empty()) return why;
+                } else if (!integer_value(value)) {
+                    return "the value of '" + escape_bytes(key) +
+                           "' is not a string or an integer (character " + position() + ")";
+                }
+                if (std::string why = field(key, value, is_string); !why.empty()) return why;
+                skip_blanks();
+                if (take('}')) break;
+                if (!take(',')) return "expected ',' or '}' at character " + position();
+            }
+        }
+        skip_blanks();
+        if (at_ < text_.size()) return "text after the end of the object at character " + position();
+        return {};
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+
+    char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+    bool take(char ch) {
+        if (peek() != ch || at_ >= text_.size()) return false;
+        ++at_;
+        return true;
+    }
+    void skip_blanks() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+    }
+    std::string position() const { return std::to_string(at_ + 1); }
+
+    bool integer_value(std::string& out) {
+        const std::size_t start = at_;
+        if (peek() == '-') ++at_;
+        while (peek() >= '0' && peek() <= '9' && at_ < text_.size()) ++at_;
+        out.assign(text_.substr(start, at_ - start));
+        const char next = peek();
+        if (next == '.' || next == 'e' || next == 'E') return false;
+        std::int64_t ignored = 0;
+        return parse_decimal(out, ignored);
+    }
+
+    // A string with the escapes of JSON; \u escapes of the basic plane become UTF-8.
+    std::string string_value(std::string& out) {
+        ++at_;  // the opening quote
+        while (true) {
+            if (at_ >= text_.size()) return "string not closed";
+            const char ch = text_[at_++];
+            if (ch == '"') return {};
+            if (static_cast<unsigned char>(ch) < 0x20) return "control byte in a string at character " + std::to_string(at_);
+            if (ch != '\\') {
+                out += ch;
+                continue;
+            }
+            if (at_ >= text_.size()) return "string not closed";
+            const char e = text_[at_++];
+            switch (e) {
+                case '"': case '\\': case '/': out += e; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u': {
+                    unsigned code = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        const char h = peek();
+                        const int v = h >= '0' && h <= '9' ? h - '0'
+                                      : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                                      : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+                        if (v < 0 || at_ >= text_.size()) return "bad \\u escape at character " + position();
+                        code = code * 16 + static_cast<unsigned>(v);
+                        ++at_;
+                    }
+                    if (code >= 0xd800 && code < 0xe000) return "\\u escape of a surrogate is not supported";
+                    if (code < 0x80) {
+                        out += static_cast<char>(code);
+                    } else if (code < 0x800) {
+                        out += static_cast<char>(0xc0 | (code >> 6));
+                        out += static_cast<char>(0x80 | (code & 0x3f));
+                    } else {
+                        out += static_cast<char>(0xe0 | (code >> 12));
+                        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+                        out += static_cast<char>(0x80 | (code & 0x3f));
+                    }
+                    break;
+                }
+                default: return "unknown escape '\\" + escape_bytes(std::string_view(&e, 1)) + "' in a string";
+            }
+        }
+    }
+};
+
+bool read_jsonl(const std::vector<text_line>& lines, const std::string& source,
+                std::vector<puzzle_entry>& out, input_error& error) {
+    for (const text_line& l : lines) {
+        if (!meaningful(l.content)) continue;
+        // The values live in `texts` so that the fields can point into them; a key is taken
+        // once, so six places suffice.
+        std::string texts[6];
+        std::size_t used = 0;
+        record_fields f;
+        const std::string why = json_object_reader(l.content).read(
+            [&](const std::string& key, const std::string& value, bool is_string) -> std::string {
+                bool* present = nullptr;
+                std::string_view* text = field_named(f, key, present);
+                if (text == nullptr) return {};
+                if (*present) return "key '" + key + "' given twice";
+                const bool wants_string = key == "puzzle" || key == "solution";
+                if (wants_string != is_string) {
+                    return "'" + key + "' must be " + (wants_string ? "a string" : "an integer");
+                }
+                texts[used] = value;
+                *text = texts[used++];
+                *present = true;
+                return {};
+            });
+        if (!why.empty()) return fail(error, source, l.number, quoted(l.content) + ": " + why);
+        puzzle_entry entry;
+        entry.line = l.number;
+        std::string reason;
+        if (!fill_entry(f, entry, reason)) return fail(error, source, l.number, reason);
+        out.push_back(entry);
+    }
+    return true;
+}
+
+// ===== Recognising the format =====
+
+bool looks_like_result_line(std::string_view content) {
+    std::size_t digits = 0;
+    while (digits < content.size() && content[digits] >= '0' && content[digits] <= '9') ++digits;
+    return digits > 0 && digits + 1 == content.size() && content[digits] == ',';
+}
+
+// The format of the first meaningful line: a result file starts with "N,", a collection
+// with '{' or a csv header (one that names a puzzle column, or any line with a comma that
+// is not 81 characters long), plain puzzles with 81 characters.
+bool detect_format(const std::vector<text_line>& lines, const std::string& source, input_format& format,
+                   input_error& error) {
+    for (const text_line& l : lines) {
+        if (!meaningful(l.content)) continue;
+        bool names_puzzle = false;
+        for (const std::string_view field : split_fields(l.content)) names_puzzle = names_puzzle || field == "puzzle";
+        if (looks_like_result_line(l.content)) {
+            format = input_format::result;
+        } else if (l.content[0] == '{') {
+            format = input_format::jsonl;
+        } else if (names_puzzle) {
+            format = input_format::csv;
+        } else if (l.content.size() == 81 || l.content.find(',') == std::string_view::npos) {
+            format = input_format::lines;
+        } else {
+            format = input_format::csv;
+        }
+        return true;
+    }
+    return fail(error, source, 0, "no puzzle in it (empty, or only blank and '#' lines)");
 }
 
 }  // namespace
@@ -86,21 +484,47 @@ bool parse_input_format(std::string_view text, input_format& out) {
 
 bool read_puzzles(std::string_view bytes, const std::string& source, input_format format,
                   std::vector<puzzle_entry>& out, input_error& error) {
-    if (format == input_format::detect) format = looks_like_result(bytes) ? input_format::result : input_format::lines;
+    if (bytes.size() > puzzle_input_max_bytes) {
+        return fail(error, source, 0,
+                    "larger than " + std::to_string(puzzle_input_max_bytes >> 20) + " MiB, too large to read");
+    }
+    if (format == input_format::result) return read_result_file(bytes, source, out, error);
+    const std::vector<text_line> lines = split_lines(bytes);
+    if (format == input_format::detect) {
+        if (!detect_format(lines, source, format, error)) return false;
+        if (format == input_format::result) return read_result_file(bytes, source, out, error);
+    }
     switch (format) {
-        case input_format::result: return read_result_entry(bytes, source, out, error);
-        case input_format::lines: return read_lines(bytes, source, out, error);
-        default: return fail(error, source, 0, std::string(input_format_name(format)) + " is not read yet");
+        case input_format::csv: return read_csv(lines, source, out, error);
+        case input_format::jsonl: return read_jsonl(lines, source, out, error);
+        default: return read_lines(lines, source, out, error);
     }
 }
 
 bool load_puzzles(const std::string& path, input_format format, std::vector<puzzle_entry>& out,
                   input_error& error) {
+    const bool from_stdin = path == "-";
+    const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(error, path, 0, std::string("cannot read: ") + std::strerror(errno));
+    // Reads one byte past the limit at most, so that an endless source (a device, a pipe)
+    // ends the read and a file that just fits is told from one that is too large.
     std::string bytes;
-    read_error e;
-    if (!load_input_bytes(path, puzzle_input_max_bytes, bytes, e)) {
-        error.message = e.message;
-        return false;
+    constexpr std::size_t chunk = 1 << 16;
+    int err = 0;
+    while (bytes.size() <= puzzle_input_max_bytes) {
+        const std::size_t had = bytes.size();
+        const std::size_t want = std::min(chunk, puzzle_input_max_bytes + 1 - had);
+        bytes.resize(had + want);
+        const ::ssize_t n = ::read(fd, bytes.data() + had, want);
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(had);
+            continue;
+        }
+        bytes.resize(had + (n > 0 ? static_cast<std::size_t>(n) : 0));
+        if (n < 0) err = errno;
+        if (n <= 0) break;
     }
+    if (!from_stdin) ::close(fd);
+    if (err != 0) return fail(error, path, 0, std::string("cannot read: ") + std::strerror(err));
     return read_puzzles(bytes, path, format, out, error);
 }

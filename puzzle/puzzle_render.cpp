@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "puzzle/puzzle_checks.h"
+#include "puzzle/rating.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ std::string render_svg(const std::string& head, const std::uint8_t (&givens)[81]
 
 std::string render_text(const result_puzzle& p) {
     const flat_puzzle f(p);
-    return render_text(header(p), f.givens, f.solution);
+    return render_text(header(p) + ", rating " + rating_name(rate_puzzle(f.givens).level), f.givens, f.solution);
 }
 
 std::string render_line(const result_puzzle& p) {

@@ -6,7 +6,7 @@
 
 #include "puzzle/result_reader.h"
 
-// One header line (clue count and layout kind in words), a blank line, then the puzzle and
+// One header line (clue count, layout kind in words and the rating), a blank line, then the puzzle and
 // its solution side by side as 9x9 grids drawn with box-drawing characters, thick lines
 // around the boxes and "·" for an empty cell. UTF-8, 77 columns wide.
 std::string render_text(const result_puzzle& p);

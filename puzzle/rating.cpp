@@ -1,21 +1,278 @@
-// Stand-in until the real reader lands
-// Names only; every puzzle is rated "beyond".
 #include "puzzle/rating.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace {
-const char* const names[] = {"singles", "pairs", "triples", "x-wing", "beyond"};
+
+using mask = std::uint16_t;  // bit d-1 set: digit d is still possible
+constexpr mask all_digits = 0x1ff;
+
+// The 27 units as cell indices (row * 9 + column): rows 0-8, columns 0-8, boxes 0-8, each
+// box's cells row by row.
+struct unit_table {
+    std::uint8_t cell[27][9];
+
+    constexpr unit_table() : cell{} {
+        for (int u = 0; u < 9; ++u) {
+            for (int p = 0; p < 9; ++p) {
+                cell[u][p] = static_cast<std::uint8_t>(u * 9 + p);
+                cell[9 + u][p] = static_cast<std::uint8_t>(p * 9 + u);
+                cell[18 + u][p] = static_cast<std::uint8_t>((u / 3 * 3 + p / 3) * 9 + u % 3 * 3 + p % 3);
+            }
+        }
+    }
+};
+constexpr unit_table units;
+
+bool peers(int a, int b) {
+    const int ra = a / 9, ca = a % 9, rb = b / 9, cb = b % 9;
+    return a != b && (ra == rb || ca == cb || (ra / 3 == rb / 3 && ca / 3 == cb / 3));
 }
 
-const char* rating_name(rating_level level) { return names[static_cast<int>(level)]; }
+class simplest_first_solver {
+public:
+    // False when the givens clash or hold something other than 0-9.
+    bool start(const std::uint8_t (&givens)[81]) {
+        for (mask& m : cand_) m = all_digits;
+        for (int i = 0; i < 81; ++i) {
+            const int d = givens[i];
+            if (d == 0) continue;
+            if (d > 9 || (cand_[i] & bit(d)) == 0) return false;
+            place(i, d);
+        }
+        return true;
+    }
+
+    bool solved() const { return empty_ == 0; }
+    void copy_grid(std::uint8_t (&out)[81]) const { std::copy(grid_, grid_ + 81, out); }
+
+    // An empty cell without candidates, or a unit with a digit missing that no cell can take.
+    bool contradiction() const {
+        for (int i = 0; i < 81; ++i) {
+            if (grid_[i] == 0 && cand_[i] == 0) return true;
+        }
+        for (const auto& unit : units.cell) {
+            mask covered = 0;
+            for (const std::uint8_t c : unit) covered |= grid_[c] != 0 ? bit(grid_[c]) : cand_[c];
+            if (covered != all_digits) return true;
+        }
+        return false;
+    }
+
+    // Each technique takes one step if it can (see the header) and says whether it did.
+
+    // Units in the order rows, columns, boxes; digits from 1 up.
+    bool hidden_single() {
+        for (const auto& unit : units.cell) {
+            for (int d = 1; d <= 9; ++d) {
+                int count = 0, at = -1;
+                for (const std::uint8_t c : unit) {
+                    if (grid_[c] == d) count = 9;
+                    if (grid_[c] == 0 && (cand_[c] & bit(d)) != 0) ++count, at = c;
+                }
+                if (count == 1) {
+                    place(at, d);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Cells row by row.
+    bool naked_single() {
+        for (int i = 0; i < 81; ++i) {
+            if (grid_[i] == 0 && std::popcount(cand_[i]) == 1) {
+                place(i, std::countr_zero(cand_[i]) + 1);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Two empty cells of a unit with the same two candidates; the first finding that rules
+    // something out, in unit order, then by the cells' positions.
+    bool naked_pair() {
+        for (const auto& unit : units.cell) {
+            for (int j = 0; j < 9; ++j) {
+                const mask a = open_mask(unit[j]);
+                if (std::popcount(a) != 2) continue;
+                for (int k = j + 1; k < 9; ++k) {
+                    if (open_mask(unit[k]) == a && rule_out_in_unit(unit, a, bit_of(j) | bit_of(k))) return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Three empty cells of a unit, each with two or three candidates, holding three digits
+    // between them.
+    bool naked_triple() {
+        for (const auto& unit : units.cell) {
+            for (int j = 0; j < 9; ++j) {
+                if (!triple_member(unit[j])) continue;
+                for (int k = j + 1; k < 9; ++k) {
+                    if (!triple_member(unit[k])) continue;
+                    for (int m = k + 1; m < 9; ++m) {
+                        if (!triple_member(unit[m])) continue;
+                        const mask digits = cand_[unit[j]] | cand_[unit[k]] | cand_[unit[m]];
+                        if (std::popcount(digits) == 3 &&
+                            rule_out_in_unit(unit, digits, bit_of(j) | bit_of(k) | bit_of(m))) {
+                            return true;
+                        }
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    // A digit possible in exactly two cells of each of two rows, in the same two columns,
+    // is ruled out of the rest of those columns; then the same with rows and columns
+    // exchanged. Digits from 1 up, rows before columns.
+    bool x_wing() {
+        for (const bool by_rows : {true, false}) {
+            for (int d = 1; d <= 9; ++d) {
+                mask where[9];  // bit p: d possible at position p of line l
+                for (int l = 0; l < 9; ++l) {
+                    where[l] = 0;
+                    for (int p = 0; p < 9; ++p) {
+                        const int c = by_rows ? l * 9 + p : p * 9 + l;
+                        if (open_mask(c) & bit(d)) where[l] = static_cast<mask>(where[l] | bit_of(p));
+                    }
+                }
+                for (int l1 = 0; l1 < 9; ++l1) {
+                    if (std::popcount(where[l1]) != 2) continue;
+                    for (int l2 = l1 + 1; l2 < 9; ++l2) {
+                        if (where[l2] != where[l1]) continue;
+                        bool changed = false;
+                        for (int l = 0; l < 9; ++l) {
+                            if (l == l1 || l == l2) continue;
+                            for (mask ps = where[l1]; ps != 0; ps = static_cast<mask>(ps & (ps - 1))) {
+                                const int p = std::countr_zero(ps);
+                                changed |= rule_out(by_rows ? l * 9 + p : p * 9 + l, bit(d));
+                            }
+                        }
+                        if (changed) return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    std::uint8_t grid_[81] = {};
+    mask cand_[81] = {};
+    int empty_ = 81;
+
+    static mask bit(int d) { return static_cast<mask>(1u << (d - 1)); }
+    static mask bit_of(int position) { return static_cast<mask>(1u << position); }
+
+    mask open_mask(int c) const { return grid_[c] == 0 ? cand_[c] : 0; }
+    bool triple_member(int c) const {
+        const int n = std::popcount(open_mask(c));
+        return n == 2 || n == 3;
+    }
+
+    void place(int c, int d) {
+        grid_[c] = static_cast<std::uint8_t>(d);
+        cand_[c] = 0;
+        --empty_;
+        for (int i = 0; i < 81; ++i) {
+            if (peers(c, i)) cand_[i] = static_cast<mask>(cand_[i] & ~bit(d));
+        }
+    }
+
+    // Rules `digits` out of cell c; true when that changed something.
+    bool rule_out(int c, mask digits) {
+        if (grid_[c] != 0 || (cand_[c] & digits) == 0) return false;
+        cand_[c] = static_cast<mask>(cand_[c] & ~digits);
+        return true;
+    }
+
+    // Rules `digits` out of the unit's empty cells outside the positions in `keep`.
+    bool rule_out_in_unit(const std::uint8_t (&unit)[9], mask digits, mask keep) {
+        bool changed = false;
+        for (int p = 0; p < 9; ++p) {
+            if ((keep & bit_of(p)) == 0) changed |= rule_out(unit[p], digits);
+        }
+        return changed;
+    }
+};
+
+}  // namespace
+
+const char* rating_name(rating_level level) {
+    switch (level) {
+        case rating_level::singles: return "singles";
+        case rating_level::pairs: return "pairs";
+        case rating_level::triples: return "triples";
+        case rating_level::x_wing: return "x-wing";
+        case rating_level::beyond: return "beyond";
+    }
+    return "?";
+}
 
 bool parse_rating_name(std::string_view text, rating_level& out) {
-    for (int i = 0; i < 5; ++i) {
-        if (text == names[i]) {
-            out = static_cast<rating_level>(i);
+    for (const rating_level level : {rating_level::singles, rating_level::pairs, rating_level::triples,
+                                     rating_level::x_wing, rating_level::beyond}) {
+        if (text == rating_name(level)) {
+            out = level;
             return true;
         }
     }
     return false;
 }
 
-puzzle_rating rate_puzzle(const std::uint8_t (&)[81]) { return {}; }
+puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81]) {
+    std::uint8_t filled[81];
+    return rate_puzzle(givens, filled);
+}
+
+puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81], std::uint8_t (&filled)[81]) {
+    puzzle_rating rating;
+    simplest_first_solver solver;
+    const bool started = solver.start(givens);
+    solver.copy_grid(filled);
+    if (!started) return rating;
+    // Always the simplest technique that makes progress, then back to the simplest.
+    while (!solver.solved() && !solver.contradiction()) {
+        rating_step step = rating_step_count;
+        if (solver.hidden_single()) {
+            step = step_hidden_single;
+        } else if (solver.naked_single()) {
+            step = step_naked_single;
+        } else if (solver.naked_pair()) {
+            step = step_naked_pair;
+        } else if (solver.naked_triple()) {
+            step = step_naked_triple;
+        } else if (solver.x_wing()) {
+            step = step_x_wing;
+        } else {
+            break;
+        }
+        ++rating.steps[step];
+    }
+    solver.copy_grid(filled);
+    if (!solver.solved()) return rating;
+    rating.level = rating.steps[step_x_wing] > 0       ? rating_level::x_wing
+                   : rating.steps[step_naked_triple] > 0 ? rating_level::triples
+                   : rating.steps[step_naked_pair] > 0   ? rating_level::pairs
+                                                         : rating_level::singles;
+    return rating;
+}
+
+std::string describe_rating(const puzzle_rating& rating) {
+    static const char* const names[rating_step_count] = {"hidden single", "naked single", "naked pair",
+                                                         "naked triple", "x-wing"};
+    std::string steps;
+    for (int t = 0; t < rating_step_count; ++t) {
+        const int n = rating.steps[t];
+        if (n == 0) continue;
+        if (!steps.empty()) steps += ", ";
+        steps += std::to_string(n) + " " + names[t] + (n == 1 ? "" : "s");
+    }
+    return std::string(rating_name(rating.level)) + (steps.empty() ? "" : " (" + steps + ")");
+}

@@ -2,16 +2,25 @@
 //
 // The solver uses the solve check's techniques, but always the simplest that makes progress:
 // singles (hidden and naked) until stuck, then naked pairs, then naked triples, then X-wing,
-// going back to the singles after every step. The rating is the hardest technique it had to
-// use, or `beyond` when these techniques do not complete the grid.
+// going back to the singles after every step. Each technique is taken in its general form on
+// the candidates of the empty cells (an X-wing of any two lines, say), not through the solve
+// check's narrower scans. The rating is the hardest technique it had to use, or `beyond`
+// when these techniques do not complete the grid.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 enum class rating_level : std::uint8_t { singles, pairs, triples, x_wing, beyond };
 
-// Steps of each technique the simplest-first solver took, in order of difficulty.
+// Steps of each technique the simplest-first solver took, in order of difficulty. A step is
+// one placement for the singles (a hidden single: the only cell of a row, column or box
+// that can take a digit; a naked single: a cell with one candidate left), and one finding
+// that rules out at least one candidate for the others (a naked pair or triple in one unit,
+// an X-wing of one digit in two rows or two columns). Findings that rule nothing out are not
+// steps. After each step the solver starts again with hidden singles, scanning rows, then
+// columns, then boxes, digits from 1 up; naked singles cell by cell row by row.
 enum rating_step : std::uint8_t {
     step_hidden_single,
     step_naked_single,
@@ -31,5 +40,16 @@ const char* rating_name(rating_level level);
 // Reads one of those names; false for anything else.
 bool parse_rating_name(std::string_view text, rating_level& out);
 
-// Rates the puzzle given row by row (0 = empty).
+// Rates the puzzle given row by row (0 = empty). Givens that clash, a contradiction on the
+// way (a puzzle without solution) and a puzzle these techniques cannot finish (among them
+// every puzzle with several solutions) all rate `beyond`; the steps taken until then stay
+// counted.
 puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81]);
+// The same, leaving in `filled` the grid as far as the solver got (0 = still empty): the
+// solution when the rating is not `beyond`.
+puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81], std::uint8_t (&filled)[81]);
+
+// The rating for people: its name and the steps that were taken, hardest technique last,
+// e.g. "pairs (58 hidden singles, 3 naked singles, 2 naked pairs)"; just the name when no
+// step was taken.
+std::string describe_rating(const puzzle_rating& rating);

@@ -3,87 +3,168 @@
 #include <bit>
 #include <cstring>
 
+// The counter keeps, for every cell, the digits still possible there as a bit mask. Each
+// placement rules its digit out of the cell's 20 peers and notes the peers it leaves with
+// one digit; after every guess the singles that follow (those noted cells, then every digit
+// with one cell left in a unit) are placed until none is left or a contradiction shows, and
+// only then is the next cell guessed: the empty cell with the fewest digits. The board is small (under 300 bytes), so a guess works on a
+// copy and backtracking is just returning.
+
 namespace {
 
-using mask = std::uint16_t;  // bit d-1 set: digit d is used in the unit
+using mask = std::uint16_t;  // bit d-1 set: digit d still possible
 constexpr mask all_digits = 0x1ff;
 
+// peer[c]: the 20 cells that share a row, column or box with cell c (row * 9 + column).
+// unit[u]: the cells of rows 0-8, columns 0-8 and boxes 0-8.
+struct tables {
+    std::uint8_t peer[81][20];
+    std::uint8_t unit[27][9];
+
+    constexpr tables() : peer{}, unit{} {
+        for (int u = 0; u < 9; ++u) {
+            for (int p = 0; p < 9; ++p) {
+                unit[u][p] = static_cast<std::uint8_t>(u * 9 + p);
+                unit[9 + u][p] = static_cast<std::uint8_t>(p * 9 + u);
+                unit[18 + u][p] = static_cast<std::uint8_t>((u / 3 * 3 + p / 3) * 9 + u % 3 * 3 + p % 3);
+            }
+        }
+        for (int c = 0; c < 81; ++c) {
+            int n = 0;
+            for (int o = 0; o < 81; ++o) {
+                const int r1 = c / 9, c1 = c % 9, r2 = o / 9, c2 = o % 9;
+                const bool shared = r1 == r2 || c1 == c2 || (r1 / 3 == r2 / 3 && c1 / 3 == c2 / 3);
+                if (o != c && shared) peer[c][n++] = static_cast<std::uint8_t>(o);
+            }
+        }
+    }
+};
+constexpr tables table;
+
+mask bit(int d) { return static_cast<mask>(1u << (d - 1)); }
+
+struct board {
+    mask cand[81];            // digits still possible in an empty cell; 0 once filled
+    std::uint8_t digit[81];   // 0 = empty
+    int empty;
+    std::uint8_t single[81];  // empty cells left with one digit, not yet filled
+    int singles;
+
+    // Fills cell c with d and rules d out of its peers, noting the peers left with one
+    // digit; false when a peer is left with none.
+    bool place(int c, int d) {
+        const mask m = bit(d);
+        digit[c] = static_cast<std::uint8_t>(d);
+        cand[c] = 0;
+        --empty;
+        for (const std::uint8_t p : table.peer[c]) {
+            if ((cand[p] & m) == 0) continue;
+            cand[p] = static_cast<mask>(cand[p] & ~m);
+            if (cand[p] == 0) return false;
+            if ((cand[p] & (cand[p] - 1)) == 0) single[singles++] = p;
+        }
+        return true;
+    }
+
+    // Fills the noted cells with one digit left.
+    bool place_naked_singles() {
+        while (singles > 0) {
+            const int c = single[--singles];
+            if (digit[c] != 0) continue;
+            if (!place(c, std::countr_zero(cand[c]) + 1)) return false;
+        }
+        return true;
+    }
+
+    // Fills every digit that has one cell left in a unit; false on a contradiction (a
+    // digit with no cell, or a cell that two digits need). Says in `placed` whether it
+    // filled any.
+    bool place_hidden_singles(bool& placed) {
+        for (const auto& u : table.unit) {
+            mask once = 0, twice = 0, filled = 0;
+            for (const std::uint8_t c : u) {
+                twice = static_cast<mask>(twice | (once & cand[c]));
+                once = static_cast<mask>(once | cand[c]);
+                if (digit[c] != 0) filled = static_cast<mask>(filled | bit(digit[c]));
+            }
+            if ((once | filled) != all_digits) return false;
+            for (mask left = static_cast<mask>(once & ~twice & ~filled); left != 0;
+                 left = static_cast<mask>(left & (left - 1))) {
+                const mask m = static_cast<mask>(left & -left);
+                int at = -1;
+                for (const std::uint8_t c : u) {
+                    if (cand[c] & m) at = c;
+                }
+                // The digit's one cell was taken by another of this unit's singles.
+                if (at < 0) return false;
+                if (!place(at, std::countr_zero(m) + 1)) return false;
+                placed = true;
+            }
+        }
+        return true;
+    }
+
+    // Places singles until there are none; false on a contradiction.
+    bool propagate() {
+        for (bool placed = true; placed;) {
+            if (!place_naked_singles()) return false;
+            placed = false;
+            if (!place_hidden_singles(placed)) return false;
+        }
+        return true;
+    }
+};
+
 struct counter {
-    std::uint8_t grid[9][9];
-    mask rows[9] = {}, cols[9] = {}, boxes[9] = {};
     int limit;
     int found = 0;
     digit_grid* keep[2];
+    std::uint64_t nodes = 0;
 
-    static int box_of(int r, int c) { return r / 3 * 3 + c / 3; }
-
-    mask free_digits(int r, int c) const {
-        return static_cast<mask>(all_digits & ~(rows[r] | cols[c] | boxes[box_of(r, c)]));
-    }
-
-    void set(int r, int c, int d) {
-        const mask bit = static_cast<mask>(1u << (d - 1));
-        grid[r][c] = static_cast<std::uint8_t>(d);
-        rows[r] |= bit;
-        cols[c] |= bit;
-        boxes[box_of(r, c)] |= bit;
-    }
-
-    void unset(int r, int c, int d) {
-        const mask bit = static_cast<mask>(~(1u << (d - 1)));
-        grid[r][c] = 0;
-        rows[r] &= bit;
-        cols[c] &= bit;
-        boxes[box_of(r, c)] &= bit;
-    }
-
-    // Fills the empty cell with the fewest possible digits first; a cell with none ends
-    // the branch at once.
-    void search() {
-        int best_r = -1, best_c = -1, best_n = 10;
-        mask best = 0;
-        for (int r = 0; r < 9 && best_n > 1; ++r) {
-            for (int c = 0; c < 9; ++c) {
-                if (grid[r][c] != 0) continue;
-                const mask m = free_digits(r, c);
-                const int n = std::popcount(m);
-                if (n < best_n) {
-                    best_r = r, best_c = c, best_n = n, best = m;
-                    if (n <= 1) break;
-                }
-            }
-        }
-        if (best_r < 0) {
-            if (found < 2 && keep[found] != nullptr) std::memcpy(*keep[found], grid, sizeof grid);
+    void search(board& b) {
+        ++nodes;
+        if (!b.propagate()) return;
+        if (b.empty == 0) {
+            if (found < 2 && keep[found] != nullptr) std::memcpy(*keep[found], b.digit, 81);
             ++found;
             return;
         }
-        for (mask m = best; m != 0 && found < limit; m &= static_cast<mask>(m - 1)) {
-            const int d = std::countr_zero(m) + 1;
-            set(best_r, best_c, d);
-            search();
-            unset(best_r, best_c, d);
+        int best = -1, best_n = 10;
+        for (int c = 0; c < 81 && best_n > 2; ++c) {
+            if (b.digit[c] != 0) continue;
+            const int n = std::popcount(b.cand[c]);
+            if (n < best_n) best = c, best_n = n;
+        }
+        for (mask m = b.cand[best]; m != 0 && found < limit; m = static_cast<mask>(m & (m - 1))) {
+            board next = b;
+            if (next.place(best, std::countr_zero(m) + 1)) search(next);
         }
     }
 };
 
 }  // namespace
 
-int count_solutions(const digit_grid& givens, int limit, digit_grid* first, digit_grid* second) {
+int count_solutions(const digit_grid& givens, int limit, digit_grid* first, digit_grid* second,
+                    std::uint64_t* nodes) {
+    if (nodes != nullptr) *nodes = 0;
     if (limit <= 0) return 0;
-    counter k;
-    k.limit = limit;
-    k.keep[0] = first;
-    k.keep[1] = second;
-    std::memset(k.grid, 0, sizeof k.grid);
+    board b;
+    b.empty = 81;
+    b.singles = 0;
+    std::memset(b.digit, 0, sizeof b.digit);
+    for (mask& m : b.cand) m = all_digits;
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
             const int d = givens[r][c];
             if (d == 0) continue;
-            if (d > 9 || (k.free_digits(r, c) & (1u << (d - 1))) == 0) return 0;
-            k.set(r, c, d);
+            const int cell = r * 9 + c;
+            if (d > 9 || (b.cand[cell] & bit(d)) == 0) return 0;
+            // A peer left without digits: no solution, or a given that clashes.
+            if (!b.place(cell, d)) return 0;
         }
     }
-    k.search();
+    counter k{limit, 0, {first, second}};
+    k.search(b);
+    if (nodes != nullptr) *nodes = k.nodes;
     return k.found;
 }

@@ -222,7 +222,7 @@ TEST(Book, BadInputWritesNothing) {
         // (0,1) and (0,3) exchanged in the stored solution; neither is a clue.
         {"stored solution wrong", good_lines_with({{64, "7,"}, {66, "2,"}}),
          "the stored solution has 7 at (0,1) where the puzzle's only solution has 2"},
-        {"no puzzles", "# nothing here\n\n", "no puzzles in the input, so no book"},
+        {"no puzzles", "# nothing here\n\n", "no puzzle in it"},
         {"not a puzzle", good + "\n12345\n", "in.txt:2:"},
     };
     for (const bad_case& c : cases) {

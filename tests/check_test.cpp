@@ -60,7 +60,7 @@ TEST(Check, GoldenFilePassesEveryCheckWithADifficultyProfile) {
     const std::vector<std::string> lines = good_lines();
     for (const char* end : {"\n", "\r\n"}) {
         const check_report report = run_checks(join_lines(lines, end));
-        EXPECT_EQ(statuses(report), "ooooooo") << format_report(report);
+        EXPECT_EQ(statuses(report), "oooooooo") << format_report(report);
         EXPECT_EQ(report.exit_status, 0);
         EXPECT_EQ(line_named(report, "symmetry")->detail, "half turn, 10 pairs in layout order");
         // Seen once by hand; any change means the check no longer runs the engine as the
@@ -77,6 +77,7 @@ TEST(Check, GoldenFilePassesEveryCheckWithADifficultyProfile) {
               "solution    ok\n"
               "logic       ok: solved in 3 passes; placed: hidden singles 46, naked singles 15; "
               "ruled out: naked pairs 25, naked triples 2, x-wing 6\n"
+              "rating      ok: pairs (58 hidden singles, 3 naked singles, 2 naked pairs)\n"
               "uniqueness  ok: exactly one solution\n");
 }
 
@@ -105,27 +106,27 @@ std::string swap_solution_cells_0_1_and_0_3() {
 TEST(Check, EachBrokenFileFailsItsCheckAndExitsAccordingly) {
     const std::string good = read_data("good.csv");
     const broken_file cases[] = {
-        {"142 lines", good.substr(0, good.rfind('\n', good.size() - 2) + 1), "F------", "format",
+        {"142 lines", good.substr(0, good.rfind('\n', good.size() - 2) + 1), "F-------", "format",
          "only 142 lines", 2},
-        {"not a number", good_with_line(20, "seven,"), "F------", "format", "line 20: 'seven,'", 2},
-        {"clue digit out of range", good_with_line(6, "12,"), "oF-----", "ranges",
+        {"not a number", good_with_line(20, "seven,"), "F-------", "format", "line 20: 'seven,'", 2},
+        {"clue digit out of range", good_with_line(6, "12,"), "oF------", "ranges",
          "line 6: digit of clue 2 is 12, not 1 to 9", 1},
-        {"clue count not 20", good_with_line(61, "21,"), "oF-----", "ranges", "clue count is 21", 1},
+        {"clue count not 20", good_with_line(61, "21,"), "oF------", "ranges", "clue count is 21", 1},
         // Clue 1 moved from (3,6) to (3,5), with the solution's digit there.
-        {"broken symmetry", good_with_lines({{2, "5,"}, {3, "3,"}}), "ooFoo??", "symmetry",
+        {"broken symmetry", good_with_lines({{2, "5,"}, {3, "3,"}}), "ooFoo?o?", "symmetry",
          "clue 1 at (3,5) has no clue at its image (5,3)", 1},
-        {"same cells, wrong layout order", swap_clues_1_and_2(), "ooFoo??", "symmetry",
+        {"same cells, wrong layout order", swap_clues_1_and_2(), "ooFoo?o?", "symmetry",
          "layout order: clue 20 at (5,2) should be the half-turn image (8,8) of clue 1", 1},
-        {"wrong layout kind", good_with_line(62, "0,"), "ooFoooo", "symmetry",
+        {"wrong layout kind", good_with_line(62, "0,"), "ooFooooo", "symmetry",
          "clue 1 at (3,6) has no clue at its image (3,2)", 1},
         // Clue 1 at (3,6) says 7; the solution has 8 there.
-        {"clue disagrees with solution", good_with_line(3, "7,"), "oooFo??", "agreement",
+        {"clue disagrees with solution", good_with_line(3, "7,"), "oooFo?o?", "agreement",
          "clue 1 at (3,6) is 7, the solution has 8 there", 1},
-        {"solution not valid", swap_solution_cells_0_1_and_0_3(), "ooooFFo", "solution",
+        {"solution not valid", swap_solution_cells_0_1_and_0_3(), "ooooFFoo", "solution",
          "column 1 lacks 2 and holds 7 twice", 1},
-        {"solution not valid, as the solve check sees it", swap_solution_cells_0_1_and_0_3(), "ooooFFo",
+        {"solution not valid, as the solve check sees it", swap_solution_cells_0_1_and_0_3(), "ooooFFoo",
          "logic", "completes the grid, but with 2 at (0,1) where the solution has 7", 1},
-        {"several solutions", good_with_other_clues(), "ooooo?F", "uniqueness", "more than one solution", 1},
+        {"several solutions", good_with_other_clues(), "ooooo?oF", "uniqueness", "more than one solution", 1},
     };
     for (const broken_file& c : cases) {
         SCOPED_TRACE(c.what);

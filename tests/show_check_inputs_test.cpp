@@ -130,7 +130,7 @@ TEST(CheckInputs, BriefGivesOneLineAnInputAndTheWorstStatus) {
     const child_result run = tool({"check", "--brief", data + "/good.csv", dir / "two.txt", dir / "none.txt"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, data + "/good.csv: result file; format ok, ranges ok, symmetry ok, agreement ok, solution ok, "
-                              "logic ok, uniqueness ok\n" +
+                              "logic ok, rating pairs, uniqueness ok\n" +
                            dir / "two.txt" + ": 2 puzzles; symmetry skipped, agreement skipped, solution skipped, "
                                              "logic 1/2, uniqueness 1/2\n");
     EXPECT_EQ(run.err, "clue20-tool check: cannot read '" + dir / "none.txt" + "': No such file or directory\n");

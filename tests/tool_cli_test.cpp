@@ -116,8 +116,11 @@ TEST(ToolCli, ReplayedPuzzlePassesCheckAlsoFromStandardInput) {
     EXPECT_EQ(by_name.status, 0) << by_name.out;
     EXPECT_EQ(by_name.err, "");
     const std::vector<std::string> lines = split_lines(by_name.out);
-    EXPECT_EQ(lines.size(), 7u);
-    for (const std::string& line : lines) EXPECT_EQ(line.substr(12, 2), "ok") << line;
+    EXPECT_EQ(lines.size(), 8u);
+    for (const std::string& line : lines) {
+        if (line.rfind("rating", 0) == 0) continue;  // a level, not a verdict
+        EXPECT_EQ(line.substr(12, 2), "ok") << line;
+    }
 
     const child_result piped = run_program(CLUE20_TOOL_PATH, {"check", "-"}, {}, read_file(file));
     EXPECT_EQ(piped.status, 0) << piped.err;

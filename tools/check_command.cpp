@@ -37,7 +37,12 @@ std::string result_summary(const std::string& path, const check_report& report) 
     const char* sep = "; ";
     for (const check_line& line : report.lines) {
         s += sep + std::string(line.name) + " ";
-        s += line.status == check_status::ok ? "ok" : line.status == check_status::fail ? "FAIL" : "skipped";
+        if (std::string_view(line.name) == "rating") {
+            // Not a check that can fail: the level itself says more.
+            s += line.detail.substr(0, line.detail.find(' '));
+        } else {
+            s += line.status == check_status::ok ? "ok" : line.status == check_status::fail ? "FAIL" : "skipped";
+        }
         sep = ", ";
     }
     return s + "\n";

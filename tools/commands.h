@@ -3,7 +3,10 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "puzzle/puzzle_input.h"
 
 #include "puzzle/puzzle_input.h"
 #include "tools/cli.h"
@@ -50,3 +53,17 @@ int check_files(const std::vector<std::string>& paths, const check_request& requ
 
 int run_book(const command_spec& command, const parsed_args& args);
 extern const option_spec book_options[5];
+
+int run_solve(const command_spec& command, const parsed_args& args);
+extern const option_spec solve_options[2];
+
+// How `solve` prints its records: "lines", "csv" or "jsonl".
+enum class output_format { lines, csv, jsonl };
+bool parse_output_format(std::string_view text, output_format& out);
+
+// `solve` without its command line: every puzzle of every file ("-" is standard input) with
+// its solution or "no solution" / "several solutions", and its rating. Exit status 0 when
+// every puzzle has exactly one solution, 1 when some has none or several, 2 when an input
+// cannot be read (the other inputs are still solved) or the output cannot be written.
+int solve_files(const std::vector<std::string>& paths, input_format in, output_format format, std::FILE* out,
+                std::FILE* err);

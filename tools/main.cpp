@@ -29,8 +29,8 @@ const command_spec commands[] = {
                           "header line.",
      show_options, SIZE_MAX, run_show},
     {"check", "[FILE...]", "Verify result files, collections or puzzle lines (default a.csv).\n"
-                           "A result file gets format, ranges, symmetry, agreement, solution, logic\n"
-                           "and uniqueness, one line per check. Other inputs get, per puzzle, the\n"
+                           "A result file gets format, ranges, symmetry, agreement, solution, logic,\n"
+                           "rating and uniqueness, one line per check. Other inputs get, per puzzle, the\n"
                            "checks that what they carry allows, and a summary line. Exit status 0\n"
                            "when all hold, 1 when one fails, 2 when an input cannot be read or parsed.",
      check_options, SIZE_MAX, run_check},
@@ -39,6 +39,13 @@ const command_spec commands[] = {
                       "(when known) and rating, then their solutions, 12 to a page. Every puzzle\n"
                       "must have exactly one solution.",
      book_options, SIZE_MAX, run_book},
+    {"solve", "[FILE|-]...", "Solve and rate every puzzle of the files (default standard input).\n"
+                             "Reads result files, collections (csv, jsonl) and puzzle lines (81 of 1-9,\n"
+                             "'.' or '0'). Prints each puzzle's solution, or 'no solution' or 'several\n"
+                             "solutions', its rating (singles, pairs, triples, x-wing or beyond) and the\n"
+                             "steps of each technique. Exit status 0 when every puzzle has exactly one\n"
+                             "solution, 1 when some has not, 2 when an input cannot be read.",
+     solve_options, SIZE_MAX, run_solve},
 };
 
 void print_tool_help(std::FILE* out) {

@@ -77,8 +77,8 @@ std::string result_file_property_violation(std::string_view bytes) {
 
     const check_report report = run_checks(bytes);
     static const char* const names[] = {"format", "ranges",   "symmetry",  "agreement",
-                                        "solution", "logic", "uniqueness"};
-    if (report.lines.size() != std::size(names)) return "check report without its seven lines";
+                                        "solution", "logic", "rating", "uniqueness"};
+    if (report.lines.size() != std::size(names)) return "check report without its eight lines";
     bool all_ok = true;
     for (std::size_t i = 0; i < report.lines.size(); ++i) {
         const check_line& line = report.lines[i];

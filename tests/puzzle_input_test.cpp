@@ -1,0 +1,237 @@
+// The puzzle reader: every format recognised from its content, the fields each carries, and
+// one fault per case with the file, line and reason of the message.
+#include "puzzle/puzzle_input.h"
+#include "puzzle/result_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/fuzz/puzzle_input_properties.h"
+#include "tests/result_file_fixture.h"
+#include "tests/scratch_folder.h"
+
+namespace {
+
+// The golden result file's puzzle and solution (tests/data/good.line).
+const std::string puzzle = "9.3....1.1....2.9....6......4....8.6.........3.7....2......1....6.8....9.7....5.4";
+const std::string solution = "923754618156382497784619253542193876698275341317468925839541762465827139271936584";
+
+std::string with_zeros(std::string p) {
+    for (char& ch : p) {
+        if (ch == '.') ch = '0';
+    }
+    return p;
+}
+
+std::string givens_text(const puzzle_entry& e) {
+    std::string s;
+    for (const std::uint8_t d : e.givens) s += d == 0 ? '.' : static_cast<char>('0' + d);
+    return s;
+}
+
+std::string solution_text(const puzzle_entry& e) {
+    if (!e.has_solution) return "";
+    std::string s;
+    for (const std::uint8_t d : e.solution) s += static_cast<char>('0' + d);
+    return s;
+}
+
+const std::string generator_header =
+    "stream,seed,attempts,kind,puzzle,solution,passes,hidden_singles,naked_pairs,naked_triples,x_wing,"
+    "naked_singles,rating";
+
+struct detect_case {
+    const char* what;
+    std::string bytes;
+    input_format format;   // as given to the reader
+    std::size_t count;     // puzzles read
+    std::size_t line;      // line of the last puzzle
+    bool has_solution;     // of the last puzzle
+    int kind;              // of the last puzzle
+    std::int64_t stream;   // of the last puzzle
+};
+
+TEST(PuzzleInput, RecognisesEveryFormatAndReadsItsFields) {
+    const std::string csv_row = "7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles";
+    const detect_case cases[] = {
+        {"puzzle lines with '.'", puzzle + "\n" + puzzle + "\n", input_format::detect, 2, 2, false, -1, -1},
+        {"puzzle lines with '0', CRLF, no last line end", with_zeros(puzzle) + "\r\n" + puzzle,
+         input_format::detect, 2, 2, false, -1, -1},
+        {"blank and '#' lines skipped", "# my puzzles\n\n" + puzzle + "\n\n#" + puzzle + "\n", input_format::detect,
+         1, 3, false, -1, -1},
+        {"generator csv", generator_header + "\n" + csv_row + "\n", input_format::detect, 1, 2, true, 2, 7},
+        {"csv by header name, in any order, CRLF", "solution,puzzle,kind\r\n" + solution + "," + puzzle + ",1\r\n",
+         input_format::detect, 1, 2, true, 1, -1},
+        {"csv with only the puzzle column", "puzzle\n" + puzzle + "\n", input_format::detect, 1, 2, false, -1, -1},
+        {"csv with empty optional fields", "puzzle,solution,kind,stream\n" + puzzle + ",,,\n",
+         input_format::detect, 1, 2, false, -1, -1},
+        {"csv header only", generator_header + "\n", input_format::detect, 0, 0, false, -1, -1},
+        {"jsonl in generator order",
+         "{\"stream\":7,\"seed\":1000007,\"attempts\":123456,\"kind\":2,\"puzzle\":\"" + puzzle +
+             "\",\"solution\":\"" + solution + "\",\"passes\":3,\"rating\":\"singles\"}\n",
+         input_format::detect, 1, 1, true, 2, 7},
+        {"jsonl, keys in any order, blanks, other keys", "\n{ \"note\" : \"a \\\"b\\\" \\u00e9\" , \"puzzle\" : \"" +
+                                                             puzzle + "\", \"stream\": 0, \"neg\": -4 }\n",
+         input_format::detect, 1, 2, false, -1, 0},
+        {"jsonl with only the puzzle", "{\"puzzle\":\"" + puzzle + "\"}", input_format::jsonl, 1, 1, false, -1, -1},
+        {"result file", read_data("good.csv"), input_format::detect, 1, 1, true, 2, -1},
+        {"result file forced", read_data("good.csv"), input_format::result, 1, 1, true, 2, -1},
+        {"lines forced on an empty input", "", input_format::lines, 0, 0, false, -1, -1},
+    };
+    for (const detect_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<puzzle_entry> out;
+        input_error error;
+        ASSERT_TRUE(read_puzzles(c.bytes, "in.txt", c.format, out, error)) << error.message;
+        ASSERT_EQ(out.size(), c.count);
+        if (c.count == 0) continue;
+        const puzzle_entry& e = out.back();
+        EXPECT_EQ(givens_text(e), puzzle);
+        EXPECT_EQ(e.line, c.line);
+        EXPECT_EQ(solution_text(e), c.has_solution ? solution : "");
+        EXPECT_EQ(e.layout_kind, c.kind);
+        EXPECT_EQ(e.stream, c.stream);
+        if (c.stream == 7) {
+            EXPECT_EQ(e.seed, 1000007);
+            EXPECT_EQ(e.attempts, 123456);
+        }
+    }
+}
+
+struct error_case {
+    const char* what;
+    std::string bytes;
+    input_format format;
+    const char* starts;    // the message's beginning: source and line
+    const char* contains;  // the reason
+};
+
+TEST(PuzzleInput, NamesTheFileTheLineAndTheReasonOfTheFirstFault) {
+    const std::string csv_head = "stream,kind,puzzle,solution\n";
+    const std::string json_start = "{\"puzzle\":\"" + puzzle + "\"";
+    const error_case cases[] = {
+        {"empty input", "", input_format::detect, "in.txt: ", "no puzzle"},
+        {"only comments", "# nothing\n\n", input_format::detect, "in.txt: ", "no puzzle"},
+        {"short line", puzzle + "\n" + puzzle.substr(1) + "\n", input_format::detect, "in.txt:2: ",
+         "80 characters, a puzzle has 81"},
+        {"bad character, escaped", puzzle + "\n" + puzzle.substr(0, 80) + "\x1b", input_format::detect, "in.txt:2: ",
+         "character 81 is '\\x1b'"},
+        {"trailing blank", puzzle + " \n", input_format::detect, "in.txt:1: ", "82 characters"},
+        {"some word", "hello\n", input_format::detect, "in.txt:1: ", "'hello': 5 characters"},
+        {"csv without puzzle column", "a,b\n1,2\n", input_format::detect, "in.txt:1: ", "no 'puzzle' column"},
+        {"csv column named twice", "puzzle,kind,puzzle\n", input_format::detect, "in.txt:1: ", "'puzzle' named twice"},
+        {"csv row too short", csv_head + "1,2," + puzzle + "\n", input_format::detect, "in.txt:2: ",
+         "3 fields, the header on line 1 has 4"},
+        {"csv kind out of range", csv_head + "\n1,4," + puzzle + ",\n", input_format::detect, "in.txt:3: ",
+         "kind '4' is not an integer from 0 to 3"},
+        {"csv negative stream", csv_head + "-1,0," + puzzle + ",\n", input_format::detect, "in.txt:2: ",
+         "stream '-1'"},
+        {"csv bad solution", csv_head + "1,0," + puzzle + "," + puzzle + "\n", input_format::detect, "in.txt:2: ",
+         "solution '9.3"},
+        {"csv bad puzzle", csv_head + "1,0,x," + solution + "\n", input_format::detect, "in.txt:2: ",
+         "puzzle 'x': 1 characters"},
+        {"csv quoted field", csv_head + "1,0,\"" + puzzle + "\",\n", input_format::detect, "in.txt:2: ",
+         "quoted csv fields are not supported"},
+        {"csv forced on puzzle lines", puzzle + "\n", input_format::csv, "in.txt:1: ", "no 'puzzle' column"},
+        {"jsonl without puzzle", "{\"stream\":1}\n", input_format::detect, "in.txt:1: ", "no puzzle in this record"},
+        {"jsonl fraction", json_start + ",\"seed\":1.5}\n", input_format::detect, "in.txt:1: ",
+         "'seed' is not a string or an integer"},
+        {"jsonl nested", json_start + ",\"x\":{\"y\":1}}\n", input_format::detect, "in.txt:1: ",
+         "'x' is not a string or an integer"},
+        {"jsonl key twice", json_start + ",\"puzzle\":\"" + puzzle + "\"}\n", input_format::detect, "in.txt:1: ",
+         "key 'puzzle' given twice"},
+        {"jsonl number puzzle", "{\"puzzle\":12}\n", input_format::detect, "in.txt:1: ", "'puzzle' must be a string"},
+        {"jsonl string kind", json_start + ",\"kind\":\"2\"}\n", input_format::detect, "in.txt:1: ",
+         "'kind' must be an integer"},
+        {"jsonl text after the object", json_start + "} x\n", input_format::detect, "in.txt:1: ",
+         "text after the end of the object"},
+        {"jsonl string not closed", "{\"puzzle\":\"12\n", input_format::detect, "in.txt:1: ", "string not closed"},
+        {"jsonl missing comma", json_start + " \"kind\":1}\n", input_format::detect, "in.txt:1: ",
+         "expected ',' or '}'"},
+        {"jsonl second line cut short", json_start + "}\n" + json_start, input_format::detect, "in.txt:2: ",
+         "expected ',' or '}'"},
+        {"jsonl forced on puzzle lines", puzzle + "\n", input_format::jsonl, "in.txt:1: ", "expected '{'"},
+        {"result file with a bad line", good_with_line(7, "x,"), input_format::detect, "in.txt:7: ",
+         "'x,': not a non-negative decimal number"},
+        {"result file cut short", "3,\n6,\n", input_format::detect, "in.txt: ", "only 2 lines"},
+        {"result forced on puzzle lines", puzzle + "\n", input_format::result, "in.txt:1: ", "'9.3....1.1"},
+        {"too large", std::string(puzzle_input_max_bytes + 1, '.'), input_format::detect, "in.txt: ",
+         "larger than 64 MiB"},
+    };
+    for (const error_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<puzzle_entry> out;
+        input_error error;
+        ASSERT_FALSE(read_puzzles(c.bytes, "in.txt", c.format, out, error));
+        EXPECT_EQ(error.message.rfind(c.starts, 0), 0u) << error.message;
+        EXPECT_NE(error.message.find(c.contains), std::string::npos) << error.message;
+        EXPECT_EQ(error.message.find('\n'), std::string::npos) << error.message;
+        EXPECT_LT(error.message.size(), 200u) << error.message;
+    }
+}
+
+TEST(PuzzleInput, FormatNamesReadBack) {
+    for (const input_format f : {input_format::detect, input_format::result, input_format::csv,
+                                 input_format::jsonl, input_format::lines}) {
+        input_format back = input_format::detect;
+        EXPECT_TRUE(parse_input_format(input_format_name(f), back));
+        EXPECT_EQ(back, f);
+    }
+    input_format ignored;
+    EXPECT_FALSE(parse_input_format("CSV", ignored));
+    EXPECT_FALSE(parse_input_format("", ignored));
+}
+
+TEST(PuzzleInput, LoadsFilesAndNamesTheOnesItCannotRead) {
+    scratch_folder dir;
+    write_file(dir / "p.txt", puzzle + "\n" + puzzle + "\n");
+    std::vector<puzzle_entry> out;
+    input_error error;
+    ASSERT_TRUE(load_puzzles(dir / "p.txt", input_format::detect, out, error)) << error.message;
+    EXPECT_EQ(out.size(), 2u);
+
+    out.clear();
+    EXPECT_FALSE(load_puzzles(dir / "missing\n.txt", input_format::detect, out, error));
+    EXPECT_EQ(error.message, dir.path() + "/missing\\x0a.txt: cannot read: No such file or directory");
+    EXPECT_FALSE(load_puzzles(dir.path(), input_format::detect, out, error));
+    EXPECT_NE(error.message.find("cannot read: Is a directory"), std::string::npos) << error.message;
+
+    // A source that never ends is read up to the limit and no further.
+    EXPECT_FALSE(load_puzzles("/dev/zero", input_format::detect, out, error));
+    EXPECT_EQ(error.message, "/dev/zero: larger than 64 MiB, too large to read");
+}
+
+// Good inputs of each format with bytes changed, dropped and added: the reader stays
+// within its promises whatever it is handed.
+TEST(PuzzleInput, KeepsItsPromisesOnDamagedInput) {
+    const std::string inputs[] = {
+        puzzle + "\n# c\n" + with_zeros(puzzle) + "\r\n",
+        generator_header + "\n7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles\n",
+        "{\"stream\":7,\"seed\":100,\"kind\":2,\"puzzle\":\"" + puzzle + "\",\"solution\":\"" + solution + "\"}\n",
+        read_data("good.csv"),
+    };
+    const char interesting[] = {'\n', '\r', ',', '"', '{', '}', ':', '\\', '.', '0', '9', '-', '#', '\0', '\xff'};
+    std::mt19937 rng(3);
+    for (const std::string& good : inputs) {
+        ASSERT_EQ(puzzle_input_property_violation(good), "");
+        for (int n = 0; n < 1500; ++n) {
+            std::string bytes = good;
+            const int changes = std::uniform_int_distribution<int>(1, 4)(rng);
+            for (int k = 0; k < changes && !bytes.empty(); ++k) {
+                const std::size_t at = std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(rng);
+                const char ch = interesting[std::uniform_int_distribution<std::size_t>(0, sizeof interesting - 1)(rng)];
+                switch (std::uniform_int_distribution<int>(0, 2)(rng)) {
+                    case 0: bytes[at] = ch; break;
+                    case 1: bytes.erase(at, 1); break;
+                    default: bytes.insert(at, 1, ch); break;
+                }
+            }
+            ASSERT_EQ(puzzle_input_property_violation(bytes), "") << escape_bytes(bytes, 400);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The solution counter: known counts, the two solutions it copies, the kept hard puzzles,
+// and its counts against a plain backtracking reference on random partial grids.
+#include "puzzle/solution_counter.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "puzzle/puzzle_input.h"
+#include "tests/result_file_fixture.h"
+
+namespace {
+
+const std::string solved = "923754618156382497784619253542193876698275341317468925839541762465827139271936584";
+
+void grid_of(const std::string& line, digit_grid& g) {
+    for (int i = 0; i < 81; ++i) {
+        const char ch = line[static_cast<std::size_t>(i)];
+        g[i / 9][i % 9] = static_cast<std::uint8_t>(ch == '.' ? 0 : ch - '0');
+    }
+}
+
+bool valid_solution(const digit_grid& s) {
+    for (int u = 0; u < 9; ++u) {
+        unsigned row = 0, col = 0, box = 0;
+        for (int p = 0; p < 9; ++p) {
+            row |= 1u << s[u][p];
+            col |= 1u << s[p][u];
+            box |= 1u << s[u / 3 * 3 + p / 3][u % 3 * 3 + p % 3];
+        }
+        if (row != 0x3fe || col != 0x3fe || box != 0x3fe) return false;
+    }
+    return true;
+}
+
+bool clashes(const digit_grid& g, int r, int c, std::uint8_t d) {
+    for (int k = 0; k < 9; ++k) {
+        const int br = r / 3 * 3 + k / 3, bc = c / 3 * 3 + k % 3;
+        if ((k != c && g[r][k] == d) || (k != r && g[k][c] == d) || ((br != r || bc != c) && g[br][bc] == d)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The plainest counter there is: first empty cell, every digit its peers allow.
+int reference_count(digit_grid& g, int limit) {
+    for (int i = 0; i < 81; ++i) {
+        const int r = i / 9, c = i % 9;
+        if (g[r][c] != 0) continue;
+        int found = 0;
+        for (std::uint8_t d = 1; d <= 9 && found < limit; ++d) {
+            if (clashes(g, r, c, d)) continue;
+            g[r][c] = d;
+            found += reference_count(g, limit - found);
+            g[r][c] = 0;
+        }
+        return found;
+    }
+    return 1;
+}
+
+struct count_case {
+    const char* what;
+    std::string grid;
+    int limit;
+    int expected;
+};
+
+TEST(SolutionCounter, CountsUpToTheLimit) {
+    std::string open_rectangle = solved;
+    // Rows 0 and 1 hold 9 and 1 crosswise in columns 0 and 7, two boxes: both fillings fit.
+    for (int i : {0, 7, 9, 16}) open_rectangle[static_cast<std::size_t>(i)] = '.';
+    const count_case cases[] = {
+        {"complete grid", solved, 2, 1},
+        {"open rectangle", open_rectangle, 5, 2},
+        {"empty grid, limit 2", std::string(81, '.'), 2, 2},
+        {"empty grid, limit 7", std::string(81, '.'), 7, 7},
+        {"limit 0", solved, 0, 0},
+        {"clashing givens", "4....4" + std::string(75, '.'), 2, 0},
+        // Row 0 holds 1 to 8 and needs 9 at (0,8), but box 2 has its 9 at (1,8).
+        {"no solution, no clash", "12345678.........9" + std::string(63, '.'), 2, 0},
+    };
+    for (const count_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        digit_grid g;
+        grid_of(c.grid, g);
+        EXPECT_EQ(count_solutions(g, c.limit), c.expected);
+    }
+    digit_grid g;
+    grid_of(solved, g);
+    g[0][0] = 10;
+    EXPECT_EQ(count_solutions(g, 2), 0);
+}
+
+TEST(SolutionCounter, CopiesTheFirstTwoSolutions) {
+    std::string grid = solved;
+    for (int i : {0, 7, 9, 16}) grid[static_cast<std::size_t>(i)] = '.';
+    digit_grid g, a, b, full;
+    grid_of(grid, g);
+    grid_of(solved, full);
+    ASSERT_EQ(count_solutions(g, 2, &a, &b), 2);
+    EXPECT_TRUE(valid_solution(a));
+    EXPECT_TRUE(valid_solution(b));
+    EXPECT_NE(std::memcmp(a, b, sizeof a), 0);
+    EXPECT_TRUE(std::memcmp(a, full, sizeof a) == 0 || std::memcmp(b, full, sizeof b) == 0);
+    for (int i = 0; i < 81; ++i) {
+        if (g[i / 9][i % 9] == 0) continue;
+        EXPECT_EQ(a[i / 9][i % 9], g[i / 9][i % 9]);
+        EXPECT_EQ(b[i / 9][i % 9], g[i / 9][i % 9]);
+    }
+}
+
+TEST(SolutionCounter, SolvesTheKeptHardPuzzles) {
+    std::vector<puzzle_entry> puzzles;
+    input_error error;
+    ASSERT_TRUE(load_puzzles(std::string(CLUE20_TEST_DATA) + "/hard_puzzles.txt", input_format::detect, puzzles,
+                             error))
+        << error.message;
+    ASSERT_GE(puzzles.size(), 5u);
+    for (const puzzle_entry& p : puzzles) {
+        SCOPED_TRACE("line " + std::to_string(p.line));
+        digit_grid g, s;
+        for (int i = 0; i < 81; ++i) g[i / 9][i % 9] = p.givens[i];
+        std::uint64_t nodes = 0;
+        ASSERT_EQ(count_solutions(g, 2, &s, nullptr, &nodes), 1);
+        EXPECT_TRUE(valid_solution(s));
+        EXPECT_GT(nodes, 1u);
+        for (int i = 0; i < 81; ++i) {
+            if (g[i / 9][i % 9] != 0) {
+                EXPECT_EQ(s[i / 9][i % 9], g[i / 9][i % 9]);
+            }
+        }
+    }
+}
+
+// Random partial grids of one solution (one, several or no solutions when a given is
+// changed) give the reference's count.
+TEST(SolutionCounter, AgreesWithAPlainBacktracker) {
+    std::mt19937 rng(5);
+    digit_grid full;
+    grid_of(solved, full);
+    int seen[4] = {};
+    for (int n = 0; n < 300; ++n) {
+        digit_grid g = {};
+        const int keep = std::uniform_int_distribution<int>(34, 50)(rng);
+        for (int k = 0; k < keep; ++k) {
+            const int i = std::uniform_int_distribution<int>(0, 80)(rng);
+            g[i / 9][i % 9] = full[i / 9][i % 9];
+        }
+        if (n % 3 == 0) {
+            const int i = std::uniform_int_distribution<int>(0, 80)(rng);
+            g[i / 9][i % 9] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 9)(rng));
+        }
+        digit_grid copy;
+        std::memcpy(copy, g, sizeof g);
+        bool clash = false;
+        for (int i = 0; i < 81; ++i) clash = clash || (g[i / 9][i % 9] != 0 && clashes(g, i / 9, i % 9, g[i / 9][i % 9]));
+        const int expected = clash ? 0 : reference_count(copy, 3);
+        ASSERT_EQ(count_solutions(g, 3), expected) << "case " << n;
+        ++seen[expected];
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_GT(seen[k], 0) << k << " solutions never seen";
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// clue20-tool solve: every puzzle of the inputs with its solution (or why there is none)
+// and its rating, as lines for people or as csv or jsonl for programs.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "puzzle/puzzle_input.h"
+#include "puzzle/rating.h"
+#include "puzzle/result_reader.h"
+#include "puzzle/solution_counter.h"
+#include "tools/commands.h"
+
+const option_spec solve_options[2] = {
+    {"--format", "FORMAT", "output as lines (default), csv or jsonl"},
+    {"--input-format", "FORMAT",
+     "read every input as result, csv, jsonl or lines (default: recognised from the content)"},
+};
+
+namespace {
+
+// Names of the rating steps in every output format, in the order of rating_step.
+const char* const step_names[rating_step_count] = {"hidden_singles", "naked_singles", "naked_pairs",
+                                                   "naked_triples", "x_wing"};
+
+struct solved_puzzle {
+    int solutions;        // 0, 1 or 2 (two or more)
+    std::string result;   // the 81 digits, "no solution" or "several solutions"
+    puzzle_rating rating;
+};
+
+solved_puzzle solve_one(const puzzle_entry& p) {
+    digit_grid g, first;
+    for (int i = 0; i < 81; ++i) g[i / 9][i % 9] = p.givens[i];
+    solved_puzzle s{count_solutions(g, 2, &first), "", rate_puzzle(p.givens)};
+    if (s.solutions == 0) {
+        s.result = "no solution";
+    } else if (s.solutions > 1) {
+        s.result = "several solutions";
+    } else {
+        for (int i = 0; i < 81; ++i) s.result += static_cast<char>('0' + first[i / 9][i % 9]);
+    }
+    return s;
+}
+
+std::string puzzle_text(const puzzle_entry& p) {
+    std::string s;
+    for (const std::uint8_t d : p.givens) s += d == 0 ? '.' : static_cast<char>('0' + d);
+    return s;
+}
+
+// A csv field, quoted when it holds a comma, a quote or a line end.
+std::string csv_field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string q = "\"";
+    for (const char ch : text) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return q + "\"";
+}
+
+// A JSON string; bytes from 0x80 up pass as they are.
+std::string json_string(const std::string& text) {
+    std::string q = "\"";
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            q += '\\';
+            q += ch;
+        } else if (b < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
+            q += escaped;
+        } else {
+            q += ch;
+        }
+    }
+    return q + "\"";
+}
+
+std::string format_record(output_format format, const std::string& source, const puzzle_entry& p,
+                          const solved_puzzle& s) {
+    std::string out;
+    switch (format) {
+        case output_format::lines:
+            out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + s.result + " " +
+                  rating_name(s.rating.level);
+            for (int t = 0; t < rating_step_count; ++t) {
+                out += std::string(" ") + step_names[t] + "=" + std::to_string(s.rating.steps[t]);
+            }
+            break;
+        case output_format::csv:
+            out = csv_field(source) + "," + std::to_string(p.line) + "," + puzzle_text(p) + "," + s.result + "," +
+                  rating_name(s.rating.level);
+            for (const std::uint16_t n : s.rating.steps) out += "," + std::to_string(n);
+            break;
+        case output_format::jsonl:
+            out = "{\"source\":" + json_string(source) + ",\"line\":" + std::to_string(p.line) +
+                  ",\"puzzle\":\"" + puzzle_text(p) + "\",\"result\":\"" + s.result + "\",\"rating\":\"" +
+                  rating_name(s.rating.level) + "\"";
+            for (int t = 0; t < rating_step_count; ++t) {
+                out += std::string(",\"") + step_names[t] + "\":" + std::to_string(s.rating.steps[t]);
+            }
+            out += "}";
+            break;
+    }
+    return out + "\n";
+}
+
+bool write_all(std::FILE* out, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
+}  // namespace
+
+bool parse_output_format(std::string_view text, output_format& out) {
+    if (text == "lines") {
+        out = output_format::lines;
+    } else if (text == "csv") {
+        out = output_format::csv;
+    } else if (text == "jsonl") {
+        out = output_format::jsonl;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int solve_files(const std::vector<std::string>& paths, input_format in, output_format format, std::FILE* out,
+                std::FILE* err) {
+    const auto cannot_write = [&] {
+        std::fprintf(err, "clue20-tool solve: cannot write to standard output\n");
+        return 2;
+    };
+    if (format == output_format::csv) {
+        std::string header = "source,line,puzzle,result,rating";
+        for (const char* name : step_names) header += std::string(",") + name;
+        if (!write_all(out, header + "\n")) return cannot_write();
+    }
+    int status = 0;
+    for (const std::string& path : paths) {
+        std::vector<puzzle_entry> puzzles;
+        input_error error;
+        if (!load_puzzles(path, in, puzzles, error)) {
+            std::fprintf(err, "clue20-tool solve: %s\n", error.message.c_str());
+            status = 2;
+            continue;
+        }
+        std::string text;
+        for (const puzzle_entry& p : puzzles) {
+            const solved_puzzle s = solve_one(p);
+            if (s.solutions != 1 && status == 0) status = 1;
+            text += format_record(format, path, p, s);
+            if (text.size() >= (1u << 16)) {
+                if (!write_all(out, text)) return cannot_write();
+                text.clear();
+            }
+        }
+        if (!write_all(out, text)) return cannot_write();
+    }
+    if (std::fflush(out) != 0) return cannot_write();
+    return status;
+}
+
+int run_solve(const command_spec&, const parsed_args& args) {
+    output_format format = output_format::lines;
+    if (args.has("--format") && !parse_output_format(args.values.at("--format"), format)) {
+        throw usage_error{"--format must be lines, csv or jsonl, not '" + args.values.at("--format") + "'"};
+    }
+    input_format in = input_format::detect;
+    if (args.has("--input-format") && !parse_input_format(args.values.at("--input-format"), in)) {
+        throw usage_error{"--input-format must be detect, result, csv, jsonl or lines, not '" +
+                          args.values.at("--input-format") + "'"};
+    }
+    std::vector<std::string> paths = args.positional;
+    if (paths.empty()) paths.push_back("-");
+    return solve_files(paths, in, format, stdout, stderr);
+}
