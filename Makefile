@@ -6,7 +6,7 @@ BUILD ?= build
 # Warnings are errors, conversions and shadowed names included (STRICT=OFF to relax).
 STRICT ?= ON
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLUE20_STRICT_WARNINGS=$(STRICT)
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 
 # A sanitizer report ends the process with a failure, so the test that caused it fails.
@@ -59,21 +59,25 @@ test-tsan: deps
 	ctest --test-dir build-tsan -L threads --output-on-failure
 	./build-tsan/tools/clue20-tool bench --threads 36 --seconds 3
 
-# The result-file reader and check on arbitrary bytes, for FUZZ_SECONDS, starting from the
-# kept corpus; what it finds new goes to build-fuzz/corpus, not into the source tree. An
-# input that takes over 60 s counts as a hang. libFuzzer's progress lines go to
-# build-fuzz/fuzz.log; the final statistics are shown, and the whole log when it fails.
-# A failure leaves build-fuzz/crash-* (or timeout-*): copy it into tests/fuzz/corpus, where
-# test-plain and test-asan replay it.
+# The result-file reader with check, and the puzzle reader of every format, on arbitrary
+# bytes for FUZZ_SECONDS each, starting from the kept corpus; what a run finds new goes to
+# build-fuzz/corpus-*, not into the source tree. An input that takes over 60 s counts as a
+# hang. libFuzzer's progress lines go to build-fuzz/*.log; the final figures are shown, and
+# the whole log when a run fails. A failure leaves build-fuzz/crash-* (or timeout-*): copy it
+# into tests/fuzz/corpus, where test-plain and test-asan replay it.
+FUZZERS = result_file_fuzzer puzzle_input_fuzzer
 test-fuzz: test-deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCLUE20_TESTS=OFF -DCLUE20_FUZZ=ON
 	cmake --build build-fuzz
-	mkdir -p build-fuzz/corpus
-	./build-fuzz/tests/fuzz/result_file_fuzzer -max_total_time=$(FUZZ_SECONDS) \
-	  -timeout=60 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus \
-	  tests/fuzz/corpus > build-fuzz/fuzz.log 2>&1 || { cat build-fuzz/fuzz.log; exit 1; }
-	grep -E '^(stat::|Done )' build-fuzz/fuzz.log
+	for f in $(FUZZERS); do \
+	  mkdir -p build-fuzz/corpus-$$f; \
+	  echo "$$f, $(FUZZ_SECONDS) s:"; \
+	  ./build-fuzz/tests/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=60 -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/ build-fuzz/corpus-$$f tests/fuzz/corpus > build-fuzz/$$f.log 2>&1 \
+	    || { cat build-fuzz/$$f.log; exit 1; }; \
+	  grep -E '^(stat::|Done )' build-fuzz/$$f.log; \
+	done
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz
