@@ -1,5 +1,4 @@
 // clue20-tool book: puzzles from any number of inputs as a printable PDF, solutions at the end.
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "puzzle/rating.h"
 #include "puzzle/solution_counter.h"
 #include "search/replace_file.h"
+#include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
 
@@ -25,11 +25,6 @@ const option_spec book_options[5] = {
 
 namespace {
 
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
 
 std::string where(const std::string& path, const puzzle_entry& e) {
     return path + ":" + std::to_string(e.line) + ": ";

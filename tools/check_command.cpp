@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
 #include "puzzle/puzzle_checks.h"
@@ -48,9 +49,6 @@ std::string result_summary(const std::string& path, const check_report& report) 
     return s + "\n";
 }
 
-bool write_all(const std::string& text, std::FILE* out) {
-    return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
-}
 
 // The puzzles of a collection or of puzzle lines: each one's report unless `brief`, then the
 // summary line. Returns 1 when a check failed for some puzzle, else 0.

@@ -1,11 +1,11 @@
 // clue20-tool show: puzzles as people want to see them: a drawn grid, the two lines that
 // puzzle programs exchange, or a printable SVG page.
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
 #include "search/replace_file.h"
@@ -25,15 +25,7 @@ const option_spec show_options[4] = {
 
 namespace {
 
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
 
-bool write_all(const std::string& text, std::FILE* out) {
-    return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
-}
 
 // A puzzle read from a collection or puzzle lines, with the solution that is shown: the
 // stored one, else the only one when there is exactly one.

@@ -9,6 +9,7 @@
 #include "puzzle/rating.h"
 #include "puzzle/result_reader.h"
 #include "puzzle/solution_counter.h"
+#include "tools/command_output.h"
 #include "tools/commands.h"
 
 const option_spec solve_options[2] = {
@@ -105,9 +106,6 @@ std::string format_record(output_format format, const std::string& source, const
     return out + "\n";
 }
 
-bool write_all(std::FILE* out, const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
-}
 
 }  // namespace
 
@@ -133,7 +131,7 @@ int solve_files(const std::vector<std::string>& paths, input_format in, output_f
     if (format == output_format::csv) {
         std::string header = "source,line,puzzle,result,rating";
         for (const char* name : step_names) header += std::string(",") + name;
-        if (!write_all(out, header + "\n")) return cannot_write();
+        if (!write_all(header + "\n", out)) return cannot_write();
     }
     int status = 0;
     for (const std::string& path : paths) {
@@ -150,11 +148,11 @@ int solve_files(const std::vector<std::string>& paths, input_format in, output_f
             if (s.solutions != 1 && status == 0) status = 1;
             text += format_record(format, path, p, s);
             if (text.size() >= (1u << 16)) {
-                if (!write_all(out, text)) return cannot_write();
+                if (!write_all(text, out)) return cannot_write();
                 text.clear();
             }
         }
-        if (!write_all(out, text)) return cannot_write();
+        if (!write_all(text, out)) return cannot_write();
     }
     if (std::fflush(out) != 0) return cannot_write();
     return status;
