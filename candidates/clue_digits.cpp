@@ -1,5 +1,8 @@
 #include "candidates/clue_digits.h"
 
+#include <bit>
+#include <cstring>
+
 #include "candidates/candidate_list.h"
 #include "candidates/candidate_model.h"
 #include "search/random.h"
@@ -77,4 +80,60 @@ void assign_clue_digits(std::uint8_t depth, std::uint8_t w) {
         for (std::uint8_t j = 0; j < marks; ++j) marks_at(s, marked[j])[digit - 1] = 0;
     }
     s.grid[row][col] = 0;
+}
+
+void begin_masked_attempt(std::uint8_t w) {
+    worker_slot& s = slot[w];
+    std::memset(s.grid, 0, sizeof s.grid);
+    std::memset(s.row_digits, 0, sizeof s.row_digits);
+    std::memset(s.col_digits, 0, sizeof s.col_digits);
+    std::memset(s.box_digits, 0, sizeof s.box_digits);
+}
+
+void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
+    worker_slot& s = slot[w];
+    const std::uint8_t row = s.clue_row[depth];
+    const std::uint8_t col = s.clue_col[depth];
+    const auto box = static_cast<std::uint8_t>(row / 3 * 3 + col / 3);
+    const auto cell = static_cast<std::uint8_t>(row * 9 + col);
+
+    // The rebuild of the clue cell: its marks are the digits of the clues among its peers.
+    const auto allowed =
+        static_cast<std::uint16_t>(~(s.row_digits[row] | s.col_digits[col] | s.box_digits[box]) & 0x1FF);
+    const auto n = static_cast<std::uint8_t>(std::popcount(allowed));
+    count_at(s, cell) = n;
+    s.list_mask[cell] = allowed;
+    if (n == 0) return;
+    const std::uint8_t start = static_cast<std::uint8_t>(draw_random(w) % n);
+    if (s.outcome == 1 || stopped()) return;
+
+    // List positions start..n-1, then 0..start-1: the digits above the first `start` ones,
+    // then those.
+    std::uint16_t from_start = allowed;
+    for (std::uint8_t k = 0; k < start; ++k) from_start = static_cast<std::uint16_t>(from_start & (from_start - 1));
+    const std::uint16_t runs[2] = {from_start, static_cast<std::uint16_t>(allowed ^ from_start)};
+    for (std::uint16_t rest : runs) {
+        for (; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+            const auto bit = static_cast<std::uint16_t>(rest & -rest);
+            grid_at(s, cell) = static_cast<std::uint8_t>(std::countr_zero(bit) + 1);
+            s.row_digits[row] |= bit;
+            s.col_digits[col] |= bit;
+            s.box_digits[box] |= bit;
+            if (stopped()) return;
+
+            if (depth + 1 < clue_total) {
+                assign_clue_digits_masked(static_cast<std::uint8_t>(depth + 1), w);
+                if (s.outcome == 1 || stopped()) return;
+            } else {
+                s.outcome += 1;
+                return;
+            }
+
+            const auto keep = static_cast<std::uint16_t>(~bit);
+            s.row_digits[row] &= keep;
+            s.col_digits[col] &= keep;
+            s.box_digits[box] &= keep;
+        }
+    }
+    grid_at(s, cell) = 0;
 }

@@ -69,6 +69,21 @@ struct alignas(64) worker_slot {
     // True when every empty cell's list is known to match its ban marks (from the check's
     // dead-cell test on); false after a plain resync, when any list may lag behind.
     bool lists_current;
+    // True when the check also writes the ban marks and list bytes of the cells it changes
+    // (a slot handed in through the public functions, whose callers read those bytes). False
+    // on the attempt path, where the masks above are the only record the check reads and
+    // the bytes are left as they were: no later stage of an attempt reads them, and the
+    // next attempt starts from its own assignment.
+    bool write_bytes;
+
+    // Clue digits per unit during the attempt path's assignment (assign_clue_digits_masked):
+    // bit d-1 of row_digits[r] is set while a clue of row r holds d, likewise per column and
+    // box (boxes numbered row by row). No unit ever holds a digit twice there, so taking a
+    // clue back clears its bits. Kept by that assignment alone; read by the dead-cell test
+    // that starts the check after it (boards::find_dead_cell_from_units).
+    std::uint16_t row_digits[9];
+    std::uint16_t col_digits[9];
+    std::uint16_t box_digits[9];
 };
 
 // A slot's per-cell arrays by cell index r*9+c, for loops that walk cells by index. The

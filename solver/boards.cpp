@@ -59,6 +59,7 @@ void sync_boards(std::uint8_t w) {
     }
     all.store(s);
     s.lists_current = false;
+    s.write_bytes = true;
 }
 
 bool find_dead_cell_and_sync(std::uint8_t w) {
@@ -76,6 +77,33 @@ bool find_dead_cell_and_sync(std::uint8_t w) {
         s.list_mask[cell] = allowed;
         s.open_digits[cell] = allowed;
         all.add(cell, count_at(s, cell), true, allowed);
+    }
+    all.store(s);
+    s.lists_current = true;
+    s.write_bytes = true;
+    return false;
+}
+
+bool find_dead_cell_from_units(std::uint8_t w) {
+    worker_slot& s = slot[w];
+    s.write_bytes = false;
+    sweep all;
+    for (std::uint8_t cell = 0; cell < 81; ++cell) {
+        if (grid_at(s, cell) != 0) {
+            // A clue: its count and list mask are those of its own level.
+            s.open_digits[cell] = 0;
+            all.add(cell, count_at(s, cell), false, 0);
+            continue;
+        }
+        const std::uint8_t r = cell / 9, c = cell % 9;
+        const auto allowed = static_cast<std::uint16_t>(
+            ~(s.row_digits[r] | s.col_digits[c] | s.box_digits[r / 3 * 3 + c / 3]) & 0x1FF);
+        if (allowed == 0) return true;
+        const auto n = static_cast<std::uint8_t>(std::popcount(allowed));
+        count_at(s, cell) = n;
+        s.list_mask[cell] = allowed;
+        s.open_digits[cell] = allowed;
+        all.add(cell, n, true, allowed);
     }
     all.store(s);
     s.lists_current = true;

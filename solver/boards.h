@@ -68,6 +68,13 @@ void sync_boards(std::uint8_t w);
 // state is then incomplete); otherwise every list is current and all is in step.
 bool find_dead_cell_and_sync(std::uint8_t w);
 
+// The dead-cell test on a slot left by assign_clue_digits_masked: an empty cell's marks are
+// the OR of its three unit masks, so its list is computed from them without any byte being
+// read. Same verdict, and the same derived state as find_dead_cell_and_sync; ban marks and
+// list bytes are not written (write_bytes is false from here on). Cells after a dead one
+// keep whatever counts they had: the check ends there and nothing reads them.
+bool find_dead_cell_from_units(std::uint8_t w);
+
 // Records a new count for `cell` in the count boards.
 inline void note_count(worker_slot& s, std::uint8_t cell, std::uint8_t n) {
     set_bit(s.count_two, cell, n == 2);
@@ -77,26 +84,26 @@ inline void note_count(worker_slot& s, std::uint8_t cell, std::uint8_t n) {
 
 // Rules digit d (1..9) out for an empty cell in which it is still open, and rebuilds the
 // cell's list: exclude_digit for the cells where it changes something.
-inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
-    marks_at(s, cell)[d - 1] = 1;
-    uncount(s, cell, std::uint64_t{1} << (4 * (d - 1)));
-    // An empty cell's list is its open digits (the invariant).
-    const auto open = static_cast<std::uint16_t>(s.open_digits[cell] & ~digit_bit(d));
-    s.open_digits[cell] = open;
+// Sets the list mask and count of a cell to `open`, and its list bytes when they are kept.
+inline void set_list(worker_slot& s, std::uint8_t cell, std::uint16_t open) {
     s.list_mask[cell] = open;
-    const std::uint8_t n = write_list(list_at(s, cell), open);
+    const auto n = static_cast<std::uint8_t>(std::popcount(open));
+    if (s.write_bytes) write_list(list_at(s, cell), open);
     count_at(s, cell) = n;
     note_count(s, cell, n);
 }
 
-// Rebuilds the list of an empty cell from its marks (its open digits).
-inline void refresh_list(worker_slot& s, std::uint8_t cell) {
-    const std::uint16_t open = s.open_digits[cell];
-    s.list_mask[cell] = open;
-    const std::uint8_t n = write_list(list_at(s, cell), open);
-    count_at(s, cell) = n;
-    note_count(s, cell, n);
+inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
+    if (s.write_bytes) marks_at(s, cell)[d - 1] = 1;
+    uncount(s, cell, std::uint64_t{1} << (4 * (d - 1)));
+    // An empty cell's list is its open digits (the invariant).
+    const auto open = static_cast<std::uint16_t>(s.open_digits[cell] & ~digit_bit(d));
+    s.open_digits[cell] = open;
+    set_list(s, cell, open);
 }
+
+// Rebuilds the list of an empty cell from its marks (its open digits).
+inline void refresh_list(worker_slot& s, std::uint8_t cell) { set_list(s, cell, s.open_digits[cell]); }
 
 // exclude_digit on the derived state: rules d out for an empty cell and rebuilds its list.
 // While the lists are known to be current, an empty cell that has d ruled out already is

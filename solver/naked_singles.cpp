@@ -17,7 +17,10 @@ void boards::naked_singles_in_step(std::uint8_t w) {
                 s.outcome = 2;
                 return;
             }
-            if (place(cell, list_at(s, cell)[0], w)) return;
+            // The list's only entry; without list bytes, the only digit of its mask.
+            const auto digit = s.write_bytes ? list_at(s, cell)[0]
+                                             : static_cast<std::uint8_t>(std::countr_zero(s.list_mask[cell]) + 1);
+            if (place(cell, digit, w)) return;
             from = static_cast<std::uint32_t>(bit + 1);
         }
     }

@@ -44,16 +44,9 @@ void run_technique(void (*fn)(std::uint8_t), technique t, solve_profile* profile
     profile->ruled_out[t] += static_cast<std::uint16_t>(count_ban_marks(w) - marks_before);
 }
 
-}  // namespace
-
-void solve_check(std::uint8_t w, solve_profile* profile) {
+// The passes, on a slot whose dead-cell test has passed.
+void run_passes(std::uint8_t w, solve_profile* profile) {
     worker_slot& s = slot[w];
-    // The dead-cell test; when it passes, every empty cell's list is current and the boards
-    // are in step from here on.
-    if (boards::find_dead_cell_and_sync(w)) {
-        s.outcome = 2;
-        return;
-    }
     for (std::uint8_t pass = 0; pass < 9; ++pass) {
         if (profile != nullptr) profile->passes = static_cast<std::uint8_t>(pass + 1);
         const std::uint8_t before = s.remaining;
@@ -80,4 +73,24 @@ void solve_check(std::uint8_t w, solve_profile* profile) {
         }
     }
     // Out of passes: the caller's 0 stays.
+}
+
+}  // namespace
+
+void solve_check(std::uint8_t w, solve_profile* profile) {
+    // The dead-cell test; when it passes, every empty cell's list is current and the boards
+    // are in step from here on.
+    if (boards::find_dead_cell_and_sync(w)) {
+        slot[w].outcome = 2;
+        return;
+    }
+    run_passes(w, profile);
+}
+
+void solve_check_assigned(std::uint8_t w) {
+    if (boards::find_dead_cell_from_units(w)) {
+        slot[w].outcome = 2;
+        return;
+    }
+    run_passes(w, nullptr);
 }
