@@ -75,6 +75,14 @@ struct alignas(64) worker_slot {
     // the bytes are left as they were: no later stage of an attempt reads them, and the
     // next attempt starts from its own assignment.
     bool write_bytes;
+    // Units (bit r, 9 + c, 18 + b) in which some cell's count or list changed since the
+    // naked-pair scan, or the naked-triple scan, of that unit last began. Both scans read
+    // only counts and lists, so a unit whose bit is clear would be scanned on exactly the
+    // state of its last scan, which changed nothing: it is passed over. Set for every unit
+    // by the board syncs and by every list change (boards::set_list); each scan clears a
+    // unit's bit as it begins the unit.
+    std::uint32_t pairs_due;
+    std::uint32_t triples_due;
 
     // Clue digits per unit during the attempt path's assignment (assign_clue_digits_masked):
     // bit d-1 of row_digits[r] is set while a clue of row r holds d, likewise per column and

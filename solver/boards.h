@@ -91,6 +91,17 @@ inline void set_list(worker_slot& s, std::uint8_t cell, std::uint16_t open) {
     if (s.write_bytes) write_list(list_at(s, cell), open);
     count_at(s, cell) = n;
     note_count(s, cell, n);
+    s.pairs_due |= unit_tables.unit_bits[cell];
+    s.triples_due |= unit_tables.unit_bits[cell];
+}
+
+// Takes unit u of `kind` off a scan's due units (pairs_due or triples_due); true when it
+// was due.
+inline bool take_due(std::uint32_t& due, int kind, std::uint8_t u) {
+    const std::uint32_t bit = std::uint32_t{1} << (9 * kind + u);
+    const bool was_due = (due & bit) != 0;
+    due &= ~bit;
+    return was_due;
 }
 
 inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
