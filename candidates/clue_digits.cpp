@@ -72,7 +72,7 @@ void assign_clue_digits(std::uint8_t depth, std::uint8_t w) {
             assign_clue_digits(static_cast<std::uint8_t>(depth + 1), w);
             if (s.outcome == 1 || stopped()) return;
         } else {
-            s.outcome += 1;
+            s.outcome = static_cast<std::uint8_t>(s.outcome + 1);
             return;
         }
 
@@ -125,7 +125,7 @@ void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
                 assign_clue_digits_masked(static_cast<std::uint8_t>(depth + 1), w);
                 if (s.outcome == 1 || stopped()) return;
             } else {
-                s.outcome += 1;
+                s.outcome = static_cast<std::uint8_t>(s.outcome + 1);
                 return;
             }
 

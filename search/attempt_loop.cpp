@@ -24,7 +24,7 @@ bool run_attempt_stages(std::uint8_t w) {
     // and a stop is caught just below.
     assign_clue_digits_masked(0, w);
     if (stopped()) return false;
-    s.outcome = 0;
+    s.outcome = outcome_stuck;
     s.remaining = static_cast<std::uint8_t>(81 - clue_total);
     solve_check_assigned(w);
     return true;
@@ -32,7 +32,7 @@ bool run_attempt_stages(std::uint8_t w) {
 
 bool run_attempt(std::uint8_t w) {
     if (!run_attempt_stages(w)) return true;
-    if (slot[w].outcome != 1) return false;
+    if (slot[w].outcome != outcome_solved) return false;
     // The flag before the stop, so that a driver that sees the stop also sees the flag.
     done[w] = 1;
     searching.store(0, std::memory_order_release);

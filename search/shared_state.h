@@ -43,6 +43,13 @@ struct random_state {
     std::uint32_t script_left;
 };
 
+// The solve check's verdict, as it stands in a slot's outcome byte after the check.
+enum check_outcome : std::uint8_t {
+    outcome_stuck = 0,          // a pass placed nothing, or the passes ran out
+    outcome_solved = 1,         // every cell holds a digit
+    outcome_contradiction = 2,  // an empty cell can take no digit
+};
+
 struct alignas(64) worker_slot {
     std::uint8_t grid[9][9];
     std::uint8_t cand_count[9][9];

@@ -7,13 +7,13 @@
 
 namespace {
 
-// The cells of a unit whose stored count is 2, in position order: their positions and list
-// masks. Returns how many.
-std::uint8_t collect_pairs(const worker_slot& s, const std::uint8_t* cells, std::uint8_t* positions,
-                           std::uint16_t* masks) {
+// The cells of a unit at the positions in `from` (those whose stored count is 2), in
+// position order: their positions and list masks. Returns how many.
+std::uint8_t collect_pairs(const worker_slot& s, const std::uint8_t* cells, std::uint16_t from,
+                           std::uint8_t* positions, std::uint16_t* masks) {
     std::uint8_t k = 0;
-    for (std::uint8_t p = 0; p < 9; ++p) {
-        if (count_at(s, cells[p]) != 2) continue;
+    for (; from != 0; from = static_cast<std::uint16_t>(from & (from - 1))) {
+        const auto p = static_cast<std::uint8_t>(std::countr_zero(from));
         positions[k] = p;
         masks[k] = s.list_mask[cells[p]];
         ++k;
@@ -34,14 +34,15 @@ void naked_pairs_of(std::uint8_t w) {
         if (!boards::take_due(s.pairs_due, kind, u)) continue;
         // Exact skip: no pair without two cells of count 2, and only a finding in this unit
         // could change its counts.
-        if (!boards::at_least_two(boards::gather<kind>(s.count_two, u))) continue;
+        const std::uint16_t small = boards::unit_positions<kind>(s.count_two, u);
+        if (!boards::at_least_two(small)) continue;
         const std::uint8_t* cells = unit_tables.cells[kind][u];
         // Pairs of the collected cells (a, b) in lexicographic order of positions. A finding
         // changes only cells other than its two, so they stay collected; the cells are
         // collected again after every finding and the loops go on from the same positions.
         std::uint8_t positions[9];
         std::uint16_t masks[9];
-        std::uint8_t k = collect_pairs(s, cells, positions, masks);
+        std::uint8_t k = collect_pairs(s, cells, small, positions, masks);
         for (std::uint8_t a = 0; a < k; ++a) {
             for (std::uint8_t b = static_cast<std::uint8_t>(a + 1); b < k; ++b) {
                 // Two lists of two digits have a union of two exactly when they are equal.
@@ -52,7 +53,7 @@ void naked_pairs_of(std::uint8_t w) {
                 const auto keep = static_cast<std::uint16_t>(1u << pa | 1u << pb);
                 boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(std::countr_zero(pair) + 1));
                 boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(16 - std::countl_zero(pair)));
-                k = collect_pairs(s, cells, positions, masks);
+                k = collect_pairs(s, cells, boards::unit_positions<kind>(s.count_two, u), positions, masks);
                 a = index_of(positions, pa);
                 b = index_of(positions, pb);
             }

@@ -14,7 +14,7 @@ void boards::naked_singles_in_step(std::uint8_t w) {
             const int bit = std::countr_zero(due);
             const auto cell = static_cast<std::uint8_t>(27 * b + bit);
             if (count_at(s, cell) == 0) {
-                s.outcome = 2;
+                s.outcome = outcome_contradiction;
                 return;
             }
             // The list's only entry; without list bytes, the only digit of its mask.

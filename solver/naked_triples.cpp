@@ -7,14 +7,13 @@
 
 namespace {
 
-// The cells of a unit whose stored count is 2 or 3, in position order: their positions and
-// list masks. Returns how many.
-std::uint8_t collect_small(const worker_slot& s, const std::uint8_t* cells, std::uint8_t* positions,
-                           std::uint16_t* masks) {
+// The cells of a unit at the positions in `from` (those whose stored count is 2 or 3), in
+// position order: their positions and list masks. Returns how many.
+std::uint8_t collect_small(const worker_slot& s, const std::uint8_t* cells, std::uint16_t from,
+                           std::uint8_t* positions, std::uint16_t* masks) {
     std::uint8_t k = 0;
-    for (std::uint8_t p = 0; p < 9; ++p) {
-        const std::uint8_t n = count_at(s, cells[p]);
-        if (n != 2 && n != 3) continue;
+    for (; from != 0; from = static_cast<std::uint16_t>(from & (from - 1))) {
+        const auto p = static_cast<std::uint8_t>(std::countr_zero(from));
         positions[k] = p;
         masks[k] = s.list_mask[cells[p]];
         ++k;
@@ -22,7 +21,6 @@ std::uint8_t collect_small(const worker_slot& s, const std::uint8_t* cells, std:
     return k;
 }
 
-// Index of position p among the first k collected positions (p is known to be there).
 std::uint8_t index_of(const std::uint8_t* positions, std::uint8_t p) {
     std::uint8_t i = 0;
     while (positions[i] != p) ++i;
@@ -36,7 +34,8 @@ void naked_triples_of(std::uint8_t w) {
         if (!boards::take_due(s.triples_due, kind, u)) continue;
         // Exact skip: no triple without three cells of count 2 or 3, and only a finding in
         // this unit could change its counts.
-        if (!boards::at_least_three(boards::gather<kind>(s.count_two_three, u))) continue;
+        const std::uint16_t small = boards::unit_positions<kind>(s.count_two_three, u);
+        if (!boards::at_least_three(small)) continue;
         const std::uint8_t* cells = unit_tables.cells[kind][u];
         // Triples of the collected cells (a, b, c) in lexicographic order of positions. A
         // finding changes only cells outside its triple, so the triple's cells stay
@@ -44,7 +43,7 @@ void naked_triples_of(std::uint8_t w) {
         // and the loops go on from the same three positions.
         std::uint8_t positions[9];
         std::uint16_t masks[9];
-        std::uint8_t k = collect_small(s, cells, positions, masks);
+        std::uint8_t k = collect_small(s, cells, small, positions, masks);
         for (std::uint8_t a = 0; a < k; ++a) {
             for (std::uint8_t b = static_cast<std::uint8_t>(a + 1); b < k; ++b) {
                 const auto pair = static_cast<std::uint16_t>(masks[a] | masks[b]);
@@ -57,7 +56,7 @@ void naked_triples_of(std::uint8_t w) {
                     for (std::uint16_t rest = digits; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
                         boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(std::countr_zero(rest) + 1));
                     }
-                    k = collect_small(s, cells, positions, masks);
+                    k = collect_small(s, cells, boards::unit_positions<kind>(s.count_two_three, u), positions, masks);
                     a = index_of(positions, pa);
                     b = index_of(positions, pb);
                     c = index_of(positions, pc);

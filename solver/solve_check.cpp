@@ -51,9 +51,9 @@ void run_passes(std::uint8_t w, solve_profile* profile) {
         if (profile != nullptr) profile->passes = static_cast<std::uint8_t>(pass + 1);
         const std::uint8_t before = s.remaining;
         run_technique(boards::hidden_singles_in_step, technique_hidden_singles, profile, w);
-        if (s.outcome != 0) return;
+        if (s.outcome != outcome_stuck) return;
         if (s.remaining == 0) {
-            s.outcome = 1;
+            s.outcome = outcome_solved;
             return;
         }
         // These only rule digits out.
@@ -61,14 +61,14 @@ void run_passes(std::uint8_t w, solve_profile* profile) {
         run_technique(boards::naked_triples_in_step, technique_naked_triples, profile, w);
         run_technique(boards::x_wing_in_step, technique_x_wing, profile, w);
         run_technique(boards::naked_singles_in_step, technique_naked_singles, profile, w);
-        if (s.outcome != 0) return;
+        if (s.outcome != outcome_stuck) return;
         if (s.remaining == 0) {
-            s.outcome = 1;
+            s.outcome = outcome_solved;
             return;
         }
         // Only placements count as progress.
         if (s.remaining == before) {
-            s.outcome = 0;
+            s.outcome = outcome_stuck;
             return;
         }
     }
@@ -81,7 +81,7 @@ void solve_check(std::uint8_t w, solve_profile* profile) {
     // The dead-cell test; when it passes, every empty cell's list is current and the boards
     // are in step from here on.
     if (boards::find_dead_cell_and_sync(w)) {
-        slot[w].outcome = 2;
+        slot[w].outcome = outcome_contradiction;
         return;
     }
     run_passes(w, profile);
@@ -89,7 +89,7 @@ void solve_check(std::uint8_t w, solve_profile* profile) {
 
 void solve_check_assigned(std::uint8_t w) {
     if (boards::find_dead_cell_from_units(w)) {
-        slot[w].outcome = 2;
+        slot[w].outcome = outcome_contradiction;
         return;
     }
     run_passes(w, nullptr);
