@@ -148,6 +148,22 @@ inline std::uint16_t open_positions(const worker_slot& s, int kind, std::uint8_t
     return positions;
 }
 
+// The bits of `words` that lie in unit u, gathered into one word for counting: rows and
+// boxes keep their band bits; a column's bits of the three bands are moved apart so that
+// none collide.
+template <int kind>
+inline std::uint32_t gather(const std::uint32_t* words, std::uint8_t u) {
+    if constexpr (kind == kind_rows) {
+        return words[u / 3] & (0x1FFu << (9 * (u % 3)));
+    } else if constexpr (kind == kind_boxes) {
+        return words[u / 3] & (0x1C0E07u << (3 * (u % 3)));
+    } else {
+        constexpr std::uint32_t column = 0x40201;  // bits 0, 9, 18: one column of a band
+        return ((words[0] >> u) & column) | (((words[1] >> u) & column) << 1) |
+               (((words[2] >> u) & column) << 2);
+    }
+}
+
 // The positions (bit p for position p) of unit u whose bit is set in `words`.
 template <int kind>
 inline std::uint16_t unit_positions(const std::uint32_t* words, std::uint8_t u) {
@@ -157,11 +173,12 @@ inline std::uint16_t unit_positions(const std::uint32_t* words, std::uint8_t u) 
         const std::uint32_t x = words[u / 3] >> (3 * (u % 3));
         return static_cast<std::uint16_t>((x & 7u) | (x >> 6 & 0x38u) | (x >> 12 & 0x1C0u));
     } else {
-        // Rows 3b, 3b+1, 3b+2 of the column lie at bits 0, 9 and 18 of band b shifted by u.
+        // Rows 3b, 3b+1, 3b+2 of the column lie at bits 0, 9 and 18 of band b shifted by u;
+        // the multiply brings them to bits 16, 17 and 18 without carries.
         std::uint32_t positions = 0;
         for (std::uint8_t b = 0; b < 3; ++b) {
-            const std::uint32_t t = (words[b] >> u) & 0x40201u;
-            positions |= ((t | t >> 8 | t >> 16) & 7u) << (3 * b);
+            const std::uint64_t t = (words[b] >> u) & 0x40201u;
+            positions |= static_cast<std::uint32_t>((t * 0x10101u) >> 16 & 7u) << (3 * b);
         }
         return static_cast<std::uint16_t>(positions);
     }

@@ -34,8 +34,8 @@ void naked_pairs_of(std::uint8_t w) {
         if (!boards::take_due(s.pairs_due, kind, u)) continue;
         // Exact skip: no pair without two cells of count 2, and only a finding in this unit
         // could change its counts.
+        if (!boards::at_least_two(boards::gather<kind>(s.count_two, u))) continue;
         const std::uint16_t small = boards::unit_positions<kind>(s.count_two, u);
-        if (!boards::at_least_two(small)) continue;
         const std::uint8_t* cells = unit_tables.cells[kind][u];
         // Pairs of the collected cells (a, b) in lexicographic order of positions. A finding
         // changes only cells other than its two, so they stay collected; the cells are

@@ -34,8 +34,8 @@ void naked_triples_of(std::uint8_t w) {
         if (!boards::take_due(s.triples_due, kind, u)) continue;
         // Exact skip: no triple without three cells of count 2 or 3, and only a finding in
         // this unit could change its counts.
+        if (!boards::at_least_three(boards::gather<kind>(s.count_two_three, u))) continue;
         const std::uint16_t small = boards::unit_positions<kind>(s.count_two_three, u);
-        if (!boards::at_least_three(small)) continue;
         const std::uint8_t* cells = unit_tables.cells[kind][u];
         // Triples of the collected cells (a, b, c) in lexicographic order of positions. A
         // finding changes only cells outside its triple, so the triple's cells stay
