@@ -92,48 +92,72 @@ void begin_masked_attempt(std::uint8_t w) {
 
 void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
     worker_slot& s = slot[w];
-    const std::uint8_t row = s.clue_row[depth];
-    const std::uint8_t col = s.clue_col[depth];
-    const auto box = static_cast<std::uint8_t>(row / 3 * 3 + col / 3);
-    const auto cell = static_cast<std::uint8_t>(row * 9 + col);
-
-    // The rebuild of the clue cell: its marks are the digits of the clues among its peers.
-    const auto allowed =
-        static_cast<std::uint16_t>(~(s.row_digits[row] | s.col_digits[col] | s.box_digits[box]) & 0x1FF);
-    const auto n = static_cast<std::uint8_t>(std::popcount(allowed));
-    count_at(s, cell) = n;
-    s.list_mask[cell] = allowed;
-    if (n == 0) return;
-    const std::uint8_t start = static_cast<std::uint8_t>(draw_random(w) % n);
-    if (s.outcome == 1 || stopped()) return;
-
-    // List positions start..n-1, then 0..start-1: the digits above the first `start` ones,
-    // then those.
-    std::uint16_t from_start = allowed;
-    for (std::uint8_t k = 0; k < start; ++k) from_start = static_cast<std::uint16_t>(from_start & (from_start - 1));
-    const std::uint16_t runs[2] = {from_start, static_cast<std::uint16_t>(allowed ^ from_start)};
-    for (std::uint16_t rest : runs) {
-        for (; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
-            const auto bit = static_cast<std::uint16_t>(rest & -rest);
-            grid_at(s, cell) = static_cast<std::uint8_t>(std::countr_zero(bit) + 1);
-            s.row_digits[row] |= bit;
-            s.col_digits[col] |= bit;
-            s.box_digits[box] |= bit;
-            if (stopped()) return;
-
-            if (depth + 1 < clue_total) {
-                assign_clue_digits_masked(static_cast<std::uint8_t>(depth + 1), w);
-                if (s.outcome == 1 || stopped()) return;
-            } else {
-                s.outcome = static_cast<std::uint8_t>(s.outcome + 1);
-                return;
+    // The recursion of assign_clue_digits as a loop over an explicit stack of levels.
+    struct level {
+        std::uint8_t cell, row, col, box;
+        std::uint16_t later;    // digits still to try from the drawn start on
+        std::uint16_t wrapped;  // then the digits below the start
+        std::uint16_t bit;      // the digit in the cell now
+    };
+    level levels[81];
+    const std::uint8_t top = depth;
+    bool entering = true;
+    for (;;) {
+        level& l = levels[depth];
+        if (entering) {
+            l.row = s.clue_row[depth];
+            l.col = s.clue_col[depth];
+            l.box = static_cast<std::uint8_t>(l.row / 3 * 3 + l.col / 3);
+            l.cell = static_cast<std::uint8_t>(l.row * 9 + l.col);
+            // The rebuild of the clue cell: its marks are the digits of the clues among its peers.
+            const auto allowed = static_cast<std::uint16_t>(
+                ~(s.row_digits[l.row] | s.col_digits[l.col] | s.box_digits[l.box]) & 0x1FF);
+            const auto n = static_cast<std::uint8_t>(std::popcount(allowed));
+            count_at(s, l.cell) = n;
+            s.list_mask[l.cell] = allowed;
+            if (n == 0) {
+                // No digit: the level above goes on with its next one.
+                if (depth == top) return;
+                --depth;
+                entering = false;
+                continue;
             }
-
-            const auto keep = static_cast<std::uint16_t>(~bit);
-            s.row_digits[row] &= keep;
-            s.col_digits[col] &= keep;
-            s.box_digits[box] &= keep;
+            const std::uint8_t start = static_cast<std::uint8_t>(draw_random(w) % n);
+            if (s.outcome == 1 || stopped()) return;
+            // List positions start..n-1, then 0..start-1.
+            std::uint16_t from_start = allowed;
+            for (std::uint8_t k = 0; k < start; ++k) from_start = static_cast<std::uint16_t>(from_start & (from_start - 1));
+            l.later = from_start;
+            l.wrapped = static_cast<std::uint16_t>(allowed ^ from_start);
+        } else {
+            // Back from the level below, which found no complete assignment.
+            if (s.outcome == 1 || stopped()) return;
+            const auto keep = static_cast<std::uint16_t>(~l.bit);
+            s.row_digits[l.row] &= keep;
+            s.col_digits[l.col] &= keep;
+            s.box_digits[l.box] &= keep;
         }
+        std::uint16_t& rest = l.later != 0 ? l.later : l.wrapped;
+        if (rest == 0) {
+            grid_at(s, l.cell) = 0;
+            if (depth == top) return;
+            --depth;
+            entering = false;
+            continue;
+        }
+        l.bit = static_cast<std::uint16_t>(rest & -rest);
+        rest = static_cast<std::uint16_t>(rest & (rest - 1));
+        grid_at(s, l.cell) = static_cast<std::uint8_t>(std::countr_zero(l.bit) + 1);
+        s.row_digits[l.row] |= l.bit;
+        s.col_digits[l.col] |= l.bit;
+        s.box_digits[l.box] |= l.bit;
+        if (stopped()) return;
+        if (depth + 1 < clue_total) {
+            ++depth;
+            entering = true;
+            continue;
+        }
+        s.outcome = static_cast<std::uint8_t>(s.outcome + 1);
+        return;
     }
-    grid_at(s, cell) = 0;
 }
