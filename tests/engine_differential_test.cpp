@@ -123,9 +123,12 @@ void staged_attempt(std::uint8_t w, solve_profile& profile) {
 
 void run_case(const diff_case& k, long attempts) {
     const std::uint8_t w = k.worker;
-    // The staged run uses another slot, seeded like worker w.
+    // The staged run uses another slot, seeded like worker w. It starts zeroed like the
+    // plain slot: list entries that no rebuild has written yet are compared as well (a
+    // reset sets the count to 9 without touching the list).
     const auto staged_w = static_cast<std::uint8_t>((w + 1) % worker_count);
     start_solo_worker(k.base, w);
+    std::memset(&slot[staged_w], 0, sizeof slot[staged_w]);
     seed_random(worker_seed(k.base, w), staged_w);
     reference::slot_state plain;
     reference::start(plain, k.base, w);
