@@ -17,8 +17,10 @@
 //   rng                 the worker's own random generator
 //
 // Below those, the solve check keeps bit boards derived from the arrays above (see
-// solver/boards.h); they are rebuilt from the arrays when a check starts and are
-// meaningless outside one.
+// solver/boards.h); they are rebuilt when a check starts (from the arrays, or on the
+// attempt path from the clue digit masks at the end of the slot) and are meaningless
+// outside one. On the attempt path (run_attempt_stages) the ban marks and list bytes are
+// not written at all; see write_bytes.
 //
 // The lists and counts are derived from the ban marks by rebuild_candidates() and are
 // correct for an empty cell only after a rebuild since its marks last changed. A filled
