@@ -8,7 +8,7 @@
 // that its callers can read: every ban mark, every count, and each list up to its count.
 //
 // CLUE20_DIFF_ATTEMPTS (attempts per case) and CLUE20_DIFF_CASES (number of cases) widen
-// the run, e.g. 250000 and 8 for two million attempts.
+// the run, e.g. 50000 and 40 for two million attempts over forty seeds and workers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
