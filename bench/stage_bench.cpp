@@ -4,6 +4,11 @@
 // played up to the point where the stage starts, and each slot is copied aside. Every
 // iteration copies one recorded slot back (BM_RestoreSlot measures that copy alone) and runs
 // the stage on it, cycling through the recordings so that the mix of states is realistic.
+//
+// Each stage comes in two forms: "Bytes" is the form that keeps every ban mark and list
+// byte (the public functions, and the only form the engine had before the attempt path
+// moved to masks); "Attempt" is the form run_attempt_stages runs (masked clue digits, the
+// dead-cell test from the unit masks, techniques that write no ban or list bytes).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -27,29 +32,38 @@ constexpr std::size_t recorded = 512;
 enum class point { before_clue_digits, before_solve_check, before_hidden_singles, before_pairs,
                    before_triples, before_x_wing, before_naked_singles };
 
-// Slots of consecutive attempts of worker 0 (seed 1), each taken at `at` in the first pass.
-std::vector<worker_slot> record(point at) {
+// Slots of consecutive attempts of worker 0 (seed 1), each taken at `at` in the first pass,
+// played on the attempt path (`masked`) or the byte-keeping path.
+std::vector<worker_slot> record(point at, bool masked) {
     std::vector<worker_slot> slots;
     seed_random(1, w);
     searching.store(1);
     clue_total = 20;
     while (slots.size() < recorded) {
         worker_slot& s = slot[w];
-        if (at == point::before_clue_digits) {
+        if (masked) {
+            begin_masked_attempt(w);
+        } else {
             reset_slot(w);
-            build_layout(w);
-            slots.push_back(s);
-            s.outcome = 0;
-            assign_clue_digits(0, w);
-            continue;
         }
-        play_attempt_clues(w);
+        build_layout(w);
+        s.outcome = 0;
+        if (at == point::before_clue_digits) {
+            slots.push_back(s);
+        }
+        if (masked) {
+            assign_clue_digits_masked(0, w);
+        } else {
+            assign_clue_digits(0, w);
+        }
+        if (at == point::before_clue_digits) continue;
         prepare_solve_check(w);
         if (at == point::before_solve_check) {
             slots.push_back(s);
             continue;
         }
-        if (boards::find_dead_cell_and_sync(w)) continue;  // no pass runs on these
+        const bool dead = masked ? boards::find_dead_cell_from_units(w) : boards::find_dead_cell_and_sync(w);
+        if (dead) continue;  // no pass runs on these
         void (*const stages[])(std::uint8_t) = {boards::hidden_singles_in_step, boards::naked_pairs_in_step,
                                                  boards::naked_triples_in_step, boards::x_wing_in_step};
         const int wanted = static_cast<int>(at) - static_cast<int>(point::before_hidden_singles);
@@ -60,8 +74,8 @@ std::vector<worker_slot> record(point at) {
 }
 
 template <typename Stage>
-void run_on_recordings(benchmark::State& state, point at, Stage stage) {
-    const std::vector<worker_slot> slots = record(at);
+void run_on_recordings(benchmark::State& state, point at, bool masked, Stage stage) {
+    const std::vector<worker_slot> slots = record(at, masked);
     std::size_t i = 0;
     for (auto _ : state) {
         slot[w] = slots[i];
@@ -82,55 +96,64 @@ void BM_Attempt(benchmark::State& state) {
 }
 
 void BM_RestoreSlot(benchmark::State& state) {
-    run_on_recordings(state, point::before_solve_check, [] {});
+    run_on_recordings(state, point::before_solve_check, false, [] {});
 }
 
-void BM_ClueDigits(benchmark::State& state) {
-    run_on_recordings(state, point::before_clue_digits, [] {
+void BM_ClueDigitsBytes(benchmark::State& state) {
+    run_on_recordings(state, point::before_clue_digits, false, [] {
         slot[w].outcome = 0;
         assign_clue_digits(0, w);
     });
 }
 
-void BM_DeadCellTest(benchmark::State& state) {
-    run_on_recordings(state, point::before_solve_check, [] { boards::find_dead_cell_and_sync(w); });
+void BM_ClueDigitsAttempt(benchmark::State& state) {
+    run_on_recordings(state, point::before_clue_digits, true, [] {
+        slot[w].outcome = 0;
+        assign_clue_digits_masked(0, w);
+    });
 }
 
-void BM_SolveCheck(benchmark::State& state) {
-    run_on_recordings(state, point::before_solve_check, [] { solve_check(w); });
+void BM_DeadCellTestBytes(benchmark::State& state) {
+    run_on_recordings(state, point::before_solve_check, false, [] { boards::find_dead_cell_and_sync(w); });
 }
 
-void BM_HiddenSingles(benchmark::State& state) {
-    run_on_recordings(state, point::before_hidden_singles, [] { boards::hidden_singles_in_step(w); });
+void BM_DeadCellTestAttempt(benchmark::State& state) {
+    run_on_recordings(state, point::before_solve_check, true, [] { boards::find_dead_cell_from_units(w); });
 }
 
-void BM_NakedPairs(benchmark::State& state) {
-    run_on_recordings(state, point::before_pairs, [] { boards::naked_pairs_in_step(w); });
+void BM_SolveCheckBytes(benchmark::State& state) {
+    run_on_recordings(state, point::before_solve_check, false, [] { solve_check(w); });
 }
 
-void BM_NakedTriples(benchmark::State& state) {
-    run_on_recordings(state, point::before_triples, [] { boards::naked_triples_in_step(w); });
+void BM_SolveCheckAttempt(benchmark::State& state) {
+    run_on_recordings(state, point::before_solve_check, true, [] { solve_check_assigned(w); });
 }
 
-void BM_XWing(benchmark::State& state) {
-    run_on_recordings(state, point::before_x_wing, [] { boards::x_wing_in_step(w); });
-}
-
-void BM_NakedSingles(benchmark::State& state) {
-    run_on_recordings(state, point::before_naked_singles, [] { boards::naked_singles_in_step(w); });
+// The techniques, in-step, on both paths' recordings (the argument: 0 bytes, 1 attempt).
+template <void (*technique)(std::uint8_t), point at>
+void BM_Technique(benchmark::State& state) {
+    run_on_recordings(state, at, state.range(0) == 1, [] { technique(w); });
 }
 
 }  // namespace
 
 BENCHMARK(BM_Attempt);
 BENCHMARK(BM_RestoreSlot);
-BENCHMARK(BM_ClueDigits);
-BENCHMARK(BM_DeadCellTest);
-BENCHMARK(BM_SolveCheck);
-BENCHMARK(BM_HiddenSingles);
-BENCHMARK(BM_NakedPairs);
-BENCHMARK(BM_NakedTriples);
-BENCHMARK(BM_XWing);
-BENCHMARK(BM_NakedSingles);
+BENCHMARK(BM_ClueDigitsBytes);
+BENCHMARK(BM_ClueDigitsAttempt);
+BENCHMARK(BM_DeadCellTestBytes);
+BENCHMARK(BM_DeadCellTestAttempt);
+BENCHMARK(BM_SolveCheckBytes);
+BENCHMARK(BM_SolveCheckAttempt);
+BENCHMARK_TEMPLATE(BM_Technique, boards::hidden_singles_in_step, point::before_hidden_singles)
+    ->Name("BM_HiddenSingles")->ArgName("attempt")->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(BM_Technique, boards::naked_pairs_in_step, point::before_pairs)
+    ->Name("BM_NakedPairs")->ArgName("attempt")->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(BM_Technique, boards::naked_triples_in_step, point::before_triples)
+    ->Name("BM_NakedTriples")->ArgName("attempt")->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(BM_Technique, boards::x_wing_in_step, point::before_x_wing)
+    ->Name("BM_XWing")->ArgName("attempt")->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(BM_Technique, boards::naked_singles_in_step, point::before_naked_singles)
+    ->Name("BM_NakedSingles")->ArgName("attempt")->Arg(0)->Arg(1);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,8 @@
 #include "candidates/clue_digits.h"
 
+#include <bit>
+#include <cstring>
+
 #include "candidates/candidate_list.h"
 #include "candidates/candidate_model.h"
 #include "search/random.h"
@@ -69,7 +72,7 @@ void assign_clue_digits(std::uint8_t depth, std::uint8_t w) {
             assign_clue_digits(static_cast<std::uint8_t>(depth + 1), w);
             if (s.outcome == 1 || stopped()) return;
         } else {
-            s.outcome += 1;
+            s.outcome = static_cast<std::uint8_t>(s.outcome + 1);
             return;
         }
 
@@ -77,4 +80,84 @@ void assign_clue_digits(std::uint8_t depth, std::uint8_t w) {
         for (std::uint8_t j = 0; j < marks; ++j) marks_at(s, marked[j])[digit - 1] = 0;
     }
     s.grid[row][col] = 0;
+}
+
+void begin_masked_attempt(std::uint8_t w) {
+    worker_slot& s = slot[w];
+    std::memset(s.grid, 0, sizeof s.grid);
+    std::memset(s.row_digits, 0, sizeof s.row_digits);
+    std::memset(s.col_digits, 0, sizeof s.col_digits);
+    std::memset(s.box_digits, 0, sizeof s.box_digits);
+}
+
+void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
+    worker_slot& s = slot[w];
+    // The recursion of assign_clue_digits as a loop over an explicit stack of levels.
+    struct level {
+        std::uint8_t cell, row, col, box;
+        std::uint16_t later;    // digits still to try from the drawn start on
+        std::uint16_t wrapped;  // then the digits below the start
+        std::uint16_t bit;      // the digit in the cell now
+    };
+    level levels[81];
+    const std::uint8_t top = depth;
+    bool entering = true;
+    for (;;) {
+        level& l = levels[depth];
+        if (entering) {
+            l.row = s.clue_row[depth];
+            l.col = s.clue_col[depth];
+            l.box = static_cast<std::uint8_t>(l.row / 3 * 3 + l.col / 3);
+            l.cell = static_cast<std::uint8_t>(l.row * 9 + l.col);
+            // The rebuild of the clue cell: its marks are the digits of the clues among its peers.
+            const auto allowed = static_cast<std::uint16_t>(
+                ~(s.row_digits[l.row] | s.col_digits[l.col] | s.box_digits[l.box]) & 0x1FF);
+            const auto n = static_cast<std::uint8_t>(std::popcount(allowed));
+            count_at(s, l.cell) = n;
+            s.list_mask[l.cell] = allowed;
+            if (n == 0) {
+                // No digit: the level above goes on with its next one.
+                if (depth == top) return;
+                --depth;
+                entering = false;
+                continue;
+            }
+            const std::uint8_t start = static_cast<std::uint8_t>(draw_random(w) % n);
+            if (s.outcome == 1 || stopped()) return;
+            // List positions start..n-1, then 0..start-1.
+            std::uint16_t from_start = allowed;
+            for (std::uint8_t k = 0; k < start; ++k) from_start = static_cast<std::uint16_t>(from_start & (from_start - 1));
+            l.later = from_start;
+            l.wrapped = static_cast<std::uint16_t>(allowed ^ from_start);
+        } else {
+            // Back from the level below, which found no complete assignment.
+            if (s.outcome == 1 || stopped()) return;
+            const auto keep = static_cast<std::uint16_t>(~l.bit);
+            s.row_digits[l.row] &= keep;
+            s.col_digits[l.col] &= keep;
+            s.box_digits[l.box] &= keep;
+        }
+        std::uint16_t& rest = l.later != 0 ? l.later : l.wrapped;
+        if (rest == 0) {
+            grid_at(s, l.cell) = 0;
+            if (depth == top) return;
+            --depth;
+            entering = false;
+            continue;
+        }
+        l.bit = static_cast<std::uint16_t>(rest & -rest);
+        rest = static_cast<std::uint16_t>(rest & (rest - 1));
+        grid_at(s, l.cell) = static_cast<std::uint8_t>(std::countr_zero(l.bit) + 1);
+        s.row_digits[l.row] |= l.bit;
+        s.col_digits[l.col] |= l.bit;
+        s.box_digits[l.box] |= l.bit;
+        if (stopped()) return;
+        if (depth + 1 < clue_total) {
+            ++depth;
+            entering = true;
+            continue;
+        }
+        s.outcome = static_cast<std::uint8_t>(s.outcome + 1);
+        return;
+    }
 }

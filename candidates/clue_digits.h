@@ -10,6 +10,18 @@
 // every level return at once, leaving the slot part-way.
 void assign_clue_digits(std::uint8_t depth, std::uint8_t w);
 
+// The same search on the attempt path, with the same draws, digits and outcome, kept in
+// the per-unit clue digit masks (row_digits, col_digits, box_digits) instead of peer ban
+// marks: a cell's ban marks during the search are exactly the digits of the clues among its
+// peers, which is the OR of its three unit masks. Each clue cell gets, at its own level,
+// the count and list mask a rebuild would give it (count byte and list_mask); the ban
+// marks and list bytes of the slot are not written. Starts from begin_masked_attempt.
+void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w);
+
+// Clears what the masked assignment and the check after it read: the grid and the unit
+// masks. Counts, marks and lists are left; the attempt path writes every count it reads.
+void begin_masked_attempt(std::uint8_t w);
+
 // Leaves slot w as a completed assignment of these clues would: the slot is reset, the
 // clue cells are written to clue_row/clue_col in the given order, and each clue in turn has
 // its cell rebuilt, its digit written and the digit ruled out for its empty peers.

@@ -13,23 +13,26 @@ bool stopped() { return searching.load(std::memory_order_acquire) == 0; }
 
 bool run_attempt_stages(std::uint8_t w) {
     worker_slot& s = slot[w];
-    reset_slot(w);
+    // The masked stages: same draws, outcomes and grid as reset_slot, assign_clue_digits
+    // and solve_check, without writing ban marks or list bytes, which no stage of an
+    // attempt reads (see worker_slot::write_bytes).
+    begin_masked_attempt(w);
     build_layout(w);
     if (stopped()) return false;
     s.outcome = 0;
     // Its result is not examined: with distinct clue cells an assignment always exists,
     // and a stop is caught just below.
-    assign_clue_digits(0, w);
+    assign_clue_digits_masked(0, w);
     if (stopped()) return false;
-    s.outcome = 0;
+    s.outcome = outcome_stuck;
     s.remaining = static_cast<std::uint8_t>(81 - clue_total);
-    solve_check(w);
+    solve_check_assigned(w);
     return true;
 }
 
 bool run_attempt(std::uint8_t w) {
     if (!run_attempt_stages(w)) return true;
-    if (slot[w].outcome != 1) return false;
+    if (slot[w].outcome != outcome_solved) return false;
     // The flag before the stop, so that a driver that sees the stop also sees the flag.
     done[w] = 1;
     searching.store(0, std::memory_order_release);

@@ -17,8 +17,10 @@
 //   rng                 the worker's own random generator
 //
 // Below those, the solve check keeps bit boards derived from the arrays above (see
-// solver/boards.h); they are rebuilt from the arrays when a check starts and are
-// meaningless outside one.
+// solver/boards.h); they are rebuilt when a check starts (from the arrays, or on the
+// attempt path from the clue digit masks at the end of the slot) and are meaningless
+// outside one. On the attempt path (run_attempt_stages) the ban marks and list bytes are
+// not written at all; see write_bytes.
 //
 // The lists and counts are derived from the ban marks by rebuild_candidates() and are
 // correct for an empty cell only after a rebuild since its marks last changed. A filled
@@ -41,6 +43,13 @@ struct random_state {
     std::uint32_t x;
     const std::uint16_t* script;
     std::uint32_t script_left;
+};
+
+// The solve check's verdict, as it stands in a slot's outcome byte after the check.
+enum check_outcome : std::uint8_t {
+    outcome_stuck = 0,          // a pass placed nothing, or the passes ran out
+    outcome_solved = 1,         // every cell holds a digit
+    outcome_contradiction = 2,  // an empty cell can take no digit
 };
 
 struct alignas(64) worker_slot {
@@ -69,6 +78,29 @@ struct alignas(64) worker_slot {
     // True when every empty cell's list is known to match its ban marks (from the check's
     // dead-cell test on); false after a plain resync, when any list may lag behind.
     bool lists_current;
+    // True when the check also writes the ban marks and list bytes of the cells it changes
+    // (a slot handed in through the public functions, whose callers read those bytes). False
+    // on the attempt path, where the masks above are the only record the check reads and
+    // the bytes are left as they were: no later stage of an attempt reads them, and the
+    // next attempt starts from its own assignment.
+    bool write_bytes;
+    // Units (bit r, 9 + c, 18 + b) in which some cell's count or list changed since the
+    // naked-pair scan, or the naked-triple scan, of that unit last began. Both scans read
+    // only counts and lists, so a unit whose bit is clear would be scanned on exactly the
+    // state of its last scan, which changed nothing: it is passed over. Set for every unit
+    // by the board syncs and by every list change (boards::set_list); each scan clears a
+    // unit's bit as it begins the unit.
+    std::uint32_t pairs_due;
+    std::uint32_t triples_due;
+
+    // Clue digits per unit during the attempt path's assignment (assign_clue_digits_masked):
+    // bit d-1 of row_digits[r] is set while a clue of row r holds d, likewise per column and
+    // box (boxes numbered row by row). No unit ever holds a digit twice there, so taking a
+    // clue back clears its bits. Kept by that assignment alone; read by the dead-cell test
+    // that starts the check after it (boards::find_dead_cell_from_units).
+    std::uint16_t row_digits[9];
+    std::uint16_t col_digits[9];
+    std::uint16_t box_digits[9];
 };
 
 // A slot's per-cell arrays by cell index r*9+c, for loops that walk cells by index. The

@@ -23,6 +23,8 @@ struct tables {
     std::uint8_t peer_list[81][20] = {};
     // The units of each cell as one numbering: row r, 9 + column c, 18 + box b.
     std::uint8_t units_of[81][3] = {};
+    // The same three units as bits of one word (bit r, 9 + c, 18 + b).
+    std::uint32_t unit_bits[81] = {};
 };
 
 constexpr tables make_tables() {
@@ -39,6 +41,7 @@ constexpr tables make_tables() {
         t.units_of[cell][0] = static_cast<std::uint8_t>(r);
         t.units_of[cell][1] = static_cast<std::uint8_t>(9 + c);
         t.units_of[cell][2] = static_cast<std::uint8_t>(18 + b);
+        t.unit_bits[cell] = 1u << r | 1u << (9 + c) | 1u << (18 + b);
         int n = 0;
         for (int p = 0; p < 9; ++p) {
             if (p != c) t.peer_list[cell][n++] = cell_at(0, r, p);

@@ -4,6 +4,8 @@ namespace boards {
 
 namespace {
 
+constexpr std::uint32_t all_units = (std::uint32_t{1} << 27) - 1;
+
 // The derived state of a grid, gathered in locals cell by cell (in row order) and stored
 // once at the end.
 struct sweep {
@@ -31,6 +33,8 @@ struct sweep {
             s.count_low[b] = low[b];
         }
         for (std::uint8_t unit = 0; unit < 27; ++unit) s.open_counts[unit] = counts[unit];
+        s.pairs_due = all_units;
+        s.triples_due = all_units;
     }
 };
 
@@ -59,6 +63,7 @@ void sync_boards(std::uint8_t w) {
     }
     all.store(s);
     s.lists_current = false;
+    s.write_bytes = true;
 }
 
 bool find_dead_cell_and_sync(std::uint8_t w) {
@@ -78,6 +83,61 @@ bool find_dead_cell_and_sync(std::uint8_t w) {
         all.add(cell, count_at(s, cell), true, allowed);
     }
     all.store(s);
+    s.lists_current = true;
+    s.write_bytes = true;
+    return false;
+}
+
+bool find_dead_cell_from_units(std::uint8_t w) {
+    worker_slot& s = slot[w];
+    s.write_bytes = false;
+    std::uint32_t empty[3] = {}, two[3] = {}, two_three[3] = {}, low[3] = {};
+    std::uint64_t column_counts[9] = {}, box_counts[9] = {};
+    std::uint8_t cell = 0;
+    for (std::uint8_t r = 0; r < 9; ++r) {
+        const std::uint8_t band = r / 3;
+        const std::uint16_t row_taken = s.row_digits[r];
+        const std::uint16_t* box_taken = s.box_digits + 3 * band;
+        std::uint64_t row_count = 0;
+        for (std::uint8_t c = 0; c < 9; ++c, ++cell) {
+            const std::uint32_t bit = std::uint32_t{1} << (cell - 27 * band);
+            std::uint8_t n;
+            if (grid_at(s, cell) != 0) {
+                // A clue: its count and list mask are those of its own level.
+                s.open_digits[cell] = 0;
+                n = count_at(s, cell);
+            } else {
+                const auto allowed =
+                    static_cast<std::uint16_t>(~(row_taken | s.col_digits[c] | box_taken[c / 3]) & 0x1FF);
+                if (allowed == 0) return true;
+                n = static_cast<std::uint8_t>(std::popcount(allowed));
+                count_at(s, cell) = n;
+                s.list_mask[cell] = allowed;
+                s.open_digits[cell] = allowed;
+                empty[band] |= bit;
+                const std::uint64_t spread = spread_digits[allowed];
+                row_count += spread;
+                column_counts[c] += spread;
+                box_counts[3 * band + c / 3] += spread;
+            }
+            two[band] |= n == 2 ? bit : 0;
+            two_three[band] |= (n == 2 || n == 3) ? bit : 0;
+            low[band] |= n <= 1 ? bit : 0;
+        }
+        s.open_counts[r] = row_count;
+    }
+    for (std::uint8_t u = 0; u < 9; ++u) {
+        s.open_counts[9 + u] = column_counts[u];
+        s.open_counts[18 + u] = box_counts[u];
+    }
+    for (std::uint8_t b = 0; b < 3; ++b) {
+        s.empty_cells[b] = empty[b];
+        s.count_two[b] = two[b];
+        s.count_two_three[b] = two_three[b];
+        s.count_low[b] = low[b];
+    }
+    s.pairs_due = all_units;
+    s.triples_due = all_units;
     s.lists_current = true;
     return false;
 }

@@ -1,9 +1,12 @@
 // Derived state of the solve check, and the in-step forms of its two operations.
 //
 // While a check runs, the slot's derived state (search/shared_state.h: list masks, open
-// digits and count boards) is kept exactly in step with grid, ban, cand_list and
-// cand_count, so that the techniques can test a unit with a few word operations instead of
-// visiting digits one at a time.
+// digits, count boards and the units due for the pair and triple scans) is kept exactly in
+// step with grid, cand_count and the candidate record, so that the techniques can test a
+// unit with a few word operations instead of visiting digits one at a time. The record is
+// the ban and cand_list bytes when the slot came in through the public functions
+// (write_bytes, kept in step as well); on the attempt path it is open_digits and list_mask
+// themselves, and those bytes are not written.
 //
 // During a check every empty cell's list holds exactly the digits whose ban mark is 0 (the
 // check's invariant, `lists_current`). Under it, rebuilding a cell whose marks did not
@@ -68,6 +71,13 @@ void sync_boards(std::uint8_t w);
 // state is then incomplete); otherwise every list is current and all is in step.
 bool find_dead_cell_and_sync(std::uint8_t w);
 
+// The dead-cell test on a slot left by assign_clue_digits_masked: an empty cell's marks are
+// the OR of its three unit masks, so its list is computed from them without any byte being
+// read. Same verdict, and the same derived state as find_dead_cell_and_sync; ban marks and
+// list bytes are not written (write_bytes is false from here on). Cells after a dead one
+// keep whatever counts they had: the check ends there and nothing reads them.
+bool find_dead_cell_from_units(std::uint8_t w);
+
 // Records a new count for `cell` in the count boards.
 inline void note_count(worker_slot& s, std::uint8_t cell, std::uint8_t n) {
     set_bit(s.count_two, cell, n == 2);
@@ -77,26 +87,37 @@ inline void note_count(worker_slot& s, std::uint8_t cell, std::uint8_t n) {
 
 // Rules digit d (1..9) out for an empty cell in which it is still open, and rebuilds the
 // cell's list: exclude_digit for the cells where it changes something.
+// Sets the list mask and count of a cell to `open`, and its list bytes when they are kept.
+inline void set_list(worker_slot& s, std::uint8_t cell, std::uint16_t open) {
+    s.list_mask[cell] = open;
+    const auto n = static_cast<std::uint8_t>(std::popcount(open));
+    if (s.write_bytes) write_list(list_at(s, cell), open);
+    count_at(s, cell) = n;
+    note_count(s, cell, n);
+    s.pairs_due |= unit_tables.unit_bits[cell];
+    s.triples_due |= unit_tables.unit_bits[cell];
+}
+
+// Takes unit u of `kind` off a scan's due units (pairs_due or triples_due); true when it
+// was due.
+inline bool take_due(std::uint32_t& due, int kind, std::uint8_t u) {
+    const std::uint32_t bit = std::uint32_t{1} << (9 * kind + u);
+    const bool was_due = (due & bit) != 0;
+    due &= ~bit;
+    return was_due;
+}
+
 inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
-    marks_at(s, cell)[d - 1] = 1;
+    if (s.write_bytes) marks_at(s, cell)[d - 1] = 1;
     uncount(s, cell, std::uint64_t{1} << (4 * (d - 1)));
     // An empty cell's list is its open digits (the invariant).
     const auto open = static_cast<std::uint16_t>(s.open_digits[cell] & ~digit_bit(d));
     s.open_digits[cell] = open;
-    s.list_mask[cell] = open;
-    const std::uint8_t n = write_list(list_at(s, cell), open);
-    count_at(s, cell) = n;
-    note_count(s, cell, n);
+    set_list(s, cell, open);
 }
 
 // Rebuilds the list of an empty cell from its marks (its open digits).
-inline void refresh_list(worker_slot& s, std::uint8_t cell) {
-    const std::uint16_t open = s.open_digits[cell];
-    s.list_mask[cell] = open;
-    const std::uint8_t n = write_list(list_at(s, cell), open);
-    count_at(s, cell) = n;
-    note_count(s, cell, n);
-}
+inline void refresh_list(worker_slot& s, std::uint8_t cell) { set_list(s, cell, s.open_digits[cell]); }
 
 // exclude_digit on the derived state: rules d out for an empty cell and rebuilds its list.
 // While the lists are known to be current, an empty cell that has d ruled out already is
@@ -143,6 +164,26 @@ inline std::uint32_t gather(const std::uint32_t* words, std::uint8_t u) {
         constexpr std::uint32_t column = 0x40201;  // bits 0, 9, 18: one column of a band
         return ((words[0] >> u) & column) | (((words[1] >> u) & column) << 1) |
                (((words[2] >> u) & column) << 2);
+    }
+}
+
+// The positions (bit p for position p) of unit u whose bit is set in `words`.
+template <int kind>
+inline std::uint16_t unit_positions(const std::uint32_t* words, std::uint8_t u) {
+    if constexpr (kind == kind_rows) {
+        return static_cast<std::uint16_t>((words[u / 3] >> (9 * (u % 3))) & 0x1FFu);
+    } else if constexpr (kind == kind_boxes) {
+        const std::uint32_t x = words[u / 3] >> (3 * (u % 3));
+        return static_cast<std::uint16_t>((x & 7u) | (x >> 6 & 0x38u) | (x >> 12 & 0x1C0u));
+    } else {
+        // Rows 3b, 3b+1, 3b+2 of the column lie at bits 0, 9 and 18 of band b shifted by u;
+        // the multiply brings them to bits 16, 17 and 18 without carries.
+        std::uint32_t positions = 0;
+        for (std::uint8_t b = 0; b < 3; ++b) {
+            const std::uint64_t t = (words[b] >> u) & 0x40201u;
+            positions |= static_cast<std::uint32_t>((t * 0x10101u) >> 16 & 7u) << (3 * b);
+        }
+        return static_cast<std::uint16_t>(positions);
     }
 }
 

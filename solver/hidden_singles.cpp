@@ -9,26 +9,29 @@ namespace {
 template <int kind>
 void hidden_singles_of(std::uint8_t w) {
     worker_slot& s = slot[w];
-    // single[u]: digits open in exactly one cell of unit u (nibble flags); any: their
-    // union. Recounted after every placement, which can make later units single (or
-    // empty) for any digit.
+    // single[u]: digits open in exactly one cell of unit u (nibble flags); any: a superset
+    // of their union. A placement of d in unit u changes the counts of the other digits only
+    // in unit u (its cell's own open digits), and the counts of d in the units of the
+    // peers; so u is recounted, and the rest of d's sweep reads the live counts.
     std::uint64_t single[9];
     std::uint64_t any = 0;
-    const auto recount = [&] {
-        any = 0;
-        for (std::uint8_t u = 0; u < 9; ++u) {
-            single[u] = boards::digits_counted(s.open_counts[boards::unit_number(kind, u)], 1);
-            any |= single[u];
-        }
-    };
-    recount();
+    for (std::uint8_t u = 0; u < 9; ++u) {
+        single[u] = boards::digits_counted(s.open_counts[boards::unit_number(kind, u)], 1);
+        any |= single[u];
+    }
     for (std::uint8_t d = 1; d <= 9; ++d) {
-        const std::uint64_t flag = std::uint64_t{8} << (4 * (d - 1));
-        for (std::uint8_t u = 0; u < 9 && (any & flag) != 0; ++u) {
-            if ((single[u] & flag) == 0) continue;
+        const unsigned shift = 4u * (d - 1u);
+        const std::uint64_t flag = std::uint64_t{8} << shift;
+        if ((any & flag) == 0) continue;
+        bool live = false;
+        for (std::uint8_t u = 0; u < 9; ++u) {
+            const std::uint8_t unit = boards::unit_number(kind, u);
+            if (live ? ((s.open_counts[unit] >> shift) & 0xF) != 1 : (single[u] & flag) == 0) continue;
             const int p = std::countr_zero(boards::open_positions(s, kind, u, d));
             if (boards::place(unit_tables.cells[kind][u][p], d, w)) return;
-            recount();
+            live = true;
+            single[u] = boards::digits_counted(s.open_counts[unit], 1);
+            any |= single[u];
         }
     }
 }
@@ -39,12 +42,12 @@ void boards::hidden_singles_in_step(std::uint8_t w) {
     worker_slot& s = slot[w];
     hidden_singles_of<kind_rows>(w);
     if (s.remaining == 0) {
-        s.outcome = 1;
+        s.outcome = outcome_solved;
         return;
     }
     hidden_singles_of<kind_columns>(w);
     if (s.remaining == 0) {
-        s.outcome = 1;
+        s.outcome = outcome_solved;
         return;
     }
     // A grid completed by the box sweep is declared solved by the driver.

@@ -14,10 +14,13 @@ void boards::naked_singles_in_step(std::uint8_t w) {
             const int bit = std::countr_zero(due);
             const auto cell = static_cast<std::uint8_t>(27 * b + bit);
             if (count_at(s, cell) == 0) {
-                s.outcome = 2;
+                s.outcome = outcome_contradiction;
                 return;
             }
-            if (place(cell, list_at(s, cell)[0], w)) return;
+            // The list's only entry; without list bytes, the only digit of its mask.
+            const auto digit = s.write_bytes ? list_at(s, cell)[0]
+                                             : static_cast<std::uint8_t>(std::countr_zero(s.list_mask[cell]) + 1);
+            if (place(cell, digit, w)) return;
             from = static_cast<std::uint32_t>(bit + 1);
         }
     }

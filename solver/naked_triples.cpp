@@ -7,45 +7,59 @@
 
 namespace {
 
-// Positions of unit `cells` whose stored count is 2 or 3, as a 9-bit mask.
-std::uint16_t small_positions(const worker_slot& s, const std::uint8_t* cells) {
-    std::uint16_t positions = 0;
-    for (std::uint8_t p = 0; p < 9; ++p) {
-        const std::uint8_t n = count_at(s, cells[p]);
-        positions = static_cast<std::uint16_t>(positions | (n == 2 || n == 3) << p);
+// The cells of a unit at the positions in `from` (those whose stored count is 2 or 3), in
+// position order: their positions and list masks. Returns how many.
+std::uint8_t collect_small(const worker_slot& s, const std::uint8_t* cells, std::uint16_t from,
+                           std::uint8_t* positions, std::uint16_t* masks) {
+    std::uint8_t k = 0;
+    for (; from != 0; from = static_cast<std::uint16_t>(from & (from - 1))) {
+        const auto p = static_cast<std::uint8_t>(std::countr_zero(from));
+        positions[k] = p;
+        masks[k] = s.list_mask[cells[p]];
+        ++k;
     }
-    return positions;
+    return k;
 }
 
-// The lowest position of `positions` from `from` on, or 9.
-int next_position(std::uint16_t positions, int from) {
-    return std::countr_zero(static_cast<std::uint16_t>((positions >> from << from) | 0x200));
+std::uint8_t index_of(const std::uint8_t* positions, std::uint8_t p) {
+    std::uint8_t i = 0;
+    while (positions[i] != p) ++i;
+    return i;
 }
 
 template <int kind>
 void naked_triples_of(std::uint8_t w) {
     worker_slot& s = slot[w];
     for (std::uint8_t u = 0; u < 9; ++u) {
+        if (!boards::take_due(s.triples_due, kind, u)) continue;
         // Exact skip: no triple without three cells of count 2 or 3, and only a finding in
         // this unit could change its counts.
         if (!boards::at_least_three(boards::gather<kind>(s.count_two_three, u))) continue;
+        const std::uint16_t small = boards::unit_positions<kind>(s.count_two_three, u);
         const std::uint8_t* cells = unit_tables.cells[kind][u];
-        // Triples (j, k, m) of positions that pass the count test, in lexicographic order.
-        // A finding changes only cells outside its triple, so j and k keep passing while the
-        // loops inside run; the positions are read again after every finding.
-        std::uint16_t small = small_positions(s, cells);
-        for (int j = next_position(small, 0); j < 9; j = next_position(small, j + 1)) {
-            for (int k = next_position(small, j + 1); k < 9; k = next_position(small, k + 1)) {
-                const auto pair = static_cast<std::uint16_t>(s.list_mask[cells[j]] | s.list_mask[cells[k]]);
+        // Triples of the collected cells (a, b, c) in lexicographic order of positions. A
+        // finding changes only cells outside its triple, so the triple's cells stay
+        // collected with the same lists; the cells are collected again after every finding
+        // and the loops go on from the same three positions.
+        std::uint8_t positions[9];
+        std::uint16_t masks[9];
+        std::uint8_t k = collect_small(s, cells, small, positions, masks);
+        for (std::uint8_t a = 0; a < k; ++a) {
+            for (std::uint8_t b = static_cast<std::uint8_t>(a + 1); b < k; ++b) {
+                const auto pair = static_cast<std::uint16_t>(masks[a] | masks[b]);
                 if (std::popcount(pair) > 3) continue;  // exact: a union only grows
-                for (int m = next_position(small, k + 1); m < 9; m = next_position(small, m + 1)) {
-                    const auto digits = static_cast<std::uint16_t>(pair | s.list_mask[cells[m]]);
+                for (std::uint8_t c = static_cast<std::uint8_t>(b + 1); c < k; ++c) {
+                    const auto digits = static_cast<std::uint16_t>(pair | masks[c]);
                     if (std::popcount(digits) != 3) continue;
-                    const auto keep = static_cast<std::uint16_t>(1u << j | 1u << k | 1u << m);
-                    for (std::uint16_t rest = digits; rest != 0; rest &= rest - 1) {
+                    const std::uint8_t pa = positions[a], pb = positions[b], pc = positions[c];
+                    const auto keep = static_cast<std::uint16_t>(1u << pa | 1u << pb | 1u << pc);
+                    for (std::uint16_t rest = digits; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
                         boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(std::countr_zero(rest) + 1));
                     }
-                    small = small_positions(s, cells);
+                    k = collect_small(s, cells, boards::unit_positions<kind>(s.count_two_three, u), positions, masks);
+                    a = index_of(positions, pa);
+                    b = index_of(positions, pb);
+                    c = index_of(positions, pc);
                 }
             }
         }

@@ -44,23 +44,16 @@ void run_technique(void (*fn)(std::uint8_t), technique t, solve_profile* profile
     profile->ruled_out[t] += static_cast<std::uint16_t>(count_ban_marks(w) - marks_before);
 }
 
-}  // namespace
-
-void solve_check(std::uint8_t w, solve_profile* profile) {
+// The passes, on a slot whose dead-cell test has passed.
+void run_passes(std::uint8_t w, solve_profile* profile) {
     worker_slot& s = slot[w];
-    // The dead-cell test; when it passes, every empty cell's list is current and the boards
-    // are in step from here on.
-    if (boards::find_dead_cell_and_sync(w)) {
-        s.outcome = 2;
-        return;
-    }
     for (std::uint8_t pass = 0; pass < 9; ++pass) {
         if (profile != nullptr) profile->passes = static_cast<std::uint8_t>(pass + 1);
         const std::uint8_t before = s.remaining;
         run_technique(boards::hidden_singles_in_step, technique_hidden_singles, profile, w);
-        if (s.outcome != 0) return;
+        if (s.outcome != outcome_stuck) return;
         if (s.remaining == 0) {
-            s.outcome = 1;
+            s.outcome = outcome_solved;
             return;
         }
         // These only rule digits out.
@@ -68,16 +61,36 @@ void solve_check(std::uint8_t w, solve_profile* profile) {
         run_technique(boards::naked_triples_in_step, technique_naked_triples, profile, w);
         run_technique(boards::x_wing_in_step, technique_x_wing, profile, w);
         run_technique(boards::naked_singles_in_step, technique_naked_singles, profile, w);
-        if (s.outcome != 0) return;
+        if (s.outcome != outcome_stuck) return;
         if (s.remaining == 0) {
-            s.outcome = 1;
+            s.outcome = outcome_solved;
             return;
         }
         // Only placements count as progress.
         if (s.remaining == before) {
-            s.outcome = 0;
+            s.outcome = outcome_stuck;
             return;
         }
     }
     // Out of passes: the caller's 0 stays.
+}
+
+}  // namespace
+
+void solve_check(std::uint8_t w, solve_profile* profile) {
+    // The dead-cell test; when it passes, every empty cell's list is current and the boards
+    // are in step from here on.
+    if (boards::find_dead_cell_and_sync(w)) {
+        slot[w].outcome = outcome_contradiction;
+        return;
+    }
+    run_passes(w, profile);
+}
+
+void solve_check_assigned(std::uint8_t w) {
+    if (boards::find_dead_cell_from_units(w)) {
+        slot[w].outcome = outcome_contradiction;
+        return;
+    }
+    run_passes(w, nullptr);
 }

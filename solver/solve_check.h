@@ -30,6 +30,11 @@ struct solve_profile {
 // Runs the check on worker w; when `profile` is given, also records what each technique did.
 void solve_check(std::uint8_t w, solve_profile* profile = nullptr);
 
+// The check as the attempt loop runs it, on a slot left by assign_clue_digits_masked (see
+// candidates/clue_digits.h): same verdict, grid and remaining count as solve_check; the
+// ban marks and list bytes are not written (see worker_slot::write_bytes).
+void solve_check_assigned(std::uint8_t w);
+
 // Puts `digit` into the empty cell (row, col) and bans it in the cell's empty peers,
 // rebuilding their lists. Returns true when this filled the last empty cell; the peers are
 // then left untouched and the calling technique must stop at once. The cell's own marks,

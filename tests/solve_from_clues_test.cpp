@@ -14,11 +14,18 @@ namespace {
 
 constexpr std::uint8_t by_hand = 4, by_loop = 5, again = 6;
 
+// What an attempt's result is: the attempt loop keeps no ban marks or lists, so only these
+// can be compared with a slot that was set up and checked through the public functions.
+bool same_result(const worker_slot& a, const worker_slot& b) {
+    return std::memcmp(a.grid, b.grid, sizeof a.grid) == 0 && std::memcmp(a.clue_row, b.clue_row, 20) == 0 &&
+           std::memcmp(a.clue_col, b.clue_col, 20) == 0 && a.outcome == b.outcome && a.remaining == b.remaining &&
+           a.layout_kind == b.layout_kind;
+}
+
+// The same, and every ban mark and candidate count, for two slots set up the same way.
 bool same_attempt(const worker_slot& a, const worker_slot& b) {
-    return std::memcmp(a.grid, b.grid, sizeof a.grid) == 0 && std::memcmp(a.ban, b.ban, sizeof a.ban) == 0 &&
-           std::memcmp(a.cand_count, b.cand_count, sizeof a.cand_count) == 0 &&
-           std::memcmp(a.clue_row, b.clue_row, 20) == 0 && std::memcmp(a.clue_col, b.clue_col, 20) == 0 &&
-           a.outcome == b.outcome && a.remaining == b.remaining && a.layout_kind == b.layout_kind;
+    return same_result(a, b) && std::memcmp(a.ban, b.ban, sizeof a.ban) == 0 &&
+           std::memcmp(a.cand_count, b.cand_count, sizeof a.cand_count) == 0;
 }
 
 TEST(SolveFromClues, StageByStageEqualsTheAttemptLoop) {
@@ -32,7 +39,7 @@ TEST(SolveFromClues, StageByStageEqualsTheAttemptLoop) {
         play_attempt_clues(by_hand);
         run_solve_check(by_hand);
         ASSERT_TRUE(run_attempt_stages(by_loop));
-        ASSERT_TRUE(same_attempt(slot[by_hand], slot[by_loop])) << "attempt " << n;
+        ASSERT_TRUE(same_result(slot[by_hand], slot[by_loop])) << "attempt " << n;
         ASSERT_EQ(slot[by_hand].rng.x, slot[by_loop].rng.x) << "attempt " << n;
         solved += slot[by_loop].outcome == 1;
     }
