@@ -39,9 +39,15 @@ bool run_attempt(std::uint8_t w) {
     return true;
 }
 
+std::uint64_t cycle_attempts[worker_count];
+
 void run_attempts(std::uint8_t w) {
-    while (!run_attempt(w)) {
-    }
+    // Counted locally until the worker stops, so that the workers share no cache line while
+    // they run.
+    std::uint64_t n = 0;
+    while (!run_attempt(w)) ++n;
+    if (done[w] == 1) ++n;  // the solved attempt itself
+    cycle_attempts[w] = n;
 }
 
 std::uint32_t worker_seed(std::int32_t base, std::uint8_t w) {

@@ -14,26 +14,7 @@ namespace {
 // Index bytes handed to the worker threads; entry i holds i. Lives for the whole run.
 std::uint8_t ii[worker_count];
 
-// Worker w's attempt loop, counting its attempts into cycle_attempts[w]. The count is kept
-// locally until the worker stops, so that the workers share no cache line while they run.
-void run_counted_attempts(std::uint8_t w) {
-    std::uint64_t n = 0;
-    while (!run_attempt(w)) ++n;
-    // done[w] has no other writer while the cycle runs.
-    if (done[w] == 1) ++n;
-    cycle_attempts[w] = n;
-}
-
-// Thread procedure of workers 1..35: worker_main with the count.
-void counted_worker_main(const std::uint8_t* index_ptr) {
-    const std::uint8_t w = *index_ptr;
-    seed_random(worker_seed(seed, w), w);
-    run_counted_attempts(w);
-}
-
 }  // namespace
-
-std::uint64_t cycle_attempts[worker_count];
 
 std::uint8_t run_search_cycle(std::int32_t base, thread_start_gate gate) {
     for (std::uint8_t i = 0; i < worker_count; ++i) {
@@ -48,7 +29,7 @@ std::uint8_t run_search_cycle(std::int32_t base, thread_start_gate gate) {
         ii[i] = i;
         if (gate != nullptr && !gate(i)) continue;
         try {
-            threads[i] = std::thread(counted_worker_main, &ii[i]);
+            threads[i] = std::thread(worker_main, &ii[i]);
         } catch (const std::exception&) {
             // A worker that cannot be started takes no part in this cycle: the system
             // refused the thread (std::system_error) or there was no memory for its state
@@ -57,7 +38,7 @@ std::uint8_t run_search_cycle(std::int32_t base, thread_start_gate gate) {
     }
 
     seed_random(worker_seed(base, 0), 0);
-    run_counted_attempts(0);
+    run_attempts(0);
 
     // Worker 0 returns only once `searching` is 0; every other worker notices it at its
     // next check. Join before any result is read.

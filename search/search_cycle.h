@@ -42,7 +42,3 @@ search_summary run_search(const search_inputs& inputs = {});
 // run_search(inputs).winner.
 std::uint8_t search_until_valid(const search_inputs& inputs = {});
 
-// Attempts that each worker took through the solve check in the latest cycle: its solved
-// attempt counts, one cut short by the stop does not. Entry w is written by worker w alone,
-// once, as it stops; the driver reads them after the join.
-extern std::uint64_t cycle_attempts[worker_count];
