@@ -9,7 +9,7 @@ export ASAN_OPTIONS = abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: run test build clean test-plain test-asan test-tsan test-fuzz
+.PHONY: run test build clean test-plain test-asan test-tsan test-fuzz test-cluster
 
 build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -48,6 +48,14 @@ test-fuzz:
 	mkdir -p build-fuzz/corpus
 	./build-fuzz/tests/fuzz/result_file_fuzzer -max_total_time=$(FUZZ_SECONDS) \
 	  -timeout=60 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
+
+# A real Slurm cluster of one node on loopback (installed when missing, stopped at the end
+# whatever happens): a sharded collection made by cluster/slurm-generate.sh must equal the
+# collection of one process.
+test-cluster:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target clue20-tool
+	tests/cluster/slurm_test.sh $(BUILD)/tools/clue20-tool
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz
