@@ -120,15 +120,26 @@ TEST(Generate, ResumesFromTheJournalAndDropsALineCutByACrash) {
     EXPECT_FALSE(exists(journal));
 }
 
-TEST(Generate, RefusesTheJournalOfAnotherRunAndTouchesNothing) {
-    scratch_folder dir;
-    write_file(dir / "c.csv.journal", "clue20-tool generate journal: first-seed=7 count=36 kinds=0,1,2,3 shard=0/35\n");
-    const auto before = snapshot(dir.path());
-    const child_result run = generate(two_streams, {"--out", dir / "c.csv"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("cannot be resumed: it was left by a different run (first-seed=7"), std::string::npos)
-        << run.err;
-    EXPECT_EQ(snapshot(dir.path()), before);
+TEST(Generate, RefusesARunItCannotFinishAndTouchesNothing) {
+    const struct {
+        const char* out;
+        std::string error;
+    } cases[] = {
+        {"c.csv", "the journal DIR/c.csv.journal cannot be resumed: it was left by a different run (first-seed=7"},
+        {"folder", "cannot write DIR/folder: it is a folder"},
+    };
+    for (const auto& c : cases) {
+        scratch_folder dir;
+        write_file(dir / "c.csv.journal", "clue20-tool generate journal: first-seed=7 count=36 kinds=0,1,2,3 shard=0/35\n");
+        ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+        const auto before = snapshot(dir.path());
+        const child_result run = generate(two_streams, {"--out", dir / c.out});
+        EXPECT_EQ(run.status, 1);
+        std::string error = c.error;
+        error.replace(error.find("DIR"), 3, dir.path());
+        EXPECT_NE(run.err.find(error), std::string::npos) << run.err;
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
 }
 
 // A run that takes far longer than the test, stopped by a signal once its journal exists.

@@ -269,6 +269,11 @@ void catch_stop_signals() {
 
 int run_generate(const command_spec&, const parsed_args& args) {
     const generate_request request = read_request(args);
+    struct stat info {};
+    if (request.out != "-" && ::stat(request.out.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fprintf(stderr, "clue20-tool generate: cannot write %s: it is a folder\n", printable(request.out).c_str());
+        return 1;
+    }
     collection_journal journal;
     std::vector<collection_record> kept;
     std::size_t dropped = 0;
