@@ -14,9 +14,10 @@ set -euo pipefail
 tool=$(realpath "$1")
 project=$(cd "$(dirname "$0")/../.." && pwd)
 
-# Streams 0 and 1 of first seed FIRST solve early, so the whole run takes seconds.
-count=1
-first_seed=1010
+# Streams 0 and 1 of first seed 1009 solve at attempts 1434761 and 36804, so the whole run
+# takes seconds.
+count=2
+first_seed=1009
 shards=4
 
 say() { echo "slurm test: $*"; }
