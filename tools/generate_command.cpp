@@ -166,7 +166,8 @@ public:
     }
 
     // Searches every stream not yet found, on `threads` threads, until all are found, a
-    // signal arrives or the journal fails. Returns the signal number, or 0.
+    // signal arrives or the journal fails. Returns the number of a signal that stopped the
+    // search, or 0; a signal after the last stream was found is ignored.
     int run() {
         const std::int64_t wanted = shard_size(request_);
         const auto threads = static_cast<unsigned>(
@@ -188,7 +189,7 @@ public:
         }
         for (std::thread& t : pool) t.join();
         if (progress) std::fprintf(stderr, "\r\033[K");
-        return signo != 0 ? signo : caught_signal.load();
+        return signo;
     }
 
     const std::string& error() const { return error_; }
@@ -257,6 +258,15 @@ private:
     const clock_type::time_point start_ = clock_type::now();
 };
 
+// "P puzzles (K from the journal), A attempts, S s, R attempts/s": the attempts and time are
+// this process's own.
+void print_summary(collection_run& run) {
+    const double seconds = run.seconds();
+    std::fprintf(stderr, "%zu puzzles (%zu from the journal), %llu attempts, %.1f s, %.0f attempts/s\n",
+                 run.found().size(), run.kept(), static_cast<unsigned long long>(run.attempts()), seconds,
+                 seconds > 0 ? static_cast<double>(run.attempts()) / seconds : 0.0);
+}
+
 void catch_stop_signals() {
     struct sigaction action {};
     action.sa_handler = on_stop_signal;
@@ -309,6 +319,7 @@ int run_generate(const command_spec&, const parsed_args& args) {
                      "Run the same command again to resume.\n",
                      signo, run.found().size(), static_cast<long long>(shard_size(request)),
                      printable(journal.path()).c_str());
+        if (!request.quiet) print_summary(run);
         return 128 + signo;
     }
 
@@ -323,11 +334,6 @@ int run_generate(const command_spec&, const parsed_args& args) {
         return 1;
     }
     if (!journal.remove(error)) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
-    if (!request.quiet) {
-        const double seconds = run.seconds();
-        std::fprintf(stderr, "%zu puzzles (%zu from the journal), %llu attempts, %.1f s, %.0f attempts/s\n",
-                     records.size(), run.kept(), static_cast<unsigned long long>(run.attempts()), seconds,
-                     seconds > 0 ? static_cast<double>(run.attempts()) / seconds : 0.0);
-    }
+    if (!request.quiet) print_summary(run);
     return 0;
 }
