@@ -43,7 +43,7 @@ bool search_stream(std::int64_t stream, std::int32_t stream_seed, std::uint8_t k
         const worker_slot& s = slot[w];
         // A solved grid that is not a valid solution is discarded, as clue20 discards such
         // a winner; the stream goes on.
-        if (s.outcome != 1 || (kinds >> s.layout_kind & 1u) == 0 || !validate_solution(w)) continue;
+        if (s.outcome != 1 || ((kinds >> s.layout_kind) & 1) == 0 || !validate_solution(w)) continue;
         out.stream = stream;
         out.seed = stream_seed;
         out.attempts = n;
