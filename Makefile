@@ -30,12 +30,15 @@ test-asan:
 	ctest --test-dir build-asan --output-on-failure
 
 # Data races: the tests that run search cycles on threads (label "threads"), then every
-# worker on a thread of its own for a few seconds.
+# worker on a thread of its own for a few seconds, then a two-stream collection on four
+# threads.
 test-tsan:
 	cmake -S . -B build-tsan $(CMAKE_FLAGS) -DCLUE20_SANITIZE=thread
 	cmake --build build-tsan
 	ctest --test-dir build-tsan -L threads --output-on-failure
 	./build-tsan/tools/clue20-tool bench --threads 36 --seconds 3
+	d=$$(mktemp -d) && ./build-tsan/tools/clue20-tool generate --count 36 --first-seed 1010 --shard 0/35 \
+	  --threads 4 --quiet --out $$d/c.csv && rm -rf $$d
 
 # The result-file reader and check on arbitrary bytes, for FUZZ_SECONDS, starting from the
 # kept corpus; what it finds new goes to build-fuzz/corpus, not into the source tree. An
