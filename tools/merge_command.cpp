@@ -14,7 +14,7 @@
 #include "tools/commands.h"
 
 const option_spec merge_options[2] = {
-    {"--count", "N", "the run's puzzle count: streams 0 to N-1 must all be there (default: up to the last found)"},
+    {"--count", "N", "the run's count: streams 0 to N-1 must be there (default: to the last found)"},
     {"--format", "F", "csv, jsonl or lines (default: the format of the first part)"},
 };
 
