@@ -15,7 +15,7 @@ export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
 
 .PHONY: run test build configure install clean deps test-deps \
-        test-plain test-asan test-tsan test-fuzz
+        test-plain test-asan test-tsan test-fuzz test-cluster
 
 deps:
 	./scripts/install-deps.sh build
@@ -40,7 +40,7 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: test-deps
-	$(MAKE) test-plain test-asan test-tsan test-fuzz
+	$(MAKE) test-plain test-asan test-tsan test-fuzz test-cluster
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure
@@ -52,12 +52,15 @@ test-asan: deps
 	ctest --test-dir build-asan --output-on-failure
 
 # Data races: the tests that run search cycles on threads (label "threads"), then every
-# worker on a thread of its own for a few seconds.
+# worker on a thread of its own for a few seconds, then a two-stream collection on four
+# threads.
 test-tsan: deps
 	cmake -S . -B build-tsan $(CMAKE_FLAGS) -DCLUE20_SANITIZE=thread
 	cmake --build build-tsan
 	ctest --test-dir build-tsan -L threads --output-on-failure
 	./build-tsan/tools/clue20-tool bench --threads 36 --seconds 3
+	d=$$(mktemp -d) && ./build-tsan/tools/clue20-tool generate --count 36 --first-seed 1010 --shard 0/35 \
+	  --threads 4 --quiet --out $$d/c.csv && rm -rf $$d
 
 # The result-file reader with check, and the puzzle reader of every format, on arbitrary
 # bytes for FUZZ_SECONDS each, starting from the kept corpus; what a run finds new goes to
@@ -78,6 +81,13 @@ test-fuzz: test-deps
 	    || { cat build-fuzz/$$f.log; exit 1; }; \
 	  grep -E '^(stat::|Done )' build-fuzz/$$f.log; \
 	done
+
+# A real Slurm cluster of one node on loopback (installed when missing, stopped at the end
+# whatever happens): a sharded collection made by cluster/slurm-generate.sh must equal the
+# collection of one process.
+test-cluster: configure
+	cmake --build $(BUILD) --target clue20-tool
+	tests/cluster/slurm_test.sh $(BUILD)/tools/clue20-tool
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz

@@ -33,9 +33,13 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr std::uint8_t worker_count = 36;
+// Slots that exist: clue20 uses the first worker_count; `clue20-tool generate` may run one
+// worker a hardware thread, which can be more. A worker index is one byte, hence 256.
+inline constexpr std::size_t slot_capacity = 256;
 
 // State of one worker's pseudo-random generator. A test may hand it a script: a list of
 // values that the next draws return instead of the generator's own.
@@ -130,7 +134,7 @@ inline const std::uint8_t* list_at(const worker_slot& s, std::uint8_t cell) {
     return reinterpret_cast<const std::uint8_t*>(s.cand_list) + 9 * cell;
 }
 
-extern worker_slot slot[worker_count];
+extern worker_slot slot[slot_capacity];
 extern std::atomic<std::uint8_t> searching;
 extern std::uint8_t clue_total;
 extern std::int32_t seed;

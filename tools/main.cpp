@@ -46,6 +46,17 @@ const command_spec commands[] = {
                              "steps of each technique. Exit status 0 when every puzzle has exactly one\n"
                              "solution, 1 when some has not, 2 when an input cannot be read.",
      solve_options, SIZE_MAX, run_solve},
+    {"generate", "", "Make a collection of puzzles, one a stream, on every core.\n"
+                     "Stream j is worker 0 of a search cycle with base seed S + j, up to its first\n"
+                     "solved attempt, so `replay --seed S+j --worker 0` reproduces each puzzle. The\n"
+                     "answer is the same for any thread count or sharding. Found puzzles are kept in\n"
+                     "a journal beside the output; run the same command again to resume.",
+     generate_options, 0, run_generate},
+    {"merge", "OUT PART...", "Merge the collections written by the shards of one run.\n"
+                             "Checks every record (format, clues agree with the solution, exactly one\n"
+                             "solution, symmetric for its kind), refuses repeated or missing streams, and\n"
+                             "writes OUT in stream order, as one machine writes the whole run.",
+     merge_options, 1u << 20, run_merge},
 };
 
 void print_tool_help(std::FILE* out) {

@@ -1,0 +1,11 @@
+// Checking a collection record on its own terms, without trusting whoever wrote it.
+#pragma once
+
+#include <string>
+
+#include "puzzle/collection_format.h"
+
+// The record holds a puzzle of 20 clues whose cells form its kind's symmetric pattern, its
+// solution agrees with the clues, and the clues have that solution and no other (counted
+// by plain backtracking). On failure `reason` says which check fails and where.
+bool check_collection_record(const collection_record& record, std::string& reason);

@@ -1,0 +1,155 @@
+#include "puzzle/collection_format.h"
+
+#include <iterator>
+
+namespace {
+
+std::string number(std::uint64_t value) { return std::to_string(value); }
+
+// A decimal number as std::to_string writes it: an optional minus sign, no leading zero, no
+// blanks, within [lo, hi].
+bool read_number(std::string_view text, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) i = 1;
+    if (i == text.size() || text.size() - i > 19) return false;
+    if (text[i] == '0' && (text.size() - i > 1 || negative)) return false;
+    std::int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        const int digit = text[i] - '0';
+        if (magnitude > (INT64_MAX - digit) / 10) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    out = negative ? -magnitude : magnitude;
+    return out >= lo && out <= hi;
+}
+
+template <typename T>
+bool read_into(std::string_view text, std::int64_t lo, std::int64_t hi, T& field) {
+    std::int64_t value = 0;
+    if (!read_number(text, lo, hi, value)) return false;
+    field = static_cast<T>(value);
+    return true;
+}
+
+// 81 characters: digits 1..9, and '.' for an empty cell where `empty_allowed`.
+bool read_cells(std::string_view text, bool empty_allowed, std::uint8_t (&cells)[81]) {
+    if (text.size() != 81) return false;
+    for (std::size_t i = 0; i < 81; ++i) {
+        const char ch = text[i];
+        if (ch == '.' && empty_allowed) {
+            cells[i] = 0;
+        } else if (ch >= '1' && ch <= '9') {
+            cells[i] = static_cast<std::uint8_t>(ch - '0');
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr std::int64_t count_max = 0xFFFF;  // a profile count is 16 bits
+
+// The order of this table is the order of the fields in every format.
+const collection_column columns[] = {
+    {"stream", false, [](const collection_record& r) { return std::to_string(r.stream); },
+     [](std::string_view t, collection_record& r) { return read_into(t, 0, INT32_MAX, r.stream); }},
+    {"seed", false, [](const collection_record& r) { return std::to_string(r.seed); },
+     [](std::string_view t, collection_record& r) { return read_into(t, INT32_MIN, INT32_MAX, r.seed); }},
+    {"attempts", false, [](const collection_record& r) { return number(r.attempts); },
+     [](std::string_view t, collection_record& r) { return read_into(t, 1, INT64_MAX, r.attempts); }},
+    {"kind", false, [](const collection_record& r) { return number(r.kind); },
+     [](std::string_view t, collection_record& r) { return read_into(t, 0, 3, r.kind); }},
+    {"puzzle", true, [](const collection_record& r) { return puzzle_text(r.puzzle); },
+     [](std::string_view t, collection_record& r) { return read_cells(t, true, r.puzzle); }},
+    {"solution", true, [](const collection_record& r) { return puzzle_text(r.solution); },
+     [](std::string_view t, collection_record& r) { return read_cells(t, false, r.solution); }},
+    {"passes", false, [](const collection_record& r) { return number(r.profile.passes); },
+     [](std::string_view t, collection_record& r) { return read_into(t, 0, 255, r.profile.passes); }},
+    {"hidden_singles", false,
+     [](const collection_record& r) { return number(r.profile.placed[technique_hidden_singles]); },
+     [](std::string_view t, collection_record& r) {
+         return read_into(t, 0, count_max, r.profile.placed[technique_hidden_singles]);
+     }},
+    {"naked_pairs", false,
+     [](const collection_record& r) { return number(r.profile.ruled_out[technique_naked_pairs]); },
+     [](std::string_view t, collection_record& r) {
+         return read_into(t, 0, count_max, r.profile.ruled_out[technique_naked_pairs]);
+     }},
+    {"naked_triples", false,
+     [](const collection_record& r) { return number(r.profile.ruled_out[technique_naked_triples]); },
+     [](std::string_view t, collection_record& r) {
+         return read_into(t, 0, count_max, r.profile.ruled_out[technique_naked_triples]);
+     }},
+    {"x_wing", false, [](const collection_record& r) { return number(r.profile.ruled_out[technique_x_wing]); },
+     [](std::string_view t, collection_record& r) {
+         return read_into(t, 0, count_max, r.profile.ruled_out[technique_x_wing]);
+     }},
+    {"naked_singles", false,
+     [](const collection_record& r) { return number(r.profile.placed[technique_naked_singles]); },
+     [](std::string_view t, collection_record& r) {
+         return read_into(t, 0, count_max, r.profile.placed[technique_naked_singles]);
+     }},
+};
+
+}  // namespace
+
+const char* collection_format_name(collection_format format) {
+    switch (format) {
+        case collection_format::csv: return "csv";
+        case collection_format::jsonl: return "jsonl";
+        case collection_format::lines: return "lines";
+    }
+    return "?";
+}
+
+bool parse_collection_format(std::string_view text, collection_format& out) {
+    for (const collection_format f : {collection_format::csv, collection_format::jsonl, collection_format::lines}) {
+        if (text == collection_format_name(f)) {
+            out = f;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::span<const collection_column> collection_columns() { return columns; }
+
+std::string collection_header(collection_format format) {
+    if (format != collection_format::csv) return "";
+    std::string header;
+    for (const collection_column& c : columns) {
+        if (!header.empty()) header += ',';
+        header += c.name;
+    }
+    return header + '\n';
+}
+
+std::string format_collection_record(const collection_record& record, collection_format format) {
+    if (format == collection_format::lines) return puzzle_text(record.puzzle) + '\n';
+    std::string line = format == collection_format::jsonl ? "{" : "";
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        const collection_column& c = columns[i];
+        if (i != 0) line += ',';
+        if (format == collection_format::csv) {
+            line += c.value(record);
+        } else {
+            line += '"';
+            line += c.name;
+            line += c.text ? "\":\"" : "\":";
+            line += c.value(record);
+            if (c.text) line += '"';
+        }
+    }
+    if (format == collection_format::jsonl) line += '}';
+    return line + '\n';
+}
+
+std::string puzzle_text(const std::uint8_t (&cells)[81]) {
+    std::string text(81, '.');
+    for (std::size_t i = 0; i < 81; ++i) {
+        if (cells[i] != 0) text[i] = static_cast<char>('0' + cells[i]);
+    }
+    return text;
+}

@@ -1,0 +1,131 @@
+#include "puzzle/collection_parse.h"
+
+#include "puzzle/result_reader.h"
+
+namespace {
+
+// Splits off the next csv field of `rest`.
+std::string_view next_field(std::string_view& rest) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view field = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    return field;
+}
+
+bool parse_csv(std::string_view line, collection_record& out, std::string& error) {
+    const auto columns = collection_columns();
+    std::string_view rest = line;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const bool last = i + 1 == columns.size();
+        if (!last && rest.find(',') == std::string_view::npos) {
+            error = "only " + std::to_string(i + 1) + " fields, a record has " + std::to_string(columns.size());
+            return false;
+        }
+        const std::string_view field = last ? rest : next_field(rest);
+        if (last && field.find(',') != std::string_view::npos) {
+            error = "more than " + std::to_string(columns.size()) + " fields";
+            return false;
+        }
+        if (!columns[i].read(field, out)) {
+            error = std::string("bad ") + columns[i].name + " '" + escape_bytes(field, 90) + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool expect(std::string_view& rest, std::string_view what) {
+    if (rest.substr(0, what.size()) != what) return false;
+    rest.remove_prefix(what.size());
+    return true;
+}
+
+bool parse_jsonl(std::string_view line, collection_record& out, std::string& error) {
+    const auto columns = collection_columns();
+    std::string_view rest = line;
+    if (!expect(rest, "{")) {
+        error = "not a JSON object";
+        return false;
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const collection_column& c = columns[i];
+        const std::string key = std::string(i == 0 ? "" : ",") + '"' + c.name + "\":";
+        if (!expect(rest, key)) {
+            error = std::string("expected the key \"") + c.name + "\" at '" + escape_bytes(rest, 30) + "'";
+            return false;
+        }
+        std::string_view value;
+        if (c.text) {
+            const std::size_t close = rest.size() > 0 && rest[0] == '"' ? rest.find('"', 1) : std::string_view::npos;
+            if (close == std::string_view::npos) {
+                error = std::string("the value of \"") + c.name + "\" is not a string";
+                return false;
+            }
+            value = rest.substr(1, close - 1);
+            rest.remove_prefix(close + 1);
+        } else {
+            const std::size_t end = rest.find_first_not_of("-0123456789");
+            value = rest.substr(0, end);
+            rest.remove_prefix(value.size());
+        }
+        if (!c.read(value, out)) {
+            error = std::string("bad ") + c.name + " '" + escape_bytes(value, 90) + "'";
+            return false;
+        }
+    }
+    if (rest != "}") {
+        error = "unexpected '" + escape_bytes(rest, 30) + "' after the last field";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parse_collection_line(std::string_view line, collection_format format, collection_record& out,
+                           std::string& error) {
+    out = collection_record{};
+    switch (format) {
+        case collection_format::csv: return parse_csv(line, out, error);
+        case collection_format::jsonl: return parse_jsonl(line, out, error);
+        case collection_format::lines: break;
+    }
+    error = "a lines file carries no stream numbers";
+    return false;
+}
+
+bool read_collection(std::string_view bytes, std::vector<collection_record>& out, collection_format& format,
+                     std::string& error) {
+    out.clear();
+    format = collection_format::csv;
+    std::string header = collection_header(collection_format::csv);
+    header.pop_back();
+    std::size_t number = 0;
+    while (!bytes.empty()) {
+        ++number;
+        const std::size_t end = bytes.find('\n');
+        if (end == std::string_view::npos) {
+            error = std::to_string(number) + ": the last line has no line end (cut short?)";
+            return false;
+        }
+        const std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end + 1);
+        if (number == 1) {
+            if (line == header) continue;
+            if (line.substr(0, 1) != "{") {
+                error = "1: neither the csv header row nor a jsonl record: '" + escape_bytes(line, 60) +
+                        "' (a lines file carries no stream numbers)";
+                return false;
+            }
+            format = collection_format::jsonl;
+        }
+        collection_record record;
+        std::string why;
+        if (!parse_collection_line(line, format, record, why)) {
+            error = std::to_string(number) + ": " + why;
+            return false;
+        }
+        out.push_back(record);
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+// Searching one stream of a collection: one worker, seeded as `replay --seed SEED --worker 0`
+// seeds it, running on any slot, until its first solved attempt of a wanted layout kind.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "puzzle/collection_format.h"
+
+// Layout kinds as a mask: bit k set when kind k counts.
+inline constexpr std::uint8_t all_kinds = 0x0F;
+
+// Sets what every stream search reads and nobody writes while they run: the clue count
+// and a raised `searching` flag. Call before starting the searches.
+void prepare_stream_searches();
+
+// Runs stream `stream` with seed `stream_seed` on slot w. Returns true with `out` filled
+// at its first solved attempt whose kind is in `kinds`; returns false, with `out` left
+// alone, as soon as `stop` is seen raised (it is looked at before every attempt). Each
+// attempt adds one to `attempts`.
+bool search_stream(std::int64_t stream, std::int32_t stream_seed, std::uint8_t kinds, std::uint8_t w,
+                   const std::atomic<bool>& stop, std::atomic<std::uint64_t>& attempts, collection_record& out);
+
+// The record of the solved attempt in slot w, with the solve check run again from its
+// clues to take the profile. Leaves the slot as that check leaves it.
+void record_solved_attempt(std::uint8_t w, collection_record& out);

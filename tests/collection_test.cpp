@@ -1,0 +1,190 @@
+// Collections in memory: the record formats, reading them back, the record checks, the
+// journal's reading, and a stream's kind filter.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "puzzle/collection_check.h"
+#include "puzzle/collection_format.h"
+#include "puzzle/collection_journal.h"
+#include "puzzle/collection_parse.h"
+#include "puzzle/collection_stream.h"
+
+namespace {
+
+// Stream 0 of first seed 1010 (kind 0 at attempt 36804) and stream 35 (seed 1045), as
+// generate writes them.
+const std::string header =
+    "stream,seed,attempts,kind,puzzle,solution,passes,hidden_singles,naked_pairs,naked_triples,x_wing,"
+    "naked_singles\n";
+const std::string row_0 =
+    "0,1010,36804,0,...3.7...9.......4.6..8..3...5...8....1...2.....1.6...8...6...9.4.....1...2...5..,"
+    "154397682938652174267481935625973841371548296489126357813765429546239718792814563,4,46,13,3,0,15\n";
+const std::string json_0 =
+    "{\"stream\":0,\"seed\":1010,\"attempts\":36804,\"kind\":0,"
+    "\"puzzle\":\"...3.7...9.......4.6..8..3...5...8....1...2.....1.6...8...6...9.4.....1...2...5..\","
+    "\"solution\":\"154397682938652174267481935625973841371548296489126357813765429546239718792814563\","
+    "\"passes\":4,\"hidden_singles\":46,\"naked_pairs\":13,\"naked_triples\":3,\"x_wing\":0,"
+    "\"naked_singles\":15}\n";
+const std::string row_35 =
+    "35,1045,28353,0,...4.6.....7...1...6..8..7....8.5.....4...5..8.......3...541....1.....8.2.......6,"
+    "931476852487253169562189374379825641124367598856914723698541237713692485245738916,4,50,9,3,3,11\n";
+
+collection_record parsed(const std::string& line) {
+    collection_record r;
+    std::string error;
+    EXPECT_TRUE(parse_collection_line(line.substr(0, line.size() - 1), collection_format::csv, r, error)) << error;
+    return r;
+}
+
+TEST(CollectionFormat, EveryFormatWritesTheSameFieldsAndReadsBackToTheSameBytes) {
+    const collection_record r = parsed(row_0);
+    EXPECT_EQ(r.stream, 0);
+    EXPECT_EQ(r.seed, 1010);
+    EXPECT_EQ(r.attempts, 36804u);
+    EXPECT_EQ(r.profile.placed[technique_naked_singles], 15);
+    EXPECT_EQ(collection_header(collection_format::csv), header);
+    EXPECT_EQ(collection_header(collection_format::jsonl), "");
+    EXPECT_EQ(format_collection_record(r, collection_format::csv), row_0);
+    EXPECT_EQ(format_collection_record(r, collection_format::jsonl), json_0);
+    EXPECT_EQ(format_collection_record(r, collection_format::lines), row_0.substr(15, 81) + "\n");
+
+    for (const std::string& file : {header + row_0 + row_35, json_0}) {
+        std::vector<collection_record> records;
+        collection_format format;
+        std::string error;
+        ASSERT_TRUE(read_collection(file, records, format, error)) << error;
+        std::string again = collection_header(format);
+        for (const collection_record& k : records) again += format_collection_record(k, format);
+        EXPECT_EQ(again, file);
+    }
+}
+
+TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
+    const std::string tail = row_0.substr(row_0.find(",1010"));
+    const struct {
+        std::string file;
+        const char* error;
+    } cases[] = {
+        {header + "-0" + tail, "2: bad stream '-0'"},
+        {header + "00" + tail, "2: bad stream '00'"},
+        {header + "0,1010,36804,4," + row_0.substr(15), "2: bad kind '4'"},
+        {header + "0,1010,0,0," + row_0.substr(15), "2: bad attempts '0'"},
+        {header + row_0.substr(0, 16) + "0" + row_0.substr(17), "2: bad puzzle"},
+        {header + row_0.substr(0, row_0.size() - 1) + ",7\n", "2: more than 12 fields"},
+        {header + "0,1010,36804\n", "2: only 3 fields"},
+        {header + row_0.substr(0, row_0.size() - 1), "2: the last line has no line end"},
+        {json_0.substr(0, json_0.size() - 2) + " }\n", "1: unexpected ' }'"},
+        {"{\"seed\":1010}\n", "1: expected the key \"stream\""},
+        {row_0.substr(15, 81) + "\n", "1: neither the csv header row nor a jsonl record"},
+    };
+    for (const auto& c : cases) {
+        std::vector<collection_record> records;
+        collection_format format;
+        std::string error;
+        EXPECT_FALSE(read_collection(c.file, records, format, error)) << c.file;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+TEST(CollectionCheck, FindsEachFaultOfARecord) {
+    std::string reason;
+    EXPECT_TRUE(check_collection_record(parsed(row_0), reason)) << reason;
+    EXPECT_TRUE(check_collection_record(parsed(row_35), reason)) << reason;
+
+    const auto with = [](auto change) {
+        collection_record r = parsed(row_0);
+        change(r);
+        return r;
+    };
+    const struct {
+        collection_record record;
+        const char* reason;
+    } cases[] = {
+        // The clues of (0,3) and (0,5) mirror each other across column 4, not row 4.
+        {with([](collection_record& r) { r.kind = 1; }), "the clue at (0,3) breaks the top-bottom mirror pattern of kind 1"},
+        {with([](collection_record& r) { r.puzzle[3] = r.puzzle[5] = 0; }), "the puzzle has 18 clues, not 20"},
+        {with([](collection_record& r) { r.puzzle[3] = 4; }), "the clue at (0,3) is 4, the solution has 3 there"},
+        // Two cells that are not clues swap their digits: the grid is no solution any more.
+        {with([](collection_record& r) { std::swap(r.solution[0], r.solution[1]); }),
+         "the solution is not the clues' only solution: it differs at (0,0)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(check_collection_record(c.record, reason));
+        EXPECT_EQ(reason, c.reason);
+    }
+}
+
+TEST(CollectionJournal, KeepsWholeRecordsAndDropsCutOrRepeatedLines) {
+    const std::string identity = "first-seed=1010 count=36 kinds=0,1,2,3 shard=0/35";
+    const std::string head = "clue20-tool generate journal: " + identity + "\n";
+    const std::string line_0 = journal_line(parsed(row_0));
+    const std::string line_35 = journal_line(parsed(row_35));
+    std::string garbled = line_35;
+    garbled[40] = garbled[40] == '.' ? '1' : '.';
+    const struct {
+        std::string bytes;
+        std::vector<std::int64_t> kept;
+        std::size_t dropped;
+    } cases[] = {
+        {head, {}, 0},
+        {head + line_0 + line_35, {0, 35}, 0},
+        {head + line_0 + line_35.substr(0, 100), {0}, 1},                          // cut by a crash
+        {head + line_0 + line_35.substr(0, line_35.size() - 1), {0}, 1},           // no line end
+        {head + garbled + line_0, {0}, 1},                                         // checksum fails
+        {head + line_0 + line_0, {0}, 1},                                          // stream repeated
+    };
+    for (const auto& c : cases) {
+        std::vector<collection_record> kept;
+        std::size_t dropped = 99;
+        std::string error;
+        ASSERT_TRUE(read_journal(c.bytes, identity, kept, dropped, error)) << error;
+        std::vector<std::int64_t> streams;
+        for (const collection_record& r : kept) streams.push_back(r.stream);
+        EXPECT_EQ(streams, c.kept);
+        EXPECT_EQ(dropped, c.dropped);
+    }
+
+    std::vector<collection_record> kept;
+    std::size_t dropped = 0;
+    std::string error;
+    EXPECT_FALSE(read_journal(head + line_0, "first-seed=1010 count=37 kinds=0,1,2,3 shard=0/35", kept, dropped, error));
+    EXPECT_EQ(error, "it was left by a different run (" + identity + ")");
+    EXPECT_FALSE(read_journal("stream,seed\n", identity, kept, dropped, error));
+}
+
+// Runs stream 0 of first seed 1010 until it returns or `limit` attempts have been made.
+bool run_stream_up_to(std::uint8_t kinds, std::uint64_t limit, collection_record& out, std::uint64_t& made) {
+    prepare_stream_searches();
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> attempts{0};
+    std::atomic<bool> returned{false};
+    std::thread watcher([&] {
+        while (!returned.load() && attempts.load() < limit) std::this_thread::yield();
+        stop.store(true);
+    });
+    const bool solved = search_stream(0, 1010, kinds, 7, stop, attempts, out);
+    returned.store(true);
+    watcher.join();
+    made = attempts.load();
+    return solved;
+}
+
+TEST(CollectionStream, ASolveOfAnUnwantedKindDoesNotEndTheStream) {
+    collection_record r;
+    std::uint64_t made = 0;
+    ASSERT_TRUE(run_stream_up_to(all_kinds, 100000, r, made));
+    EXPECT_EQ(format_collection_record(r, collection_format::csv), row_0);
+    EXPECT_EQ(made, 36804u);
+
+    // The first solve is of kind 0; without it the stream goes on past that attempt.
+    EXPECT_FALSE(run_stream_up_to(0x0E, 40000, r, made));
+    EXPECT_GE(made, 40000u);
+    ASSERT_TRUE(run_stream_up_to(0x01, 100000, r, made));
+    EXPECT_EQ(r.attempts, 36804u);
+}
+
+}  // namespace

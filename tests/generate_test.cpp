@@ -1,0 +1,252 @@
+// clue20-tool generate and merge as people run them: the same collection whatever the
+// threads, shards and interruptions, and every record what `replay` finds.
+//
+// The streams used solve early: first seed 1010 with --shard 0/35 runs streams 0 and 35
+// (seeds 1010 and 1045), solved at attempts 36804 and 28353.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "puzzle/collection_format.h"
+#include "puzzle/collection_journal.h"
+#include "puzzle/collection_parse.h"
+#include "puzzle/result_reader.h"
+#include "tests/child_process.h"
+#include "tests/scratch_folder.h"
+
+namespace {
+
+const std::vector<std::string> two_streams = {"--count", "36", "--first-seed", "1010", "--shard", "0/35", "--quiet"};
+
+child_result tool(std::vector<std::string> args, const std::function<void()>& setup = {}) {
+    return run_program(CLUE20_TOOL_PATH, args, setup);
+}
+
+child_result generate(const std::vector<std::string>& run, std::vector<std::string> more) {
+    std::vector<std::string> args = {"generate"};
+    args.insert(args.end(), run.begin(), run.end());
+    args.insert(args.end(), more.begin(), more.end());
+    return tool(args);
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// The two-stream collection, made once with one thread.
+const std::string& reference_csv() {
+    static const std::string bytes = [] {
+        scratch_folder dir;
+        const child_result run = generate(two_streams, {"--threads", "1", "--out", dir / "c.csv"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return read_file(dir / "c.csv");
+    }();
+    return bytes;
+}
+
+std::vector<collection_record> records_of(const std::string& bytes) {
+    std::vector<collection_record> records;
+    collection_format format;
+    std::string error;
+    EXPECT_TRUE(read_collection(bytes, records, format, error)) << error;
+    return records;
+}
+
+TEST(Generate, TheCollectionIsTheSameForAnyThreadCountAndFormat) {
+    scratch_folder dir;
+    const std::vector<collection_record> records = records_of(reference_csv());
+    ASSERT_EQ(records.size(), 2u);
+    for (const char* threads : {"2", "8"}) {
+        const child_result run = generate(two_streams, {"--threads", threads, "--out", dir / "c.csv"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(read_file(dir / "c.csv"), reference_csv()) << threads << " threads";
+        EXPECT_FALSE(exists(dir / "c.csv.journal"));
+    }
+    for (const collection_format format : {collection_format::jsonl, collection_format::lines}) {
+        const child_result run =
+            generate(two_streams, {"--threads", "2", "--format", collection_format_name(format), "--out", dir / "c"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string expected;
+        for (const collection_record& r : records) expected += format_collection_record(r, format);
+        EXPECT_EQ(read_file(dir / "c"), expected);
+    }
+}
+
+TEST(Generate, EveryRecordIsWhatReplayOfItsSeedFinds) {
+    scratch_folder dir;
+    for (const collection_record& r : records_of(reference_csv())) {
+        const child_result run = tool({"replay", "--seed", std::to_string(r.seed), "--worker", "0", "--out", dir / "a.csv"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("solved at attempt " + std::to_string(r.attempts) + " "), std::string::npos) << run.err;
+        result_puzzle replayed;
+        read_error error;
+        ASSERT_TRUE(read_result(read_file(dir / "a.csv"), replayed, error)) << error.message;
+        EXPECT_EQ(replayed.layout_kind, r.kind);
+        std::uint8_t puzzle[81] = {};
+        for (const clue& k : replayed.clues) puzzle[k.row * 9 + k.col] = k.digit;
+        EXPECT_EQ(puzzle_text(puzzle), puzzle_text(r.puzzle));
+        EXPECT_EQ(0, std::memcmp(replayed.solution, r.solution, 81));
+    }
+}
+
+TEST(Generate, ResumesFromTheJournalAndDropsALineCutByACrash) {
+    scratch_folder dir;
+    const std::string lines = reference_csv().substr(reference_csv().find('\n') + 1);
+    const std::string row_0 = lines.substr(0, lines.find('\n'));
+    const std::string row_35 = lines.substr(lines.find('\n') + 1);
+    // What kill -9 leaves after stream 35 was journalled and stream 0 was half written.
+    const std::string journal = dir / "c.csv.journal";
+    collection_record r35;
+    std::string error;
+    ASSERT_TRUE(parse_collection_line(row_35.substr(0, row_35.size() - 1), collection_format::csv, r35, error));
+    write_file(journal, "clue20-tool generate journal: first-seed=1010 count=36 kinds=0,1,2,3 shard=0/35\n" +
+                            journal_line(r35) + row_0.substr(0, 120));
+    write_file(dir / "c.csv", "kept until the run is done\n");
+
+    const child_result run = generate({"--count", "36", "--first-seed", "1010", "--shard", "0/35"},
+                                      {"--threads", "1", "--out", dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("1 of 2 puzzles found before; 1 cut or damaged lines dropped"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("2 puzzles (1 from the journal), 36804 attempts"), std::string::npos) << run.err;
+    EXPECT_EQ(read_file(dir / "c.csv"), reference_csv());
+    EXPECT_FALSE(exists(journal));
+}
+
+TEST(Generate, RefusesARunItCannotFinishAndTouchesNothing) {
+    const struct {
+        const char* out;
+        std::string error;
+    } cases[] = {
+        {"c.csv", "the journal DIR/c.csv.journal cannot be resumed: it was left by a different run (first-seed=7"},
+        {"folder", "cannot write DIR/folder: it is a folder"},
+    };
+    for (const auto& c : cases) {
+        scratch_folder dir;
+        write_file(dir / "c.csv.journal", "clue20-tool generate journal: first-seed=7 count=36 kinds=0,1,2,3 shard=0/35\n");
+        ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+        const auto before = snapshot(dir.path());
+        const child_result run = generate(two_streams, {"--out", dir / c.out});
+        EXPECT_EQ(run.status, 1);
+        std::string error = c.error;
+        error.replace(error.find("DIR"), 3, dir.path());
+        EXPECT_NE(run.err.find(error), std::string::npos) << run.err;
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
+}
+
+// A run that takes far longer than the test, stopped by a signal once its journal exists.
+TEST(Generate, ASignalStopsTheRunWithinASecondAndKeepsTheJournal) {
+    for (const int signo : {SIGINT, SIGTERM}) {
+        scratch_folder dir;
+        write_file(dir / "c.csv", "an older collection\n");
+        const std::string journal = dir / "c.csv.journal", stamp = dir / "signalled";
+        const auto setup = [&] {
+            const pid_t self = ::getpid();
+            if (::fork() != 0) return;
+            while (!exists(journal)) ::usleep(10000);
+            ::usleep(300000);
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            write_file(stamp, std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+            ::kill(self, signo);
+            ::_exit(0);
+        };
+        const child_result run =
+            tool({"generate", "--count", "3", "--first-seed", "1", "--threads", "2", "--out", dir / "c.csv"}, setup);
+        const auto ended = std::chrono::steady_clock::now().time_since_epoch();
+        EXPECT_EQ(run.status, 128 + signo) << run.err;
+        EXPECT_NE(run.err.find("are kept in " + journal + ". Run the same command again to resume."), std::string::npos)
+            << run.err;
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended).count() - std::stoll(read_file(stamp)),
+                  1000);
+        EXPECT_EQ(read_file(dir / "c.csv"), "an older collection\n");
+        EXPECT_EQ(read_file(journal), "clue20-tool generate journal: first-seed=1 count=3 kinds=0,1,2,3 shard=0/1\n");
+    }
+}
+
+TEST(Generate, RefusesBadCommandLines) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--count", "0"},
+        {"--count", "2147483649"},  // streams x and x + 2^31 are the same
+        {"--count", "2", "--shard", "2/2"},
+        {"--count", "2", "--shard", "1"},
+        {"--count", "2", "--kinds", "0,4"},
+        {"--count", "2", "--kinds", ""},
+        {"--count", "2", "--format", "xml"},
+        {"--count", "2", "--threads", "257"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"generate"};
+        args.insert(args.end(), c.begin(), c.end());
+        const child_result run = tool(args);
+        EXPECT_EQ(run.status, 2) << c[c.size() - 1];
+        EXPECT_EQ(split_lines(run.err).size(), 1u) << run.err;
+    }
+}
+
+TEST(Merge, ShardsMergeIntoTheOneMachineFile) {
+    scratch_folder dir;
+    const std::vector<std::string> run = {"--count", "1", "--first-seed", "1010", "--quiet", "--threads", "1"};
+    ASSERT_EQ(generate(run, {"--out", dir / "whole.csv"}).status, 0);
+    std::vector<std::string> merge = {"merge", "--count", "1", dir / "merged.csv"};
+    for (const char* shard : {"0/3", "1/3", "2/3"}) {
+        const std::string part = dir / (std::string("part-") + shard[0] + ".jsonl");
+        ASSERT_EQ(generate(run, {"--shard", shard, "--format", "jsonl", "--out", part}).status, 0);
+        merge.push_back(part);
+    }
+    merge.insert(merge.begin() + 3, {"--format", "csv"});
+    const child_result merged = tool(merge);
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(read_file(dir / "merged.csv"), read_file(dir / "whole.csv"));
+}
+
+TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
+    scratch_folder dir;
+    const std::string& csv = reference_csv();
+    const std::string head = csv.substr(0, csv.find('\n') + 1);
+    const std::string row_0 = csv.substr(head.size(), csv.find('\n', head.size()) + 1 - head.size());
+    // Stream 35's puzzle under stream 1 of the same run, so that two streams make a run.
+    std::string row_1 = csv.substr(head.size() + row_0.size());
+    row_1.replace(0, 8, "1,1011,");
+    write_file(dir / "a.csv", head + row_0);
+    write_file(dir / "b.csv", head + row_1);
+    const child_result ok = tool({"merge", dir / "m.csv", dir / "b.csv", dir / "a.csv"});
+    ASSERT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(read_file(dir / "m.csv"), head + row_0 + row_1);
+
+    std::string broken = row_1;
+    broken[15] = '9';  // the puzzle's first cell becomes a clue
+    write_file(dir / "broken.csv", head + broken);
+    std::string other_run = row_1;
+    other_run.replace(0, 7, "1,1012,");
+    write_file(dir / "other.csv", head + other_run);
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{dir / "a.csv", dir / "a.csv"}, "stream 0 appears twice: " + dir / "a.csv:2 and " + dir / "a.csv:2"},
+        {{"--count", "3", dir / "a.csv", dir / "b.csv"}, "stream 2 is missing: 1 of the 3 streams are in no part"},
+        {{dir / "b.csv"}, "stream 0 is missing: 1 of the 2 streams are in no part"},
+        {{dir / "a.csv", dir / "broken.csv"}, dir / "broken.csv:2: stream 1: the puzzle has 21 clues, not 20"},
+        {{dir / "a.csv", dir / "other.csv"}, dir / "other.csv:2: stream 1 has seed 1012, which makes the first seed 1011"},
+        {{dir / "a.csv", dir / "nowhere.csv"}, "cannot read " + dir / "nowhere.csv"},
+    };
+    write_file(dir / "m.csv", "merged before\n");
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"merge", dir / "m.csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const child_result run = tool(args);
+        EXPECT_EQ(run.status, 1) << c.error;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_EQ(read_file(dir / "m.csv"), "merged before\n");
+    }
+}
+
+}  // namespace

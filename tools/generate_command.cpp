@@ -1,0 +1,339 @@
+// clue20-tool generate: a collection of puzzles, one a stream, searched on every core.
+//
+// Stream j of a run with first seed S is worker 0 of a search cycle with base seed S + j,
+// run until its first solved attempt (of a wanted kind). Threads take the next stream from
+// a shared counter, each on a slot of its own, so the answer does not depend on the thread
+// count; records are collected in any order and written in stream order at the end.
+// Meanwhile every record found is in the journal, from which a stopped run resumes.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "puzzle/collection_format.h"
+#include "puzzle/collection_journal.h"
+#include "puzzle/collection_stream.h"
+#include "search/replace_file.h"
+#include "search/shared_state.h"
+#include "tools/commands.h"
+
+const option_spec generate_options[8] = {
+    {"--count", "N", "puzzles to make, one a stream, 1 to 2147483648 (required)"},
+    {"--first-seed", "S", "seed of stream 0, a signed 32-bit integer (default 1)"},
+    {"--threads", "T", "threads, 1 to 256 (default: one a hardware thread)"},
+    {"--out", "FILE", "collection to write (default: standard output)"},
+    {"--format", "F", "csv, jsonl or lines (default csv)"},
+    {"--kinds", "LIST", "layout kinds that count, e.g. 0,2 (default 0,1,2,3)"},
+    {"--shard", "I/K", "run only the streams j with j mod K = I"},
+    {"--quiet", nullptr, "no progress and no summary on standard error"},
+};
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+// Streams seeded x and x + 2^31 draw the same numbers, so a run holds at most 2^31.
+constexpr std::int64_t max_count = std::int64_t{1} << 31;
+// The mean number of attempts to a solved one, over all kinds.
+constexpr double attempts_per_puzzle = 3.7e6;
+
+std::atomic<int> caught_signal{0};
+
+extern "C" void on_stop_signal(int signo) { caught_signal.store(signo); }
+
+struct generate_request {
+    std::int64_t count = 0;
+    std::int32_t first_seed = 1;
+    unsigned threads = 1;
+    std::string out;  // "-" for standard output
+    collection_format format = collection_format::csv;
+    std::uint8_t kinds = all_kinds;
+    std::int64_t shard = 0, shards = 1;
+    bool quiet = false;
+};
+
+std::uint8_t parse_kinds(const std::string& text) {
+    std::uint8_t mask = 0;
+    std::size_t i = 0;
+    while (i <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', i), text.size());
+        const std::string item = text.substr(i, comma - i);
+        if (item.size() != 1 || item[0] < '0' || item[0] > '3') {
+            throw usage_error{"--kinds takes layout kinds 0 to 3 separated by commas, not '" + text + "'"};
+        }
+        mask = static_cast<std::uint8_t>(mask | 1u << (item[0] - '0'));
+        i = comma + 1;
+    }
+    return mask;
+}
+
+std::string kinds_text(std::uint8_t mask) {
+    std::string text;
+    for (int k = 0; k < 4; ++k) {
+        if ((mask >> k & 1) == 0) continue;
+        if (!text.empty()) text += ',';
+        text += static_cast<char>('0' + k);
+    }
+    return text;
+}
+
+void parse_shard(const std::string& text, generate_request& request) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos) throw usage_error{"--shard takes I/K, not '" + text + "'"};
+    request.shards = parse_integer("--shard K", text.substr(slash + 1), 1, max_count);
+    request.shard = parse_integer("--shard I", text.substr(0, slash), 0, request.shards - 1);
+}
+
+generate_request read_request(const parsed_args& args) {
+    generate_request request;
+    if (!args.has("--count")) throw usage_error{"missing required option --count"};
+    request.count = parse_integer("--count", args.values.at("--count"), 1, max_count);
+    request.first_seed = static_cast<std::int32_t>(integer_option(args, "--first-seed", INT32_MIN, INT32_MAX, 1));
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    request.threads = static_cast<unsigned>(integer_option(
+        args, "--threads", 1, slot_capacity, std::min<std::int64_t>(hardware, slot_capacity)));
+    request.out = args.has("--out") ? args.values.at("--out") : "-";
+    if (request.out.empty()) throw usage_error{"--out needs a file name"};
+    if (args.has("--format") && !parse_collection_format(args.values.at("--format"), request.format)) {
+        throw usage_error{"--format takes csv, jsonl or lines, not '" + args.values.at("--format") + "'"};
+    }
+    if (args.has("--kinds")) request.kinds = parse_kinds(args.values.at("--kinds"));
+    if (args.has("--shard")) parse_shard(args.values.at("--shard"), request);
+    request.quiet = args.has("--quiet");
+    return request;
+}
+
+std::int32_t stream_seed(const generate_request& request, std::int64_t j) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(request.first_seed) + static_cast<std::uint32_t>(j));
+}
+
+// Streams of this run: j = shard + k * shards for k below this.
+std::int64_t shard_size(const generate_request& request) {
+    return request.count <= request.shard ? 0 : (request.count - request.shard - 1) / request.shards + 1;
+}
+
+std::string run_identity(const generate_request& request) {
+    return "first-seed=" + std::to_string(request.first_seed) + " count=" + std::to_string(request.count) +
+           " kinds=" + kinds_text(request.kinds) + " shard=" + std::to_string(request.shard) + "/" +
+           std::to_string(request.shards);
+}
+
+// Beside the output; for standard output or a device, in the working folder, named after
+// the run.
+std::string journal_path(const generate_request& request) {
+    struct stat info {};
+    const bool beside = request.out != "-" && (::stat(request.out.c_str(), &info) != 0 || S_ISREG(info.st_mode));
+    if (beside) return request.out + ".journal";
+    std::string name = "clue20-generate-" + std::to_string(request.first_seed) + "-" + std::to_string(request.count);
+    if (request.shards > 1) name += "-shard-" + std::to_string(request.shard) + "-of-" + std::to_string(request.shards);
+    return name + ".journal";
+}
+
+bool belongs_to_run(const generate_request& request, const collection_record& r) {
+    return r.stream < request.count && r.stream % request.shards == request.shard &&
+           r.seed == stream_seed(request, r.stream) && (request.kinds >> r.kind & 1) != 0;
+}
+
+std::string clock_text(double seconds) {
+    const auto s = static_cast<long long>(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    return text;
+}
+
+// Attempts of one thread, on a cache line of its own.
+struct alignas(64) attempt_counter {
+    std::atomic<std::uint64_t> value{0};
+};
+
+// The streams of one run being searched by a pool of threads.
+class collection_run {
+public:
+    collection_run(const generate_request& request, collection_journal& journal, std::vector<collection_record> kept)
+        : request_(request), journal_(journal), found_(std::move(kept)), counters_(request.threads) {
+        for (const collection_record& r : found_) done_.insert(r.stream);
+        kept_ = found_.size();
+    }
+
+    // Searches every stream not yet found, on `threads` threads, until all are found, a
+    // signal arrives or the journal fails. Returns the number of a signal that stopped the
+    // search, or 0; a signal after the last stream was found is ignored.
+    int run() {
+        const std::int64_t wanted = shard_size(request_);
+        const auto threads = static_cast<unsigned>(
+            std::min<std::int64_t>(request_.threads, wanted - static_cast<std::int64_t>(kept_)));
+        prepare_stream_searches();
+        std::vector<std::thread> pool;
+        running_.store(threads);
+        for (unsigned t = 0; t < threads; ++t) pool.emplace_back([this, t] { work(t); });
+        auto next_report = clock_type::now();
+        const bool progress = !request_.quiet && ::isatty(STDERR_FILENO) == 1;
+        int signo = 0;
+        while (running_.load() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (signo == 0 && (signo = caught_signal.load()) != 0) stop_.store(true);
+            if (progress && clock_type::now() >= next_report) {
+                next_report += std::chrono::milliseconds(500);
+                report_progress(wanted);
+            }
+        }
+        for (std::thread& t : pool) t.join();
+        if (progress) std::fprintf(stderr, "\r\033[K");
+        return signo;
+    }
+
+    const std::string& error() const { return error_; }
+    std::size_t kept() const { return kept_; }
+    std::vector<collection_record>& found() { return found_; }
+
+    std::uint64_t attempts() const {
+        std::uint64_t total = 0;
+        for (const attempt_counter& c : counters_) total += c.value.load(std::memory_order_relaxed);
+        return total;
+    }
+    double seconds() const { return std::chrono::duration<double>(clock_type::now() - start_).count(); }
+
+private:
+    void work(unsigned t) {
+        const auto w = static_cast<std::uint8_t>(t);
+        const std::int64_t wanted = shard_size(request_);
+        while (!stop_.load()) {
+            const std::int64_t k = next_.fetch_add(1);
+            if (k >= wanted) break;
+            const std::int64_t j = request_.shard + k * request_.shards;
+            if (done_.count(j) != 0) continue;
+            collection_record record;
+            if (!search_stream(j, stream_seed(request_, j), request_.kinds, w, stop_, counters_[t].value, record)) {
+                break;
+            }
+            std::string error;
+            const bool kept = journal_.append(record, error);
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (!kept) {
+                if (error_.empty()) error_ = error;
+                stop_.store(true);
+                break;
+            }
+            found_.push_back(record);
+        }
+        running_.fetch_sub(1);
+    }
+
+    void report_progress(std::int64_t wanted) {
+        std::size_t found = 0;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            found = found_.size();
+        }
+        const double elapsed = seconds();
+        const double rate = elapsed > 0 ? static_cast<double>(attempts()) / elapsed : 0;
+        const double per_puzzle = attempts_per_puzzle * 4 / std::popcount(request_.kinds);
+        const double left = static_cast<double>(wanted - static_cast<std::int64_t>(found));
+        std::string estimate = rate > 0 ? ", about " + clock_text(left * per_puzzle / rate) + " left" : "";
+        std::fprintf(stderr, "\rpuzzles %zu of %lld, %.0f attempts/s, elapsed %s%s\033[K", found,
+                     static_cast<long long>(wanted), rate, clock_text(elapsed).c_str(), estimate.c_str());
+    }
+
+    const generate_request& request_;
+    collection_journal& journal_;
+    std::vector<collection_record> found_;
+    std::set<std::int64_t> done_;  // streams found before this run; read-only while threads run
+    std::size_t kept_ = 0;
+    std::vector<attempt_counter> counters_;
+    std::atomic<std::int64_t> next_{0};
+    std::atomic<unsigned> running_{0};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::string error_;
+    const clock_type::time_point start_ = clock_type::now();
+};
+
+// "P puzzles (K from the journal), A attempts, S s, R attempts/s": the attempts and time are
+// this process's own.
+void print_summary(collection_run& run) {
+    const double seconds = run.seconds();
+    std::fprintf(stderr, "%zu puzzles (%zu from the journal), %llu attempts, %.1f s, %.0f attempts/s\n",
+                 run.found().size(), run.kept(), static_cast<unsigned long long>(run.attempts()), seconds,
+                 seconds > 0 ? static_cast<double>(run.attempts()) / seconds : 0.0);
+}
+
+void catch_stop_signals() {
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+int run_generate(const command_spec&, const parsed_args& args) {
+    const generate_request request = read_request(args);
+    struct stat info {};
+    if (request.out != "-" && ::stat(request.out.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fprintf(stderr, "clue20-tool generate: cannot write %s: it is a folder\n", printable(request.out).c_str());
+        return 1;
+    }
+    collection_journal journal;
+    std::vector<collection_record> kept;
+    std::size_t dropped = 0;
+    std::string error;
+    if (!journal.open(journal_path(request), run_identity(request), kept, dropped, error)) {
+        std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
+        return 1;
+    }
+    for (const collection_record& r : kept) {
+        if (!belongs_to_run(request, r)) {
+            std::fprintf(stderr, "clue20-tool generate: the journal %s holds stream %lld, which is not of this run\n",
+                         printable(journal.path()).c_str(), static_cast<long long>(r.stream));
+            return 1;
+        }
+    }
+    if (!request.quiet && (!kept.empty() || dropped != 0)) {
+        std::fprintf(stderr, "resuming from %s: %zu of %lld puzzles found before", printable(journal.path()).c_str(),
+                     kept.size(), static_cast<long long>(shard_size(request)));
+        if (dropped != 0) std::fprintf(stderr, "; %zu cut or damaged lines dropped", dropped);
+        std::fprintf(stderr, "\n");
+    }
+
+    catch_stop_signals();
+    collection_run run(request, journal, std::move(kept));
+    const int signo = run.run();
+    if (!run.error().empty()) {
+        std::fprintf(stderr, "clue20-tool generate: %s\n", printable(run.error()).c_str());
+        return 1;
+    }
+    if (signo != 0) {
+        std::fprintf(stderr,
+                     "clue20-tool generate: stopped by signal %d; %zu of %lld puzzles are kept in %s. "
+                     "Run the same command again to resume.\n",
+                     signo, run.found().size(), static_cast<long long>(shard_size(request)),
+                     printable(journal.path()).c_str());
+        if (!request.quiet) print_summary(run);
+        return 128 + signo;
+    }
+
+    std::vector<collection_record>& records = run.found();
+    std::sort(records.begin(), records.end(),
+              [](const collection_record& a, const collection_record& b) { return a.stream < b.stream; });
+    std::string text = collection_header(request.format);
+    for (const collection_record& r : records) text += format_collection_record(r, request.format);
+    if (!write_file_replacing(request.out, text, error)) {
+        std::fprintf(stderr, "clue20-tool generate: %s; the puzzles found are kept in %s\n", printable(error).c_str(),
+                     printable(journal.path()).c_str());
+        return 1;
+    }
+    if (!journal.remove(error)) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
+    if (!request.quiet) print_summary(run);
+    return 0;
+}

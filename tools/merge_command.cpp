@@ -1,0 +1,125 @@
+// clue20-tool merge: one collection from the parts that shards of a run wrote, checked
+// record by record and written in stream order, as one machine would have written it.
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "puzzle/collection_check.h"
+#include "puzzle/collection_format.h"
+#include "puzzle/collection_parse.h"
+#include "search/replace_file.h"
+#include "tools/commands.h"
+
+const option_spec merge_options[2] = {
+    {"--count", "N", "the run's count: streams 0 to N-1 must be there (default: to the last found)"},
+    {"--format", "F", "csv, jsonl or lines (default: the format of the first part)"},
+};
+
+namespace {
+
+// Where a record came from, for messages.
+struct record_origin {
+    std::string part;
+    std::size_t line;
+};
+
+std::string where(const record_origin& o) { return printable(o.part) + ":" + std::to_string(o.line); }
+
+bool load_part(const std::string& path, std::string& bytes, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + path;
+        return false;
+    }
+    bytes = content.str();
+    return true;
+}
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "clue20-tool merge: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int run_merge(const command_spec&, const parsed_args& args) {
+    if (args.positional.size() < 2) throw usage_error{"needs the output file and at least one part"};
+    const std::string out = args.positional[0];
+    if (out.empty()) throw usage_error{"the output file needs a name"};
+    const std::int64_t count = integer_option(args, "--count", 1, std::int64_t{1} << 31, 0);
+    collection_format format = collection_format::csv;
+    bool format_known = args.has("--format");
+    if (format_known && !parse_collection_format(args.values.at("--format"), format)) {
+        throw usage_error{"--format takes csv, jsonl or lines, not '" + args.values.at("--format") + "'"};
+    }
+
+    std::map<std::int64_t, std::pair<collection_record, record_origin>> by_stream;
+    bool first_seed_known = false;
+    std::uint32_t first_seed = 0;
+    record_origin first_seed_origin;
+    for (std::size_t p = 1; p < args.positional.size(); ++p) {
+        const std::string& part = args.positional[p];
+        std::string bytes, error;
+        std::vector<collection_record> records;
+        collection_format part_format;
+        if (!load_part(part, bytes, error)) return refuse(printable(error));
+        if (!read_collection(bytes, records, part_format, error)) return refuse(printable(part) + ":" + error);
+        if (!format_known && !records.empty()) format = part_format, format_known = true;
+        const std::size_t header_lines = part_format == collection_format::csv ? 1 : 0;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const collection_record& r = records[i];
+            const record_origin origin{part, i + 1 + header_lines};
+            std::string reason;
+            if (!check_collection_record(r, reason)) {
+                return refuse(where(origin) + ": stream " + std::to_string(r.stream) + ": " + reason);
+            }
+            const std::uint32_t first = static_cast<std::uint32_t>(r.seed) - static_cast<std::uint32_t>(r.stream);
+            if (!first_seed_known) {
+                first_seed_known = true, first_seed = first, first_seed_origin = origin;
+            } else if (first != first_seed) {
+                return refuse(where(origin) + ": stream " + std::to_string(r.stream) + " has seed " +
+                              std::to_string(r.seed) + ", which makes the first seed " +
+                              std::to_string(static_cast<std::int32_t>(first)) + ", but " +
+                              where(first_seed_origin) + " is from a run with first seed " +
+                              std::to_string(static_cast<std::int32_t>(first_seed)));
+            }
+            if (count != 0 && r.stream >= count) {
+                return refuse(where(origin) + ": stream " + std::to_string(r.stream) + " is past the run's " +
+                              std::to_string(count) + " streams");
+            }
+            const auto [it, fresh] = by_stream.try_emplace(r.stream, r, origin);
+            if (!fresh) {
+                return refuse("stream " + std::to_string(r.stream) + " appears twice: " + where(it->second.second) +
+                              " and " + where(origin));
+            }
+        }
+    }
+    if (by_stream.empty()) return refuse("the parts hold no records");
+    const std::int64_t streams = count != 0 ? count : by_stream.rbegin()->first + 1;
+    if (static_cast<std::int64_t>(by_stream.size()) != streams) {
+        std::int64_t missing = -1;
+        for (std::int64_t j = 0; missing < 0; ++j) {
+            if (by_stream.count(j) == 0) missing = j;
+        }
+        return refuse("stream " + std::to_string(missing) + " is missing: " +
+                      std::to_string(streams - static_cast<std::int64_t>(by_stream.size())) + " of the " +
+                      std::to_string(streams) + " streams are in no part");
+    }
+
+    std::string text = collection_header(format);
+    for (const auto& [j, entry] : by_stream) text += format_collection_record(entry.first, format);
+    std::string error;
+    if (!write_file_replacing(out, text, error)) return refuse(printable(error));
+    std::fprintf(stderr, "merged %zu puzzles from %zu parts into %s\n", by_stream.size(), args.positional.size() - 1,
+                 printable(out).c_str());
+    return 0;
+}
