@@ -69,5 +69,10 @@ bool check_collection_record(const collection_record& record, std::string& reaso
             return false;
         }
     }
+    const rating_level rated = rate_puzzle(record.puzzle).level;
+    if (rated != record.rating) {
+        reason = std::string("the puzzle rates ") + rating_name(rated) + ", not " + rating_name(record.rating);
+        return false;
+    }
     return true;
 }

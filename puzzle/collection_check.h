@@ -7,5 +7,5 @@
 
 // The record holds a puzzle of 20 clues whose cells form its kind's symmetric pattern, its
 // solution agrees with the clues, and the clues have that solution and no other (counted
-// by plain backtracking). On failure `reason` says which check fails and where.
+// by plain backtracking), and its rating is the puzzle's. On failure `reason` says which check fails and where.
 bool check_collection_record(const collection_record& record, std::string& reason);

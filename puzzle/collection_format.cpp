@@ -91,6 +91,8 @@ const collection_column columns[] = {
      [](std::string_view t, collection_record& r) {
          return read_into(t, 0, count_max, r.profile.placed[technique_naked_singles]);
      }},
+    {"rating", true, [](const collection_record& r) { return std::string(rating_name(r.rating)); },
+     [](std::string_view t, collection_record& r) { return parse_rating_name(t, r.rating); }},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "puzzle/rating.h"
 #include "solver/solve_check.h"
 
 enum class collection_format : std::uint8_t { csv, jsonl, lines };
@@ -27,6 +28,7 @@ struct collection_record {
     std::uint8_t puzzle[81] = {};    // row by row, 0 = empty
     std::uint8_t solution[81] = {};  // row by row, 1..9
     solve_profile profile;           // the solve check from the clues
+    rating_level rating = rating_level::singles;  // what a person needs (puzzle/rating.h)
 };
 
 // One field of a record: its name (the csv header and the jsonl key), whether it is text

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "candidates/clue_digits.h"
+#include "puzzle/solve_from_clues.h"
 #include "search/attempt_loop.h"
 #include "search/random.h"
 #include "search/shared_state.h"
@@ -15,25 +16,23 @@ void prepare_stream_searches() {
 }
 
 void record_solved_attempt(std::uint8_t w, collection_record& out) {
-    worker_slot& s = slot[w];
+    const worker_slot& s = slot[w];
     out.kind = s.layout_kind;
     std::memcpy(out.solution, s.grid, sizeof out.solution);
     std::memset(out.puzzle, 0, sizeof out.puzzle);
     clue clues[81];
-    for (std::uint8_t n = 0; n < clue_total; ++n) {
+    const std::uint8_t count = clue_total;
+    for (std::uint8_t n = 0; n < count; ++n) {
         const std::uint8_t r = s.clue_row[n], c = s.clue_col[n];
         clues[n] = {r, c, s.grid[r][c]};
         out.puzzle[r * 9 + c] = s.grid[r][c];
     }
-    // The same start as the attempt's own check: the clues placed in layout order.
-    place_clues(clues, clue_total, w);
-    s.outcome = 0;
-    s.remaining = static_cast<std::uint8_t>(81 - clue_total);
+    out.rating = rate_puzzle(out.puzzle).level;
     out.profile = solve_profile{};
-    solve_check(w, &out.profile);
+    solve_from_clues(std::span<const clue>(clues, count), out.kind, w, &out.profile);
 }
 
-bool search_stream(std::int64_t stream, std::int32_t stream_seed, std::uint8_t kinds, std::uint8_t w,
+bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_filter& filter, std::uint8_t w,
                    const std::atomic<bool>& stop, std::atomic<std::uint64_t>& attempts, collection_record& out) {
     seed_random(worker_seed(stream_seed, 0), w);
     for (std::uint64_t n = 1;; ++n) {
@@ -43,7 +42,19 @@ bool search_stream(std::int64_t stream, std::int32_t stream_seed, std::uint8_t k
         const worker_slot& s = slot[w];
         // A solved grid that is not a valid solution is discarded, as clue20 discards such
         // a winner; the stream goes on.
-        if (s.outcome != 1 || ((kinds >> s.layout_kind) & 1) == 0 || !validate_solution(w)) continue;
+        if (s.outcome != outcome_solved || ((filter.kinds >> s.layout_kind) & 1) == 0 || !validate_solution(w)) {
+            continue;
+        }
+        // The rating is taken from the clues alone, so a solve that does not count leaves
+        // the slot as the attempt left it and the stream goes on exactly as replay runs it.
+        if (filter.min_rating != rating_level::singles) {
+            std::uint8_t givens[81] = {};
+            for (std::uint8_t i = 0; i < clue_total; ++i) {
+                const std::uint8_t r = s.clue_row[i], c = s.clue_col[i];
+                givens[r * 9 + c] = s.grid[r][c];
+            }
+            if (rate_puzzle(givens).level < filter.min_rating) continue;
+        }
         out.stream = stream;
         out.seed = stream_seed;
         out.attempts = n;

@@ -14,13 +14,21 @@ inline constexpr std::uint8_t all_kinds = 0x0F;
 // and a raised `searching` flag. Call before starting the searches.
 void prepare_stream_searches();
 
+// Which solves of a stream count: those of a layout kind in `kinds` whose rating is at
+// least `min_rating`. Another solve does not end the stream; it goes on.
+struct stream_filter {
+    std::uint8_t kinds = all_kinds;
+    rating_level min_rating = rating_level::singles;
+};
+
 // Runs stream `stream` with seed `stream_seed` on slot w. Returns true with `out` filled
-// at its first solved attempt whose kind is in `kinds`; returns false, with `out` left
+// at its first solved attempt that `filter` counts; returns false, with `out` left
 // alone, as soon as `stop` is seen raised (it is looked at before every attempt). Each
 // attempt adds one to `attempts`.
-bool search_stream(std::int64_t stream, std::int32_t stream_seed, std::uint8_t kinds, std::uint8_t w,
+bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_filter& filter, std::uint8_t w,
                    const std::atomic<bool>& stop, std::atomic<std::uint64_t>& attempts, collection_record& out);
 
 // The record of the solved attempt in slot w, with the solve check run again from its
-// clues to take the profile. Leaves the slot as that check leaves it.
+// clues (in layout order, as the attempt placed them) to take the profile, and its rating.
+// Leaves the slot as that check leaves it.
 void record_solved_attempt(std::uint8_t w, collection_record& out);

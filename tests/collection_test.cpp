@@ -19,19 +19,19 @@ namespace {
 // generate writes them.
 const std::string header =
     "stream,seed,attempts,kind,puzzle,solution,passes,hidden_singles,naked_pairs,naked_triples,x_wing,"
-    "naked_singles\n";
+    "naked_singles,rating\n";
 const std::string row_0 =
     "0,1010,36804,0,...3.7...9.......4.6..8..3...5...8....1...2.....1.6...8...6...9.4.....1...2...5..,"
-    "154397682938652174267481935625973841371548296489126357813765429546239718792814563,4,46,13,3,0,15\n";
+    "154397682938652174267481935625973841371548296489126357813765429546239718792814563,4,46,13,3,0,15,singles\n";
 const std::string json_0 =
     "{\"stream\":0,\"seed\":1010,\"attempts\":36804,\"kind\":0,"
     "\"puzzle\":\"...3.7...9.......4.6..8..3...5...8....1...2.....1.6...8...6...9.4.....1...2...5..\","
     "\"solution\":\"154397682938652174267481935625973841371548296489126357813765429546239718792814563\","
     "\"passes\":4,\"hidden_singles\":46,\"naked_pairs\":13,\"naked_triples\":3,\"x_wing\":0,"
-    "\"naked_singles\":15}\n";
+    "\"naked_singles\":15,\"rating\":\"singles\"}\n";
 const std::string row_35 =
     "35,1045,28353,0,...4.6.....7...1...6..8..7....8.5.....4...5..8.......3...541....1.....8.2.......6,"
-    "931476852487253169562189374379825641124367598856914723698541237713692485245738916,4,50,9,3,3,11\n";
+    "931476852487253169562189374379825641124367598856914723698541237713692485245738916,4,50,9,3,3,11,singles\n";
 
 collection_record parsed(const std::string& line) {
     collection_record r;
@@ -74,7 +74,7 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
         {header + "0,1010,36804,4," + row_0.substr(15), "2: bad kind '4'"},
         {header + "0,1010,0,0," + row_0.substr(15), "2: bad attempts '0'"},
         {header + row_0.substr(0, 16) + "0" + row_0.substr(17), "2: bad puzzle"},
-        {header + row_0.substr(0, row_0.size() - 1) + ",7\n", "2: more than 12 fields"},
+        {header + row_0.substr(0, row_0.size() - 1) + ",7\n", "2: more than 13 fields"},
         {header + "0,1010,36804\n", "2: only 3 fields"},
         {header + row_0.substr(0, row_0.size() - 1), "2: the last line has no line end"},
         {json_0.substr(0, json_0.size() - 2) + " }\n", "1: unexpected ' }'"},
@@ -119,7 +119,7 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
 }
 
 TEST(CollectionJournal, KeepsWholeRecordsAndDropsCutOrRepeatedLines) {
-    const std::string identity = "first-seed=1010 count=36 kinds=0,1,2,3 shard=0/35";
+    const std::string identity = "first-seed=1010 count=36 kinds=0,1,2,3 min-rating=singles shard=0/35";
     const std::string head = "clue20-tool generate journal: " + identity + "\n";
     const std::string line_0 = journal_line(parsed(row_0));
     const std::string line_35 = journal_line(parsed(row_35));
@@ -151,13 +151,13 @@ TEST(CollectionJournal, KeepsWholeRecordsAndDropsCutOrRepeatedLines) {
     std::vector<collection_record> kept;
     std::size_t dropped = 0;
     std::string error;
-    EXPECT_FALSE(read_journal(head + line_0, "first-seed=1010 count=37 kinds=0,1,2,3 shard=0/35", kept, dropped, error));
+    EXPECT_FALSE(read_journal(head + line_0, "first-seed=1010 count=37 kinds=0,1,2,3 min-rating=singles shard=0/35", kept, dropped, error));
     EXPECT_EQ(error, "it was left by a different run (" + identity + ")");
     EXPECT_FALSE(read_journal("stream,seed\n", identity, kept, dropped, error));
 }
 
 // Runs stream 0 of first seed 1010 until it returns or `limit` attempts have been made.
-bool run_stream_up_to(std::uint8_t kinds, std::uint64_t limit, collection_record& out, std::uint64_t& made) {
+bool run_stream_up_to(const stream_filter& filter, std::uint64_t limit, collection_record& out, std::uint64_t& made) {
     prepare_stream_searches();
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> attempts{0};
@@ -166,24 +166,28 @@ bool run_stream_up_to(std::uint8_t kinds, std::uint64_t limit, collection_record
         while (!returned.load() && attempts.load() < limit) std::this_thread::yield();
         stop.store(true);
     });
-    const bool solved = search_stream(0, 1010, kinds, 7, stop, attempts, out);
+    const bool solved = search_stream(0, 1010, filter, 7, stop, attempts, out);
     returned.store(true);
     watcher.join();
     made = attempts.load();
     return solved;
 }
 
-TEST(CollectionStream, ASolveOfAnUnwantedKindDoesNotEndTheStream) {
+TEST(CollectionStream, ASolveThatTheFilterDoesNotCountDoesNotEndTheStream) {
     collection_record r;
     std::uint64_t made = 0;
-    ASSERT_TRUE(run_stream_up_to(all_kinds, 100000, r, made));
+    ASSERT_TRUE(run_stream_up_to({all_kinds, rating_level::singles}, 100000, r, made));
     EXPECT_EQ(format_collection_record(r, collection_format::csv), row_0);
     EXPECT_EQ(made, 36804u);
 
-    // The first solve is of kind 0; without it the stream goes on past that attempt.
-    EXPECT_FALSE(run_stream_up_to(0x0E, 40000, r, made));
-    EXPECT_GE(made, 40000u);
-    ASSERT_TRUE(run_stream_up_to(0x01, 100000, r, made));
+    // The first solve is of kind 0 and rated singles; without either the stream goes on
+    // past that attempt.
+    const stream_filter passed_over[] = {{0x0E, rating_level::singles}, {all_kinds, rating_level::pairs}};
+    for (const stream_filter& f : passed_over) {
+        EXPECT_FALSE(run_stream_up_to(f, 40000, r, made));
+        EXPECT_GE(made, 40000u);
+    }
+    ASSERT_TRUE(run_stream_up_to({0x01, rating_level::singles}, 100000, r, made));
     EXPECT_EQ(r.attempts, 36804u);
 }
 

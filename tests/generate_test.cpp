@@ -107,7 +107,7 @@ TEST(Generate, ResumesFromTheJournalAndDropsALineCutByACrash) {
     collection_record r35;
     std::string error;
     ASSERT_TRUE(parse_collection_line(row_35.substr(0, row_35.size() - 1), collection_format::csv, r35, error));
-    write_file(journal, "clue20-tool generate journal: first-seed=1010 count=36 kinds=0,1,2,3 shard=0/35\n" +
+    write_file(journal, "clue20-tool generate journal: first-seed=1010 count=36 kinds=0,1,2,3 min-rating=singles shard=0/35\n" +
                             journal_line(r35) + row_0.substr(0, 120));
     write_file(dir / "c.csv", "kept until the run is done\n");
 
@@ -130,7 +130,7 @@ TEST(Generate, RefusesARunItCannotFinishAndTouchesNothing) {
     };
     for (const auto& c : cases) {
         scratch_folder dir;
-        write_file(dir / "c.csv.journal", "clue20-tool generate journal: first-seed=7 count=36 kinds=0,1,2,3 shard=0/35\n");
+        write_file(dir / "c.csv.journal", "clue20-tool generate journal: first-seed=7 count=36 kinds=0,1,2,3 min-rating=singles shard=0/35\n");
         ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
         const auto before = snapshot(dir.path());
         const child_result run = generate(two_streams, {"--out", dir / c.out});
@@ -167,7 +167,7 @@ TEST(Generate, ASignalStopsTheRunWithinASecondAndKeepsTheJournal) {
         EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended).count() - std::stoll(read_file(stamp)),
                   1000);
         EXPECT_EQ(read_file(dir / "c.csv"), "an older collection\n");
-        EXPECT_EQ(read_file(journal), "clue20-tool generate journal: first-seed=1 count=3 kinds=0,1,2,3 shard=0/1\n");
+        EXPECT_EQ(read_file(journal), "clue20-tool generate journal: first-seed=1 count=3 kinds=0,1,2,3 min-rating=singles shard=0/1\n");
     }
 }
 

@@ -27,13 +27,14 @@
 #include "search/shared_state.h"
 #include "tools/commands.h"
 
-const option_spec generate_options[8] = {
+const option_spec generate_options[9] = {
     {"--count", "N", "puzzles to make, one a stream, 1 to 2147483648 (required)"},
     {"--first-seed", "S", "seed of stream 0, a signed 32-bit integer (default 1)"},
     {"--threads", "T", "threads, 1 to 256 (default: one a hardware thread)"},
     {"--out", "FILE", "collection to write (default: standard output)"},
     {"--format", "F", "csv, jsonl or lines (default csv)"},
     {"--kinds", "LIST", "layout kinds that count, e.g. 0,2 (default 0,1,2,3)"},
+    {"--min-rating", "R", "count only puzzles rated at least R: singles, pairs, triples, x-wing or beyond (default singles)"},
     {"--shard", "I/K", "run only the streams j with j mod K = I"},
     {"--quiet", nullptr, "no progress and no summary on standard error"},
 };
@@ -57,7 +58,7 @@ struct generate_request {
     unsigned threads = 1;
     std::string out;  // "-" for standard output
     collection_format format = collection_format::csv;
-    std::uint8_t kinds = all_kinds;
+    stream_filter filter;
     std::int64_t shard = 0, shards = 1;
     bool quiet = false;
 };
@@ -107,7 +108,11 @@ generate_request read_request(const parsed_args& args) {
     if (args.has("--format") && !parse_collection_format(args.values.at("--format"), request.format)) {
         throw usage_error{"--format takes csv, jsonl or lines, not '" + args.values.at("--format") + "'"};
     }
-    if (args.has("--kinds")) request.kinds = parse_kinds(args.values.at("--kinds"));
+    if (args.has("--kinds")) request.filter.kinds = parse_kinds(args.values.at("--kinds"));
+    if (args.has("--min-rating") && !parse_rating_name(args.values.at("--min-rating"), request.filter.min_rating)) {
+        throw usage_error{"--min-rating takes singles, pairs, triples, x-wing or beyond, not '" +
+                          args.values.at("--min-rating") + "'"};
+    }
     if (args.has("--shard")) parse_shard(args.values.at("--shard"), request);
     request.quiet = args.has("--quiet");
     return request;
@@ -124,7 +129,8 @@ std::int64_t shard_size(const generate_request& request) {
 
 std::string run_identity(const generate_request& request) {
     return "first-seed=" + std::to_string(request.first_seed) + " count=" + std::to_string(request.count) +
-           " kinds=" + kinds_text(request.kinds) + " shard=" + std::to_string(request.shard) + "/" +
+           " kinds=" + kinds_text(request.filter.kinds) + " min-rating=" + rating_name(request.filter.min_rating) +
+           " shard=" + std::to_string(request.shard) + "/" +
            std::to_string(request.shards);
 }
 
@@ -141,7 +147,8 @@ std::string journal_path(const generate_request& request) {
 
 bool belongs_to_run(const generate_request& request, const collection_record& r) {
     return r.stream < request.count && r.stream % request.shards == request.shard &&
-           r.seed == stream_seed(request, r.stream) && (request.kinds >> r.kind & 1) != 0;
+           r.seed == stream_seed(request, r.stream) && (request.filter.kinds >> r.kind & 1) != 0 &&
+           r.rating >= request.filter.min_rating;
 }
 
 std::string clock_text(double seconds) {
@@ -213,7 +220,7 @@ private:
             const std::int64_t j = request_.shard + k * request_.shards;
             if (done_.count(j) != 0) continue;
             collection_record record;
-            if (!search_stream(j, stream_seed(request_, j), request_.kinds, w, stop_, counters_[t].value, record)) {
+            if (!search_stream(j, stream_seed(request_, j), request_.filter, w, stop_, counters_[t].value, record)) {
                 break;
             }
             std::string error;
@@ -237,7 +244,7 @@ private:
         }
         const double elapsed = seconds();
         const double rate = elapsed > 0 ? static_cast<double>(attempts()) / elapsed : 0;
-        const double per_puzzle = attempts_per_puzzle * 4 / std::popcount(request_.kinds);
+        const double per_puzzle = attempts_per_puzzle * 4 / std::popcount(request_.filter.kinds);
         const double left = static_cast<double>(wanted - static_cast<std::int64_t>(found));
         std::string estimate = rate > 0 ? ", about " + clock_text(left * per_puzzle / rate) + " left" : "";
         std::fprintf(stderr, "\rpuzzles %zu of %lld, %.0f attempts/s, elapsed %s%s\033[K", found,
