@@ -77,23 +77,18 @@ void draw_lines(cairo_t* cr, double x, double y, double side) {
     const double thick = std::clamp(side * 0.009, 1.0, 2.6);
     set_colour(cr, black);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_width(cr, thin);
-    for (int i = 1; i < 9; ++i) {
-        if (i % 3 == 0) continue;
-        cairo_move_to(cr, x + i * cell, y);
-        cairo_line_to(cr, x + i * cell, y + side);
-        cairo_move_to(cr, x, y + i * cell);
-        cairo_line_to(cr, x + side, y + i * cell);
+    // Lines 1..8 across and down; the box lines (3 and 6) in the second stroke.
+    for (const bool box : {false, true}) {
+        cairo_set_line_width(cr, box ? thick : thin);
+        for (int i = 1; i < 9; ++i) {
+            if ((i % 3 == 0) != box) continue;
+            cairo_move_to(cr, x + i * cell, y);
+            cairo_line_to(cr, x + i * cell, y + side);
+            cairo_move_to(cr, x, y + i * cell);
+            cairo_line_to(cr, x + side, y + i * cell);
+        }
+        cairo_stroke(cr);
     }
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, thick);
-    for (int i = 3; i < 9; i += 3) {
-        cairo_move_to(cr, x + i * cell, y);
-        cairo_line_to(cr, x + i * cell, y + side);
-        cairo_move_to(cr, x, y + i * cell);
-        cairo_line_to(cr, x + side, y + i * cell);
-    }
-    cairo_stroke(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_rectangle(cr, x, y, side, side);
     cairo_stroke(cr);

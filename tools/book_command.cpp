@@ -83,8 +83,9 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
     std::string pdf, error;
     if (!render_book_pdf(puzzles, layout, pdf, error)) return complain(error, 1);
     if (!write_file_replacing(out_path, pdf, error)) return complain(error, 1);
-    std::fprintf(err, "wrote %s: %zu puzzles on %zu pages\n", printable(out_path).c_str(), puzzles.size(),
-                 book_page_count(puzzles.size(), layout));
+    const std::size_t pages = book_page_count(puzzles.size(), layout);
+    std::fprintf(err, "wrote %s: %zu puzzle%s on %zu page%s\n", printable(out_path).c_str(), puzzles.size(),
+                 puzzles.size() == 1 ? "" : "s", pages, pages == 1 ? "" : "s");
     return 0;
 }
 
