@@ -15,8 +15,11 @@ void run_solve_check(std::uint8_t w, solve_profile* profile) {
 }
 
 void set_up_from_clues(std::span<const clue> clues, std::uint8_t layout_kind, std::uint8_t w) {
-    clue_total = static_cast<std::uint8_t>(clues.size());
-    place_clues(clues.data(), clue_total, w);
+    // The clue count is shared by every slot: written only when it changes, so that threads
+    // setting up their own slots for puzzles of the count already set share no write.
+    const auto count = static_cast<std::uint8_t>(clues.size());
+    if (clue_total != count) clue_total = count;
+    place_clues(clues.data(), count, w);
     slot[w].layout_kind = layout_kind;
     prepare_solve_check(w);
 }
