@@ -20,8 +20,9 @@ void run_solve_check(std::uint8_t w, solve_profile* profile = nullptr);
 
 // Leaves slot w as an attempt leaves it just before its solve check, for these clues in
 // this layout order: clue_total set to their number (written only when it changes, so
-// threads that each set up their own slot for 20 clues can call it at once), the slot reset, the clues placed with
-// their digits ruled out for their empty peers, layout_kind stored, and the check readied.
+// threads that each set up their own slot for 20 clues can call it at once), the slot
+// reset, the clues placed with their digits ruled out for their empty peers, layout_kind
+// stored, and the check readied.
 void set_up_from_clues(std::span<const clue> clues, std::uint8_t layout_kind, std::uint8_t w);
 
 // set_up_from_clues, then the solve check.
