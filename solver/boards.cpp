@@ -1,5 +1,7 @@
 #include "solver/boards.h"
 
+#include <cstring>
+
 namespace boards {
 
 namespace {
@@ -50,6 +52,38 @@ std::uint16_t listed_digits(const worker_slot& s, std::uint8_t cell) {
     return listed;
 }
 
+// Bit k set where byte k of `bytes` is zero; every byte is below 0x80, so no sum carries
+// into the next byte. The multiply gathers the eight flags into the top byte.
+std::uint32_t zero_bytes(std::uint64_t bytes) {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    const std::uint64_t zero = ~(bytes + low7) & high;
+    return static_cast<std::uint32_t>(((zero >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+// The empty cells and the count boards of a grid and its counts, each padded to 88 bytes,
+// eight cells at a time.
+void boards_of_counts(const std::uint8_t* grid, const std::uint8_t* counts, worker_slot& s) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    for (std::uint8_t b = 0; b < 3; ++b) {
+        std::uint32_t empty = 0, two = 0, two_three = 0, low = 0;
+        for (std::uint8_t k = 0; k < 32; k += 8) {
+            std::uint64_t g, n;
+            std::memcpy(&g, grid + 27 * b + k, 8);
+            std::memcpy(&n, counts + 27 * b + k, 8);
+            const std::uint64_t halved = n & (0xFE * ones);  // 0 for counts 0 and 1, 2 for 2 and 3
+            empty |= zero_bytes(g) << k;
+            two |= zero_bytes(n ^ (2 * ones)) << k;
+            two_three |= zero_bytes(halved ^ (2 * ones)) << k;
+            low |= zero_bytes(halved) << k;
+        }
+        constexpr std::uint32_t band = (std::uint32_t{1} << 27) - 1;
+        s.empty_cells[b] = empty & band;
+        s.count_two[b] = two & band;
+        s.count_two_three[b] = two_three & band;
+        s.count_low[b] = low & band;
+    }
+}
+
 }  // namespace
 
 void sync_boards(std::uint8_t w) {
@@ -91,51 +125,52 @@ bool find_dead_cell_and_sync(std::uint8_t w) {
 bool find_dead_cell_from_units(std::uint8_t w) {
     worker_slot& s = slot[w];
     s.write_bytes = false;
-    std::uint32_t empty[3] = {}, two[3] = {}, two_three[3] = {}, low[3] = {};
+    // The grid and the counts are worked on in local copies padded to whole words: byte
+    // stores into the slot would make the compiler reload the unit masks after each one,
+    // and the boards below read the counts eight at a time.
+    std::uint8_t grid[88], counts[88];
+    std::memcpy(grid, s.grid, 81);
+    std::memcpy(counts, s.cand_count, 81);
+    std::memset(grid + 81, 0, 7);
+    std::memset(counts + 81, 0, 7);
     std::uint64_t column_counts[9] = {}, box_counts[9] = {};
+    bool dead = false;
     std::uint8_t cell = 0;
-    for (std::uint8_t r = 0; r < 9; ++r) {
-        const std::uint8_t band = r / 3;
+    for (std::uint8_t r = 0; r < 9 && !dead; ++r) {
         const std::uint16_t row_taken = s.row_digits[r];
-        const std::uint16_t* box_taken = s.box_digits + 3 * band;
+        const std::uint16_t* box_taken = s.box_digits + 3 * (r / 3);
+        std::uint64_t* boxes = box_counts + 3 * (r / 3);
         std::uint64_t row_count = 0;
         for (std::uint8_t c = 0; c < 9; ++c, ++cell) {
-            const std::uint32_t bit = std::uint32_t{1} << (cell - 27 * band);
-            std::uint8_t n;
-            if (grid_at(s, cell) != 0) {
-                // A clue: its count and list mask are those of its own level.
+            // A clue keeps the count and list mask of its own level.
+            if (grid[cell] != 0) {
                 s.open_digits[cell] = 0;
-                n = count_at(s, cell);
-            } else {
-                const auto allowed =
-                    static_cast<std::uint16_t>(~(row_taken | s.col_digits[c] | box_taken[c / 3]) & 0x1FF);
-                if (allowed == 0) return true;
-                n = static_cast<std::uint8_t>(std::popcount(allowed));
-                count_at(s, cell) = n;
-                s.list_mask[cell] = allowed;
-                s.open_digits[cell] = allowed;
-                empty[band] |= bit;
-                const std::uint64_t spread = spread_digits[allowed];
-                row_count += spread;
-                column_counts[c] += spread;
-                box_counts[3 * band + c / 3] += spread;
+                continue;
             }
-            two[band] |= n == 2 ? bit : 0;
-            two_three[band] |= (n == 2 || n == 3) ? bit : 0;
-            low[band] |= n <= 1 ? bit : 0;
+            const auto allowed =
+                static_cast<std::uint16_t>(~(row_taken | s.col_digits[c] | box_taken[c / 3]) & 0x1FF);
+            if (allowed == 0) {
+                dead = true;
+                break;
+            }
+            counts[cell] = static_cast<std::uint8_t>(std::popcount(allowed));
+            s.list_mask[cell] = allowed;
+            s.open_digits[cell] = allowed;
+            const std::uint64_t spread = spread_digits[allowed];
+            row_count += spread;
+            column_counts[c] += spread;
+            boxes[c / 3] += spread;
         }
         s.open_counts[r] = row_count;
     }
+    // The counts of the cells before a dead one are written as a rebuild would leave them.
+    std::memcpy(s.cand_count, counts, 81);
+    if (dead) return true;
     for (std::uint8_t u = 0; u < 9; ++u) {
         s.open_counts[9 + u] = column_counts[u];
         s.open_counts[18 + u] = box_counts[u];
     }
-    for (std::uint8_t b = 0; b < 3; ++b) {
-        s.empty_cells[b] = empty[b];
-        s.count_two[b] = two[b];
-        s.count_two_three[b] = two_three[b];
-        s.count_low[b] = low[b];
-    }
+    boards_of_counts(grid, counts, s);
     s.pairs_due = all_units;
     s.triples_due = all_units;
     s.lists_current = true;
