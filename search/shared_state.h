@@ -88,8 +88,8 @@ struct alignas(64) worker_slot {
     // naked-pair scan, or the naked-triple scan, of that unit last began. Both scans read
     // only counts and lists, so a unit whose bit is clear would be scanned on exactly the
     // state of its last scan, which changed nothing: it is passed over. Set for every unit
-    // by the board syncs and by every list change (boards::set_list); each scan clears a
-    // unit's bit as it begins the unit.
+    // by the board syncs and by every list change (boards::set_list); each scan clears the
+    // bits of a kind's units as it begins that kind (boards::take_due).
     std::uint32_t pairs_due;
     std::uint32_t triples_due;
 

@@ -98,13 +98,15 @@ inline void set_list(worker_slot& s, std::uint8_t cell, std::uint16_t open) {
     s.triples_due |= unit_tables.unit_bits[cell];
 }
 
-// Takes unit u of `kind` off a scan's due units (pairs_due or triples_due); true when it
-// was due.
-inline bool take_due(std::uint32_t& due, int kind, std::uint8_t u) {
-    const std::uint32_t bit = std::uint32_t{1} << (9 * kind + u);
-    const bool was_due = (due & bit) != 0;
-    due &= ~bit;
-    return was_due;
+// Takes the units of `kind` off a scan's due units (pairs_due or triples_due) and returns
+// those that were due, as bits 0..8. A finding in one unit of a kind changes cells of no
+// other unit of that kind, so the due units of a kind can all be taken as its scan begins:
+// any bit set again during the scan belongs to a unit already begun or to another kind.
+template <int kind>
+inline std::uint16_t take_due(std::uint32_t& due) {
+    const auto units = static_cast<std::uint16_t>(due >> (9 * kind) & 0x1FF);
+    due &= ~(std::uint32_t{0x1FF} << (9 * kind));
+    return units;
 }
 
 inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
