@@ -12,6 +12,7 @@ constexpr std::uint32_t all_units = (std::uint32_t{1} << 27) - 1;
 // once at the end.
 struct sweep {
     std::uint32_t empty[3] = {}, two[3] = {}, two_three[3] = {}, low[3] = {};
+    std::uint32_t digit_cells[9][3] = {};
     std::uint64_t counts[27] = {};
 
     // Enters one cell: its count, emptiness and open digits.
@@ -23,6 +24,9 @@ struct sweep {
         low[b] |= n <= 1 ? bit : 0;
         if (!is_empty) return;
         empty[b] |= bit;
+        for (std::uint16_t rest = open; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+            digit_cells[std::countr_zero(rest)][b] |= bit;
+        }
         const std::uint64_t spread = spread_digits[open];
         for (const std::uint8_t unit : unit_tables.units_of[cell]) counts[unit] += spread;
     }
@@ -33,6 +37,7 @@ struct sweep {
             s.count_two[b] = two[b];
             s.count_two_three[b] = two_three[b];
             s.count_low[b] = low[b];
+            for (std::uint8_t d = 0; d < 9; ++d) s.digit_cells[d][b] = digit_cells[d][b];
         }
         for (std::uint8_t unit = 0; unit < 27; ++unit) s.open_counts[unit] = counts[unit];
         s.pairs_due = all_units;
@@ -171,6 +176,16 @@ bool find_dead_cell_from_units(std::uint8_t w) {
         s.open_counts[18 + u] = box_counts[u];
     }
     boards_of_counts(grid, counts, s);
+    // A digit is open in the empty cells that see no clue holding it.
+    for (std::uint8_t d = 0; d < 9; ++d) {
+        for (std::uint8_t b = 0; b < 3; ++b) s.digit_cells[d][b] = s.empty_cells[b];
+    }
+    for (std::uint8_t n = 0; n < clue_total; ++n) {
+        const auto clue = static_cast<std::uint8_t>(s.clue_row[n] * 9 + s.clue_col[n]);
+        if (grid[clue] == 0) continue;
+        std::uint32_t* board = s.digit_cells[grid[clue] - 1];
+        for (std::uint8_t b = 0; b < 3; ++b) board[b] &= ~peer_boards.words[clue][b];
+    }
     s.pairs_due = all_units;
     s.triples_due = all_units;
     s.lists_current = true;
@@ -181,10 +196,25 @@ bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
     worker_slot& s = slot[w];
     grid_at(s, cell) = d;
     if (--s.remaining == 0) return true;  // the peers are left as they are
-    uncount(s, cell, spread_digits[s.open_digits[cell]]);
+    const std::uint16_t open = s.open_digits[cell];
+    uncount(s, cell, spread_digits[open]);
+    for (std::uint16_t rest = open; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+        set_bit(s.digit_cells[std::countr_zero(rest)], cell, false);
+    }
     s.open_digits[cell] = 0;
     set_bit(s.empty_cells, cell, false);
-    for (const std::uint8_t peer : unit_tables.peer_list[cell]) exclude(s, peer, d);
+    if (!s.lists_current) {
+        for (const std::uint8_t peer : unit_tables.peer_list[cell]) exclude(s, peer, d);
+        return false;
+    }
+    // With current lists only the peers where d is open change; any order gives the same
+    // state, since each ban touches its own cell and sums.
+    const std::uint32_t* board = s.digit_cells[d - 1];
+    for (std::uint8_t b = 0; b < 3; ++b) {
+        for (std::uint32_t rest = board[b] & peer_boards.words[cell][b]; rest != 0; rest &= rest - 1) {
+            ban_digit(s, static_cast<std::uint8_t>(27 * b + std::countr_zero(rest)), d);
+        }
+    }
     return false;
 }
 

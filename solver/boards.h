@@ -33,6 +33,55 @@ inline void set_bit(std::uint32_t* words, std::uint8_t cell, bool on) {
     words[b] = on ? (words[b] | bit_of(cell)) : (words[b] & ~bit_of(cell));
 }
 
+// The bits of `words` that lie in unit u, gathered into one word for counting: rows and
+// boxes keep their band bits; a column's bits of the three bands are moved apart so that
+// none collide.
+template <int kind>
+inline std::uint32_t gather(const std::uint32_t* words, std::uint8_t u) {
+    if constexpr (kind == kind_rows) {
+        return words[u / 3] & (0x1FFu << (9 * (u % 3)));
+    } else if constexpr (kind == kind_boxes) {
+        return words[u / 3] & (0x1C0E07u << (3 * (u % 3)));
+    } else {
+        constexpr std::uint32_t column = 0x40201;  // bits 0, 9, 18: one column of a band
+        return ((words[0] >> u) & column) | (((words[1] >> u) & column) << 1) |
+               (((words[2] >> u) & column) << 2);
+    }
+}
+
+// The positions (bit p for position p) of unit u whose bit is set in `words`.
+template <int kind>
+inline std::uint16_t unit_positions(const std::uint32_t* words, std::uint8_t u) {
+    if constexpr (kind == kind_rows) {
+        return static_cast<std::uint16_t>((words[u / 3] >> (9 * (u % 3))) & 0x1FFu);
+    } else if constexpr (kind == kind_boxes) {
+        const std::uint32_t x = words[u / 3] >> (3 * (u % 3));
+        return static_cast<std::uint16_t>((x & 7u) | (x >> 6 & 0x38u) | (x >> 12 & 0x1C0u));
+    } else {
+        // Rows 3b, 3b+1, 3b+2 of the column lie at bits 0, 9 and 18 of band b shifted by u;
+        // the multiply brings them to bits 16, 17 and 18 without carries.
+        std::uint32_t positions = 0;
+        for (std::uint8_t b = 0; b < 3; ++b) {
+            const std::uint64_t t = (words[b] >> u) & 0x40201u;
+            positions |= static_cast<std::uint32_t>((t * 0x10101u) >> 16 & 7u) << (3 * b);
+        }
+        return static_cast<std::uint16_t>(positions);
+    }
+}
+
+// The peers of each cell as a board.
+struct peer_board_table {
+    std::uint32_t words[81][3] = {};
+};
+constexpr peer_board_table make_peer_boards() {
+    peer_board_table t;
+    for (int cell = 0; cell < 81; ++cell) {
+        for (const std::uint8_t peer : unit_tables.peer_list[cell]) t.words[cell][peer / 27] |= std::uint32_t{1} << (peer % 27);
+    }
+    return t;
+}
+inline constexpr peer_board_table peer_boards = make_peer_boards();
+
 inline std::uint16_t digit_bit(std::uint8_t d) { return static_cast<std::uint16_t>(1u << (d - 1)); }
 
 // Open counts: one nibble per digit. spread_digits[m] has a 1 in the nibble of each digit of m.
@@ -85,8 +134,6 @@ inline void note_count(worker_slot& s, std::uint8_t cell, std::uint8_t n) {
     set_bit(s.count_low, cell, n <= 1);
 }
 
-// Rules digit d (1..9) out for an empty cell in which it is still open, and rebuilds the
-// cell's list: exclude_digit for the cells where it changes something.
 // Sets the list mask and count of a cell to `open`, and its list bytes when they are kept.
 inline void set_list(worker_slot& s, std::uint8_t cell, std::uint16_t open) {
     s.list_mask[cell] = open;
@@ -109,8 +156,11 @@ inline std::uint16_t take_due(std::uint32_t& due) {
     return units;
 }
 
+// Rules digit d (1..9) out for an empty cell in which it is still open, and rebuilds the
+// cell's list: exclude_digit for the cells where it changes something.
 inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
     if (s.write_bytes) marks_at(s, cell)[d - 1] = 1;
+    set_bit(s.digit_cells[d - 1], cell, false);
     uncount(s, cell, std::uint64_t{1} << (4 * (d - 1)));
     // An empty cell's list is its open digits (the invariant).
     const auto open = static_cast<std::uint16_t>(s.open_digits[cell] & ~digit_bit(d));
@@ -133,9 +183,18 @@ inline void exclude(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
 }
 
 // Rules digit d out for the cells of unit u of `kind` whose positions are not in `keep`.
-inline void ban_in_unit(worker_slot& s, int kind, std::uint8_t u, std::uint16_t keep,
-                        std::uint8_t d) {
+// With current lists only the cells where d is open change, and those are taken from d's
+// board; otherwise every empty cell of the unit is rebuilt, as exclude_digit would.
+template <int kind>
+inline void ban_in_unit(worker_slot& s, std::uint8_t u, std::uint16_t keep, std::uint8_t d) {
     const std::uint8_t* cells = unit_tables.cells[kind][u];
+    if (s.lists_current) {
+        const auto targets = static_cast<std::uint16_t>(unit_positions<kind>(s.digit_cells[d - 1], u) & ~keep);
+        for (std::uint16_t rest = targets; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+            ban_digit(s, cells[std::countr_zero(rest)], d);
+        }
+        return;
+    }
     for (std::uint8_t p = 0; p < 9; ++p) {
         if ((keep >> p & 1) == 0) exclude(s, cells[p], d);
     }
@@ -145,48 +204,9 @@ inline void ban_in_unit(worker_slot& s, int kind, std::uint8_t u, std::uint16_t 
 bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w);
 
 // Positions in unit u of `kind` at which digit d is open, as a 9-bit mask.
-inline std::uint16_t open_positions(const worker_slot& s, int kind, std::uint8_t u, std::uint8_t d) {
-    std::uint16_t positions = 0;
-    for (std::uint8_t p = 0; p < 9; ++p) {
-        if (s.open_digits[unit_tables.cells[kind][u][p]] & digit_bit(d)) positions = static_cast<std::uint16_t>(positions | 1u << p);
-    }
-    return positions;
-}
-
-// The bits of `words` that lie in unit u, gathered into one word for counting: rows and
-// boxes keep their band bits; a column's bits of the three bands are moved apart so that
-// none collide.
 template <int kind>
-inline std::uint32_t gather(const std::uint32_t* words, std::uint8_t u) {
-    if constexpr (kind == kind_rows) {
-        return words[u / 3] & (0x1FFu << (9 * (u % 3)));
-    } else if constexpr (kind == kind_boxes) {
-        return words[u / 3] & (0x1C0E07u << (3 * (u % 3)));
-    } else {
-        constexpr std::uint32_t column = 0x40201;  // bits 0, 9, 18: one column of a band
-        return ((words[0] >> u) & column) | (((words[1] >> u) & column) << 1) |
-               (((words[2] >> u) & column) << 2);
-    }
-}
-
-// The positions (bit p for position p) of unit u whose bit is set in `words`.
-template <int kind>
-inline std::uint16_t unit_positions(const std::uint32_t* words, std::uint8_t u) {
-    if constexpr (kind == kind_rows) {
-        return static_cast<std::uint16_t>((words[u / 3] >> (9 * (u % 3))) & 0x1FFu);
-    } else if constexpr (kind == kind_boxes) {
-        const std::uint32_t x = words[u / 3] >> (3 * (u % 3));
-        return static_cast<std::uint16_t>((x & 7u) | (x >> 6 & 0x38u) | (x >> 12 & 0x1C0u));
-    } else {
-        // Rows 3b, 3b+1, 3b+2 of the column lie at bits 0, 9 and 18 of band b shifted by u;
-        // the multiply brings them to bits 16, 17 and 18 without carries.
-        std::uint32_t positions = 0;
-        for (std::uint8_t b = 0; b < 3; ++b) {
-            const std::uint64_t t = (words[b] >> u) & 0x40201u;
-            positions |= static_cast<std::uint32_t>((t * 0x10101u) >> 16 & 7u) << (3 * b);
-        }
-        return static_cast<std::uint16_t>(positions);
-    }
+inline std::uint16_t open_positions(const worker_slot& s, std::uint8_t u, std::uint8_t d) {
+    return unit_positions<kind>(s.digit_cells[d - 1], u);
 }
 
 inline bool at_least_two(std::uint32_t x) { return (x & (x - 1)) != 0; }

@@ -27,7 +27,7 @@ void hidden_singles_of(std::uint8_t w) {
         for (std::uint8_t u = 0; u < 9; ++u) {
             const std::uint8_t unit = boards::unit_number(kind, u);
             if (live ? ((s.open_counts[unit] >> shift) & 0xF) != 1 : (single[u] & flag) == 0) continue;
-            const int p = std::countr_zero(boards::open_positions(s, kind, u, d));
+            const int p = std::countr_zero(boards::open_positions<kind>(s, u, d));
             if (boards::place(unit_tables.cells[kind][u][p], d, w)) return;
             live = true;
             single[u] = boards::digits_counted(s.open_counts[unit], 1);

@@ -51,8 +51,8 @@ void naked_pairs_of(std::uint8_t w) {
                 const std::uint8_t pa = positions[a], pb = positions[b];
                 // Lower digit first, as each cell would have it ruled out.
                 const auto keep = static_cast<std::uint16_t>(1u << pa | 1u << pb);
-                boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(std::countr_zero(pair) + 1));
-                boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(16 - std::countl_zero(pair)));
+                boards::ban_in_unit<kind>(s, u, keep, static_cast<std::uint8_t>(std::countr_zero(pair) + 1));
+                boards::ban_in_unit<kind>(s, u, keep, static_cast<std::uint8_t>(16 - std::countl_zero(pair)));
                 k = collect_pairs(s, cells, boards::unit_positions<kind>(s.count_two, u), positions, masks);
                 a = index_of(positions, pa);
                 b = index_of(positions, pb);

@@ -54,7 +54,7 @@ void naked_triples_of(std::uint8_t w) {
                     const std::uint8_t pa = positions[a], pb = positions[b], pc = positions[c];
                     const auto keep = static_cast<std::uint16_t>(1u << pa | 1u << pb | 1u << pc);
                     for (std::uint16_t rest = digits; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
-                        boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(std::countr_zero(rest) + 1));
+                        boards::ban_in_unit<kind>(s, u, keep, static_cast<std::uint8_t>(std::countr_zero(rest) + 1));
                     }
                     k = collect_small(s, cells, boards::unit_positions<kind>(s.count_two_three, u), positions, masks);
                     a = index_of(positions, pa);
