@@ -127,11 +127,25 @@ bool find_dead_cell_and_sync(std::uint8_t w);
 // keep whatever counts they had: the check ends there and nothing reads them.
 bool find_dead_cell_from_units(std::uint8_t w);
 
-// Records a new count for `cell` in the count boards.
-inline void note_count(worker_slot& s, std::uint8_t cell, std::uint8_t n) {
-    set_bit(s.count_two, cell, n == 2);
-    set_bit(s.count_two_three, cell, n == 2 || n == 3);
-    set_bit(s.count_low, cell, n <= 1);
+// The count boards a count puts its cell on: bit 0 count_two, bit 1 count_two_three, bit 2
+// count_low.
+constexpr std::array<std::uint8_t, 256> make_count_flags() {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned n = 0; n < 256; ++n) table[n] = static_cast<std::uint8_t>((n == 2) | (n == 2 || n == 3) << 1 | (n <= 1) << 2);
+    return table;
+}
+inline constexpr std::array<std::uint8_t, 256> count_flags = make_count_flags();
+
+// Moves `cell` on the count boards from its count `old_n` (the boards hold it there) to `n`;
+// most changes (any count above 3 to another) move it nowhere.
+inline void note_count(worker_slot& s, std::uint8_t cell, std::uint8_t old_n, std::uint8_t n) {
+    const unsigned changed = count_flags[old_n] ^ count_flags[n];
+    if (changed == 0) return;
+    const std::uint8_t b = band_of(cell);
+    const std::uint32_t bit = bit_of(cell);
+    if (changed & 1) s.count_two[b] ^= bit;
+    if (changed & 2) s.count_two_three[b] ^= bit;
+    if (changed & 4) s.count_low[b] ^= bit;
 }
 
 // Sets the list mask and count of a cell to `open`, and its list bytes when they are kept.
@@ -139,8 +153,8 @@ inline void set_list(worker_slot& s, std::uint8_t cell, std::uint16_t open) {
     s.list_mask[cell] = open;
     const auto n = static_cast<std::uint8_t>(std::popcount(open));
     if (s.write_bytes) write_list(list_at(s, cell), open);
+    note_count(s, cell, count_at(s, cell), n);
     count_at(s, cell) = n;
-    note_count(s, cell, n);
     s.pairs_due |= unit_tables.unit_bits[cell];
     s.triples_due |= unit_tables.unit_bits[cell];
 }
