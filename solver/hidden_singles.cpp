@@ -19,10 +19,11 @@ void hidden_singles_of(std::uint8_t w) {
         single[u] = boards::digits_counted(s.open_counts[boards::unit_number(kind, u)], 1);
         any |= single[u];
     }
-    for (std::uint8_t d = 1; d <= 9; ++d) {
-        const unsigned shift = 4u * (d - 1u);
+    // The digits in order, each passed over unless `any` flags it by the time it comes up.
+    for (std::uint64_t ahead = any; ahead != 0; ) {
+        const unsigned shift = static_cast<unsigned>(std::countr_zero(ahead)) & ~3u;
+        const auto d = static_cast<std::uint8_t>(shift / 4 + 1);
         const std::uint64_t flag = std::uint64_t{8} << shift;
-        if ((any & flag) == 0) continue;
         bool live = false;
         for (std::uint8_t u = 0; u < 9; ++u) {
             const std::uint8_t unit = boards::unit_number(kind, u);
@@ -33,6 +34,7 @@ void hidden_singles_of(std::uint8_t w) {
             single[u] = boards::digits_counted(s.open_counts[unit], 1);
             any |= single[u];
         }
+        ahead = any & ~((flag << 1) - 1);
     }
 }
 
