@@ -58,14 +58,12 @@ inline std::uint16_t unit_positions(const std::uint32_t* words, std::uint8_t u) 
         const std::uint32_t x = words[u / 3] >> (3 * (u % 3));
         return static_cast<std::uint16_t>((x & 7u) | (x >> 6 & 0x38u) | (x >> 12 & 0x1C0u));
     } else {
-        // Rows 3b, 3b+1, 3b+2 of the column lie at bits 0, 9 and 18 of band b shifted by u;
-        // the multiply brings them to bits 16, 17 and 18 without carries.
-        std::uint32_t positions = 0;
-        for (std::uint8_t b = 0; b < 3; ++b) {
-            const std::uint64_t t = (words[b] >> u) & 0x40201u;
-            positions |= static_cast<std::uint32_t>((t * 0x10101u) >> 16 & 7u) << (3 * b);
-        }
-        return static_cast<std::uint16_t>(positions);
+        // Row 3b+g of the column lies at bit 9g of band b shifted by u; band b moved up by 3b
+        // puts it at bit 9g+3b, and a shift down by 8g brings it to bit 3b+g, its position.
+        constexpr std::uint32_t column = 0x40201;  // bits 0, 9, 18: one column of a band
+        const std::uint32_t x = ((words[0] >> u) & column) | (((words[1] >> u) & column) << 3) |
+                                (((words[2] >> u) & column) << 6);
+        return static_cast<std::uint16_t>((x | x >> 8 | x >> 16) & 0x1FFu);
     }
 }
 
