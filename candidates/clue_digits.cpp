@@ -108,7 +108,7 @@ void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
     worker_slot& s = slot[w];
     // The recursion of assign_clue_digits as a loop over an explicit stack of levels.
     struct level {
-        std::uint8_t cell, row, col, box;
+        std::uint8_t cell;
         std::uint16_t later;    // digits still to try from the drawn start on
         std::uint16_t wrapped;  // then the digits below the start
         std::uint16_t bit;      // the digit in the cell now
@@ -121,14 +121,15 @@ void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
     bool entering = true;
     for (;;) {
         level& l = levels[depth];
+        if (entering) l.cell = static_cast<std::uint8_t>(s.clue_row[depth] * 9 + s.clue_col[depth]);
+        // The clue digit masks of the cell's row, column and box.
+        const std::uint8_t* units = unit_tables.units_of[l.cell];
+        std::uint16_t& row = s.row_digits[units[0]];
+        std::uint16_t& col = s.col_digits[units[1] - 9];
+        std::uint16_t& box = s.box_digits[units[2] - 18];
         if (entering) {
-            l.row = s.clue_row[depth];
-            l.col = s.clue_col[depth];
-            l.cell = static_cast<std::uint8_t>(l.row * 9 + l.col);
-            l.box = static_cast<std::uint8_t>(unit_tables.units_of[l.cell][2] - 18);
             // The rebuild of the clue cell: its marks are the digits of the clues among its peers.
-            const auto allowed = static_cast<std::uint16_t>(
-                ~(s.row_digits[l.row] | s.col_digits[l.col] | s.box_digits[l.box]) & 0x1FF);
+            const auto allowed = static_cast<std::uint16_t>(~(row | col | box) & 0x1FF);
             const auto n = static_cast<std::uint8_t>(std::popcount(allowed));
             count_at(s, l.cell) = n;
             s.list_mask[l.cell] = allowed;
@@ -150,9 +151,9 @@ void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
             // Back from the level below, which found no complete assignment.
             if (complete || stopped()) return;
             const auto keep = static_cast<std::uint16_t>(~l.bit);
-            s.row_digits[l.row] &= keep;
-            s.col_digits[l.col] &= keep;
-            s.box_digits[l.box] &= keep;
+            row &= keep;
+            col &= keep;
+            box &= keep;
         }
         std::uint16_t& rest = l.later != 0 ? l.later : l.wrapped;
         if (rest == 0) {
@@ -165,9 +166,9 @@ void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
         l.bit = static_cast<std::uint16_t>(rest & -rest);
         rest = static_cast<std::uint16_t>(rest & (rest - 1));
         grid_at(s, l.cell) = static_cast<std::uint8_t>(std::countr_zero(l.bit) + 1);
-        s.row_digits[l.row] |= l.bit;
-        s.col_digits[l.col] |= l.bit;
-        s.box_digits[l.box] |= l.bit;
+        row |= l.bit;
+        col |= l.bit;
+        box |= l.bit;
         if (stopped()) return;
         if (depth + 1 < clue_total) {
             ++depth;
