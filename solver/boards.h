@@ -1,12 +1,12 @@
 // Derived state of the solve check, and the in-step forms of its two operations.
 //
 // While a check runs, the slot's derived state (search/shared_state.h: list masks, open
-// digits, count boards and the units due for the pair and triple scans) is kept exactly in
-// step with grid, cand_count and the candidate record, so that the techniques can test a
-// unit with a few word operations instead of visiting digits one at a time. The record is
-// the ban and cand_list bytes when the slot came in through the public functions
-// (write_bytes, kept in step as well); on the attempt path it is open_digits and list_mask
-// themselves, and those bytes are not written.
+// digits, count boards, per-digit boards and the units due for the pair and triple scans)
+// is kept exactly in step with grid, cand_count and the candidate record, so that the
+// techniques can test a unit with a few word operations instead of visiting digits one at
+// a time. The record is the ban and cand_list bytes when the slot came in through the
+// public functions (write_bytes, kept in step as well); on the attempt path it is
+// open_digits and list_mask themselves, and those bytes are not written.
 //
 // During a check every empty cell's list holds exactly the digits whose ban mark is 0 (the
 // check's invariant, `lists_current`). Under it, rebuilding a cell whose marks did not
