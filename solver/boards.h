@@ -33,15 +33,21 @@ inline void set_bit(std::uint32_t* words, std::uint8_t cell, bool on) {
     words[b] = on ? (words[b] | bit_of(cell)) : (words[b] & ~bit_of(cell));
 }
 
+// Where row or box u lies on a board: in band word u / 3, from bit 9 (u % 3) for a row and
+// 3 (u % 3) for a box; tables, since the division costs more than the load.
+inline constexpr std::uint8_t band_of_unit[9] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
+inline constexpr std::uint8_t row_shift[9] = {0, 9, 18, 0, 9, 18, 0, 9, 18};
+inline constexpr std::uint8_t box_shift[9] = {0, 3, 6, 0, 3, 6, 0, 3, 6};
+
 // The bits of `words` that lie in unit u, gathered into one word for counting: rows and
 // boxes keep their band bits; a column's bits of the three bands are moved apart so that
 // none collide.
 template <int kind>
 inline std::uint32_t gather(const std::uint32_t* words, std::uint8_t u) {
     if constexpr (kind == kind_rows) {
-        return words[u / 3] & (0x1FFu << (9 * (u % 3)));
+        return words[band_of_unit[u]] & (0x1FFu << row_shift[u]);
     } else if constexpr (kind == kind_boxes) {
-        return words[u / 3] & (0x1C0E07u << (3 * (u % 3)));
+        return words[band_of_unit[u]] & (0x1C0E07u << box_shift[u]);
     } else {
         constexpr std::uint32_t column = 0x40201;  // bits 0, 9, 18: one column of a band
         return ((words[0] >> u) & column) | (((words[1] >> u) & column) << 1) |
@@ -53,9 +59,9 @@ inline std::uint32_t gather(const std::uint32_t* words, std::uint8_t u) {
 template <int kind>
 inline std::uint16_t unit_positions(const std::uint32_t* words, std::uint8_t u) {
     if constexpr (kind == kind_rows) {
-        return static_cast<std::uint16_t>((words[u / 3] >> (9 * (u % 3))) & 0x1FFu);
+        return static_cast<std::uint16_t>((words[band_of_unit[u]] >> row_shift[u]) & 0x1FFu);
     } else if constexpr (kind == kind_boxes) {
-        const std::uint32_t x = words[u / 3] >> (3 * (u % 3));
+        const std::uint32_t x = words[band_of_unit[u]] >> box_shift[u];
         return static_cast<std::uint16_t>((x & 7u) | (x >> 6 & 0x38u) | (x >> 12 & 0x1C0u));
     } else {
         // Row 3b+g of the column lies at bit 9g of band b shifted by u; band b moved up by 3b
@@ -221,8 +227,8 @@ inline std::uint16_t open_positions(const worker_slot& s, std::uint8_t u, std::u
     return unit_positions<kind>(s.digit_cells[d - 1], u);
 }
 
-inline bool at_least_two(std::uint32_t x) { return (x & (x - 1)) != 0; }
-inline bool at_least_three(std::uint32_t x) { return at_least_two(x & (x - 1)); }
+inline bool at_least_two(std::uint32_t x) { return std::popcount(x) >= 2; }
+inline bool at_least_three(std::uint32_t x) { return std::popcount(x) >= 3; }
 
 // The in-step techniques that the solve check runs; the public ones resync and call these.
 void hidden_singles_in_step(std::uint8_t w);
