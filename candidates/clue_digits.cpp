@@ -1,5 +1,6 @@
 #include "candidates/clue_digits.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -12,6 +13,19 @@
 namespace {
 
 bool stopped() { return searching.load(std::memory_order_acquire) == 0; }
+
+// For every digit mask and k below its size, the position of its digit of rank k (0 = lowest).
+constexpr std::array<std::array<std::uint8_t, 9>, 512> make_digit_positions() {
+    std::array<std::array<std::uint8_t, 9>, 512> table{};
+    for (unsigned m = 0; m < 512; ++m) {
+        unsigned k = 0;
+        for (std::uint8_t p = 0; p < 9; ++p) {
+            if (m >> p & 1) table[m][k++] = p;
+        }
+    }
+    return table;
+}
+constexpr std::array<std::array<std::uint8_t, 9>, 512> digit_positions = make_digit_positions();
 
 // Writes `digit` into the clue cell and rules it out for every empty peer that does not
 // carry the mark yet, rebuilding each such peer's list. Returns how many marks it set; their
@@ -94,24 +108,28 @@ void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
     worker_slot& s = slot[w];
     // The recursion of assign_clue_digits as a loop over an explicit stack of levels.
     struct level {
-        std::uint8_t cell, row, col, box;
+        std::uint8_t cell;
         std::uint16_t later;    // digits still to try from the drawn start on
         std::uint16_t wrapped;  // then the digits below the start
         std::uint16_t bit;      // the digit in the cell now
     };
     level levels[81];
     const std::uint8_t top = depth;
+    // Only the last level sets the outcome, and it returns at once; so the outcome is 1 at
+    // a check below exactly when it was 1 on entry.
+    const bool complete = s.outcome == 1;
     bool entering = true;
     for (;;) {
         level& l = levels[depth];
+        if (entering) l.cell = static_cast<std::uint8_t>(s.clue_row[depth] * 9 + s.clue_col[depth]);
+        // The clue digit masks of the cell's row, column and box.
+        const std::uint8_t* units = unit_tables.units_of[l.cell];
+        std::uint16_t& row = s.row_digits[units[0]];
+        std::uint16_t& col = s.col_digits[units[1] - 9];
+        std::uint16_t& box = s.box_digits[units[2] - 18];
         if (entering) {
-            l.row = s.clue_row[depth];
-            l.col = s.clue_col[depth];
-            l.box = static_cast<std::uint8_t>(l.row / 3 * 3 + l.col / 3);
-            l.cell = static_cast<std::uint8_t>(l.row * 9 + l.col);
             // The rebuild of the clue cell: its marks are the digits of the clues among its peers.
-            const auto allowed = static_cast<std::uint16_t>(
-                ~(s.row_digits[l.row] | s.col_digits[l.col] | s.box_digits[l.box]) & 0x1FF);
+            const auto allowed = static_cast<std::uint16_t>(~(row | col | box) & 0x1FF);
             const auto n = static_cast<std::uint8_t>(std::popcount(allowed));
             count_at(s, l.cell) = n;
             s.list_mask[l.cell] = allowed;
@@ -123,19 +141,19 @@ void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
                 continue;
             }
             const std::uint8_t start = static_cast<std::uint8_t>(draw_random(w) % n);
-            if (s.outcome == 1 || stopped()) return;
+            if (complete || stopped()) return;
             // List positions start..n-1, then 0..start-1.
-            std::uint16_t from_start = allowed;
-            for (std::uint8_t k = 0; k < start; ++k) from_start = static_cast<std::uint16_t>(from_start & (from_start - 1));
+            const auto from_start =
+                static_cast<std::uint16_t>(allowed & (0x1FFu << digit_positions[allowed][start]));
             l.later = from_start;
             l.wrapped = static_cast<std::uint16_t>(allowed ^ from_start);
         } else {
             // Back from the level below, which found no complete assignment.
-            if (s.outcome == 1 || stopped()) return;
+            if (complete || stopped()) return;
             const auto keep = static_cast<std::uint16_t>(~l.bit);
-            s.row_digits[l.row] &= keep;
-            s.col_digits[l.col] &= keep;
-            s.box_digits[l.box] &= keep;
+            row &= keep;
+            col &= keep;
+            box &= keep;
         }
         std::uint16_t& rest = l.later != 0 ? l.later : l.wrapped;
         if (rest == 0) {
@@ -148,9 +166,9 @@ void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
         l.bit = static_cast<std::uint16_t>(rest & -rest);
         rest = static_cast<std::uint16_t>(rest & (rest - 1));
         grid_at(s, l.cell) = static_cast<std::uint8_t>(std::countr_zero(l.bit) + 1);
-        s.row_digits[l.row] |= l.bit;
-        s.col_digits[l.col] |= l.bit;
-        s.box_digits[l.box] |= l.bit;
+        row |= l.bit;
+        col |= l.bit;
+        box |= l.bit;
         if (stopped()) return;
         if (depth + 1 < clue_total) {
             ++depth;

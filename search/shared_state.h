@@ -79,6 +79,10 @@ struct alignas(64) worker_slot {
     std::uint32_t count_two[3];      // cells whose cand_count is 2 (stale counts included)
     std::uint32_t count_two_three[3];  // cells whose cand_count is 2 or 3
     std::uint32_t count_low[3];      // cells whose cand_count is 0 or 1
+    // digit_cells[d-1]: the cells in which digit d is open (bit set exactly when d is in
+    // open_digits), so that a unit's positions of a digit are a few word operations. Kept
+    // by the board syncs, boards::ban_digit and boards::place.
+    std::uint32_t digit_cells[9][3];
     // True when every empty cell's list is known to match its ban marks (from the check's
     // dead-cell test on); false after a plain resync, when any list may lag behind.
     bool lists_current;
@@ -92,8 +96,8 @@ struct alignas(64) worker_slot {
     // naked-pair scan, or the naked-triple scan, of that unit last began. Both scans read
     // only counts and lists, so a unit whose bit is clear would be scanned on exactly the
     // state of its last scan, which changed nothing: it is passed over. Set for every unit
-    // by the board syncs and by every list change (boards::set_list); each scan clears a
-    // unit's bit as it begins the unit.
+    // by the board syncs and by every list change (boards::set_list); each scan clears the
+    // bits of a kind's units as it begins that kind (boards::take_due).
     std::uint32_t pairs_due;
     std::uint32_t triples_due;
 

@@ -1,5 +1,7 @@
 #include "solver/boards.h"
 
+#include <cstring>
+
 namespace boards {
 
 namespace {
@@ -10,6 +12,7 @@ constexpr std::uint32_t all_units = (std::uint32_t{1} << 27) - 1;
 // once at the end.
 struct sweep {
     std::uint32_t empty[3] = {}, two[3] = {}, two_three[3] = {}, low[3] = {};
+    std::uint32_t digit_cells[9][3] = {};
     std::uint64_t counts[27] = {};
 
     // Enters one cell: its count, emptiness and open digits.
@@ -21,6 +24,9 @@ struct sweep {
         low[b] |= n <= 1 ? bit : 0;
         if (!is_empty) return;
         empty[b] |= bit;
+        for (std::uint16_t rest = open; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+            digit_cells[std::countr_zero(rest)][b] |= bit;
+        }
         const std::uint64_t spread = spread_digits[open];
         for (const std::uint8_t unit : unit_tables.units_of[cell]) counts[unit] += spread;
     }
@@ -31,6 +37,7 @@ struct sweep {
             s.count_two[b] = two[b];
             s.count_two_three[b] = two_three[b];
             s.count_low[b] = low[b];
+            for (std::uint8_t d = 0; d < 9; ++d) s.digit_cells[d][b] = digit_cells[d][b];
         }
         for (std::uint8_t unit = 0; unit < 27; ++unit) s.open_counts[unit] = counts[unit];
         s.pairs_due = all_units;
@@ -48,6 +55,38 @@ std::uint16_t listed_digits(const worker_slot& s, std::uint8_t cell) {
         if (list[t] >= 1 && list[t] <= 9) listed = static_cast<std::uint16_t>(listed | 1u << (list[t] - 1));
     }
     return listed;
+}
+
+// Bit k set where byte k of `bytes` is zero; every byte is below 0x80, so no sum carries
+// into the next byte. The multiply gathers the eight flags into the top byte.
+std::uint32_t zero_bytes(std::uint64_t bytes) {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    const std::uint64_t zero = ~(bytes + low7) & high;
+    return static_cast<std::uint32_t>(((zero >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+// The empty cells and the count boards of a grid and its counts, each padded to 88 bytes,
+// eight cells at a time.
+void boards_of_counts(const std::uint8_t* grid, const std::uint8_t* counts, worker_slot& s) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    for (std::uint8_t b = 0; b < 3; ++b) {
+        std::uint32_t empty = 0, two = 0, two_three = 0, low = 0;
+        for (std::uint8_t k = 0; k < 32; k += 8) {
+            std::uint64_t g, n;
+            std::memcpy(&g, grid + 27 * b + k, 8);
+            std::memcpy(&n, counts + 27 * b + k, 8);
+            const std::uint64_t halved = n & (0xFE * ones);  // 0 for counts 0 and 1, 2 for 2 and 3
+            empty |= zero_bytes(g) << k;
+            two |= zero_bytes(n ^ (2 * ones)) << k;
+            two_three |= zero_bytes(halved ^ (2 * ones)) << k;
+            low |= zero_bytes(halved) << k;
+        }
+        constexpr std::uint32_t band = (std::uint32_t{1} << 27) - 1;
+        s.empty_cells[b] = empty & band;
+        s.count_two[b] = two & band;
+        s.count_two_three[b] = two_three & band;
+        s.count_low[b] = low & band;
+    }
 }
 
 }  // namespace
@@ -91,50 +130,61 @@ bool find_dead_cell_and_sync(std::uint8_t w) {
 bool find_dead_cell_from_units(std::uint8_t w) {
     worker_slot& s = slot[w];
     s.write_bytes = false;
-    std::uint32_t empty[3] = {}, two[3] = {}, two_three[3] = {}, low[3] = {};
+    // The grid and the counts are worked on in local copies padded to whole words: byte
+    // stores into the slot would make the compiler reload the unit masks after each one,
+    // and the boards below read the counts eight at a time.
+    std::uint8_t grid[88], counts[88];
+    std::memcpy(grid, s.grid, 81);
+    std::memcpy(counts, s.cand_count, 81);
+    std::memset(grid + 81, 0, 7);
+    std::memset(counts + 81, 0, 7);
     std::uint64_t column_counts[9] = {}, box_counts[9] = {};
+    bool dead = false;
     std::uint8_t cell = 0;
-    for (std::uint8_t r = 0; r < 9; ++r) {
-        const std::uint8_t band = r / 3;
+    for (std::uint8_t r = 0; r < 9 && !dead; ++r) {
         const std::uint16_t row_taken = s.row_digits[r];
-        const std::uint16_t* box_taken = s.box_digits + 3 * band;
+        const std::uint16_t* box_taken = s.box_digits + 3 * (r / 3);
+        std::uint64_t* boxes = box_counts + 3 * (r / 3);
         std::uint64_t row_count = 0;
         for (std::uint8_t c = 0; c < 9; ++c, ++cell) {
-            const std::uint32_t bit = std::uint32_t{1} << (cell - 27 * band);
-            std::uint8_t n;
-            if (grid_at(s, cell) != 0) {
-                // A clue: its count and list mask are those of its own level.
+            // A clue keeps the count and list mask of its own level.
+            if (grid[cell] != 0) {
                 s.open_digits[cell] = 0;
-                n = count_at(s, cell);
-            } else {
-                const auto allowed =
-                    static_cast<std::uint16_t>(~(row_taken | s.col_digits[c] | box_taken[c / 3]) & 0x1FF);
-                if (allowed == 0) return true;
-                n = static_cast<std::uint8_t>(std::popcount(allowed));
-                count_at(s, cell) = n;
-                s.list_mask[cell] = allowed;
-                s.open_digits[cell] = allowed;
-                empty[band] |= bit;
-                const std::uint64_t spread = spread_digits[allowed];
-                row_count += spread;
-                column_counts[c] += spread;
-                box_counts[3 * band + c / 3] += spread;
+                continue;
             }
-            two[band] |= n == 2 ? bit : 0;
-            two_three[band] |= (n == 2 || n == 3) ? bit : 0;
-            low[band] |= n <= 1 ? bit : 0;
+            const auto allowed =
+                static_cast<std::uint16_t>(~(row_taken | s.col_digits[c] | box_taken[c / 3]) & 0x1FF);
+            if (allowed == 0) {
+                dead = true;
+                break;
+            }
+            counts[cell] = static_cast<std::uint8_t>(std::popcount(allowed));
+            s.list_mask[cell] = allowed;
+            s.open_digits[cell] = allowed;
+            const std::uint64_t spread = spread_digits[allowed];
+            row_count += spread;
+            column_counts[c] += spread;
+            boxes[c / 3] += spread;
         }
         s.open_counts[r] = row_count;
     }
+    // The counts of the cells before a dead one are written as a rebuild would leave them.
+    std::memcpy(s.cand_count, counts, 81);
+    if (dead) return true;
     for (std::uint8_t u = 0; u < 9; ++u) {
         s.open_counts[9 + u] = column_counts[u];
         s.open_counts[18 + u] = box_counts[u];
     }
-    for (std::uint8_t b = 0; b < 3; ++b) {
-        s.empty_cells[b] = empty[b];
-        s.count_two[b] = two[b];
-        s.count_two_three[b] = two_three[b];
-        s.count_low[b] = low[b];
+    boards_of_counts(grid, counts, s);
+    // A digit is open in the empty cells that see no clue holding it.
+    for (std::uint8_t d = 0; d < 9; ++d) {
+        for (std::uint8_t b = 0; b < 3; ++b) s.digit_cells[d][b] = s.empty_cells[b];
+    }
+    for (std::uint8_t n = 0; n < clue_total; ++n) {
+        const auto clue = static_cast<std::uint8_t>(s.clue_row[n] * 9 + s.clue_col[n]);
+        if (grid[clue] == 0) continue;
+        std::uint32_t* board = s.digit_cells[grid[clue] - 1];
+        for (std::uint8_t b = 0; b < 3; ++b) board[b] &= ~peer_boards.words[clue][b];
     }
     s.pairs_due = all_units;
     s.triples_due = all_units;
@@ -146,10 +196,25 @@ bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
     worker_slot& s = slot[w];
     grid_at(s, cell) = d;
     if (--s.remaining == 0) return true;  // the peers are left as they are
-    uncount(s, cell, spread_digits[s.open_digits[cell]]);
+    const std::uint16_t open = s.open_digits[cell];
+    uncount(s, cell, spread_digits[open]);
+    for (std::uint16_t rest = open; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+        set_bit(s.digit_cells[std::countr_zero(rest)], cell, false);
+    }
     s.open_digits[cell] = 0;
     set_bit(s.empty_cells, cell, false);
-    for (const std::uint8_t peer : unit_tables.peer_list[cell]) exclude(s, peer, d);
+    if (!s.lists_current) {
+        for (const std::uint8_t peer : unit_tables.peer_list[cell]) exclude(s, peer, d);
+        return false;
+    }
+    // With current lists only the peers where d is open change; any order gives the same
+    // state, since each ban touches its own cell and sums.
+    const std::uint32_t* board = s.digit_cells[d - 1];
+    for (std::uint8_t b = 0; b < 3; ++b) {
+        for (std::uint32_t rest = board[b] & peer_boards.words[cell][b]; rest != 0; rest &= rest - 1) {
+            ban_digit(s, static_cast<std::uint8_t>(27 * b + std::countr_zero(rest)), d);
+        }
+    }
     return false;
 }
 

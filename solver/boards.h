@@ -1,12 +1,12 @@
 // Derived state of the solve check, and the in-step forms of its two operations.
 //
 // While a check runs, the slot's derived state (search/shared_state.h: list masks, open
-// digits, count boards and the units due for the pair and triple scans) is kept exactly in
-// step with grid, cand_count and the candidate record, so that the techniques can test a
-// unit with a few word operations instead of visiting digits one at a time. The record is
-// the ban and cand_list bytes when the slot came in through the public functions
-// (write_bytes, kept in step as well); on the attempt path it is open_digits and list_mask
-// themselves, and those bytes are not written.
+// digits, count boards, per-digit boards and the units due for the pair and triple scans)
+// is kept exactly in step with grid, cand_count and the candidate record, so that the
+// techniques can test a unit with a few word operations instead of visiting digits one at
+// a time. The record is the ban and cand_list bytes when the slot came in through the
+// public functions (write_bytes, kept in step as well); on the attempt path it is
+// open_digits and list_mask themselves, and those bytes are not written.
 //
 // During a check every empty cell's list holds exactly the digits whose ban mark is 0 (the
 // check's invariant, `lists_current`). Under it, rebuilding a cell whose marks did not
@@ -32,6 +32,59 @@ inline void set_bit(std::uint32_t* words, std::uint8_t cell, bool on) {
     const std::uint8_t b = band_of(cell);
     words[b] = on ? (words[b] | bit_of(cell)) : (words[b] & ~bit_of(cell));
 }
+
+// Where row or box u lies on a board: in band word u / 3, from bit 9 (u % 3) for a row and
+// 3 (u % 3) for a box; tables, since the division costs more than the load.
+inline constexpr std::uint8_t band_of_unit[9] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
+inline constexpr std::uint8_t row_shift[9] = {0, 9, 18, 0, 9, 18, 0, 9, 18};
+inline constexpr std::uint8_t box_shift[9] = {0, 3, 6, 0, 3, 6, 0, 3, 6};
+
+// The bits of `words` that lie in unit u, gathered into one word for counting: rows and
+// boxes keep their band bits; a column's bits of the three bands are moved apart so that
+// none collide.
+template <int kind>
+inline std::uint32_t gather(const std::uint32_t* words, std::uint8_t u) {
+    if constexpr (kind == kind_rows) {
+        return words[band_of_unit[u]] & (0x1FFu << row_shift[u]);
+    } else if constexpr (kind == kind_boxes) {
+        return words[band_of_unit[u]] & (0x1C0E07u << box_shift[u]);
+    } else {
+        constexpr std::uint32_t column = 0x40201;  // bits 0, 9, 18: one column of a band
+        return ((words[0] >> u) & column) | (((words[1] >> u) & column) << 1) |
+               (((words[2] >> u) & column) << 2);
+    }
+}
+
+// The positions (bit p for position p) of unit u whose bit is set in `words`.
+template <int kind>
+inline std::uint16_t unit_positions(const std::uint32_t* words, std::uint8_t u) {
+    if constexpr (kind == kind_rows) {
+        return static_cast<std::uint16_t>((words[band_of_unit[u]] >> row_shift[u]) & 0x1FFu);
+    } else if constexpr (kind == kind_boxes) {
+        const std::uint32_t x = words[band_of_unit[u]] >> box_shift[u];
+        return static_cast<std::uint16_t>((x & 7u) | (x >> 6 & 0x38u) | (x >> 12 & 0x1C0u));
+    } else {
+        // Row 3b+g of the column lies at bit 9g of band b shifted by u; band b moved up by 3b
+        // puts it at bit 9g+3b, and a shift down by 8g brings it to bit 3b+g, its position.
+        constexpr std::uint32_t column = 0x40201;  // bits 0, 9, 18: one column of a band
+        const std::uint32_t x = ((words[0] >> u) & column) | (((words[1] >> u) & column) << 3) |
+                                (((words[2] >> u) & column) << 6);
+        return static_cast<std::uint16_t>((x | x >> 8 | x >> 16) & 0x1FFu);
+    }
+}
+
+// The peers of each cell as a board.
+struct peer_board_table {
+    std::uint32_t words[81][3] = {};
+};
+constexpr peer_board_table make_peer_boards() {
+    peer_board_table t;
+    for (int cell = 0; cell < 81; ++cell) {
+        for (const std::uint8_t peer : unit_tables.peer_list[cell]) t.words[cell][peer / 27] |= std::uint32_t{1} << (peer % 27);
+    }
+    return t;
+}
+inline constexpr peer_board_table peer_boards = make_peer_boards();
 
 inline std::uint16_t digit_bit(std::uint8_t d) { return static_cast<std::uint16_t>(1u << (d - 1)); }
 
@@ -78,37 +131,54 @@ bool find_dead_cell_and_sync(std::uint8_t w);
 // keep whatever counts they had: the check ends there and nothing reads them.
 bool find_dead_cell_from_units(std::uint8_t w);
 
-// Records a new count for `cell` in the count boards.
-inline void note_count(worker_slot& s, std::uint8_t cell, std::uint8_t n) {
-    set_bit(s.count_two, cell, n == 2);
-    set_bit(s.count_two_three, cell, n == 2 || n == 3);
-    set_bit(s.count_low, cell, n <= 1);
+// The count boards a count puts its cell on: bit 0 count_two, bit 1 count_two_three, bit 2
+// count_low.
+constexpr std::array<std::uint8_t, 256> make_count_flags() {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned n = 0; n < 256; ++n) table[n] = static_cast<std::uint8_t>((n == 2) | (n == 2 || n == 3) << 1 | (n <= 1) << 2);
+    return table;
+}
+inline constexpr std::array<std::uint8_t, 256> count_flags = make_count_flags();
+
+// Moves `cell` on the count boards from its count `old_n` (the boards hold it there) to `n`;
+// most changes (any count above 3 to another) move it nowhere.
+inline void note_count(worker_slot& s, std::uint8_t cell, std::uint8_t old_n, std::uint8_t n) {
+    const unsigned changed = count_flags[old_n] ^ count_flags[n];
+    if (changed == 0) return;
+    const std::uint8_t b = band_of(cell);
+    const std::uint32_t bit = bit_of(cell);
+    if (changed & 1) s.count_two[b] ^= bit;
+    if (changed & 2) s.count_two_three[b] ^= bit;
+    if (changed & 4) s.count_low[b] ^= bit;
 }
 
-// Rules digit d (1..9) out for an empty cell in which it is still open, and rebuilds the
-// cell's list: exclude_digit for the cells where it changes something.
 // Sets the list mask and count of a cell to `open`, and its list bytes when they are kept.
 inline void set_list(worker_slot& s, std::uint8_t cell, std::uint16_t open) {
     s.list_mask[cell] = open;
     const auto n = static_cast<std::uint8_t>(std::popcount(open));
     if (s.write_bytes) write_list(list_at(s, cell), open);
+    note_count(s, cell, count_at(s, cell), n);
     count_at(s, cell) = n;
-    note_count(s, cell, n);
     s.pairs_due |= unit_tables.unit_bits[cell];
     s.triples_due |= unit_tables.unit_bits[cell];
 }
 
-// Takes unit u of `kind` off a scan's due units (pairs_due or triples_due); true when it
-// was due.
-inline bool take_due(std::uint32_t& due, int kind, std::uint8_t u) {
-    const std::uint32_t bit = std::uint32_t{1} << (9 * kind + u);
-    const bool was_due = (due & bit) != 0;
-    due &= ~bit;
-    return was_due;
+// Takes the units of `kind` off a scan's due units (pairs_due or triples_due) and returns
+// those that were due, as bits 0..8. A finding in one unit of a kind changes cells of no
+// other unit of that kind, so the due units of a kind can all be taken as its scan begins:
+// any bit set again during the scan belongs to a unit already begun or to another kind.
+template <int kind>
+inline std::uint16_t take_due(std::uint32_t& due) {
+    const auto units = static_cast<std::uint16_t>(due >> (9 * kind) & 0x1FF);
+    due &= ~(std::uint32_t{0x1FF} << (9 * kind));
+    return units;
 }
 
+// Rules digit d (1..9) out for an empty cell in which it is still open, and rebuilds the
+// cell's list: exclude_digit for the cells where it changes something.
 inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
     if (s.write_bytes) marks_at(s, cell)[d - 1] = 1;
+    set_bit(s.digit_cells[d - 1], cell, false);
     uncount(s, cell, std::uint64_t{1} << (4 * (d - 1)));
     // An empty cell's list is its open digits (the invariant).
     const auto open = static_cast<std::uint16_t>(s.open_digits[cell] & ~digit_bit(d));
@@ -131,9 +201,18 @@ inline void exclude(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
 }
 
 // Rules digit d out for the cells of unit u of `kind` whose positions are not in `keep`.
-inline void ban_in_unit(worker_slot& s, int kind, std::uint8_t u, std::uint16_t keep,
-                        std::uint8_t d) {
+// With current lists only the cells where d is open change, and those are taken from d's
+// board; otherwise every empty cell of the unit is rebuilt, as exclude_digit would.
+template <int kind>
+inline void ban_in_unit(worker_slot& s, std::uint8_t u, std::uint16_t keep, std::uint8_t d) {
     const std::uint8_t* cells = unit_tables.cells[kind][u];
+    if (s.lists_current) {
+        const auto targets = static_cast<std::uint16_t>(unit_positions<kind>(s.digit_cells[d - 1], u) & ~keep);
+        for (std::uint16_t rest = targets; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+            ban_digit(s, cells[std::countr_zero(rest)], d);
+        }
+        return;
+    }
     for (std::uint8_t p = 0; p < 9; ++p) {
         if ((keep >> p & 1) == 0) exclude(s, cells[p], d);
     }
@@ -143,52 +222,13 @@ inline void ban_in_unit(worker_slot& s, int kind, std::uint8_t u, std::uint16_t 
 bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w);
 
 // Positions in unit u of `kind` at which digit d is open, as a 9-bit mask.
-inline std::uint16_t open_positions(const worker_slot& s, int kind, std::uint8_t u, std::uint8_t d) {
-    std::uint16_t positions = 0;
-    for (std::uint8_t p = 0; p < 9; ++p) {
-        if (s.open_digits[unit_tables.cells[kind][u][p]] & digit_bit(d)) positions = static_cast<std::uint16_t>(positions | 1u << p);
-    }
-    return positions;
-}
-
-// The bits of `words` that lie in unit u, gathered into one word for counting: rows and
-// boxes keep their band bits; a column's bits of the three bands are moved apart so that
-// none collide.
 template <int kind>
-inline std::uint32_t gather(const std::uint32_t* words, std::uint8_t u) {
-    if constexpr (kind == kind_rows) {
-        return words[u / 3] & (0x1FFu << (9 * (u % 3)));
-    } else if constexpr (kind == kind_boxes) {
-        return words[u / 3] & (0x1C0E07u << (3 * (u % 3)));
-    } else {
-        constexpr std::uint32_t column = 0x40201;  // bits 0, 9, 18: one column of a band
-        return ((words[0] >> u) & column) | (((words[1] >> u) & column) << 1) |
-               (((words[2] >> u) & column) << 2);
-    }
+inline std::uint16_t open_positions(const worker_slot& s, std::uint8_t u, std::uint8_t d) {
+    return unit_positions<kind>(s.digit_cells[d - 1], u);
 }
 
-// The positions (bit p for position p) of unit u whose bit is set in `words`.
-template <int kind>
-inline std::uint16_t unit_positions(const std::uint32_t* words, std::uint8_t u) {
-    if constexpr (kind == kind_rows) {
-        return static_cast<std::uint16_t>((words[u / 3] >> (9 * (u % 3))) & 0x1FFu);
-    } else if constexpr (kind == kind_boxes) {
-        const std::uint32_t x = words[u / 3] >> (3 * (u % 3));
-        return static_cast<std::uint16_t>((x & 7u) | (x >> 6 & 0x38u) | (x >> 12 & 0x1C0u));
-    } else {
-        // Rows 3b, 3b+1, 3b+2 of the column lie at bits 0, 9 and 18 of band b shifted by u;
-        // the multiply brings them to bits 16, 17 and 18 without carries.
-        std::uint32_t positions = 0;
-        for (std::uint8_t b = 0; b < 3; ++b) {
-            const std::uint64_t t = (words[b] >> u) & 0x40201u;
-            positions |= static_cast<std::uint32_t>((t * 0x10101u) >> 16 & 7u) << (3 * b);
-        }
-        return static_cast<std::uint16_t>(positions);
-    }
-}
-
-inline bool at_least_two(std::uint32_t x) { return (x & (x - 1)) != 0; }
-inline bool at_least_three(std::uint32_t x) { return at_least_two(x & (x - 1)); }
+inline bool at_least_two(std::uint32_t x) { return std::popcount(x) >= 2; }
+inline bool at_least_three(std::uint32_t x) { return std::popcount(x) >= 3; }
 
 // The in-step techniques that the solve check runs; the public ones resync and call these.
 void hidden_singles_in_step(std::uint8_t w);

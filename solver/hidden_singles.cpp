@@ -19,20 +19,22 @@ void hidden_singles_of(std::uint8_t w) {
         single[u] = boards::digits_counted(s.open_counts[boards::unit_number(kind, u)], 1);
         any |= single[u];
     }
-    for (std::uint8_t d = 1; d <= 9; ++d) {
-        const unsigned shift = 4u * (d - 1u);
+    // The digits in order, each passed over unless `any` flags it by the time it comes up.
+    for (std::uint64_t ahead = any; ahead != 0; ) {
+        const unsigned shift = static_cast<unsigned>(std::countr_zero(ahead)) & ~3u;
+        const auto d = static_cast<std::uint8_t>(shift / 4 + 1);
         const std::uint64_t flag = std::uint64_t{8} << shift;
-        if ((any & flag) == 0) continue;
         bool live = false;
         for (std::uint8_t u = 0; u < 9; ++u) {
             const std::uint8_t unit = boards::unit_number(kind, u);
             if (live ? ((s.open_counts[unit] >> shift) & 0xF) != 1 : (single[u] & flag) == 0) continue;
-            const int p = std::countr_zero(boards::open_positions(s, kind, u, d));
+            const int p = std::countr_zero(boards::open_positions<kind>(s, u, d));
             if (boards::place(unit_tables.cells[kind][u][p], d, w)) return;
             live = true;
             single[u] = boards::digits_counted(s.open_counts[unit], 1);
             any |= single[u];
         }
+        ahead = any & ~((flag << 1) - 1);
     }
 }
 

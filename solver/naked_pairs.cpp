@@ -7,55 +7,32 @@
 
 namespace {
 
-// The cells of a unit at the positions in `from` (those whose stored count is 2), in
-// position order: their positions and list masks. Returns how many.
-std::uint8_t collect_pairs(const worker_slot& s, const std::uint8_t* cells, std::uint16_t from,
-                           std::uint8_t* positions, std::uint16_t* masks) {
-    std::uint8_t k = 0;
-    for (; from != 0; from = static_cast<std::uint16_t>(from & (from - 1))) {
-        const auto p = static_cast<std::uint8_t>(std::countr_zero(from));
-        positions[k] = p;
-        masks[k] = s.list_mask[cells[p]];
-        ++k;
-    }
-    return k;
-}
-
-std::uint8_t index_of(const std::uint8_t* positions, std::uint8_t p) {
-    std::uint8_t i = 0;
-    while (positions[i] != p) ++i;
-    return i;
-}
-
 template <int kind>
 void naked_pairs_of(std::uint8_t w) {
     worker_slot& s = slot[w];
-    for (std::uint8_t u = 0; u < 9; ++u) {
-        if (!boards::take_due(s.pairs_due, kind, u)) continue;
+    for (std::uint16_t due = boards::take_due<kind>(s.pairs_due); due != 0; due = static_cast<std::uint16_t>(due & (due - 1))) {
+        const auto u = static_cast<std::uint8_t>(std::countr_zero(due));
         // Exact skip: no pair without two cells of count 2, and only a finding in this unit
         // could change its counts.
         if (!boards::at_least_two(boards::gather<kind>(s.count_two, u))) continue;
-        const std::uint16_t small = boards::unit_positions<kind>(s.count_two, u);
         const std::uint8_t* cells = unit_tables.cells[kind][u];
-        // Pairs of the collected cells (a, b) in lexicographic order of positions. A finding
-        // changes only cells other than its two, so they stay collected; the cells are
-        // collected again after every finding and the loops go on from the same positions.
-        std::uint8_t positions[9];
-        std::uint16_t masks[9];
-        std::uint8_t k = collect_pairs(s, cells, small, positions, masks);
-        for (std::uint8_t a = 0; a < k; ++a) {
-            for (std::uint8_t b = static_cast<std::uint8_t>(a + 1); b < k; ++b) {
+        // Pairs of positions (a, b) of count-2 cells in lexicographic order, lists read live.
+        // A finding changes only cells other than its two, so they keep count 2; the
+        // positions after them are read again from the live board after every finding.
+        for (std::uint16_t as = boards::unit_positions<kind>(s.count_two, u); as != 0; as = static_cast<std::uint16_t>(as & (as - 1))) {
+            const auto pa = static_cast<std::uint8_t>(std::countr_zero(as));
+            for (auto bs = static_cast<std::uint16_t>(as & (as - 1)); bs != 0; bs = static_cast<std::uint16_t>(bs & (bs - 1))) {
+                const auto pb = static_cast<std::uint8_t>(std::countr_zero(bs));
                 // Two lists of two digits have a union of two exactly when they are equal.
-                const std::uint16_t pair = masks[a];
-                if (masks[b] != pair) continue;
-                const std::uint8_t pa = positions[a], pb = positions[b];
+                const std::uint16_t pair = s.list_mask[cells[pa]];
+                if (s.list_mask[cells[pb]] != pair) continue;
                 // Lower digit first, as each cell would have it ruled out.
                 const auto keep = static_cast<std::uint16_t>(1u << pa | 1u << pb);
-                boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(std::countr_zero(pair) + 1));
-                boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(16 - std::countl_zero(pair)));
-                k = collect_pairs(s, cells, boards::unit_positions<kind>(s.count_two, u), positions, masks);
-                a = index_of(positions, pa);
-                b = index_of(positions, pb);
+                boards::ban_in_unit<kind>(s, u, keep, static_cast<std::uint8_t>(std::countr_zero(pair) + 1));
+                boards::ban_in_unit<kind>(s, u, keep, static_cast<std::uint8_t>(16 - std::countl_zero(pair)));
+                const std::uint16_t live = boards::unit_positions<kind>(s.count_two, u);
+                as = static_cast<std::uint16_t>(live & ~((1u << pa) - 1));
+                bs = static_cast<std::uint16_t>(live & ~((1u << pb) - 1));
             }
         }
     }

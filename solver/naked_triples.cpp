@@ -30,8 +30,8 @@ std::uint8_t index_of(const std::uint8_t* positions, std::uint8_t p) {
 template <int kind>
 void naked_triples_of(std::uint8_t w) {
     worker_slot& s = slot[w];
-    for (std::uint8_t u = 0; u < 9; ++u) {
-        if (!boards::take_due(s.triples_due, kind, u)) continue;
+    for (std::uint16_t due = boards::take_due<kind>(s.triples_due); due != 0; due = static_cast<std::uint16_t>(due & (due - 1))) {
+        const auto u = static_cast<std::uint8_t>(std::countr_zero(due));
         // Exact skip: no triple without three cells of count 2 or 3, and only a finding in
         // this unit could change its counts.
         if (!boards::at_least_three(boards::gather<kind>(s.count_two_three, u))) continue;
@@ -54,7 +54,7 @@ void naked_triples_of(std::uint8_t w) {
                     const std::uint8_t pa = positions[a], pb = positions[b], pc = positions[c];
                     const auto keep = static_cast<std::uint16_t>(1u << pa | 1u << pb | 1u << pc);
                     for (std::uint16_t rest = digits; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
-                        boards::ban_in_unit(s, kind, u, keep, static_cast<std::uint8_t>(std::countr_zero(rest) + 1));
+                        boards::ban_in_unit<kind>(s, u, keep, static_cast<std::uint8_t>(std::countr_zero(rest) + 1));
                     }
                     k = collect_small(s, cells, boards::unit_positions<kind>(s.count_two_three, u), positions, masks);
                     a = index_of(positions, pa);

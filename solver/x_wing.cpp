@@ -33,15 +33,15 @@ void x_wing_direction(std::uint8_t w) {
         for (std::uint8_t line = 0; line < 9; ++line) {
             if (two[line] >> (4 * nibble + 3) & 1) lines[found++] = line;
         }
-        const std::uint16_t crossing = boards::open_positions(s, kind, lines[0], d);
-        if (boards::open_positions(s, kind, lines[1], d) != crossing) continue;
+        const std::uint16_t crossing = boards::open_positions<kind>(s, lines[0], d);
+        if (boards::open_positions<kind>(s, lines[1], d) != crossing) continue;
         // The two lines, then the two cross lines, the corners kept. Within the lines the digit
         // is open only in the corners already, so there only lagging lists can change.
-        boards::ban_in_unit(s, kind, lines[0], crossing, d);
-        boards::ban_in_unit(s, kind, lines[1], crossing, d);
+        boards::ban_in_unit<kind>(s, lines[0], crossing, d);
+        boards::ban_in_unit<kind>(s, lines[1], crossing, d);
         const auto keep = static_cast<std::uint16_t>(1u << lines[0] | 1u << lines[1]);
-        boards::ban_in_unit(s, cross, static_cast<std::uint8_t>(std::countr_zero(crossing)), keep, d);
-        boards::ban_in_unit(s, cross, static_cast<std::uint8_t>(15 - std::countl_zero(crossing)), keep, d);
+        boards::ban_in_unit<cross>(s, static_cast<std::uint8_t>(std::countr_zero(crossing)), keep, d);
+        boards::ban_in_unit<cross>(s, static_cast<std::uint8_t>(15 - std::countl_zero(crossing)), keep, d);
     }
 }
 

@@ -42,6 +42,9 @@ std::string derived_difference(const worker_slot& a, const worker_slot& b) {
         if (a.count_two[band] != b.count_two[band]) return "count-two board" + at;
         if (a.count_two_three[band] != b.count_two_three[band]) return "count-two-or-three board" + at;
         if (a.count_low[band] != b.count_low[band]) return "low-count board" + at;
+        for (std::uint8_t d = 0; d < 9; ++d) {
+            if (a.digit_cells[d][band] != b.digit_cells[d][band]) return "board of digit " + std::to_string(d + 1) + at;
+        }
     }
     if (a.remaining != b.remaining) return "remaining";
     if (a.outcome != b.outcome) return "outcome";
