@@ -16,11 +16,13 @@
 #include "tools/input_file.h"
 
 const option_spec book_options[5] = {
-    {"--out", "FILE", "write the PDF to FILE (required)"},
-    {"--paper", "SIZE", "a4 (default) or letter"},
-    {"--per-page", "N", "puzzles a page: 1, 2, 4 or 6 (default 6)"},
-    {"--title", "TEXT", "open the book with a title page that reads TEXT"},
-    {"--format", "FMT", "read the inputs as result, csv, jsonl or lines (default: recognised)"},
+    {.name = "--out", .value_name = "FILE", .help = "write the PDF to FILE", .required = true},
+    {.name = "--paper", .value_name = "SIZE", .help = "a4 or letter", .default_text = "a4"},
+    {.name = "--per-page", .value_name = "N", .help = "puzzles a page: 1, 2, 4 or 6",
+     .range = integer_range{1, 6}, .default_value = 6},
+    {.name = "--title", .value_name = "TEXT", .help = "open the book with a title page that reads TEXT"},
+    {.name = "--format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
+     .default_text = "recognised from the content"},
 };
 
 namespace {
@@ -93,20 +95,17 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
 
 int run_book(const command_spec&, const parsed_args& args) {
     if (args.positional.empty()) throw usage_error{"name at least one input (\"-\" reads standard input)"};
-    if (!args.has("--out")) throw usage_error{"missing required option --out"};
     const std::string out_path = args.values.at("--out");
     if (out_path.empty()) throw usage_error{"--out needs a file name"};
 
     book_layout layout;
-    if (args.has("--paper")) {
-        const std::string& paper = args.values.at("--paper");
-        if (paper == "letter") {
-            layout.paper = paper_size::letter;
-        } else if (paper != "a4") {
-            throw usage_error{"--paper must be a4 or letter, not '" + paper + "'"};
-        }
+    const std::string paper = text_option(args, "--paper");
+    if (paper == "letter") {
+        layout.paper = paper_size::letter;
+    } else if (paper != "a4") {
+        throw usage_error{"--paper must be a4 or letter, not '" + paper + "'"};
     }
-    layout.per_page = static_cast<int>(integer_option(args, "--per-page", 1, 6, 6));
+    layout.per_page = static_cast<int>(integer_option(args, "--per-page"));
     if (layout.per_page == 3 || layout.per_page == 5) {
         throw usage_error{"--per-page must be 1, 2, 4 or 6, not '" + args.values.at("--per-page") + "'"};
     }

@@ -11,7 +11,8 @@
 
 const option_spec check_options[2] = {
     {"--brief", nullptr, "print one summary line an input instead of every check"},
-    {"--format", "FMT", "read the inputs as result, csv, jsonl or lines (default: recognised)"},
+    {.name = "--format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
+     .default_text = "recognised from the content"},
 };
 
 namespace {

@@ -28,13 +28,20 @@
 #include "tools/commands.h"
 
 const option_spec generate_options[9] = {
-    {"--count", "N", "puzzles to make, one a stream, 1 to 2147483648 (required)"},
-    {"--first-seed", "S", "seed of stream 0, a signed 32-bit integer (default 1)"},
-    {"--threads", "T", "threads, 1 to 256 (default: one a hardware thread)"},
-    {"--out", "FILE", "collection to write (default: standard output)"},
-    {"--format", "F", "csv, jsonl or lines (default csv)"},
-    {"--kinds", "LIST", "layout kinds that count, e.g. 0,2 (default 0,1,2,3)"},
-    {"--min-rating", "R", "count only puzzles rated at least R: singles, pairs, triples, x-wing or beyond (default singles)"},
+    // Streams seeded x and x + 2^31 draw the same numbers, so a run holds at most 2^31.
+    {.name = "--count", .value_name = "N", .help = "puzzles to make, one a stream",
+     .range = integer_range{1, std::int64_t{1} << 31}, .required = true},
+    {.name = "--first-seed", .value_name = "S", .help = "seed of stream 0",
+     .range = integer_range{INT32_MIN, INT32_MAX}, .default_value = 1},
+    {.name = "--threads", .value_name = "T", .help = "threads, each on a worker slot of its own",
+     .range = integer_range{1, slot_capacity}, .default_text = "one a hardware thread"},
+    {.name = "--out", .value_name = "FILE", .help = "collection to write, '-' for standard output",
+     .default_text = "-"},
+    {.name = "--format", .value_name = "F", .help = "csv, jsonl or lines", .default_text = "csv"},
+    {.name = "--kinds", .value_name = "LIST", .help = "layout kinds that count, e.g. 0,2", .default_text = "0,1,2,3"},
+    {.name = "--min-rating", .value_name = "R",
+     .help = "count only puzzles rated at least R: singles, pairs, triples, x-wing or beyond",
+     .default_text = "singles"},
     {"--shard", "I/K", "run only the streams j with j mod K = I"},
     {"--quiet", nullptr, "no progress and no summary on standard error"},
 };
@@ -97,12 +104,11 @@ void parse_shard(const std::string& text, generate_request& request) {
 
 generate_request read_request(const parsed_args& args) {
     generate_request request;
-    if (!args.has("--count")) throw usage_error{"missing required option --count"};
-    request.count = parse_integer("--count", args.values.at("--count"), 1, max_count);
-    request.first_seed = static_cast<std::int32_t>(integer_option(args, "--first-seed", INT32_MIN, INT32_MAX, 1));
+    request.count = integer_option(args, "--count");
+    request.first_seed = static_cast<std::int32_t>(integer_option(args, "--first-seed"));
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    request.threads = static_cast<unsigned>(integer_option(
-        args, "--threads", 1, slot_capacity, std::min<std::int64_t>(hardware, slot_capacity)));
+    request.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
+                                            : std::min<unsigned>(hardware, slot_capacity);
     request.out = args.has("--out") ? args.values.at("--out") : "-";
     if (request.out.empty()) throw usage_error{"--out needs a file name"};
     if (args.has("--format") && !parse_collection_format(args.values.at("--format"), request.format)) {

@@ -14,8 +14,9 @@
 #include "tools/commands.h"
 
 const option_spec merge_options[2] = {
-    {"--count", "N", "the run's count: streams 0 to N-1 must be there (default: to the last found)"},
-    {"--format", "F", "csv, jsonl or lines (default: the format of the first part)"},
+    {.name = "--count", .value_name = "N", .help = "the run's count: streams 0 to N-1 must be there",
+     .range = integer_range{1, std::int64_t{1} << 31}, .default_value = 0, .default_text = "up to the last found"},
+    {.name = "--format", .value_name = "F", .help = "csv, jsonl or lines", .default_text = "the format of the first part"},
 };
 
 namespace {
@@ -55,7 +56,7 @@ int run_merge(const command_spec&, const parsed_args& args) {
     if (args.positional.size() < 2) throw usage_error{"needs the output file and at least one part"};
     const std::string out = args.positional[0];
     if (out.empty()) throw usage_error{"the output file needs a name"};
-    const std::int64_t count = integer_option(args, "--count", 1, std::int64_t{1} << 31, 0);
+    const std::int64_t count = integer_option(args, "--count");
     collection_format format = collection_format::csv;
     bool format_known = args.has("--format");
     if (format_known && !parse_collection_format(args.values.at("--format"), format)) {

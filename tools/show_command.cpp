@@ -20,7 +20,8 @@ const option_spec show_options[4] = {
     {"--line", nullptr, "print the puzzle and the solution as two 81-character lines ('.' = empty)"},
     {"--svg", "OUT", "write a printable A4 SVG of the puzzle to OUT instead ('-': standard output)"},
     {"--solution", nullptr, "with --svg: draw the solution, the clue digits in bold"},
-    {"--format", "FMT", "read the inputs as result, csv, jsonl or lines (default: recognised)"},
+    {.name = "--format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
+     .default_text = "recognised from the content"},
 };
 
 namespace {

@@ -13,9 +13,9 @@
 #include "tools/commands.h"
 
 const option_spec solve_options[2] = {
-    {"--format", "FORMAT", "output as lines (default), csv or jsonl"},
-    {"--input-format", "FORMAT",
-     "read every input as result, csv, jsonl or lines (default: recognised from the content)"},
+    {.name = "--format", .value_name = "FORMAT", .help = "output as lines, csv or jsonl", .default_text = "lines"},
+    {.name = "--input-format", .value_name = "FORMAT", .help = "read every input as result, csv, jsonl or lines",
+     .default_text = "recognised from the content"},
 };
 
 namespace {
