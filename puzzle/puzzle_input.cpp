@@ -1,8 +1,5 @@
 #include "puzzle/puzzle_input.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -503,28 +500,8 @@ bool read_puzzles(std::string_view bytes, const std::string& source, input_forma
 
 bool load_puzzles(const std::string& path, input_format format, std::vector<puzzle_entry>& out,
                   input_error& error) {
-    const bool from_stdin = path == "-";
-    const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(error, path, 0, std::string("cannot read: ") + std::strerror(errno));
-    // Reads one byte past the limit at most, so that an endless source (a device, a pipe)
-    // ends the read and a file that just fits is told from one that is too large.
     std::string bytes;
-    constexpr std::size_t chunk = 1 << 16;
-    int err = 0;
-    while (bytes.size() <= puzzle_input_max_bytes) {
-        const std::size_t had = bytes.size();
-        const std::size_t want = std::min(chunk, puzzle_input_max_bytes + 1 - had);
-        bytes.resize(had + want);
-        const ::ssize_t n = ::read(fd, bytes.data() + had, want);
-        if (n < 0 && errno == EINTR) {
-            bytes.resize(had);
-            continue;
-        }
-        bytes.resize(had + (n > 0 ? static_cast<std::size_t>(n) : 0));
-        if (n < 0) err = errno;
-        if (n <= 0) break;
-    }
-    if (!from_stdin) ::close(fd);
+    const int err = read_bounded(path, puzzle_input_max_bytes, bytes);
     if (err != 0) return fail(error, path, 0, std::string("cannot read: ") + std::strerror(err));
     return read_puzzles(bytes, path, format, out, error);
 }

@@ -153,15 +153,13 @@ bool read_result(std::string_view bytes, result_puzzle& out, read_error& error) 
     return parse_result(bytes, values, error) && check_result_ranges(values, out, error);
 }
 
-namespace {
-
-// Reads at most `limit` bytes into `bytes`; `too_large` says why more is refused.
-bool load_bytes(const std::string& path, std::size_t limit, const std::string& too_large, std::string& bytes,
-                read_error& error) {
+int read_bounded(const std::string& path, std::size_t limit, std::string& bytes) {
     const bool from_stdin = path == "-";
-    const std::string name = from_stdin ? "standard input" : "'" + path + "'";
     const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(error, 0, "cannot read " + name + ": " + std::strerror(errno));
+    if (fd < 0) {
+        bytes.clear();
+        return errno;
+    }
     // One byte more than allowed tells a file that is too large from one that just fits,
     // without reading an endless one (a device, a pipe) to its end. The buffer grows as the
     // bytes come, so that a small file does not cost the whole limit.
@@ -181,8 +179,18 @@ bool load_bytes(const std::string& path, std::size_t limit, const std::string& t
     }
     if (!from_stdin) ::close(fd);
     bytes.resize(got);
+    return err;
+}
+
+namespace {
+
+// Reads at most `limit` bytes into `bytes`; `too_large` says why more is refused.
+bool load_bytes(const std::string& path, std::size_t limit, const std::string& too_large, std::string& bytes,
+                read_error& error) {
+    const std::string name = path == "-" ? "standard input" : "'" + path + "'";
+    const int err = read_bounded(path, limit, bytes);
     if (err != 0) return fail(error, 0, "cannot read " + name + ": " + std::strerror(err));
-    if (got > limit) return fail(error, 0, name + " is larger than " + too_large);
+    if (bytes.size() > limit) return fail(error, 0, name + " is larger than " + too_large);
     return true;
 }
 
