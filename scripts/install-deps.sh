@@ -15,6 +15,7 @@ need_command ninja ninja-build
 need_command g++ g++
 need_command pkg-config pkg-config
 need_command iconv libc-bin
+need_file /usr/include/pcg_random.hpp libpcg-cpp-dev
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 need_file '/usr/include/cairo/cairo-pdf.h' libcairo2-dev

@@ -1,6 +1,8 @@
-// Each worker's own pseudo-random generator: the linear congruential generator of the
-// program's home C runtime, so that a seed draws the same values there and here.
-//   x = x * 214013 + 2531011 (mod 2^32), draw = (x >> 16) & 0x7FFF
+// Each worker's own pseudo-random generator: PCG64 as pcg-cpp defines it (128-bit state,
+// period 2^128), seeded with the worker's 32-bit seed value. Its cycle is so long that the
+// streams of any two seeds never come near each other, so no two workers, and no two
+// streams of a collection, ever fall into step and repeat each other's attempts.
+//   draw = the high 32 bits of the next 64-bit output
 // "rand() mod k" throughout the engine is draw_random(w) % k.
 #pragma once
 
@@ -10,23 +12,26 @@
 
 // Seeds worker w's generator; drops any script.
 inline void seed_random(std::uint32_t value, std::uint8_t w) {
-    slot[w].rng = random_state{value, nullptr, 0};
+    worker_rng[w] = random_state{pcg64(value), nullptr, 0};
 }
+
+// Moves worker w's generator `draws` draws ahead in O(log draws) steps, as if it had made
+// them: a stream resumes mid-way from its seed and the draws it had made.
+inline void skip_random(std::uint64_t draws, std::uint8_t w) { worker_rng[w].g.advance(draws); }
 
 // Makes worker w's next `count` draws return `values` in order (a test seam); afterwards
 // the generator continues from its own state, which the script leaves untouched.
-inline void script_random(const std::uint16_t* values, std::uint32_t count, std::uint8_t w) {
-    slot[w].rng.script = values;
-    slot[w].rng.script_left = count;
+inline void script_random(const std::uint32_t* values, std::uint32_t count, std::uint8_t w) {
+    worker_rng[w].script = values;
+    worker_rng[w].script_left = count;
 }
 
-// Next value, 0..32767, from worker w's generator.
+// Next value, 0..2^32-1, from worker w's generator.
 inline std::uint32_t draw_random(std::uint8_t w) {
-    random_state& g = slot[w].rng;
-    if (g.script_left != 0) [[unlikely]] {
-        --g.script_left;
-        return *g.script++;
+    random_state& r = worker_rng[w];
+    if (r.script_left != 0) [[unlikely]] {
+        --r.script_left;
+        return *r.script++;
     }
-    g.x = g.x * 214013u + 2531011u;
-    return (g.x >> 16) & 0x7FFFu;
+    return static_cast<std::uint32_t>(r.g() >> 32);
 }

@@ -1,6 +1,7 @@
 #include "search/shared_state.h"
 
 worker_slot slot[slot_capacity];
+random_state worker_rng[slot_capacity];
 std::atomic<std::uint8_t> searching{0};
 std::uint8_t clue_total = 20;
 std::int32_t seed = 0;

@@ -14,7 +14,8 @@
 //   outcome             clue digits: 0 = assigning, 1 = complete;
 //                       solve check: 0 = stuck, 1 = solved, 2 = contradiction
 //   layout_kind         0..3, drawn per attempt
-//   rng                 the worker's own random generator
+//
+// Each worker's random generator lives beside its slot, in worker_rng[w] (search/random.h).
 //
 // Below those, the solve check keeps bit boards derived from the arrays above (see
 // solver/boards.h); they are rebuilt when a check starts (from the arrays, or on the
@@ -36,16 +37,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <pcg_random.hpp>
+
 inline constexpr std::uint8_t worker_count = 36;
 // Slots that exist: clue20 uses the first worker_count; `clue20-tool generate` may run one
 // worker a hardware thread, which can be more. A worker index is one byte, hence 256.
 inline constexpr std::size_t slot_capacity = 256;
 
-// State of one worker's pseudo-random generator. A test may hand it a script: a list of
-// values that the next draws return instead of the generator's own.
-struct random_state {
-    std::uint32_t x;
-    const std::uint16_t* script;
+// State of one worker's pseudo-random generator (search/random.h). A test may hand it a
+// script: a list of values that the next draws return instead of the generator's own.
+// Kept out of worker_slot so that a slot stays plain bytes a test can copy and compare;
+// aligned so that two workers never write into the same line.
+struct alignas(64) random_state {
+    pcg64 g;
+    const std::uint32_t* script;
     std::uint32_t script_left;
 };
 
@@ -66,7 +71,6 @@ struct alignas(64) worker_slot {
     std::uint8_t remaining;
     std::uint8_t outcome;
     std::uint8_t layout_kind;
-    random_state rng;
 
     // Solve-check boards. A board is 81 bits in three 27-bit band words: cell r*9+c is
     // bit (r*9+c) % 27 of word r / 3.
@@ -139,6 +143,7 @@ inline const std::uint8_t* list_at(const worker_slot& s, std::uint8_t cell) {
 }
 
 extern worker_slot slot[slot_capacity];
+extern random_state worker_rng[slot_capacity];
 extern std::atomic<std::uint8_t> searching;
 extern std::uint8_t clue_total;
 extern std::int32_t seed;

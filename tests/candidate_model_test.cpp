@@ -17,7 +17,7 @@ namespace {
 // Fills every byte of the slot's arrays with junk, as a previous attempt might leave them.
 void dirty_slot(std::uint8_t w) {
     auto* bytes = reinterpret_cast<unsigned char*>(&slot[w]);
-    for (std::size_t i = 0; i < offsetof(worker_slot, rng); ++i) {
+    for (std::size_t i = 0; i < plain_slot_bytes; ++i) {
         bytes[i] = static_cast<unsigned char>(i * 13 + 5);
     }
 }
@@ -48,7 +48,7 @@ TEST(CandidateModel, ResetClearsGridCountsAndMarksOnly) {
     EXPECT_EQ(s.remaining, before.remaining);
     EXPECT_EQ(s.outcome, before.outcome);
     EXPECT_EQ(s.layout_kind, before.layout_kind);
-    EXPECT_EQ(std::memcmp(&slot[tw + 1], &neighbour, offsetof(worker_slot, rng)), 0)
+    EXPECT_EQ(std::memcmp(&slot[tw + 1], &neighbour, plain_slot_bytes), 0)
         << "reset touched another worker's slot";
 }
 

@@ -44,7 +44,7 @@ const check_line* line_named(const check_report& report, const std::string& name
 std::string good_with_other_clues() {
     std::vector<std::string> lines = good_lines();
     clue_total = 20;
-    const std::uint16_t draws[] = {0, 0};  // stride 47, start 0: rows 0 to 1 and the partners
+    const std::uint32_t draws[] = {0, 0};  // stride 47, start 0: rows 0 to 1 and the partners
     script_random(draws, 2, 1);
     layout_half_turn(1);
     for (std::size_t n = 0; n < 20; ++n) {
@@ -192,7 +192,7 @@ TEST(Check, LayoutShapesThatNoBuilderMakesAreRejected) {
 
     // Left-right mirror with four axis cells (clues 9 to 12); turning the pair 8/13 into two
     // more axis cells keeps the pattern symmetric but puts six on the axis.
-    const std::uint16_t four_on_axis[] = {4, 1, 0, 0, 4};
+    const std::uint32_t four_on_axis[] = {4, 1, 0, 0, 4};
     script_random(four_on_axis, 5, w);
     layout_mirror_lr(w);
     take();

@@ -47,12 +47,12 @@ protected:
     }
 
     // Runs the assignment with the given draws scripted; returns how many it took.
-    std::uint32_t assign_scripted(std::vector<std::uint16_t> draws) {
+    std::uint32_t assign_scripted(std::vector<std::uint32_t> draws) {
         draws.resize(draws.size() + 8, 0);
         script_random(draws.data(), static_cast<std::uint32_t>(draws.size()), tw);
         slot[tw].outcome = 0;
         assign_clue_digits(0, tw);
-        const std::uint32_t used = static_cast<std::uint32_t>(draws.size()) - slot[tw].rng.script_left;
+        const std::uint32_t used = static_cast<std::uint32_t>(draws.size()) - worker_rng[tw].script_left;
         seed_random(1, tw);
         return used;
     }
@@ -63,7 +63,7 @@ protected:
 TEST_F(ClueDigits, DigitsAreTriedCyclicallyFromTheDrawnStart) {
     // Clue A = (0,0) may take 2, 5 or 8; clue B = (0,1), its row peer, only 8.
     struct start_case {
-        std::uint16_t a_draw;
+        std::uint32_t a_draw;
         int a_digit;
     };
     // Start 1: 5 fits at once. Start 2: 8 leaves B dead, so A wraps round to 2.
@@ -137,11 +137,11 @@ TEST_F(ClueDigits, AStopOrAFinishedAssignmentAtEntryStillTakesOneDraw) {
 
     searching.store(1);
     fixture::blank_slot();
-    std::vector<std::uint16_t> draws{0, 0, 0, 0};
+    std::vector<std::uint32_t> draws{0, 0, 0, 0};
     script_random(draws.data(), 4, tw);
     slot[tw].outcome = 1;
     assign_clue_digits(0, tw);
-    EXPECT_EQ(slot[tw].rng.script_left, 3u);
+    EXPECT_EQ(worker_rng[tw].script_left, 3u);
     EXPECT_EQ(fixture::grid_text(), std::string(81, '0'));
 }
 
@@ -245,7 +245,7 @@ TEST_F(ClueDigits, PlaceCluesLeavesWhatTheAssignmentLeft) {
             const std::uint8_t r = slot[tw].clue_row[n], c = slot[tw].clue_col[n];
             clues[n] = {r, c, slot[tw].grid[r][c]};
         }
-        std::memset(&slot[other], 0xEE, offsetof(worker_slot, rng));
+        std::memset(&slot[other], 0xEE, plain_slot_bytes);
         place_clues(clues, 20, other);
 
         const worker_slot &a = slot[tw], &b = slot[other];

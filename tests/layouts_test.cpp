@@ -12,6 +12,7 @@
 #include "layouts/layouts.h"
 #include "search/random.h"
 #include "search/shared_state.h"
+#include "tests/slot_fixture.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ struct scripted_run {
 
 // Runs `fn` with the given draws scripted (plus spare ones) and reports the layout and the
 // number of draws it took.
-scripted_run run_scripted(builder fn, std::vector<std::uint16_t> values) {
+scripted_run run_scripted(builder fn, std::vector<std::uint32_t> values) {
     clue_total = 20;
     values.resize(values.size() + 16, 0);
     seed_random(1, w);
     script_random(values.data(), static_cast<std::uint32_t>(values.size()), w);
     fn(w);
-    const std::uint32_t used = static_cast<std::uint32_t>(values.size()) - slot[w].rng.script_left;
+    const std::uint32_t used = static_cast<std::uint32_t>(values.size()) - worker_rng[w].script_left;
     seed_random(1, w);  // drop the script before `values` goes
     return {layout_text(), used};
 }
@@ -51,7 +52,7 @@ scripted_run run_scripted(builder fn, std::vector<std::uint16_t> values) {
 struct example {
     const char* name;
     int kind;
-    std::vector<std::uint16_t> draws;
+    std::vector<std::uint32_t> draws;
     const char* layout;
     std::uint32_t draws_used;
 };
@@ -113,12 +114,12 @@ TEST(Layouts, StridesThatAreCongruentGiveTheSameLayout) {
 }
 
 TEST(Layouts, DispatchDrawsTheKindThenRunsItsBuilder) {
-    const std::vector<std::uint16_t> tails[4] = {{2, 1, 3, 5, 1, 4}, {2, 1, 3, 5, 1, 4}, {2, 37},
+    const std::vector<std::uint32_t> tails[4] = {{2, 1, 3, 5, 1, 4}, {2, 1, 3, 5, 1, 4}, {2, 37},
                                                  {1, 6}};
     for (int kind = 0; kind < 4; ++kind) {
         SCOPED_TRACE(kind);
         const scripted_run direct = run_scripted(builders[kind], tails[kind]);
-        std::vector<std::uint16_t> draws{static_cast<std::uint16_t>(4 * 4000 + kind)};
+        std::vector<std::uint32_t> draws{static_cast<std::uint32_t>(4 * 4000 + kind)};
         draws.insert(draws.end(), tails[kind].begin(), tails[kind].end());
         slot[w].layout_kind = 99;
         const scripted_run dispatched = run_scripted(build_layout, draws);
@@ -134,13 +135,9 @@ using cell = std::pair<int, int>;
 
 cell clue(int n) { return {slot[w].clue_row[n], slot[w].clue_col[n]}; }
 
-// Number of generator steps from state `from` to state `to` (at most `limit`).
-std::uint32_t steps_between(std::uint32_t from, std::uint32_t to, std::uint32_t limit = 1000) {
-    for (std::uint32_t n = 0; n <= limit; ++n) {
-        if (from == to) return n;
-        from = from * 214013u + 2531011u;
-    }
-    return limit + 1;
+// Number of draws a generator seeded with `seed` has made to reach `now`.
+std::uint32_t draws_since(std::uint32_t seed, const pcg64& now) {
+    return static_cast<std::uint32_t>(now - pcg64(seed));
 }
 
 std::uint32_t next_draw(std::uint32_t& x) {
@@ -241,19 +238,19 @@ TEST(Layouts, EveryBuilderKeepsTheLayoutContractForManySeeds) {
             // Everything but the first 20 clue entries and the generator must stay as it is.
             std::memset(&slot[w], 0, sizeof slot[w]);
             auto* bytes = reinterpret_cast<unsigned char*>(&slot[w]);
-            for (std::size_t i = 0; i < offsetof(worker_slot, rng); ++i) {
+            for (std::size_t i = 0; i < plain_slot_bytes; ++i) {
                 bytes[i] = static_cast<unsigned char>(i * 7 + 3);
             }
             seed_random(s, w);
             worker_slot before, masked;
             std::memcpy(&before, &slot[w], sizeof before);
             builders[kind](w);
-            const std::uint32_t draws = steps_between(s, slot[w].rng.x);
+            const std::uint32_t draws = draws_since(s, worker_rng[w].g);
             ASSERT_NO_FATAL_FAILURE(check_contract(kind, s, draws));
             std::memcpy(&masked, &slot[w], sizeof masked);
             std::memcpy(masked.clue_row, before.clue_row, 20);
             std::memcpy(masked.clue_col, before.clue_col, 20);
-            ASSERT_EQ(std::memcmp(&masked, &before, offsetof(worker_slot, rng)), 0)
+            ASSERT_EQ(std::memcmp(&masked, &before, plain_slot_bytes), 0)
                 << "the builder wrote outside clues 0..19";
         }
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "search/attempt_loop.h"
+#include "search/random.h"
 #include "search/search_cycle.h"
 #include "search/shared_state.h"
 #include "tests/slot_fixture.h"
@@ -154,7 +155,7 @@ TEST(AttemptLoop, AStopSeenAfterTheLayoutLeavesTheCluesWithoutDigits) {
     EXPECT_EQ(slot[0].clue_col[0], 8);
     EXPECT_EQ(fixture::grid_text(0), std::string(81, '0'));
     EXPECT_EQ(done[0], 0);
-    std::uint32_t x = 1;
-    for (int i = 0; i < 6; ++i) x = x * 214013u + 2531011u;
-    EXPECT_EQ(slot[0].rng.x, x) << "draws beyond the kind and the layout";
+    pcg64 expected(1u);
+    expected.discard(6);
+    EXPECT_TRUE(worker_rng[0].g == expected) << "draws beyond the kind and the layout";
 }

@@ -12,12 +12,17 @@
 //           when it was filled (a stale count of 2)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "search/shared_state.h"
+
+// The slot's plain byte arrays, grid to layout_kind: a test that checks what a stage may
+// write compares or fills these bytes, leaving the derived boards after them alone.
+inline constexpr std::size_t plain_slot_bytes = offsetof(worker_slot, layout_kind) + 1;
 
 // Units and positions as the tests name them: row u, column u or box u (boxes row by row
 // from the top left, their cells row by row), position p = 0..8.

@@ -9,6 +9,7 @@
 #include "search/attempt_loop.h"
 #include "search/random.h"
 #include "search/shared_state.h"
+#include "tests/slot_fixture.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(SolveFromClues, StageByStageEqualsTheAttemptLoop) {
         run_solve_check(by_hand);
         ASSERT_TRUE(run_attempt_stages(by_loop));
         ASSERT_TRUE(same_result(slot[by_hand], slot[by_loop])) << "attempt " << n;
-        ASSERT_EQ(slot[by_hand].rng.x, slot[by_loop].rng.x) << "attempt " << n;
+        ASSERT_TRUE(worker_rng[by_hand].g == worker_rng[by_loop].g) << "attempt " << n;
         solved += slot[by_loop].outcome == 1;
     }
     EXPECT_EQ(solved, 1);
@@ -64,7 +65,7 @@ TEST(SolveFromClues, CluesOfAnAttemptOnAUsedSlotGiveItsVerdictAgain) {
         ++outcomes[slot[by_hand].outcome];
 
         // Whatever an earlier attempt or a hand-built test left in the slot.
-        std::memset(&slot[again], 0xA5, offsetof(worker_slot, rng));
+        std::memset(&slot[again], 0xA5, plain_slot_bytes);
         clue_total = 7;
         solve_from_clues(clues, slot[by_hand].layout_kind, again);
         EXPECT_EQ(clue_total, 20);

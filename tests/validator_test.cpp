@@ -42,6 +42,6 @@ TEST(Validator, AcceptsOnlyCompleteValidGrids) {
         worker_slot before;
         std::memcpy(&before, &slot[tw], sizeof before);
         EXPECT_EQ(validate_solution(tw), k.valid);
-        EXPECT_EQ(std::memcmp(&before, &slot[tw], offsetof(worker_slot, rng)), 0);
+        EXPECT_EQ(std::memcmp(&before, &slot[tw], plain_slot_bytes), 0);
     }
 }

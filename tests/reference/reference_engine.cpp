@@ -9,10 +9,7 @@ namespace {
 
 constexpr std::uint8_t clue_total = 20;
 
-std::uint32_t draw(slot_state& s) {
-    s.rng = s.rng * 214013u + 2531011u;
-    return (s.rng >> 16) & 0x7FFFu;
-}
+std::uint32_t draw(slot_state& s) { return static_cast<std::uint32_t>(s.rng() >> 32); }
 
 std::uint8_t box_row(std::uint8_t b, std::uint8_t p) { return static_cast<std::uint8_t>(3 * (b / 3) + p / 3); }
 std::uint8_t box_col(std::uint8_t b, std::uint8_t p) { return static_cast<std::uint8_t>(3 * (b % 3) + p % 3); }
@@ -355,8 +352,8 @@ void run_technique(void (*technique)(slot_state&), std::uint8_t index, slot_stat
 }  // namespace
 
 void start(slot_state& s, std::int32_t base, std::uint8_t w) {
-    std::memset(&s, 0, sizeof s);
-    s.rng = w == 0 ? static_cast<std::uint32_t>(base) : static_cast<std::uint32_t>(base) - 19u * (w + 1u);
+    s = slot_state{};
+    s.rng = pcg64(w == 0 ? static_cast<std::uint32_t>(base) : static_cast<std::uint32_t>(base) - 19u * (w + 1u));
 }
 
 void reset_slot(slot_state& s) {

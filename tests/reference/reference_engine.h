@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include <pcg_random.hpp>
+
 namespace reference {
 
 struct slot_state {
@@ -20,7 +22,7 @@ struct slot_state {
     std::uint8_t remaining;
     std::uint8_t outcome;
     std::uint8_t layout_kind;
-    std::uint32_t rng;
+    pcg64 rng;
 };
 
 // What one solve check did: passes started and, per technique in pass order (hidden
