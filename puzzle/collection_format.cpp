@@ -148,10 +148,3 @@ std::string format_collection_record(const collection_record& record, collection
     return line + '\n';
 }
 
-std::string puzzle_text(const std::uint8_t (&cells)[81]) {
-    std::string text(81, '.');
-    for (std::size_t i = 0; i < 81; ++i) {
-        if (cells[i] != 0) text[i] = static_cast<char>('0' + cells[i]);
-    }
-    return text;
-}

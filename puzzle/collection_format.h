@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "puzzle/puzzle.h"
 #include "puzzle/rating.h"
 #include "solver/solve_check.h"
 
@@ -48,6 +49,3 @@ std::string collection_header(collection_format format);
 
 // One record in the format, with its line end.
 std::string format_collection_record(const collection_record& record, collection_format format);
-
-// The 81 cells as characters: '.' for 0 in a puzzle, the digit otherwise.
-std::string puzzle_text(const std::uint8_t (&cells)[81]);

@@ -5,6 +5,7 @@
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
 #include "solver/solve_check.h"
+#include "puzzle/puzzle.h"
 #include "puzzle/rating.h"
 #include "puzzle/solution_counter.h"
 #include "puzzle/solve_from_clues.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr std::uint8_t check_worker = 0;
 constexpr std::size_t clue_count = result_clue_count;
 
-std::string cell_text(int r, int c) { return "(" + std::to_string(r) + "," + std::to_string(c) + ")"; }
+std::string cell_text(int r, int c) { return cell_name(r, c); }
 
 std::string clue_text(std::size_t i, const clue& k) {
     return "clue " + std::to_string(i + 1) + " at " + cell_text(k.row, k.col);
@@ -49,19 +50,6 @@ struct cell_index {
     }
 };
 
-bool pattern_symmetric(std::uint8_t kind, const clue (&clues)[clue_count], std::string& reason) {
-    const cell_index index(clues);
-    for (std::size_t i = 0; i < clue_count; ++i) {
-        for (const cell y : images(kind, {clues[i].row, clues[i].col})) {
-            if (index.at[y.r][y.c] < 0) {
-                reason = "the clue cells are not symmetric: " + clue_text(i, clues[i]) +
-                         " has no clue at its image " + cell_text(y.r, y.c);
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 bool expect_image(const clue (&clues)[clue_count], std::size_t i, std::size_t j, cell want,
                   const char* what, std::string& reason) {
@@ -76,8 +64,8 @@ bool expect_image(const clue (&clues)[clue_count], std::size_t i, std::size_t j,
 bool mirror_order(std::uint8_t kind, const clue (&clues)[clue_count], std::string& reason) {
     const bool by_column = kind == 0;
     const auto m = [&](const clue& k) { return by_column ? k.col : k.row; };
-    const char* axis = by_column ? "column 4" : "row 4";
-    const char* near_side = by_column ? "left of column 4" : "above row 4";
+    const char* axis = by_column ? "column 5" : "row 5";
+    const char* near_side = by_column ? "left of column 5" : "above row 5";
     std::size_t on_axis = 0;
     for (const clue& k : clues) on_axis += m(k) == 4;
     if (on_axis != 0 && on_axis != 2 && on_axis != 4) {
@@ -110,7 +98,7 @@ bool half_turn_order(const clue (&clues)[clue_count], std::string& reason) {
     for (std::size_t i = 0; i < pairs; ++i) {
         if (clues[i].row * 9 + clues[i].col >= 40) {
             reason = "layout order: " + clue_text(i, clues[i]) +
-                     " is not above row 4 or left of the centre in row 4, where clues 1 to 10 lie";
+                     " is not above row 5 or left of the centre in row 5, where clues 1 to 10 lie";
             return false;
         }
     }
@@ -126,12 +114,6 @@ bool half_turn_order(const clue (&clues)[clue_count], std::string& reason) {
 // bottom-right images, each block in reverse walk order.
 bool double_mirror_order(const clue (&clues)[clue_count], std::string& reason) {
     constexpr std::size_t n = clue_count / 4;
-    for (std::size_t i = 0; i < clue_count; ++i) {
-        if (clues[i].row == 4 || clues[i].col == 4) {
-            reason = clue_text(i, clues[i]) + " lies in row 4 or column 4, which this layout leaves empty";
-            return false;
-        }
-    }
     for (std::size_t j = 0; j < n; ++j) {
         if (clues[j].row >= 4 || clues[j].col >= 4) {
             reason = "layout order: " + clue_text(j, clues[j]) +
@@ -168,7 +150,7 @@ std::string first_bad_unit(const std::uint8_t (&g)[9][9]) {
             }
             if (missing == 0) continue;
             static const char* const unit_names[3] = {"row ", "column ", "box "};
-            return unit_names[kind] + std::to_string(u) + " lacks " + std::to_string(missing) +
+            return unit_names[kind] + std::to_string(u + 1) + " lacks " + std::to_string(missing) +
                    " and holds " + std::to_string(twice) + " twice";
         }
     }
@@ -270,21 +252,9 @@ check_line check_uniqueness(const digit_grid& givens, digit_grid& a) {
     return {"uniqueness", check_status::fail, "more than one solution"};
 }
 
-// The given cells form the kind's symmetric pattern; the first (in row order) whose image
-// is empty is named.
-check_line check_given_symmetry(std::uint8_t kind, const digit_grid& g) {
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            if (g[r][c] == 0) continue;
-            for (const cell y : images(kind, {r, c})) {
-                if (g[y.r][y.c] == 0) {
-                    return {"symmetry", check_status::fail,
-                            std::string("the givens are not symmetric as ") + layout_kind_name(kind) + ": " +
-                                cell_text(r, c) + " has no given at its image " + cell_text(y.r, y.c)};
-                }
-            }
-        }
-    }
+check_line check_given_symmetry(std::uint8_t kind, const std::uint8_t (&cells)[81]) {
+    const std::string fault = symmetry_fault(kind, cells);
+    if (!fault.empty()) return {"symmetry", check_status::fail, fault};
     return {"symmetry", check_status::ok, layout_kind_name(kind)};
 }
 
@@ -312,16 +282,36 @@ const char* layout_kind_name(std::uint8_t kind) {
     return kind < 4 ? names[kind] : "?";
 }
 
+std::string symmetry_fault(std::uint8_t kind, const std::uint8_t (&cells)[81]) {
+    if (kind > 3) return "no layout kind " + std::to_string(kind);
+    const std::string pattern = std::string("the ") + layout_kind_name(kind) + " pattern of kind " +
+                                std::to_string(kind);
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            if (cells[r * 9 + c] == 0) continue;
+            if (kind == 2 && r == 4 && c == 4) {
+                return "the clue at r5c5 breaks " + pattern + ": the half turn never puts a clue on the centre";
+            }
+            if (kind == 3 && (r == 4 || c == 4)) {
+                return "the clue at " + cell_name(r, c) + " breaks " + pattern +
+                       ": both mirrors put no clue in row 5 or column 5";
+            }
+            for (const cell y : images(kind, {r, c})) {
+                if (cells[y.r * 9 + y.c] == 0) {
+                    return "the clue at " + cell_name(r, c) + " breaks " + pattern + ": its image " + cell_name(y.r, y.c) +
+                           " holds no clue";
+                }
+            }
+        }
+    }
+    return "";
+}
+
 bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std::string& reason) {
-    if (kind > 3) {
-        reason = "no layout kind " + std::to_string(kind);
-        return false;
-    }
-    if (kind == 2 && cell_index(clues).at[4][4] >= 0) {
-        reason = "the centre cell (4,4) is a clue, which the half-turn layout never makes it";
-        return false;
-    }
-    if (!pattern_symmetric(kind, clues, reason)) return false;
+    std::uint8_t cells[81] = {};
+    for (const clue& k : clues) cells[k.row * 9 + k.col] = k.digit;
+    reason = symmetry_fault(kind, cells);
+    if (!reason.empty()) return false;
     switch (kind) {
         case 0:
         case 1: return mirror_order(kind, clues, reason);
@@ -397,7 +387,7 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle) {
     std::memcpy(givens, puzzle.givens, sizeof givens);
     std::memcpy(stored, puzzle.solution, sizeof stored);
     if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3) {
-        report.lines.push_back(check_given_symmetry(static_cast<std::uint8_t>(puzzle.layout_kind), givens));
+        report.lines.push_back(check_given_symmetry(static_cast<std::uint8_t>(puzzle.layout_kind), puzzle.givens));
     } else {
         report.lines.push_back({"symmetry", check_status::skipped, "no layout kind given"});
     }

@@ -13,6 +13,21 @@
 // "left-right mirror", "top-bottom mirror", "half turn", "both mirrors"; "?" past 3.
 const char* layout_kind_name(std::uint8_t kind);
 
+// The one symmetry rule, for `check` (result files and collections alike) and for `merge`:
+// the clue cells (the non-zero entries of `cells`, row by row) are carried onto themselves by
+// the kind's symmetry and lie only where its layout ever puts a clue.
+//
+//   kind 0, left-right mirror: any cell, column 5 (the axis) included;
+//   kind 1, top-bottom mirror: any cell, row 5 (the axis) included;
+//   kind 2, half turn: any cell but the centre r5c5, which is its own partner;
+//   kind 3, both mirrors: no cell of row 5 or column 5, since the clues come in fours, one
+//           in each corner quadrant (a set that both mirrors keep may still use those lines,
+//           but the layout never does).
+//
+// Empty when the rule holds; otherwise the reason, naming the first cell in row order that
+// breaks it. A kind past 3 breaks it.
+std::string symmetry_fault(std::uint8_t kind, const std::uint8_t (&cells)[81]);
+
 // The clue cells form the kind's symmetric pattern, and the layout order is the one the
 // kind's builder produces: the partner of each clue at its fixed position. On failure
 // `reason` names the first clue that breaks it; on success it describes the pattern.

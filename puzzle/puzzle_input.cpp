@@ -18,6 +18,8 @@ struct text_line {
 
 std::vector<text_line> split_lines(std::string_view bytes) {
     std::vector<text_line> lines;
+    // Some editors start a UTF-8 file with a byte order mark; it is no part of the first line.
+    if (bytes.substr(0, 3) == "\xef\xbb\xbf") bytes.remove_prefix(3);
     std::size_t pos = 0;
     for (std::size_t number = 1; pos < bytes.size(); ++number) {
         std::size_t end = bytes.find('\n', pos);
@@ -30,8 +32,6 @@ std::vector<text_line> split_lines(std::string_view bytes) {
     return lines;
 }
 
-// Blank lines and '#' comments carry no record in the text formats.
-bool meaningful(std::string_view content) { return !content.empty() && content[0] != '#'; }
 
 std::string quoted(std::string_view content) { return "'" + escape_bytes(content) + "'"; }
 
@@ -44,26 +44,65 @@ bool fail(input_error& error, const std::string& source, std::size_t line, const
     return false;
 }
 
+// A bad record: noted, and the reading goes on with the next line.
+void bad_line(input_error& error, const std::string& source, std::size_t line, const std::string& reason) {
+    const std::string message = source_name(source) + ":" + std::to_string(line) + ": " + reason;
+    if (error.message.empty()) error.message = message;
+    if (error.bad_lines.size() < bad_lines_kept) error.bad_lines.push_back(message);
+    ++error.bad_line_count;
+}
+
+// The puzzle of a puzzle line: without a trailing "# comment" and the blanks around it.
+std::string_view puzzle_line_text(std::string_view content) {
+    const std::size_t hash = content.find('#');
+    if (hash != std::string_view::npos) content = content.substr(0, hash);
+    while (!content.empty() && (content.front() == ' ' || content.front() == '\t')) content.remove_prefix(1);
+    while (!content.empty() && (content.back() == ' ' || content.back() == '\t')) content.remove_suffix(1);
+    return content;
+}
+
+// Blank lines, lines of blanks and '#' comments carry no record in the text formats.
+bool meaningful(std::string_view content) { return !puzzle_line_text(content).empty() && content[0] != '#'; }
+
+// Characters, not bytes: a UTF-8 sequence counts once.
+bool utf8_continuation(char ch) { return (static_cast<unsigned char>(ch) & 0xc0) == 0x80; }
+
+std::size_t character_count(std::string_view text) {
+    std::size_t n = 0;
+    for (const char ch : text) n += utf8_continuation(ch) ? 0u : 1u;
+    return n;
+}
+
+// The whole character that starts at byte `at`.
+std::string_view character_at(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && utf8_continuation(text[end])) ++end;
+    return text.substr(at, end - at);
+}
+
 // ===== Fields shared by the formats =====
 
-// 81 characters row by row, '1'-'9' a digit, '.' or '0' an empty cell.
+bool empty_cell_character(char ch) { return ch == '.' || ch == '0' || ch == '*' || ch == '_' || ch == '-'; }
+
+// 81 characters row by row, '1'-'9' a digit, '.', '0', '*', '_' or '-' an empty cell.
 bool parse_givens(std::string_view text, std::uint8_t (&out)[81], std::string& reason) {
-    if (text.size() != 81) {
-        reason = quoted(text) + ": " + std::to_string(text.size()) +
-                 " characters, a puzzle has 81 (1-9, '.' or '0' for an empty cell)";
+    if (character_count(text) != 81) {
+        reason = quoted(text) + ": " + std::to_string(character_count(text)) +
+                 " characters, a puzzle has 81 (1-9, or '.', '0', '*', '_', '-' for an empty cell)";
+        return false;
+    }
+    for (std::size_t i = 0, n = 0; i < text.size(); ++i) {
+        if (utf8_continuation(text[i])) continue;
+        ++n;
+        const char ch = text[i];
+        if (ch >= '1' && ch <= '9') continue;
+        if (empty_cell_character(ch)) continue;
+        reason = quoted(text) + ": character " + std::to_string(n) + " is " + quoted(character_at(text, i)) +
+                 ", not 1-9 or an empty cell ('.', '0', '*', '_', '-')";
         return false;
     }
     for (std::size_t i = 0; i < 81; ++i) {
-        const char ch = text[i];
-        if (ch >= '1' && ch <= '9') {
-            out[i] = static_cast<std::uint8_t>(ch - '0');
-        } else if (ch == '.' || ch == '0') {
-            out[i] = 0;
-        } else {
-            reason = quoted(text) + ": character " + std::to_string(i + 1) + " is " +
-                     quoted(text.substr(i, 1)) + ", not 1-9, '.' or '0'";
-            return false;
-        }
+        out[i] = empty_cell_character(text[i]) ? 0 : static_cast<std::uint8_t>(text[i] - '0');
     }
     return true;
 }
@@ -193,14 +232,18 @@ bool read_result_file(std::string_view bytes, const std::string& source,
 bool read_lines(const std::vector<text_line>& lines, const std::string& source,
                 std::vector<puzzle_entry>& out, input_error& error) {
     for (const text_line& l : lines) {
-        if (!meaningful(l.content)) continue;
+        const std::string_view text = puzzle_line_text(l.content);
+        if (text.empty()) continue;
         puzzle_entry entry;
         entry.line = l.number;
         std::string reason;
-        if (!parse_givens(l.content, entry.givens, reason)) return fail(error, source, l.number, reason);
+        if (!parse_givens(text, entry.givens, reason)) {
+            bad_line(error, source, l.number, reason);
+            continue;
+        }
         out.push_back(entry);
     }
-    return true;
+    return error.message.empty();
 }
 
 // ===== Collection csv =====
@@ -226,7 +269,10 @@ bool read_csv(const std::vector<text_line>& lines, const std::string& source,
     for (const text_line& l : lines) {
         if (!meaningful(l.content)) continue;
         if (l.content.find('"') != std::string_view::npos) {
-            return fail(error, source, l.number, quoted(l.content) + ": quoted csv fields are not supported");
+            const std::string reason = quoted(l.content) + ": quoted csv fields are not supported";
+            if (header_line == 0) return fail(error, source, l.number, reason);
+            bad_line(error, source, l.number, reason);
+            continue;
         }
         const std::vector<std::string_view> fields = split_fields(l.content);
         if (header_line == 0) {
@@ -248,9 +294,10 @@ bool read_csv(const std::vector<text_line>& lines, const std::string& source,
             continue;
         }
         if (fields.size() != header.size()) {
-            return fail(error, source, l.number,
-                        quoted(l.content) + ": " + std::to_string(fields.size()) + " fields, the header on line " +
-                            std::to_string(header_line) + " has " + std::to_string(header.size()));
+            bad_line(error, source, l.number,
+                     quoted(l.content) + ": " + std::to_string(fields.size()) + " fields, the header on line " +
+                         std::to_string(header_line) + " has " + std::to_string(header.size()));
+            continue;
         }
         record_fields f;
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -263,11 +310,14 @@ bool read_csv(const std::vector<text_line>& lines, const std::string& source,
         puzzle_entry entry;
         entry.line = l.number;
         std::string reason;
-        if (!fill_entry(f, entry, reason)) return fail(error, source, l.number, reason);
+        if (!fill_entry(f, entry, reason)) {
+            bad_line(error, source, l.number, reason);
+            continue;
+        }
         out.push_back(entry);
     }
     if (header_line == 0) return fail(error, source, 0, "no csv header row");
-    return true;
+    return error.message.empty();
 }
 
 // ===== Collection jsonl =====
@@ -412,14 +462,20 @@ bool read_jsonl(const std::vector<text_line>& lines, const std::string& source,
                 *present = true;
                 return {};
             });
-        if (!why.empty()) return fail(error, source, l.number, quoted(l.content) + ": " + why);
+        if (!why.empty()) {
+            bad_line(error, source, l.number, quoted(l.content) + ": " + why);
+            continue;
+        }
         puzzle_entry entry;
         entry.line = l.number;
         std::string reason;
-        if (!fill_entry(f, entry, reason)) return fail(error, source, l.number, reason);
+        if (!fill_entry(f, entry, reason)) {
+            bad_line(error, source, l.number, reason);
+            continue;
+        }
         out.push_back(entry);
     }
-    return true;
+    return error.message.empty();
 }
 
 // ===== Recognising the format =====
@@ -437,15 +493,16 @@ bool detect_format(const std::vector<text_line>& lines, const std::string& sourc
                    input_error& error) {
     for (const text_line& l : lines) {
         if (!meaningful(l.content)) continue;
+        const std::string_view text = puzzle_line_text(l.content);
         bool names_puzzle = false;
         for (const std::string_view field : split_fields(l.content)) names_puzzle = names_puzzle || field == "puzzle";
         if (looks_like_result_line(l.content)) {
             format = input_format::result;
-        } else if (l.content[0] == '{') {
+        } else if (text.substr(0, 1) == "{") {
             format = input_format::jsonl;
         } else if (names_puzzle) {
             format = input_format::csv;
-        } else if (l.content.size() == 81 || l.content.find(',') == std::string_view::npos) {
+        } else if (text.size() == 81 || text.find(',') == std::string_view::npos) {
             format = input_format::lines;
         } else {
             format = input_format::csv;
@@ -477,6 +534,18 @@ bool parse_input_format(std::string_view text, input_format& out) {
         }
     }
     return false;
+}
+
+std::string input_error_text(const input_error& error, const std::string& prefix) {
+    if (error.message.empty()) return "";
+    if (error.bad_line_count == 0) return prefix + error.message + "\n";
+    std::string text;
+    for (const std::string& line : error.bad_lines) text += prefix + line + "\n";
+    if (error.bad_line_count > error.bad_lines.size()) {
+        text += prefix + "... and " + std::to_string(error.bad_line_count - error.bad_lines.size()) +
+                " more bad lines (" + std::to_string(error.bad_line_count) + " in all)\n";
+    }
+    return text;
 }
 
 bool read_puzzles(std::string_view bytes, const std::string& source, input_format format,

@@ -1,8 +1,13 @@
 // One reader for every command that takes puzzles: a result file as clue20 writes it, a
 // collection as `clue20-tool generate` writes it (csv with a header row, jsonl, or lines), or
-// plain puzzle lines (81 characters of 1-9 and '.' or '0', one puzzle a line; blank lines and
-// lines starting with '#' are skipped). The format is recognised from the content unless the
-// caller forces one.
+// plain puzzle lines (81 characters of 1-9 and '.', '0', '*', '_' or '-' for an empty cell,
+// one puzzle a line, with spaces around it and a trailing "# comment" allowed; blank lines
+// and lines starting with '#' are skipped). A UTF-8 byte order mark at the start is
+// skipped. The format is recognised from the content unless the caller forces one.
+//
+// A bad record costs its line, not the input: the reader goes on, keeps every good puzzle
+// and reports every bad line. Only a fault of the whole input (unreadable, too large, no
+// csv header, a broken result file) stops it.
 #pragma once
 
 #include <cstddef>
@@ -28,11 +33,22 @@ struct puzzle_entry {
     std::int64_t attempts = 0;          // collection attempt number (when stream >= 0)
 };
 
-// A reading failure, as one line for people: "FILE:LINE: reason" with the offending bytes
-// escaped; LINE is left out when the fault is not about one line.
+// What was wrong with an input, each fault as one line for people: "FILE:LINE: reason" with
+// the offending bytes escaped; LINE is left out when the fault is not about one line.
 struct input_error {
-    std::string message;
+    std::string message;                 // the first fault (empty when there was none)
+    std::vector<std::string> bad_lines;  // the first bad_lines_kept bad lines, in order
+    std::size_t bad_line_count = 0;      // all the bad lines
+    // True when the fault is of the whole input, so that no puzzle of it was read.
+    bool whole_input() const { return !message.empty() && bad_line_count == 0; }
 };
+
+// About a screenful: further bad lines are counted, not kept.
+inline constexpr std::size_t bad_lines_kept = 20;
+
+// The message lines for `error`, each ended by '\n' and prefixed by `prefix`: the fault of
+// the whole input, or the bad lines kept and then how many more there were.
+std::string input_error_text(const input_error& error, const std::string& prefix);
 
 // The name of a format ("result", "csv", "jsonl", "lines"); parse_input_format reads one
 // (also "detect"), returning false for anything else.
@@ -41,7 +57,8 @@ bool parse_input_format(std::string_view text, input_format& out);
 
 // Reads every puzzle of `bytes`, which came from `source` (a file name, or "-" for standard
 // input, used in messages). With input_format::detect the format is recognised from the
-// content. Fails on the first malformed record.
+// content. False when anything was wrong; `out` then still holds every good puzzle, and
+// `error` says what was wrong.
 bool read_puzzles(std::string_view bytes, const std::string& source, input_format format,
                   std::vector<puzzle_entry>& out, input_error& error);
 

@@ -215,15 +215,16 @@ TEST(Book, BadInputWritesNothing) {
         const char* what;
         std::string input;  // written to in.txt
         std::string message;
+        int status;  // 1 a puzzle failed, 2 the input itself
     };
     const bad_case cases[] = {
-        {"several solutions", "# one\n" + good + "\n" + two + "\n", "in.txt:3: the puzzle has more than one solution"},
-        {"no solution", "55" + std::string(79, '.') + "\n", "in.txt:1: the puzzle has no solution"},
-        // (0,1) and (0,3) exchanged in the stored solution; neither is a clue.
+        {"several solutions", "# one\n" + good + "\n" + two + "\n", "in.txt:3: the puzzle has more than one solution", 1},
+        {"no solution", "55" + std::string(79, '.') + "\n", "in.txt:1: the puzzle has no solution", 1},
+        // r1c2 and r1c4 exchanged in the stored solution; neither is a clue.
         {"stored solution wrong", good_lines_with({{64, "7,"}, {66, "2,"}}),
-         "the stored solution has 7 at (0,1) where the puzzle's only solution has 2"},
-        {"no puzzles", "# nothing here\n\n", "no puzzle in it"},
-        {"not a puzzle", good + "\n12345\n", "in.txt:2:"},
+         "the stored solution has 7 at r1c2 where the puzzle's only solution has 2", 1},
+        {"no puzzles", "# nothing here\n\n", "no puzzle in it", 2},
+        {"not a puzzle", good + "\n12345\n", "in.txt:2:", 2},
     };
     for (const bad_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,7 +233,7 @@ TEST(Book, BadInputWritesNothing) {
         write_file(dir / "book.pdf", "an older book");
         const auto before = snapshot(dir.path());
         const child_result run = tool({"book", dir / "in.txt", "--out", dir / "book.pdf"});
-        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(split_lines(run.err).size(), 1u) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(snapshot(dir.path()), before);
@@ -247,7 +248,7 @@ TEST(Book, RefusesToOverwriteItsInputOrWriteWhereItCannot) {
     EXPECT_EQ(onto_input.status, 2);
     EXPECT_NE(onto_input.err.find("would overwrite the input"), std::string::npos) << onto_input.err;
     const child_result no_folder = tool({"book", dir / "in.txt", "--out", dir / "no/book.pdf"});
-    EXPECT_EQ(no_folder.status, 1);
+    EXPECT_EQ(no_folder.status, 2);
     EXPECT_NE(no_folder.err.find("cannot write"), std::string::npos) << no_folder.err;
     EXPECT_EQ(snapshot(dir.path()), before);
 }

@@ -9,6 +9,7 @@
 #include "search/random.h"
 #include "search/shared_state.h"
 #include "tools/commands.h"
+#include "puzzle/collection_check.h"
 #include "puzzle/puzzle_checks.h"
 #include "puzzle/solution_counter.h"
 
@@ -114,18 +115,18 @@ TEST(Check, EachBrokenFileFailsItsCheckAndExitsAccordingly) {
         {"clue count not 20", good_with_line(61, "21,"), "oF------", "ranges", "clue count is 21", 1},
         // Clue 1 moved from (3,6) to (3,5), with the solution's digit there.
         {"broken symmetry", good_with_lines({{2, "5,"}, {3, "3,"}}), "ooFoo?o?", "symmetry",
-         "clue 1 at (3,5) has no clue at its image (5,3)", 1},
+         "the clue at r4c6 breaks the half turn pattern of kind 2: its image r6c4 holds no clue", 1},
         {"same cells, wrong layout order", swap_clues_1_and_2(), "ooFoo?o?", "symmetry",
-         "layout order: clue 20 at (5,2) should be the half-turn image (8,8) of clue 1", 1},
+         "layout order: clue 20 at r6c3 should be the half-turn image r9c9 of clue 1", 1},
         {"wrong layout kind", good_with_line(62, "0,"), "ooFooooo", "symmetry",
-         "clue 1 at (3,6) has no clue at its image (3,2)", 1},
+         "the clue at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no clue", 1},
         // Clue 1 at (3,6) says 7; the solution has 8 there.
         {"clue disagrees with solution", good_with_line(3, "7,"), "oooFo?o?", "agreement",
-         "clue 1 at (3,6) is 7, the solution has 8 there", 1},
+         "clue 1 at r4c7 is 7, the solution has 8 there", 1},
         {"solution not valid", swap_solution_cells_0_1_and_0_3(), "ooooFFoo", "solution",
-         "column 1 lacks 2 and holds 7 twice", 1},
+         "column 2 lacks 2 and holds 7 twice", 1},
         {"solution not valid, as the solve check sees it", swap_solution_cells_0_1_and_0_3(), "ooooFFoo",
-         "logic", "completes the grid, but with 2 at (0,1) where the solution has 7", 1},
+         "logic", "completes the grid, but with 2 at r1c2 where the solution has 7", 1},
         {"several solutions", good_with_other_clues(), "ooooo?oF", "uniqueness", "more than one solution", 1},
     };
     for (const broken_file& c : cases) {
@@ -197,7 +198,7 @@ TEST(Check, LayoutShapesThatNoBuilderMakesAreRejected) {
     layout_mirror_lr(w);
     take();
     ASSERT_TRUE(check_layout(0, clues, reason)) << reason;
-    EXPECT_EQ(reason, "left-right mirror, 8 pairs and 4 cells on column 4 in layout order");
+    EXPECT_EQ(reason, "left-right mirror, 8 pairs and 4 cells on column 5 in layout order");
     std::uint8_t free_rows[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
     for (int n = 8; n < 12; ++n) free_rows[clues[n].row] = 0;
     std::uint8_t r = 0;
@@ -206,7 +207,7 @@ TEST(Check, LayoutShapesThatNoBuilderMakesAreRejected) {
     while (free_rows[++r] == 0) {}
     clues[12] = {r, 4, 1};
     EXPECT_FALSE(check_layout(0, clues, reason));
-    EXPECT_EQ(reason, "6 clues lie on column 4, where the layout puts 0, 2 or 4");
+    EXPECT_EQ(reason, "6 clues lie on column 5, where the layout puts 0, 2 or 4");
 
     // Half turn: the centre is its own image but never a clue.
     seed_random(7, w);
@@ -214,7 +215,7 @@ TEST(Check, LayoutShapesThatNoBuilderMakesAreRejected) {
     take();
     clues[9] = {4, 4, 1};
     EXPECT_FALSE(check_layout(2, clues, reason));
-    EXPECT_NE(reason.find("centre cell (4,4)"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("the clue at r5c5 breaks the half turn pattern"), std::string::npos) << reason;
 
     // Both mirrors: a group of four on the axes is symmetric under both, yet not this layout.
     seed_random(7, w);
@@ -225,10 +226,76 @@ TEST(Check, LayoutShapesThatNoBuilderMakesAreRejected) {
     clues[14] = {4, 8, 1};
     clues[19] = {8, 4, 1};
     EXPECT_FALSE(check_layout(3, clues, reason));
-    EXPECT_NE(reason.find("row 4 or column 4"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("no clue in row 5 or column 5"), std::string::npos) << reason;
 }
 
-TEST(SolutionCounter, CountsUpToTheLimit) {
+// `check` and `merge` judge the clue pattern of a record by the same rule, so neither passes
+// what the other refuses. The crafted rows keep a set that both mirrors carry onto itself
+// but use row 5 and column 5, which the both-mirrors layout never does.
+TEST(SymmetryRule, CheckAndMergeAgreeOnEveryRecord) {
+    result_puzzle golden;
+    read_error error;
+    ASSERT_TRUE(read_result(read_data("good.csv"), golden, error)) << error.message;
+    // 16 cells in four groups of four, one in each corner quadrant.
+    const std::vector<std::pair<int, int>> quadrants = {{0, 0}, {1, 2}, {2, 1}, {3, 3}};
+    const auto pattern = [&](std::vector<std::pair<int, int>> more) {
+        std::vector<std::pair<int, int>> cells = more;
+        for (const auto& [r, c] : quadrants) {
+            for (const auto& [rr, cc] : {std::pair{r, c}, {r, 8 - c}, {8 - r, c}, {8 - r, 8 - c}}) {
+                cells.emplace_back(rr, cc);
+            }
+        }
+        return cells;
+    };
+    const auto axes = pattern({{4, 0}, {4, 8}, {0, 4}, {8, 4}});
+    const auto centre_pair = pattern({{4, 4}, {0, 1}, {8, 7}, {5, 0}});
+    const auto one_sided = pattern({{0, 2}, {0, 6}, {8, 2}, {1, 0}});
+    const struct {
+        const char* what;
+        std::uint8_t kind;
+        std::vector<std::pair<int, int>> cells;
+        const char* fault;  // "" : the rule holds
+    } cases[] = {
+        {"both mirrors on row 5 and column 5", 3, axes, "the clue at r1c5 breaks the both mirrors pattern"},
+        {"the same cells as a left-right mirror", 0, axes, ""},
+        {"the same cells as a top-bottom mirror", 1, axes, ""},
+        {"the same cells as a half turn", 2, axes, ""},
+        {"both mirrors, quadrants only", 3, pattern({{0, 3}, {0, 5}, {8, 3}, {8, 5}}), ""},
+        {"half turn through the centre", 2, centre_pair, "the clue at r5c5 breaks the half turn pattern"},
+        {"left-right mirror without an image", 0, one_sided, "its image r2c9 holds no clue"},
+        {"top-bottom mirror without an image", 1, one_sided, "the clue at r1c7 breaks the top-bottom mirror pattern of kind 1: its image r9c7 holds no clue"},
+        {"half turn without an image", 2, one_sided, "the clue at r1c3 breaks the half turn pattern"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        collection_record record;
+        record.kind = c.kind;
+        std::memcpy(record.solution, golden.solution, sizeof record.solution);
+        for (const auto& [r, col] : c.cells) record.puzzle[r * 9 + col] = golden.solution[r][col];
+        puzzle_entry entry;
+        std::memcpy(entry.givens, record.puzzle, sizeof entry.givens);
+        std::memcpy(entry.solution, record.solution, sizeof entry.solution);
+        entry.has_solution = true;
+        entry.layout_kind = c.kind;
+
+        const check_line checked = run_puzzle_checks(entry).lines.at(0);
+        ASSERT_STREQ(checked.name, "symmetry");
+        std::string merged;
+        const bool merge_accepts = check_collection_record(record, merged);
+        if (*c.fault == '\0') {
+            EXPECT_EQ(checked.status, check_status::ok) << checked.detail;
+            // merge may still refuse the record, but not for its pattern.
+            EXPECT_EQ(merged.find("pattern"), std::string::npos) << merged;
+        } else {
+            EXPECT_EQ(checked.status, check_status::fail);
+            EXPECT_NE(checked.detail.find(c.fault), std::string::npos) << checked.detail;
+            EXPECT_FALSE(merge_accepts);
+            EXPECT_EQ(merged, checked.detail);
+        }
+    }
+}
+
+TEST(SolutionCounter, GoldenCluesForceOneGridAndFewerDoNot) {
     result_puzzle p;
     read_error error;
     ASSERT_TRUE(read_result(read_data("good.csv"), p, error)) << error.message;
@@ -298,7 +365,7 @@ TEST(CheckCommand, PrintsTheReportAndExitsWithItsStatus) {
     {
         captured_stream out, err;
         EXPECT_EQ(check_file(dir.add_file("bad.csv", good_with_line(3, "7,")), out.get(), err.get()), 1);
-        EXPECT_NE(out.text().find("agreement   FAIL: clue 1 at (3,6) is 7"), std::string::npos) << out.text();
+        EXPECT_NE(out.text().find("agreement   FAIL: clue 1 at r4c7 is 7"), std::string::npos) << out.text();
     }
     {
         captured_stream out, err;

@@ -105,12 +105,12 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
         const char* reason;
     } cases[] = {
         // The clues of (0,3) and (0,5) mirror each other across column 4, not row 4.
-        {with([](collection_record& r) { r.kind = 1; }), "the clue at (0,3) breaks the top-bottom mirror pattern of kind 1"},
+        {with([](collection_record& r) { r.kind = 1; }), "the clue at r1c4 breaks the top-bottom mirror pattern of kind 1: its image r9c4 holds no clue"},
         {with([](collection_record& r) { r.puzzle[3] = r.puzzle[5] = 0; }), "the puzzle has 18 clues, not 20"},
-        {with([](collection_record& r) { r.puzzle[3] = 4; }), "the clue at (0,3) is 4, the solution has 3 there"},
+        {with([](collection_record& r) { r.puzzle[3] = 4; }), "the clue at r1c4 is 4, the solution has 3 there"},
         // Two cells that are not clues swap their digits: the grid is no solution any more.
         {with([](collection_record& r) { std::swap(r.solution[0], r.solution[1]); }),
-         "the solution is not the clues' only solution: it differs at (0,0)"},
+         "the solution is not the clues' only solution: it differs at r1c1"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(check_collection_record(c.record, reason));

@@ -136,7 +136,7 @@ TEST(OutputFaults, ReplayReportsAndLeavesTheFolderAsItWas) {
         const child_result run = run_program(
             CLUE20_TOOL_PATH, {"replay", "--seed", "106", "--worker", "0", "--out", target},
             f.child_setup);
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, 2);
         const auto lines = split_lines(run.err);
         ASSERT_EQ(lines.size(), 2u) << run.err;
         EXPECT_EQ(lines[0].rfind("solved at attempt 1171 ", 0), 0u) << lines[0];

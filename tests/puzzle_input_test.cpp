@@ -26,6 +26,13 @@ std::string with_zeros(std::string p) {
     return p;
 }
 
+std::string stars_for_dots(std::string p, char empty) {
+    for (char& ch : p) {
+        if (ch == '.') ch = empty;
+    }
+    return p;
+}
+
 std::string givens_text(const puzzle_entry& e) {
     std::string s;
     for (const std::uint8_t d : e.givens) s += d == 0 ? '.' : static_cast<char>('0' + d);
@@ -62,6 +69,10 @@ TEST(PuzzleInput, RecognisesEveryFormatAndReadsItsFields) {
          input_format::detect, 2, 2, false, -1, -1},
         {"blank and '#' lines skipped", "# my puzzles\n\n" + puzzle + "\n\n#" + puzzle + "\n", input_format::detect,
          1, 3, false, -1, -1},
+        {"what people write: BOM, blanks, comment, '*' '_' '-' for an empty cell",
+         "\xef\xbb\xbf " + stars_for_dots(puzzle, '*') + "\n\t" + stars_for_dots(puzzle, '_') + "  # hard\n" +
+             stars_for_dots(puzzle, '-') + " \n",
+         input_format::detect, 3, 3, false, -1, -1},
         {"generator csv", generator_header + "\n" + csv_row + "\n", input_format::detect, 1, 2, true, 2, 7},
         {"csv by header name, in any order, CRLF", "solution,puzzle,kind\r\n" + solution + "," + puzzle + ",1\r\n",
          input_format::detect, 1, 2, true, 1, -1},
@@ -119,7 +130,10 @@ TEST(PuzzleInput, NamesTheFileTheLineAndTheReasonOfTheFirstFault) {
          "80 characters, a puzzle has 81"},
         {"bad character, escaped", puzzle + "\n" + puzzle.substr(0, 80) + "\x1b", input_format::detect, "in.txt:2: ",
          "character 81 is '\\x1b'"},
-        {"trailing blank", puzzle + " \n", input_format::detect, "in.txt:1: ", "82 characters"},
+        {"characters, not bytes", puzzle.substr(0, 79) + "\xc3\xa9\xc3\xa9\n", input_format::detect, "in.txt:1: ",
+         "character 80 is '\\xc3\\xa9'"},
+        {"a blank inside", puzzle.substr(0, 40) + " " + puzzle.substr(40) + "\n", input_format::detect, "in.txt:1: ",
+         "82 characters"},
         {"some word", "hello\n", input_format::detect, "in.txt:1: ", "'hello': 5 characters"},
         {"csv without puzzle column", "a,b\n1,2\n", input_format::detect, "in.txt:1: ", "no 'puzzle' column"},
         {"csv column named twice", "puzzle,kind,puzzle\n", input_format::detect, "in.txt:1: ", "'puzzle' named twice"},
@@ -170,6 +184,38 @@ TEST(PuzzleInput, NamesTheFileTheLineAndTheReasonOfTheFirstFault) {
         EXPECT_NE(error.message.find(c.contains), std::string::npos) << error.message;
         EXPECT_EQ(error.message.find('\n'), std::string::npos) << error.message;
         EXPECT_LT(error.message.size(), 200u) << error.message;
+    }
+}
+
+// A bad record costs its line: the reader goes on, keeps the good puzzles, and reports every
+// bad line in order, the first as the message.
+TEST(PuzzleInput, ABadLineCostsThatLineAlone) {
+    const std::string csv_head = "stream,kind,puzzle\n";
+    const std::string json = "{\"puzzle\":\"" + puzzle + "\"}\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::size_t> good_lines;
+        std::vector<std::string> bad;  // the start of each bad line's message
+    } cases[] = {
+        {"lines", puzzle + "\nx\n" + puzzle + "\n" + puzzle + "1\n", {1, 3}, {"in.txt:2: 'x'", "in.txt:4: "}},
+        {"csv", csv_head + "1,0," + puzzle + "\n2,9," + puzzle + "\n3,1\n4,1," + puzzle + "\n", {2, 5},
+         {"in.txt:3: kind '9'", "in.txt:4: '3,1': 2 fields"}},
+        {"jsonl", json + "{\"puzzle\":1}\n" + json, {1, 3}, {"in.txt:2: "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<puzzle_entry> out;
+        input_error error;
+        EXPECT_FALSE(read_puzzles(c.bytes, "in.txt", input_format::detect, out, error));
+        EXPECT_FALSE(error.whole_input());
+        std::vector<std::size_t> lines;
+        for (const puzzle_entry& e : out) lines.push_back(e.line);
+        EXPECT_EQ(lines, c.good_lines);
+        ASSERT_EQ(error.bad_lines.size(), c.bad.size());
+        EXPECT_EQ(error.bad_line_count, c.bad.size());
+        EXPECT_EQ(error.message, error.bad_lines[0]);
+        for (std::size_t i = 0; i < c.bad.size(); ++i) EXPECT_EQ(error.bad_lines[i].rfind(c.bad[i], 0), 0u) << error.bad_lines[i];
     }
 }
 

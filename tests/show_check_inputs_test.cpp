@@ -65,20 +65,20 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
         {"givens only", [](puzzle_entry& e) { e.has_solution = false, e.layout_kind = -1; }, "---oo",
          "no layout kind given"},
         {"givens not symmetric for the kind", [](puzzle_entry& e) { e.layout_kind = 0; }, "Foooo",
-         "not symmetric as left-right mirror: (0,0) has no given at its image (0,8)"},
+         "the clue at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no clue"},
         // (0,1) and (0,3) exchanged in the solution; neither is a given.
         {"solution not valid", [](puzzle_entry& e) { std::swap(e.solution[1], e.solution[3]); }, "ooFFo",
-         "column 1 lacks 2 and holds 7 twice"},
+         "column 2 lacks 2 and holds 7 twice"},
         // (0,0) and (0,1) exchanged: the given 9 at (0,0) now disagrees.
         {"given disagrees with solution", [](puzzle_entry& e) { std::swap(e.solution[0], e.solution[1]); }, "oFFFo",
-         "the given at (0,0) is 9, the solution has 2 there"},
+         "the given at r1c1 is 9, the solution has 2 there"},
         // Without the pair (3,6) and (5,2) the pattern stays symmetric but two grids fit.
         {"several solutions",
          [](puzzle_entry& e) { e.givens[3 * 9 + 6] = e.givens[5 * 9 + 2] = 0, e.has_solution = false; }, "o--FF",
          "the solve check stops"},
         {"clashing givens",
          [](puzzle_entry& e) { e.givens[8] = 9, e.has_solution = false, e.layout_kind = -1; }, "---FF",
-         "completes the grid, but row 0 lacks"},
+         "completes the grid, but row 1 lacks"},
     };
     for (const check_case& c : cases) {
         SCOPED_TRACE(c.what);

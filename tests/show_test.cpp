@@ -75,9 +75,9 @@ TEST(Show, AFailedSvgWriteLosesNothing) {
         std::string message;
     };
     const failing cases[] = {
-        {"missing folder", dir / "no/such/p.svg", 1, "cannot write '" + (dir / "no/such/p.svg") +
+        {"missing folder", dir / "no/such/p.svg", 2, "cannot write '" + (dir / "no/such/p.svg") +
                                                               "': No such file or directory"},
-        {"folder in the way", dir / "sub", 1, "cannot write '" + (dir / "sub") + "': Is a directory"},
+        {"folder in the way", dir / "sub", 2, "cannot write '" + (dir / "sub") + "': Is a directory"},
         {"the result file itself", input, 2, "would overwrite the result file itself"},
     };
     for (const failing& c : cases) {

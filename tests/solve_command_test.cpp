@@ -66,8 +66,10 @@ TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndRating) {
         {"empty collection", {{"c.csv", "stream,puzzle\n"}}, {"@c.csv"}, "", 0, "", ""},
         {"a missing file among good ones", {{"p.txt", puzzle + "\n"}}, {"@missing.txt", "@p.txt"}, "", 2,
          "@/p.txt:1 " + solution + " pairs" + steps + "\n", "missing.txt: cannot read: No such file or directory"},
-        {"a malformed file after one without solution", {{"p.txt", clash + "\n"}, {"bad.txt", puzzle + "\n12\n"}},
-         {"@p.txt", "@bad.txt"}, "", 2, "@/p.txt:1 no solution beyond" + no_steps + "\n",
+        {"a bad line costs that line alone", {{"p.txt", clash + "\n"}, {"bad.txt", puzzle + "\n12\n" + puzzle + "\n"}},
+         {"@p.txt", "@bad.txt"}, "", 2,
+         "@/p.txt:1 no solution beyond" + no_steps + "\n@/bad.txt:1 " + solution + " pairs" + steps +
+             "\n@/bad.txt:3 " + solution + " pairs" + steps + "\n",
          "bad.txt:2: '12': 2 characters, a puzzle has 81"},
         {"forced input format", {{"a.csv", read_data("good.csv")}}, {"--input-format", "lines", "@a.csv"}, "", 2,
          "", "a.csv:1: '3,': 2 characters"},
@@ -99,6 +101,40 @@ TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndRating) {
             EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         }
     }
+}
+
+// What people write around their puzzles is read; what cannot be read is one error line each,
+// and everything else is still solved.
+TEST(SolveCommand, ServesTheGoodPuzzlesOfAMessyFile) {
+    std::string stars = puzzle, dashes = puzzle;
+    for (char& ch : stars) ch = ch == '.' ? '*' : ch;
+    for (char& ch : dashes) ch = ch == '.' ? '-' : ch;
+    scratch_folder dir;
+    write_file(dir / "p.txt", "\xef\xbb\xbf" + stars + "\n\t" + dashes + "   # from the paper\n" +
+                                  puzzle.substr(0, 80) + "\xc3\xa9\n  \n" + puzzle + "\r\n");
+    const child_result r = run_program(CLUE20_TOOL_PATH, {"solve", dir / "p.txt"});
+    EXPECT_EQ(r.status, 2);
+    const std::string answer = " " + solution + " pairs" + steps + "\n";
+    EXPECT_EQ(r.out, dir / "p.txt:1" + answer + dir / "p.txt:2" + answer + dir / "p.txt:5" + answer);
+    // One line, and the accented letter is one character, not two bytes.
+    EXPECT_EQ(split_lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("p.txt:3: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("character 81 is '\\xc3\\xa9'"), std::string::npos) << r.err;
+}
+
+// A file of many bad lines is reported a screenful at a time, then counted.
+TEST(SolveCommand, ReportsAScreenfulOfBadLinesThenCounts) {
+    scratch_folder dir;
+    std::string text = puzzle + "\n";
+    for (int i = 0; i < 50; ++i) text += "12\n";
+    write_file(dir / "p.txt", text);
+    const child_result r = run_program(CLUE20_TOOL_PATH, {"solve", dir / "p.txt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(split_lines(r.out).size(), 1u);
+    const std::vector<std::string> err = split_lines(r.err);
+    ASSERT_EQ(err.size(), 21u) << r.err;
+    EXPECT_NE(err[0].find("p.txt:2: "), std::string::npos) << err[0];
+    EXPECT_NE(err[20].find("30 more bad lines (50 in all)"), std::string::npos) << err[20];
 }
 
 TEST(SolveCommand, OutputThatCannotBeWrittenFails) {

@@ -47,8 +47,8 @@ bool make_book_puzzle(const std::string& path, const puzzle_entry& e, book_puzzl
         for (int i = 0; i < 81; ++i) {
             if (e.solution[i] != solved[i]) {
                 error = where(path, e) + "the stored solution has " + std::to_string(e.solution[i]) +
-                        " at (" + std::to_string(i / 9) + "," + std::to_string(i % 9) +
-                        ") where the puzzle's only solution has " + std::to_string(solved[i]);
+                        " at r" + std::to_string(i / 9 + 1) + "c" + std::to_string(i % 9 + 1) +
+                        " where the puzzle's only solution has " + std::to_string(solved[i]);
                 return false;
             }
         }
@@ -74,21 +74,26 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
         }
         std::vector<puzzle_entry> entries;
         input_error error;
-        if (!load_puzzles(path, format, entries, error)) return complain(error.message, 2);
+        if (!load_puzzles(path, format, entries, error)) {
+            // Every bad line is named, but the book is all or nothing: a book without some
+            // of its puzzles would replace an older one that had them.
+            std::fputs(input_error_text(error, "clue20-tool book: ").c_str(), err);
+            return exit_trouble;
+        }
         for (const puzzle_entry& e : entries) {
             std::string reason;
-            if (!make_book_puzzle(path, e, puzzles.emplace_back(), reason)) return complain(reason, 2);
+            if (!make_book_puzzle(path, e, puzzles.emplace_back(), reason)) return complain(reason, exit_puzzle_failed);
         }
     }
     if (puzzles.empty()) return complain("no puzzles in the input, so no book", 2);
 
     std::string pdf, error;
-    if (!render_book_pdf(puzzles, layout, pdf, error)) return complain(error, 1);
-    if (!write_file_replacing(out_path, pdf, error)) return complain(error, 1);
+    if (!render_book_pdf(puzzles, layout, pdf, error)) return complain(error, exit_trouble);
+    if (!write_file_replacing(out_path, pdf, error)) return complain(error, exit_trouble);
     const std::size_t pages = book_page_count(puzzles.size(), layout);
     std::fprintf(err, "wrote %s: %zu puzzle%s on %zu page%s\n", printable(out_path).c_str(), puzzles.size(),
                  puzzles.size() == 1 ? "" : "s", pages, pages == 1 ? "" : "s");
-    return 0;
+    return exit_ok;
 }
 
 }  // namespace

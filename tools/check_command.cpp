@@ -105,6 +105,10 @@ int check_file(const std::string& path, const check_request& request, std::FILE*
         std::fprintf(err, "clue20-tool check: cannot write to standard output\n");
         return 2;
     }
+    if (input.bad_lines.bad_line_count != 0) {
+        std::fputs(input_error_text(input.bad_lines, "clue20-tool check: ").c_str(), err);
+        return 2;
+    }
     return status;
 }
 

@@ -103,17 +103,28 @@ std::string printable(const std::string& text) {
     return shown;
 }
 
+// The same three statuses for every command.
+const char* const exit_status_help =
+    "\nExit status:\n"
+    "  0  done, and all is well\n"
+    "  1  done, and a puzzle failed: no solution or several, a check that fails,\n"
+    "     a replay that ran out of attempts\n"
+    "  2  trouble: a wrong command line, an input that cannot be read or is\n"
+    "     malformed (also a single bad line), an output that cannot be written\n";
+
 void print_command_help(const command_spec& command, std::FILE* out) {
     std::fprintf(out, "Usage: clue20-tool %s%s%s%s\n\n%s\n", command.name,
                  command.options.empty() ? "" : " [options]", command.arguments[0] != '\0' ? " " : "",
                  command.arguments, command.summary);
-    if (command.options.empty()) return;
-    std::fprintf(out, "\nOptions:\n");
-    for (const option_spec& o : command.options) {
-        std::string left = o.name;
-        if (o.value_name != nullptr) left += std::string(" ") + o.value_name;
-        std::fprintf(out, "  %-22s %s\n", left.c_str(), option_help(o).c_str());
+    if (!command.options.empty()) {
+        std::fprintf(out, "\nOptions:\n");
+        for (const option_spec& o : command.options) {
+            std::string left = o.name;
+            if (o.value_name != nullptr) left += std::string(" ") + o.value_name;
+            std::fprintf(out, "  %-22s %s\n", left.c_str(), option_help(o).c_str());
+        }
     }
+    std::fputs(exit_status_help, out);
 }
 
 std::int64_t parse_integer(const std::string& option, const std::string& text, std::int64_t lo,

@@ -27,10 +27,11 @@ bool load_input_file(const std::string& path, input_format format, input_file& o
         return true;
     }
     input_error ie;
-    if (!read_puzzles(bytes, path, format, out.puzzles, ie)) {
+    if (!read_puzzles(bytes, path, format, out.puzzles, ie) && ie.whole_input()) {
         error = ie.message;
         return false;
     }
+    out.bad_lines = std::move(ie);
     return true;
 }
 

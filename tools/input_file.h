@@ -12,7 +12,8 @@
 struct input_file {
     bool result = false;                // a result file: see `bytes`
     std::string bytes;                  // the result file's bytes
-    std::vector<puzzle_entry> puzzles;  // the puzzles of any other input
+    std::vector<puzzle_entry> puzzles;  // the good puzzles of any other input
+    input_error bad_lines;              // the lines of it that were skipped, if any
 };
 
 // A result file starts with a number and a comma on its first line; so does a broken one,
@@ -20,8 +21,9 @@ struct input_file {
 bool looks_like_result_file(std::string_view bytes);
 
 // Reads `path` ("-" is standard input). The format is forced by `format` or recognised from
-// the content. False with a one-line reason when the input cannot be read or parsed; a
-// result file's own faults are left to the caller.
+// the content. False with a one-line reason when the input cannot be read or parsed as a
+// whole; bad lines of an input that can are left in `out.bad_lines` for the caller to
+// report. A result file's own faults are left to the caller.
 bool load_input_file(const std::string& path, input_format format, input_file& out, std::string& error);
 
 // The value of --format, input_format::detect when absent; throws usage_error for a name

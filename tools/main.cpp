@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "tools/cli.h"
+#include "tools/command_output.h"
 #include "tools/commands.h"
 
 namespace {
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     }
     if (name == "--version") {
         std::printf("clue20-tool %s\n", CLUE20_VERSION);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return std::fflush(stdout) == 0 ? exit_ok : exit_trouble;
     }
     for (const command_spec& c : commands) {
         if (name != c.name) continue;
@@ -95,7 +96,16 @@ int main(int argc, char** argv) {
             }
         }
         try {
-            return c.run(c, parse_command_line(c, argc, argv, 2));
+            const int status = c.run(c, parse_command_line(c, argc, argv, 2));
+            // Whatever a command printed must have reached standard output; if it did not
+            // (a full disk, a closed pipe), that is trouble, whatever the command concluded.
+            if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+                if (status != exit_trouble) {
+                    std::fprintf(stderr, "clue20-tool %s: cannot write to standard output\n", c.name);
+                }
+                return exit_trouble;
+            }
+            return status;
         } catch (const usage_error& e) {
             std::fprintf(stderr, "clue20-tool %s: %s (see 'clue20-tool %s --help')\n", c.name,
                          printable(e.message).c_str(), c.name);

@@ -1,16 +1,18 @@
 // clue20-tool merge: one collection from the parts that shards of a run wrote, checked
 // record by record and written in stream order, as one machine would have written it.
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "puzzle/collection_check.h"
 #include "puzzle/collection_format.h"
 #include "puzzle/collection_parse.h"
+#include "puzzle/puzzle_input.h"
+#include "puzzle/result_reader.h"
 #include "search/replace_file.h"
+#include "tools/command_output.h"
 #include "tools/commands.h"
 
 const option_spec merge_options[2] = {
@@ -29,25 +31,28 @@ struct record_origin {
 
 std::string where(const record_origin& o) { return printable(o.part) + ":" + std::to_string(o.line); }
 
+// A part that cannot be read, a folder, or one that holds nothing at all (an empty file,
+// /dev/null) is an error: merging nothing from it would hide a shard that never ran.
 bool load_part(const std::string& path, std::string& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
+    const int err = read_bounded(path, puzzle_input_max_bytes, bytes);
+    if (err != 0) {
+        error = "cannot read the part " + path + ": " + std::strerror(err);
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + path;
+    if (bytes.size() > puzzle_input_max_bytes) {
+        error = "the part " + path + " is larger than " + std::to_string(puzzle_input_max_bytes >> 20) + " MiB";
         return false;
     }
-    bytes = content.str();
+    if (bytes.empty()) {
+        error = "the part " + path + " is empty";
+        return false;
+    }
     return true;
 }
 
-int refuse(const std::string& message) {
+int refuse(const std::string& message, int status = exit_trouble) {
     std::fprintf(stderr, "clue20-tool merge: %s\n", message.c_str());
-    return 1;
+    return status;
 }
 
 }  // namespace
@@ -61,6 +66,13 @@ int run_merge(const command_spec&, const parsed_args& args) {
     bool format_known = args.has("--format");
     if (format_known && !parse_collection_format(args.values.at("--format"), format)) {
         throw usage_error{"--format takes csv, jsonl or lines, not '" + args.values.at("--format") + "'"};
+    }
+
+    for (std::size_t p = 1; p < args.positional.size(); ++p) {
+        if (args.positional[p] != "-" && same_file(args.positional[p], out)) {
+            return refuse("the output " + printable(out) + " is the part " + printable(args.positional[p]) +
+                          " itself; write the merged collection elsewhere");
+        }
     }
 
     std::map<std::int64_t, std::pair<collection_record, record_origin>> by_stream;
@@ -81,7 +93,8 @@ int run_merge(const command_spec&, const parsed_args& args) {
             const record_origin origin{part, i + 1 + header_lines};
             std::string reason;
             if (!check_collection_record(r, reason)) {
-                return refuse(where(origin) + ": stream " + std::to_string(r.stream) + ": " + reason);
+                return refuse(where(origin) + ": stream " + std::to_string(r.stream) + ": " + reason,
+                              exit_puzzle_failed);
             }
             const std::uint32_t first = static_cast<std::uint32_t>(r.seed) - static_cast<std::uint32_t>(r.stream);
             if (!first_seed_known) {

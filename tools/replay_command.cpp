@@ -10,6 +10,7 @@
 #include "search/result_file.h"
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
+#include "tools/command_output.h"
 #include "tools/commands.h"
 #include "puzzle/solo_worker.h"
 
@@ -61,17 +62,17 @@ int run_replay(const command_spec&, const parsed_args& args) {
     if (!solved) {
         std::fprintf(stderr, "clue20-tool replay: no solved attempt within %lld attempts (%.2f s)\n",
                      static_cast<long long>(n), seconds);
-        return 2;
+        return exit_puzzle_failed;
     }
     std::fprintf(stderr, "solved at attempt %lld after %.2f s\n", static_cast<long long>(n), seconds);
     if (!validate_solution(w)) {
         std::fprintf(stderr, "clue20-tool replay: the solved grid is not a valid solution\n");
-        return 1;
+        return exit_puzzle_failed;
     }
     std::string error, notice;
     if (!write_result_file(out, w, error, &notice)) {
         std::fprintf(stderr, "clue20-tool replay: %s\n", printable(error).c_str());
-        return 1;
+        return exit_trouble;
     }
     if (!notice.empty()) std::fprintf(stderr, "clue20-tool replay: %s\n", printable(notice).c_str());
     if (out != "-") std::fprintf(stderr, "wrote %s\n", printable(out).c_str());

@@ -126,13 +126,17 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
                             2);
         }
         std::string write_error, notice;
-        if (!write_file_replacing(request.svg_path, svg, write_error, &notice)) return complain(write_error, 1);
+        if (!write_file_replacing(request.svg_path, svg, write_error, &notice)) return complain(write_error, exit_trouble);
         if (!notice.empty()) complain(notice, 0);
         std::fprintf(err, "wrote %s\n", printable(request.svg_path).c_str());
         return 0;
     }
     if (!request.svg_path.empty()) text = svg;
-    if (!write_all(text, out)) return complain("cannot write to standard output", 1);
+    if (!write_all(text, out)) return complain("cannot write to standard output", exit_trouble);
+    if (input.bad_lines.bad_line_count != 0) {
+        std::fputs(input_error_text(input.bad_lines, "clue20-tool show: ").c_str(), err);
+        return exit_trouble;
+    }
     return 0;
 }
 
@@ -144,7 +148,7 @@ int show_files(const std::vector<std::string>& paths, const show_request& reques
             const std::string header = (i > 0 && !request.line ? "\n# " : "# ") + name + "\n";
             if (!write_all(header, out)) {
                 std::fprintf(err, "clue20-tool show: cannot write to standard output\n");
-                return 1;
+                return exit_trouble;
             }
         }
         const int one = show_file(paths[i], request, out, err);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/puzzle.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/rating.h"
 #include "puzzle/result_reader.h"
@@ -44,11 +45,6 @@ solved_puzzle solve_one(const puzzle_entry& p) {
     return s;
 }
 
-std::string puzzle_text(const puzzle_entry& p) {
-    std::string s;
-    for (const std::uint8_t d : p.givens) s += d == 0 ? '.' : static_cast<char>('0' + d);
-    return s;
-}
 
 // A csv field, quoted when it holds a comma, a quote or a line end.
 std::string csv_field(const std::string& text) {
@@ -89,13 +85,13 @@ std::string format_record(output_format format, const std::string& source, const
             }
             break;
         case output_format::csv:
-            out = csv_field(source) + "," + std::to_string(p.line) + "," + puzzle_text(p) + "," + s.result + "," +
+            out = csv_field(source) + "," + std::to_string(p.line) + "," + puzzle_text(p.givens) + "," + s.result + "," +
                   rating_name(s.rating.level);
             for (const std::uint16_t n : s.rating.steps) out += "," + std::to_string(n);
             break;
         case output_format::jsonl:
             out = "{\"source\":" + json_string(source) + ",\"line\":" + std::to_string(p.line) +
-                  ",\"puzzle\":\"" + puzzle_text(p) + "\",\"result\":\"" + s.result + "\",\"rating\":\"" +
+                  ",\"puzzle\":\"" + puzzle_text(p.givens) + "\",\"result\":\"" + s.result + "\",\"rating\":\"" +
                   rating_name(s.rating.level) + "\"";
             for (int t = 0; t < rating_step_count; ++t) {
                 out += std::string(",\"") + step_names[t] + "\":" + std::to_string(s.rating.steps[t]);
@@ -138,9 +134,9 @@ int solve_files(const std::vector<std::string>& paths, input_format in, output_f
         std::vector<puzzle_entry> puzzles;
         input_error error;
         if (!load_puzzles(path, in, puzzles, error)) {
-            std::fprintf(err, "clue20-tool solve: %s\n", error.message.c_str());
+            std::fputs(input_error_text(error, "clue20-tool solve: ").c_str(), err);
             status = 2;
-            continue;
+            if (error.whole_input()) continue;
         }
         std::string text;
         for (const puzzle_entry& p : puzzles) {

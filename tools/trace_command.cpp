@@ -5,6 +5,7 @@
 
 #include "search/attempt_loop.h"
 #include "search/shared_state.h"
+#include "tools/command_output.h"
 #include "tools/commands.h"
 #include "puzzle/solo_worker.h"
 #include "puzzle/trace_line.h"
@@ -33,7 +34,7 @@ int run_trace(const command_spec&, const parsed_args& args) {
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "clue20-tool trace: cannot write the trace to standard output\n");
-        return 1;
+        return exit_trouble;
     }
     return 0;
 }

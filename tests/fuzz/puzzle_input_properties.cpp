@@ -28,9 +28,14 @@ std::string puzzle_input_property_violation(std::string_view bytes) {
         if (!read_puzzles(bytes, "in\n", format, puzzles, error)) {
             if (!one_printable_line(error.message)) return name + ": an error that is not one printable line";
             if (error.message.rfind("in\\x0a", 0) != 0) return name + ": an error that does not name the input";
-            continue;
+            for (const std::string& bad : error.bad_lines) {
+                if (!one_printable_line(bad) || bad.rfind("in\\x0a:", 0) != 0) return name + ": a bad line unnamed";
+            }
+            if (error.bad_line_count < error.bad_lines.size()) return name + ": fewer bad lines than kept";
+            if (error.whole_input() && !puzzles.empty()) return name + ": puzzles from an input that failed whole";
+        } else if (!error.message.empty() || error.bad_line_count != 0) {
+            return name + ": success with an error message";
         }
-        if (!error.message.empty()) return name + ": success with an error message";
         std::size_t last_line = 0;
         for (const puzzle_entry& p : puzzles) {
             if (p.line <= last_line || p.line > line_count) return name + ": a puzzle on a line out of order";

@@ -1,0 +1,13 @@
+#include "puzzle/puzzle.h"
+
+std::string cell_name(int cell) {
+    return "r" + std::to_string(cell / 9 + 1) + "c" + std::to_string(cell % 9 + 1);
+}
+
+std::string puzzle_text(const std::uint8_t (&cells)[cell_count]) {
+    std::string s(cell_count, '.');
+    for (int i = 0; i < cell_count; ++i) {
+        if (cells[i] != 0) s[static_cast<std::size_t>(i)] = static_cast<char>('0' + cells[i]);
+    }
+    return s;
+}
