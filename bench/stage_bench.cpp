@@ -16,7 +16,7 @@
 #include "candidates/candidate_model.h"
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
-#include "puzzle/solve_from_clues.h"
+#include "search/engine.h"
 #include "search/attempt_loop.h"
 #include "search/random.h"
 #include "search/shared_state.h"

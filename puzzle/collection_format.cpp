@@ -2,33 +2,17 @@
 
 #include <iterator>
 
+#include "text/text.h"
+
 namespace {
 
 std::string number(std::uint64_t value) { return std::to_string(value); }
 
-// A decimal number as std::to_string writes it: an optional minus sign, no leading zero, no
-// blanks, within [lo, hi].
-bool read_number(std::string_view text, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) i = 1;
-    if (i == text.size() || text.size() - i > 19) return false;
-    if (text[i] == '0' && (text.size() - i > 1 || negative)) return false;
-    std::int64_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        const int digit = text[i] - '0';
-        if (magnitude > (INT64_MAX - digit) / 10) return false;
-        magnitude = magnitude * 10 + digit;
-    }
-    out = negative ? -magnitude : magnitude;
-    return out >= lo && out <= hi;
-}
-
+// A number as std::to_string writes it, within [lo, hi].
 template <typename T>
 bool read_into(std::string_view text, std::int64_t lo, std::int64_t hi, T& field) {
     std::int64_t value = 0;
-    if (!read_number(text, lo, hi, value)) return false;
+    if (!parse_decimal(text, lo, hi, value)) return false;
     field = static_cast<T>(value);
     return true;
 }
@@ -97,24 +81,15 @@ const collection_column columns[] = {
 
 }  // namespace
 
-const char* collection_format_name(collection_format format) {
-    switch (format) {
-        case collection_format::csv: return "csv";
-        case collection_format::jsonl: return "jsonl";
-        case collection_format::lines: return "lines";
-    }
-    return "?";
-}
+namespace {
 
-bool parse_collection_format(std::string_view text, collection_format& out) {
-    for (const collection_format f : {collection_format::csv, collection_format::jsonl, collection_format::lines}) {
-        if (text == collection_format_name(f)) {
-            out = f;
-            return true;
-        }
-    }
-    return false;
-}
+constexpr enum_names<collection_format, 3> format_names{{"csv", "jsonl", "lines"}};
+
+}  // namespace
+
+const char* collection_format_name(collection_format format) { return format_names.name(format); }
+
+bool parse_collection_format(std::string_view text, collection_format& out) { return format_names.parse(text, out); }
 
 std::span<const collection_column> collection_columns() { return columns; }
 

@@ -11,6 +11,7 @@
 #include "puzzle/collection_parse.h"
 #include "puzzle/result_reader.h"
 #include "search/replace_file.h"
+#include "text/text.h"
 
 namespace {
 

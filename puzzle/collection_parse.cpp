@@ -1,6 +1,7 @@
 #include "puzzle/collection_parse.h"
 
 #include "puzzle/result_reader.h"
+#include "text/text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "candidates/clue_digits.h"
-#include "puzzle/solve_from_clues.h"
+#include "search/engine.h"
 #include "search/attempt_loop.h"
 #include "search/random.h"
 #include "search/shared_state.h"

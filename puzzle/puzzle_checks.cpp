@@ -2,13 +2,11 @@
 
 #include <cstring>
 
-#include "search/shared_state.h"
-#include "search/validate_solution.h"
-#include "solver/solve_check.h"
+#include "search/engine.h"
+#include "text/text.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/rating.h"
 #include "puzzle/solution_counter.h"
-#include "puzzle/solve_from_clues.h"
 
 namespace {
 
@@ -171,9 +169,9 @@ check_line check_agreement(const result_puzzle& p) {
 }
 
 check_line check_solution(const digit_grid& solution) {
-    std::memcpy(slot[check_worker].grid, solution, sizeof solution);
-    if (validate_solution(check_worker)) return {"solution", check_status::ok, ""};
-    return {"solution", check_status::fail, first_bad_unit(solution)};
+    const std::string bad = first_bad_unit(solution);
+    if (bad.empty()) return {"solution", check_status::ok, ""};
+    return {"solution", check_status::fail, bad};
 }
 
 std::string profile_text(const solve_profile& profile) {
@@ -196,29 +194,28 @@ std::string profile_text(const solve_profile& profile) {
 // a slot: each clue cell keeps the candidates it had when its digit went in, so the clue
 // order matters. A completed grid is compared with `solution` when there is one.
 check_line check_logic(const clue* clues, std::uint8_t count, std::uint8_t kind, const std::uint8_t (*solution)[9]) {
-    const std::uint8_t w = check_worker;
-    solve_profile profile;
-    solve_from_clues(std::span<const clue>(clues, count), kind, w, &profile);
-    const worker_slot& s = slot[w];
-    const std::string how = profile_text(profile);
-    if (s.outcome == 2) {
+    const solve_check_result s = check_from_clues(std::span<const clue>(clues, count), kind, check_worker);
+    const std::string how = profile_text(s.profile);
+    if (s.outcome == attempt_outcome::contradiction) {
         return {"logic", check_status::fail, "the solve check meets an empty cell with no possible digit; " + how};
     }
-    if (s.outcome != 1) {
+    if (s.outcome != attempt_outcome::solved) {
         return {"logic", check_status::fail,
                 "the solve check stops with " + std::to_string(s.remaining) + " cells empty; " + how};
     }
     // Without a solution to compare with, the grid must at least keep the rules: the solve
     // check trusts its clues and completes a grid from givens that clash.
-    if (solution == nullptr && !validate_solution(w)) {
-        return {"logic", check_status::fail,
-                "the solve check completes the grid, but " + first_bad_unit(s.grid) + "; " + how};
+    digit_grid grid;
+    std::memcpy(grid, s.grid, sizeof grid);
+    if (solution == nullptr) {
+        const std::string bad = first_bad_unit(grid);
+        if (!bad.empty()) return {"logic", check_status::fail, "the solve check completes the grid, but " + bad + "; " + how};
     }
     for (int r = 0; solution != nullptr && r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
-            if (s.grid[r][c] != solution[r][c]) {
+            if (grid[r][c] != solution[r][c]) {
                 return {"logic", check_status::fail,
-                        "the solve check completes the grid, but with " + std::to_string(s.grid[r][c]) +
+                        "the solve check completes the grid, but with " + std::to_string(grid[r][c]) +
                             " at " + cell_text(r, c) + " where the solution has " +
                             std::to_string(solution[r][c]) + "; " + how};
             }
@@ -277,9 +274,9 @@ check_line check_given_agreement(const digit_grid& g, const digit_grid& solution
 }  // namespace
 
 const char* layout_kind_name(std::uint8_t kind) {
-    static const char* const names[4] = {"left-right mirror", "top-bottom mirror", "half turn",
-                                         "both mirrors"};
-    return kind < 4 ? names[kind] : "?";
+    static constexpr enum_names<std::uint8_t, 4> names{{"left-right mirror", "top-bottom mirror", "half turn",
+                                                         "both mirrors"}};
+    return names.name(kind);
 }
 
 std::string symmetry_fault(std::uint8_t kind, const std::uint8_t (&cells)[81]) {

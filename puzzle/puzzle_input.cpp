@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "puzzle/result_reader.h"
+#include "text/text.h"
 
 namespace {
 
@@ -125,19 +126,6 @@ bool parse_solution(std::string_view text, std::uint8_t (&out)[81], std::string&
     return true;
 }
 
-// A decimal integer as a program writes it: optional '-', no leading zero, at most 18 digits.
-bool parse_decimal(std::string_view text, std::int64_t& value) {
-    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
-    const std::size_t digits = text.size() - i;
-    if (digits == 0 || digits > 18 || (digits > 1 && text[i] == '0')) return false;
-    std::int64_t v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        v = v * 10 + (text[i] - '0');
-    }
-    value = text[0] == '-' ? -v : v;
-    return true;
-}
 
 // The collection fields beside the puzzle, each as its text.
 struct record_fields {
@@ -163,11 +151,7 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     const auto number = [&](bool present, std::string_view text, const char* name, std::int64_t lo,
                             std::int64_t hi, std::int64_t& out) {
         if (!present || text.empty()) return true;
-        std::int64_t v = 0;
-        if (parse_decimal(text, v) && v >= lo && v <= hi) {
-            out = v;
-            return true;
-        }
+        if (parse_decimal(text, lo, hi, out)) return true;
         reason = std::string(name) + " " + quoted(text) + " is not an integer from " +
                  std::to_string(lo) + " to " + std::to_string(hi);
         return false;
@@ -384,7 +368,7 @@ private:
         const char next = peek();
         if (next == '.' || next == 'e' || next == 'E') return false;
         std::int64_t ignored = 0;
-        return parse_decimal(out, ignored);
+        return parse_decimal(out, INT64_MIN, INT64_MAX, ignored);
     }
 
     // A string with the escapes of JSON; \u escapes of the basic plane become UTF-8.
@@ -514,27 +498,15 @@ bool detect_format(const std::vector<text_line>& lines, const std::string& sourc
 
 }  // namespace
 
-const char* input_format_name(input_format format) {
-    switch (format) {
-        case input_format::detect: return "detect";
-        case input_format::result: return "result";
-        case input_format::csv: return "csv";
-        case input_format::jsonl: return "jsonl";
-        case input_format::lines: return "lines";
-    }
-    return "?";
-}
+namespace {
 
-bool parse_input_format(std::string_view text, input_format& out) {
-    for (const input_format f : {input_format::detect, input_format::result, input_format::csv,
-                                 input_format::jsonl, input_format::lines}) {
-        if (text == input_format_name(f)) {
-            out = f;
-            return true;
-        }
-    }
-    return false;
-}
+constexpr enum_names<input_format, 5> input_format_names{{"detect", "result", "csv", "jsonl", "lines"}};
+
+}  // namespace
+
+const char* input_format_name(input_format format) { return input_format_names.name(format); }
+
+bool parse_input_format(std::string_view text, input_format& out) { return input_format_names.parse(text, out); }
 
 std::string input_error_text(const input_error& error, const std::string& prefix) {
     if (error.message.empty()) return "";

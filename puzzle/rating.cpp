@@ -1,5 +1,7 @@
 #include "puzzle/rating.h"
 
+#include "text/text.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -204,27 +206,15 @@ private:
 
 }  // namespace
 
-const char* rating_name(rating_level level) {
-    switch (level) {
-        case rating_level::singles: return "singles";
-        case rating_level::pairs: return "pairs";
-        case rating_level::triples: return "triples";
-        case rating_level::x_wing: return "x-wing";
-        case rating_level::beyond: return "beyond";
-    }
-    return "?";
-}
+namespace {
 
-bool parse_rating_name(std::string_view text, rating_level& out) {
-    for (const rating_level level : {rating_level::singles, rating_level::pairs, rating_level::triples,
-                                     rating_level::x_wing, rating_level::beyond}) {
-        if (text == rating_name(level)) {
-            out = level;
-            return true;
-        }
-    }
-    return false;
-}
+constexpr enum_names<rating_level, 5> rating_names{{"singles", "pairs", "triples", "x-wing", "beyond"}};
+
+}  // namespace
+
+const char* rating_name(rating_level level) { return rating_names.name(level); }
+
+bool parse_rating_name(std::string_view text, rating_level& out) { return rating_names.parse(text, out); }
 
 puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81]) {
     std::uint8_t filled[81];

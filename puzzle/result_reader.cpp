@@ -1,11 +1,10 @@
 #include "puzzle/result_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "text/text.h"
 
 namespace {
 
@@ -50,30 +49,6 @@ std::string describe_line(std::size_t index) {
 }
 
 }  // namespace
-
-std::string escape_bytes(std::string_view bytes, std::size_t limit) {
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    const std::size_t n = bytes.size() < limit ? bytes.size() : limit;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b == '\\') {
-            out += "\\\\";
-        } else if (b >= 0x20 && b < 0x7f) {
-            out += static_cast<char>(b);
-        } else if (b == '\r') {
-            out += "\\r";
-        } else if (b == '\t') {
-            out += "\\t";
-        } else {
-            out += "\\x";
-            out += hex[b >> 4];
-            out += hex[b & 15];
-        }
-    }
-    if (bytes.size() > n) out += "...";
-    return out;
-}
 
 bool parse_result(std::string_view bytes, result_values& out, read_error& error) {
     if (bytes.empty()) return fail(error, 0, "the file is empty");
@@ -151,35 +126,6 @@ bool check_result_ranges(const result_values& values, result_puzzle& out, read_e
 bool read_result(std::string_view bytes, result_puzzle& out, read_error& error) {
     result_values values;
     return parse_result(bytes, values, error) && check_result_ranges(values, out, error);
-}
-
-int read_bounded(const std::string& path, std::size_t limit, std::string& bytes) {
-    const bool from_stdin = path == "-";
-    const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        bytes.clear();
-        return errno;
-    }
-    // One byte more than allowed tells a file that is too large from one that just fits,
-    // without reading an endless one (a device, a pipe) to its end. The buffer grows as the
-    // bytes come, so that a small file does not cost the whole limit.
-    bytes.assign(std::min<std::size_t>(limit + 1, 64 * 1024), '\0');
-    std::size_t got = 0;
-    int err = 0;
-    while (got <= limit) {
-        if (got == bytes.size()) bytes.resize(std::min(limit + 1, 2 * bytes.size()));
-        const ::ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            err = errno;
-            break;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    if (!from_stdin) ::close(fd);
-    bytes.resize(got);
-    return err;
 }
 
 namespace {

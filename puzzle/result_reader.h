@@ -57,15 +57,5 @@ bool read_result(std::string_view bytes, result_puzzle& out, read_error& error);
 // Fails with a one-line reason for a file that cannot be read or is too large.
 bool load_result_bytes(const std::string& path, std::string& bytes, read_error& error);
 
-// Reads a file ("-" is standard input) into `bytes`, at most limit + 1 bytes, so that a
-// caller can tell one that just fits from one that is too large without reading an endless
-// source to its end. Returns 0, or the errno of the open or read that failed (`bytes` then
-// holds what was read before it).
-int read_bounded(const std::string& path, std::size_t limit, std::string& bytes);
-
 // The same for any input of at most `limit` bytes (a whole number of MiB).
 bool load_input_bytes(const std::string& path, std::size_t limit, std::string& bytes, read_error& error);
-
-// Bytes as they can be shown on a terminal: printable ASCII as it is, backslash doubled,
-// everything else as \r, \t or \xHH; cut after `limit` input bytes with "...".
-std::string escape_bytes(std::string_view bytes, std::size_t limit = 40);

@@ -1,5 +1,6 @@
 #include "search/validate_solution.h"
 
+#include "search/engine.h"
 #include "search/shared_state.h"
 
 namespace {
@@ -20,8 +21,15 @@ bool unit_complete(CellOf cell_of) {
 
 }  // namespace
 
-bool validate_solution(std::uint8_t w) {
-    const auto& g = slot[w].grid;
+bool validate_solution(std::uint8_t w) { return valid_grid(slot[w].grid); }
+
+bool valid_solution(const std::uint8_t (&grid)[81]) {
+    std::uint8_t g[9][9];
+    for (std::uint8_t i = 0; i < 81; ++i) g[i / 9][i % 9] = grid[i];
+    return valid_grid(g);
+}
+
+bool valid_grid(const std::uint8_t (&g)[9][9]) {
     for (std::uint8_t r = 0; r < 9; ++r) {
         if (!unit_complete([&](std::uint8_t j) { return g[r][j]; })) return false;
     }

@@ -5,3 +5,6 @@
 // True when every row, column and box of worker w's grid holds each digit 1..9 exactly
 // once. Only reads the grid.
 bool validate_solution(std::uint8_t w);
+
+// The same for a grid that lives outside the slots.
+bool valid_grid(const std::uint8_t (&grid)[9][9]);

@@ -18,7 +18,7 @@
 #include "search/shared_state.h"
 #include "solver/boards.h"
 #include "solver/solve_check.h"
-#include "puzzle/solo_worker.h"
+#include "search/engine.h"
 
 namespace {
 

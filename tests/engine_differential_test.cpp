@@ -23,7 +23,7 @@
 #include "search/shared_state.h"
 #include "solver/solve_check.h"
 #include "tests/reference/reference_engine.h"
-#include "puzzle/solo_worker.h"
+#include "search/engine.h"
 
 namespace {
 

@@ -58,7 +58,7 @@ const std::vector<hostile_case> hostile_cases = {
     {{"replay", "--seed", "5 ", "--worker", "1"}, "not '5 '"},
     {{"replay", "--seed", "-", "--worker", "1"}, "not '-'"},
     {{"replay", "--seed", "--", "--worker", "1"}, "not '--'"},
-    {{"replay", "--seed", "\xEF\xBC\x95", "--worker", "1"}, "not '\\xEF\\xBC\\x95'"},  // fullwidth 5
+    {{"replay", "--seed", "\xEF\xBC\x95", "--worker", "1"}, "not '\\xef\\xbc\\x95'"},  // fullwidth 5
     // Empty strings.
     {{"replay", "--seed", "", "--worker", "1"}, "--seed must be an integer"},
     {{"replay", "--seed", "1", "--worker", "1", "--out", ""}, "--out needs a file name"},
@@ -79,16 +79,16 @@ const std::vector<hostile_case> hostile_cases = {
     {{"replay", "--worker", "1", "--seed"}, "option --seed needs a value"},
     {{"replay", "--worker", "1"}, "missing required option --seed"},
     // Bytes that are not UTF-8 and control characters: quoted as \xHH, never passed through.
-    {{"replay", "--seed", "\xFF\xFE", "--worker", "1"}, "not '\\xFF\\xFE'"},
-    {{"replay", "--se\xFF" "ed", "1"}, "unknown option '--se\\xFFed'"},
-    {{"\xC3\x28"}, "unknown command '\\xC3('"},
-    {{"replay", "--seed", "1\n2", "--worker", "1"}, "not '1\\x0A2'"},
-    {{"replay", "--seed", "1\r", "--worker", "1"}, "not '1\\x0D'"},
-    {{"replay", "--seed", "\x1B[2J", "--worker", "1"}, "not '\\x1B[2J'"},
-    {{"trace\n"}, "unknown command 'trace\\x0A'"},
+    {{"replay", "--seed", "\xFF\xFE", "--worker", "1"}, "not '\\xff\\xfe'"},
+    {{"replay", "--se\xFF" "ed", "1"}, "unknown option '--se\\xffed'"},
+    {{"\xC3\x28"}, "unknown command '\\xc3('"},
+    {{"replay", "--seed", "1\n2", "--worker", "1"}, "not '1\\x0a2'"},
+    {{"replay", "--seed", "1\r", "--worker", "1"}, "not '1\\r'"},
+    {{"replay", "--seed", "\x1B[2J", "--worker", "1"}, "not '\\x1b[2J'"},
+    {{"trace\n"}, "unknown command 'trace\\x0a'"},
     // File names: a line end, bytes that are not UTF-8, a folder, an endless device.
-    {{"check", "/nonexistent/a\nb.csv"}, "cannot read '/nonexistent/a\\x0Ab.csv'"},
-    {{"show", "/nonexistent/\xFF\xFE"}, "cannot read '/nonexistent/\\xFF\\xFE'"},
+    {{"check", "/nonexistent/a\nb.csv"}, "cannot read '/nonexistent/a\\x0ab.csv'"},
+    {{"show", "/nonexistent/\xFF\xFE"}, "cannot read '/nonexistent/\\xff\\xfe'"},
     {{"check", "/"}, "cannot read '/': Is a directory"},
     {{"check", "/dev/zero"}, "is larger than 64 MiB"},
     {{"book", "/dev/zero", "--out", "/dev/null"}, "larger than 64 MiB"},

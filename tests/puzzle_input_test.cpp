@@ -12,6 +12,7 @@
 #include "tests/fuzz/puzzle_input_properties.h"
 #include "tests/result_file_fixture.h"
 #include "tests/scratch_folder.h"
+#include "text/text.h"
 
 namespace {
 
@@ -226,9 +227,12 @@ TEST(PuzzleInput, FormatNamesReadBack) {
         EXPECT_TRUE(parse_input_format(input_format_name(f), back));
         EXPECT_EQ(back, f);
     }
-    input_format ignored;
-    EXPECT_FALSE(parse_input_format("CSV", ignored));
-    EXPECT_FALSE(parse_input_format("", ignored));
+    // Names are case-blind; nothing else passes.
+    input_format back = input_format::detect;
+    EXPECT_TRUE(parse_input_format("CSV", back));
+    EXPECT_EQ(back, input_format::csv);
+    EXPECT_FALSE(parse_input_format("", back));
+    EXPECT_FALSE(parse_input_format("csv ", back));
 }
 
 TEST(PuzzleInput, LoadsFilesAndNamesTheOnesItCannotRead) {

@@ -21,14 +21,13 @@
 #include "layouts/layouts.h"
 #include "search/result_file.h"
 #include "puzzle/solution_counter.h"
-#include "puzzle/solve_from_clues.h"
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
 #include "solver/solve_check.h"
 #include "tests/slot_fixture.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
-#include "puzzle/solo_worker.h"
+#include "search/engine.h"
 
 using fixture::tw;
 

@@ -14,7 +14,7 @@
 #include "search/search_cycle.h"
 #include "search/shared_state.h"
 #include "tests/slot_fixture.h"
-#include "puzzle/solo_worker.h"
+#include "search/engine.h"
 
 namespace {
 

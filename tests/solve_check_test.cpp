@@ -9,7 +9,7 @@
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
 #include "search/random.h"
-#include "puzzle/solve_from_clues.h"
+#include "search/engine.h"
 #include "search/shared_state.h"
 #include "solver/solve_check.h"
 #include "tests/slot_fixture.h"

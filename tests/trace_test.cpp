@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "puzzle/result_reader.h"
-#include "puzzle/solo_worker.h"
+#include "search/engine.h"
 #include "puzzle/solution_counter.h"
-#include "puzzle/trace_line.h"
 #include "search/attempt_loop.h"
 #include "search/shared_state.h"
 #include "search/validate_solution.h"

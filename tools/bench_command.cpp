@@ -9,7 +9,7 @@
 #include "search/random.h"
 #include "search/shared_state.h"
 #include "tools/commands.h"
-#include "puzzle/solo_worker.h"
+#include "search/engine.h"
 
 const option_spec bench_options[5] = {
     {.name = "--seed", .value_name = "SEED", .help = "base seed",

@@ -14,6 +14,7 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
+#include "text/text.h"
 
 const option_spec book_options[5] = {
     {.name = "--out", .value_name = "FILE", .help = "write the PDF to FILE", .required = true},
@@ -105,11 +106,10 @@ int run_book(const command_spec&, const parsed_args& args) {
 
     book_layout layout;
     const std::string paper = text_option(args, "--paper");
-    if (paper == "letter") {
-        layout.paper = paper_size::letter;
-    } else if (paper != "a4") {
-        throw usage_error{"--paper must be a4 or letter, not '" + paper + "'"};
-    }
+    static const char* const papers[] = {"a4", "letter"};
+    const int chosen = find_name(paper, papers);
+    if (chosen < 0) throw usage_error{"--paper must be a4 or letter, not '" + paper + "'"};
+    layout.paper = chosen == 1 ? paper_size::letter : paper_size::a4;
     layout.per_page = static_cast<int>(integer_option(args, "--per-page"));
     if (layout.per_page == 3 || layout.per_page == 5) {
         throw usage_error{"--per-page must be 1, 2, 4 or 6, not '" + args.values.at("--per-page") + "'"};

@@ -1,4 +1,5 @@
 #include "tools/cli.h"
+#include "text/text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -88,20 +89,7 @@ std::string option_help(const option_spec& option) {
     return details.empty() ? option.help : std::string(option.help) + " (" + details + ")";
 }
 
-std::string printable(const std::string& text) {
-    std::string shown;
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x20 && byte < 0x7F) {
-            shown += ch;
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            shown += escaped;
-        }
-    }
-    return shown;
-}
+std::string printable(const std::string& text) { return escape_bytes(text, SIZE_MAX); }
 
 // The same three statuses for every command.
 const char* const exit_status_help =
@@ -133,19 +121,8 @@ std::int64_t parse_integer(const std::string& option, const std::string& text, s
         return option + " must be an integer from " + std::to_string(lo) + " to " +
                std::to_string(hi) + ", not '" + text + "'";
     };
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) i = 1;
-    if (i >= text.size() || text.size() - i > 19) throw usage_error{range()};
-    std::int64_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') throw usage_error{range()};
-        const int digit = text[i] - '0';
-        if (magnitude > (INT64_MAX - digit) / 10) throw usage_error{range()};
-        magnitude = magnitude * 10 + digit;
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value < lo || value > hi) throw usage_error{range()};
+    std::int64_t value = 0;
+    if (!parse_decimal(text, lo, hi, value, decimal_form::as_typed)) throw usage_error{range()};
     return value;
 }
 

@@ -60,9 +60,9 @@ struct command_spec {
     int (*run)(const command_spec& command, const parsed_args& args);
 };
 
-// `text` with every byte that is not printable ASCII written as \xHH, so that a message
-// quoting an argument stays one readable line whatever bytes the argument holds (line
-// ends, terminal escapes, bytes that are not UTF-8).
+// `text` escaped as every message escapes bytes (escape_bytes in text/text.h, uncut), so that
+// a message quoting an argument stays one readable line whatever bytes the argument holds
+// (line ends, terminal escapes, bytes that are not UTF-8).
 std::string printable(const std::string& text);
 
 // Parses argv[first..argc) against the command's table: unknown, repeated and missing

@@ -14,6 +14,7 @@
 #include "search/replace_file.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
+#include "text/text.h"
 
 const option_spec merge_options[2] = {
     {.name = "--count", .value_name = "N", .help = "the run's count: streams 0 to N-1 must be there",

@@ -6,19 +6,16 @@
 #include <cstdio>
 #include <string>
 
-#include "search/attempt_loop.h"
+#include "search/engine.h"
 #include "search/result_file.h"
-#include "search/shared_state.h"
-#include "search/validate_solution.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
-#include "puzzle/solo_worker.h"
 
 const option_spec replay_options[4] = {
     {.name = "--seed", .value_name = "SEED", .help = "base seed of the search cycle",
      .range = integer_range{INT32_MIN, INT32_MAX}, .required = true},
     {.name = "--worker", .value_name = "W", .help = "worker index",
-     .range = integer_range{0, worker_count - 1}, .required = true},
+     .range = integer_range{0, engine_workers - 1}, .required = true},
     {.name = "--out", .value_name = "FILE", .help = "result file to write, '-' for standard output", .default_text = result_file_name},
     {.name = "--max-attempts", .value_name = "K", .help = "give up after K attempts",
      .range = integer_range{1, INT64_MAX}, .default_value = INT64_MAX, .default_text = "no limit"},

@@ -12,6 +12,7 @@
 #include "puzzle/solution_counter.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
+#include "text/text.h"
 
 const option_spec solve_options[2] = {
     {.name = "--format", .value_name = "FORMAT", .help = "output as lines, csv or jsonl", .default_text = "lines"},
@@ -106,16 +107,8 @@ std::string format_record(output_format format, const std::string& source, const
 }  // namespace
 
 bool parse_output_format(std::string_view text, output_format& out) {
-    if (text == "lines") {
-        out = output_format::lines;
-    } else if (text == "csv") {
-        out = output_format::csv;
-    } else if (text == "jsonl") {
-        out = output_format::jsonl;
-    } else {
-        return false;
-    }
-    return true;
+    static constexpr enum_names<output_format, 3> names{{"lines", "csv", "jsonl"}};
+    return names.parse(text, out);
 }
 
 int solve_files(const std::vector<std::string>& paths, input_format in, output_format format, std::FILE* out,

@@ -4,6 +4,7 @@
 
 #include "puzzle/puzzle_checks.h"
 #include "puzzle/result_reader.h"
+#include "text/text.h"
 
 namespace {
 

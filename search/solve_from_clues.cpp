@@ -1,4 +1,6 @@
-#include "puzzle/solve_from_clues.h"
+#include "search/engine.h"
+
+#include <cstring>
 
 #include "candidates/candidate_model.h"
 #include "layouts/layouts.h"
@@ -35,4 +37,14 @@ void play_attempt_clues(std::uint8_t w) {
     build_layout(w);
     slot[w].outcome = 0;
     assign_clue_digits(0, w);
+}
+
+solve_check_result check_from_clues(std::span<const clue> clues, std::uint8_t layout_kind, std::uint8_t w) {
+    solve_check_result result;
+    solve_from_clues(clues, layout_kind, w, &result.profile);
+    const worker_slot& s = slot[w];
+    result.outcome = static_cast<attempt_outcome>(s.outcome);
+    result.remaining = s.remaining;
+    std::memcpy(result.grid, s.grid, sizeof result.grid);
+    return result;
 }

@@ -1,4 +1,4 @@
-#include "puzzle/trace_line.h"
+#include "search/engine.h"
 
 #include "search/shared_state.h"
 

@@ -1,4 +1,4 @@
-#include "puzzle/solo_worker.h"
+#include "search/engine.h"
 
 #include "search/attempt_loop.h"
 #include "search/random.h"
@@ -11,3 +11,7 @@ void start_solo_worker(std::int32_t base, std::uint8_t w) {
     searching.store(1, std::memory_order_release);
     seed_random(worker_seed(base, w), w);
 }
+
+static_assert(engine_workers == worker_count);
+
+attempt_outcome last_outcome(std::uint8_t w) { return static_cast<attempt_outcome>(slot[w].outcome); }

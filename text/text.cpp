@@ -1,0 +1,95 @@
+#include "text/text.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+int read_bounded(const std::string& path, std::size_t limit, std::string& bytes) {
+    const bool from_stdin = path == "-";
+    const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        bytes.clear();
+        return errno;
+    }
+    // One byte more than allowed tells a file that is too large from one that just fits,
+    // without reading an endless one (a device, a pipe) to its end. The buffer grows as the
+    // bytes come, so that a small file does not cost the whole limit.
+    bytes.assign(std::min<std::size_t>(limit + 1, 64 * 1024), '\0');
+    std::size_t got = 0;
+    int err = 0;
+    while (got <= limit) {
+        if (got == bytes.size()) bytes.resize(std::min(limit + 1, 2 * bytes.size()));
+        const ::ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            err = errno;
+            break;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (!from_stdin) ::close(fd);
+    bytes.resize(got);
+    return err;
+}
+
+std::string escape_bytes(std::string_view bytes, std::size_t limit) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    const std::size_t n = bytes.size() < limit ? bytes.size() : limit;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == '\\') {
+            out += "\\\\";
+        } else if (b >= 0x20 && b < 0x7f) {
+            out += static_cast<char>(b);
+        } else if (b == '\r') {
+            out += "\\r";
+        } else if (b == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+    }
+    if (bytes.size() > n) out += "...";
+    return out;
+}
+
+bool parse_decimal(std::string_view text, std::int64_t lo, std::int64_t hi, std::int64_t& out, decimal_form form) {
+    const bool negative = !text.empty() && text[0] == '-';
+    std::size_t i = negative ? 1 : 0;
+    if (i == text.size()) return false;
+    if (form == decimal_form::as_written && text[i] == '0' && (text.size() - i > 1 || negative)) return false;
+    // Accumulated as a negative number, whose range reaches INT64_MIN.
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        const int digit = text[i] - '0';
+        if (value < (INT64_MIN + digit) / 10) return false;
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == INT64_MIN) return false;
+        value = -value;
+    }
+    if (value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+int find_name(std::string_view text, std::span<const char* const> names) {
+    const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = names[i];
+        if (name.size() == text.size() &&
+            std::equal(name.begin(), name.end(), text.begin(), [&](char a, char b) { return lower(a) == lower(b); })) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}

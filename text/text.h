@@ -1,0 +1,62 @@
+// The text layer: the few things every reader, writer and command needs about bytes and
+// words, each written once.
+//
+//   read_bounded    a whole file, or standard input, read up to a limit;
+//   escape_bytes    bytes as one printable line, for messages;
+//   parse_decimal   a decimal integer in a range;
+//   find_name       an enum's value from its name, case-blind.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Reads a file ("-" is standard input) into `bytes`, at most limit + 1 bytes, so that a
+// caller can tell one that just fits from one that is too large without reading an endless
+// source (a device, a FIFO) to its end. A folder is refused by the read itself (EISDIR).
+// Returns 0, or the errno of the open or read that failed (`bytes` then holds what was read
+// before it).
+int read_bounded(const std::string& path, std::size_t limit, std::string& bytes);
+
+// Bytes as they can be shown on a terminal in one line: printable ASCII as it is, the
+// backslash doubled, everything else as \r, \t or \xhh; cut after `limit` input bytes with
+// "...".
+std::string escape_bytes(std::string_view bytes, std::size_t limit = 40);
+
+// How strict parse_decimal is about the form of the number.
+enum class decimal_form {
+    as_written,  // as a program writes it: no leading zero ("-0" neither)
+    as_typed,    // as a person may type it: leading zeros allowed
+};
+
+// A decimal integer: an optional '-', then digits only (no blanks, no '+'), within
+// [lo, hi]. False for anything else, an overflow included.
+bool parse_decimal(std::string_view text, std::int64_t lo, std::int64_t hi, std::int64_t& out,
+                   decimal_form form = decimal_form::as_written);
+
+// The index of `text` in `names`, compared case-blind (ASCII), or -1. The names of an
+// enum's values in value order make this its name-to-value reader.
+int find_name(std::string_view text, std::span<const char* const> names);
+
+// The names of an enum whose values run from 0 to N - 1, in value order: one table gives
+// both directions, so that a name is written and read back the same way everywhere.
+template <typename E, std::size_t N>
+struct enum_names {
+    const char* names[N];
+
+    // The value's name; "?" for a value past the table.
+    const char* name(E value) const {
+        const auto i = static_cast<std::size_t>(value);
+        return i < N ? names[i] : "?";
+    }
+
+    // The value named by `text`, case-blind; false for any other text.
+    bool parse(std::string_view text, E& out) const {
+        const int i = find_name(text, names);
+        if (i < 0) return false;
+        out = static_cast<E>(i);
+        return true;
+    }
+};
