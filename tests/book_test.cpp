@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "puzzle/book_pdf.h"
+#include "render/book_pdf.h"
 #include "puzzle/puzzle_checks.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/rating.h"

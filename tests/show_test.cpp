@@ -7,7 +7,7 @@
 
 #include "result_file_fixture.h"
 #include "tools/commands.h"
-#include "puzzle/puzzle_render.h"
+#include "render/puzzle_render.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/book_pdf.h"
+#include "render/book_pdf.h"
 #include "puzzle/puzzle_checks.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/rating.h"

@@ -11,7 +11,7 @@
 #include "search/replace_file.h"
 #include "search/result_file.h"
 #include "puzzle/puzzle_checks.h"
-#include "puzzle/puzzle_render.h"
+#include "render/puzzle_render.h"
 #include "puzzle/rating.h"
 #include "puzzle/result_reader.h"
 #include "puzzle/solution_counter.h"

@@ -1,4 +1,4 @@
-#include "puzzle/book_pdf.h"
+#include "render/book_pdf.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

@@ -1,4 +1,4 @@
-#include "puzzle/puzzle_render.h"
+#include "render/puzzle_render.h"
 
 #include <cstdio>
 
