@@ -39,8 +39,8 @@ TEST(ExitStatus, EveryCommandUsesTheSameThreeStatuses) {
     ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
     // A result file whose clue digit disagrees with its solution: well formed, a check fails.
     write_file(dir / "disagrees.csv", good_with_line(3, "1,"));
-    // A part of a one-stream run from the first seed 106, whose stream 0 is solved early.
-    const child_result part = run_program(CLUE20_TOOL_PATH, {"generate", "--count", "1", "--first-seed", "106",
+    // A part of a one-stream run from the first seed 9241, whose stream 0 is solved at its attempt 94.
+    const child_result part = run_program(CLUE20_TOOL_PATH, {"generate", "--count", "1", "--first-seed", "9241",
                                                              "--threads", "1", "--quiet", "--out", dir / "part.csv"});
     ASSERT_EQ(part.status, 0) << part.err;
 
@@ -88,7 +88,7 @@ TEST(ExitStatus, EveryCommandUsesTheSameThreeStatuses) {
         {"solve, stdout full", {"solve", "@p.txt"}, stdout_to::full, 2, "cannot write"},
         {"trace, stdout full", {"trace", "--seed", "1", "--worker", "0", "--attempts", "2"}, stdout_to::full, 2,
          "cannot write"},
-        {"replay, stdout full", {"replay", "--seed", "106", "--worker", "0", "--out", "-"}, stdout_to::full, 2,
+        {"replay, stdout full", {"replay", "--seed", "9241", "--worker", "0", "--out", "-"}, stdout_to::full, 2,
          ""},
         {"bench, stdout full", {"bench", "--seed", "1", "--worker", "0", "--attempts", "2"}, stdout_to::full, 2,
          "cannot write"},
