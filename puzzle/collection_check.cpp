@@ -28,10 +28,8 @@ bool check_collection_record(const collection_record& record, std::string& reaso
             return false;
         }
     }
-    digit_grid givens = {};
-    for (int i = 0; i < 81; ++i) givens[i / 9][i % 9] = record.puzzle[i];
-    digit_grid found;
-    const int n = count_solutions(givens, 2, &found);
+    cell_grid found;
+    const int n = count_solutions(record.puzzle, 2, &found);
     if (n == 0) {
         reason = "the clues admit no solution";
         return false;
@@ -41,7 +39,7 @@ bool check_collection_record(const collection_record& record, std::string& reaso
         return false;
     }
     for (int i = 0; i < 81; ++i) {
-        if (found[i / 9][i % 9] != record.solution[i]) {
+        if (found[i] != record.solution[i]) {
             reason = "the solution is not the clues' only solution: it differs at " + cell_name(i);
             return false;
         }

@@ -6,6 +6,7 @@
 // r1c1 (row and column from 1); files keep their own numbering.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,3 +21,18 @@ inline std::string cell_name(int row, int col) { return cell_name(row * 9 + col)
 
 // The 81-character line: '.' for an empty cell, the digit otherwise.
 std::string puzzle_text(const std::uint8_t (&cells)[cell_count]);
+
+// The puzzle value: what every reader gives, and what the checks, the rating, the renderers
+// and the commands take. The givens are the clue set; the layout kind and the solution are
+// there when the input carries them, and a collection's stream fields when it is one.
+// Fields an input does not carry keep their "unknown" values.
+struct puzzle_entry {
+    std::size_t line = 0;               // 1-based line where the puzzle starts in its input
+    std::uint8_t givens[81] = {};       // row by row, 0 = empty
+    bool has_solution = false;
+    std::uint8_t solution[81] = {};     // row by row, when has_solution
+    int layout_kind = -1;               // 0..3, or -1 when the input does not say
+    std::int64_t stream = -1;           // collection stream index, or -1
+    std::int64_t seed = 0;              // collection stream seed (when stream >= 0)
+    std::int64_t attempts = 0;          // collection attempt number (when stream >= 0)
+};

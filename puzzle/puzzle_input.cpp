@@ -165,6 +165,19 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     return number(f.has_attempts, f.attempts, "attempts", 0, big, entry.attempts);
 }
 
+// The puzzle of a record on line `line`, kept when its fields are good, else a bad line.
+void add_record(const record_fields& f, const std::string& source, std::size_t line, std::vector<puzzle_entry>& out,
+                input_error& error) {
+    puzzle_entry entry;
+    entry.line = line;
+    std::string reason;
+    if (fill_entry(f, entry, reason)) {
+        out.push_back(entry);
+    } else {
+        bad_line(error, source, line, reason);
+    }
+}
+
 // Which record field a column or key name stands for, or nullptr for one that is not read.
 std::string_view* field_named(record_fields& f, std::string_view name, bool*& present) {
     struct named {
@@ -201,13 +214,7 @@ bool read_result_file(std::string_view bytes, const std::string& source,
         if (e.line != 0 && reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
         return fail(error, source, e.line, reason);
     }
-    puzzle_entry entry;
-    entry.line = 1;
-    for (const clue& k : p.clues) entry.givens[k.row * 9 + k.col] = k.digit;
-    std::memcpy(entry.solution, p.solution, sizeof entry.solution);
-    entry.has_solution = true;
-    entry.layout_kind = p.layout_kind;
-    out.push_back(entry);
+    out.push_back(puzzle_of(p));
     return true;
 }
 
@@ -291,14 +298,7 @@ bool read_csv(const std::vector<text_line>& lines, const std::string& source,
                 *present = true;
             }
         }
-        puzzle_entry entry;
-        entry.line = l.number;
-        std::string reason;
-        if (!fill_entry(f, entry, reason)) {
-            bad_line(error, source, l.number, reason);
-            continue;
-        }
-        out.push_back(entry);
+        add_record(f, source, l.number, out, error);
     }
     if (header_line == 0) return fail(error, source, 0, "no csv header row");
     return error.message.empty();
@@ -450,14 +450,7 @@ bool read_jsonl(const std::vector<text_line>& lines, const std::string& source,
             bad_line(error, source, l.number, quoted(l.content) + ": " + why);
             continue;
         }
-        puzzle_entry entry;
-        entry.line = l.number;
-        std::string reason;
-        if (!fill_entry(f, entry, reason)) {
-            bad_line(error, source, l.number, reason);
-            continue;
-        }
-        out.push_back(entry);
+        add_record(f, source, l.number, out, error);
     }
     return error.message.empty();
 }
@@ -495,10 +488,6 @@ bool detect_format(const std::vector<text_line>& lines, const std::string& sourc
     }
     return fail(error, source, 0, "no puzzle in it (empty, or only blank and '#' lines)");
 }
-
-}  // namespace
-
-namespace {
 
 constexpr enum_names<input_format, 5> input_format_names{{"detect", "result", "csv", "jsonl", "lines"}};
 

@@ -16,22 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "puzzle/puzzle.h"
+
 // Nothing is read past this many bytes of one input.
 inline constexpr std::size_t puzzle_input_max_bytes = 64u * 1024u * 1024u;
 
 enum class input_format : std::uint8_t { detect, result, csv, jsonl, lines };
 
-// One puzzle as read. Fields a format does not carry keep their "unknown" values.
-struct puzzle_entry {
-    std::size_t line = 0;               // 1-based line where the puzzle starts in its input
-    std::uint8_t givens[81] = {};       // row by row, 0 = empty
-    bool has_solution = false;
-    std::uint8_t solution[81] = {};     // row by row, when has_solution
-    int layout_kind = -1;               // 0..3, or -1 when the input does not say
-    std::int64_t stream = -1;           // collection stream index, or -1
-    std::int64_t seed = 0;              // collection stream seed (when stream >= 0)
-    std::int64_t attempts = 0;          // collection attempt number (when stream >= 0)
-};
 
 // What was wrong with an input, each fault as one line for people: "FILE:LINE: reason" with
 // the offending bytes escaped; LINE is left out when the fault is not about one line.

@@ -204,10 +204,6 @@ private:
     }
 };
 
-}  // namespace
-
-namespace {
-
 constexpr enum_names<rating_level, 5> rating_names{{"singles", "pairs", "triples", "x-wing", "beyond"}};
 
 }  // namespace

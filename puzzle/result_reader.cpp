@@ -152,3 +152,13 @@ bool load_input_bytes(const std::string& path, std::size_t limit, std::string& b
     return load_bytes(path, limit, std::to_string(limit / 1024 / 1024) + " MiB, more than is read", bytes,
                       error);
 }
+
+puzzle_entry puzzle_of(const result_puzzle& p) {
+    puzzle_entry entry;
+    entry.line = 1;
+    for (const clue& k : p.clues) entry.givens[k.row * 9 + k.col] = k.digit;
+    std::memcpy(entry.solution, p.solution, sizeof entry.solution);
+    entry.has_solution = true;
+    entry.layout_kind = p.layout_kind;
+    return entry;
+}

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "candidates/clue_digits.h"
+#include "puzzle/puzzle.h"
 
 inline constexpr std::size_t result_clue_count = 20;
 inline constexpr std::size_t result_line_count = 3 * result_clue_count + 2 + 81;  // 143
@@ -52,6 +53,10 @@ bool check_result_ranges(const result_values& values, result_puzzle& out, read_e
 
 // Both of the above.
 bool read_result(std::string_view bytes, result_puzzle& out, read_error& error);
+
+// The result file's puzzle as the puzzle value: the clues as givens, the layout kind and the
+// solution, line 1.
+puzzle_entry puzzle_of(const result_puzzle& p);
 
 // Reads at most result_file_max_bytes of a file ("-" is standard input) into `bytes`.
 // Fails with a one-line reason for a file that cannot be read or is too large.

@@ -168,3 +168,11 @@ int count_solutions(const digit_grid& givens, int limit, digit_grid* first, digi
     if (nodes != nullptr) *nodes = k.nodes;
     return k.found;
 }
+
+int count_solutions(const cell_grid& givens, int limit, cell_grid* first) {
+    digit_grid rows, found;
+    std::memcpy(rows, givens, sizeof rows);
+    const int n = count_solutions(rows, limit, first != nullptr ? &found : nullptr);
+    if (first != nullptr && n > 0) std::memcpy(*first, found, sizeof found);
+    return n;
+}

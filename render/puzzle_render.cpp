@@ -51,15 +51,6 @@ std::string number(double v) {
     return buf;
 }
 
-// The result file's puzzle as givens and solution, row by row.
-struct flat_puzzle {
-    std::uint8_t givens[81] = {};
-    std::uint8_t solution[81] = {};
-    explicit flat_puzzle(const result_puzzle& p) {
-        for (const clue& k : p.clues) givens[k.row * 9 + k.col] = k.digit;
-        for (int i = 0; i < 81; ++i) solution[i] = p.solution[i / 9][i % 9];
-    }
-};
 
 }  // namespace
 
@@ -137,16 +128,16 @@ std::string render_svg(const std::string& head, const std::uint8_t (&givens)[81]
 }
 
 std::string render_text(const result_puzzle& p) {
-    const flat_puzzle f(p);
+    const puzzle_entry f = puzzle_of(p);
     return render_text(header(p) + ", rating " + rating_name(rate_puzzle(f.givens).level), f.givens, f.solution);
 }
 
 std::string render_line(const result_puzzle& p) {
-    const flat_puzzle f(p);
+    const puzzle_entry f = puzzle_of(p);
     return render_line(f.givens, f.solution);
 }
 
 std::string render_svg(const result_puzzle& p, bool with_solution) {
-    const flat_puzzle f(p);
+    const puzzle_entry f = puzzle_of(p);
     return render_svg(header(p), f.givens, f.solution, with_solution);
 }

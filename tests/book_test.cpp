@@ -43,10 +43,6 @@ struct poppler {
     bool present() const { return !info.empty() && !text.empty() && !render.empty(); }
 };
 
-child_result tool(const std::vector<std::string>& args, const std::function<void()>& setup = {}) {
-    return run_program(CLUE20_TOOL_PATH, args, setup);
-}
-
 std::string without_blanks(const std::string& s) {
     std::string out;
     for (const char ch : s) {
@@ -156,7 +152,7 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
         const std::string pdf = dir / "book.pdf";
         std::vector<std::string> args = {"book", inputs[0], inputs[1], "--out", pdf};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const child_result made = tool(args);
+        const child_result made = run_tool(args);
         ASSERT_EQ(made.status, 0) << made.err;
 
         const std::vector<std::string> want = expected_pages(puzzles, c.layout);
@@ -186,7 +182,7 @@ TEST(Book, ReadsStandardInputAndReplacesAnOlderBook) {
     scratch_folder dir;
     write_file(dir / "book.pdf", "an older book");
     const std::string input = data + "/book.txt";
-    const child_result run = tool({"book", "-", "--out", dir / "book.pdf", "--per-page", "4"}, [&] {
+    const child_result run = run_tool({"book", "-", "--out", dir / "book.pdf", "--per-page", "4"}, [&] {
         const int fd = ::open(input.c_str(), O_RDONLY);
         ::dup2(fd, 0);
     });
@@ -232,7 +228,7 @@ TEST(Book, BadInputWritesNothing) {
         write_file(dir / "in.txt", c.input);
         write_file(dir / "book.pdf", "an older book");
         const auto before = snapshot(dir.path());
-        const child_result run = tool({"book", dir / "in.txt", "--out", dir / "book.pdf"});
+        const child_result run = run_tool({"book", dir / "in.txt", "--out", dir / "book.pdf"});
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(split_lines(run.err).size(), 1u) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -244,10 +240,10 @@ TEST(Book, RefusesToOverwriteItsInputOrWriteWhereItCannot) {
     scratch_folder dir;
     write_file(dir / "in.txt", read_file(data + "/book.txt"));
     const auto before = snapshot(dir.path());
-    const child_result onto_input = tool({"book", data + "/good.csv", dir / "in.txt", "--out", dir / "in.txt"});
+    const child_result onto_input = run_tool({"book", data + "/good.csv", dir / "in.txt", "--out", dir / "in.txt"});
     EXPECT_EQ(onto_input.status, 2);
     EXPECT_NE(onto_input.err.find("would overwrite the input"), std::string::npos) << onto_input.err;
-    const child_result no_folder = tool({"book", dir / "in.txt", "--out", dir / "no/book.pdf"});
+    const child_result no_folder = run_tool({"book", dir / "in.txt", "--out", dir / "no/book.pdf"});
     EXPECT_EQ(no_folder.status, 2);
     EXPECT_NE(no_folder.err.find("cannot write"), std::string::npos) << no_folder.err;
     EXPECT_EQ(snapshot(dir.path()), before);
@@ -262,11 +258,11 @@ TEST(Book, RejectsBadCommandLines) {
         {{"book", in, "--out", "b.pdf", "--per-page", "3"}, "--per-page must be 1, 2, 4 or 6, not '3'"},
         {{"book", in, "--out", "b.pdf", "--per-page", "12"}, "--per-page must be an integer from 1 to 6"},
         {{"book", in, "--out", "b.pdf", "--paper", "a5"}, "--paper must be a4 or letter, not 'a5'"},
-        {{"book", in, "--out", "b.pdf", "--format", "pdf"}, "--format must be result, csv, jsonl or lines"},
+        {{"book", in, "--out", "b.pdf", "--input-format", "pdf"}, "--input-format must be result, csv, jsonl or lines"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
-        const child_result run = tool(args);
+        const child_result run = run_tool(args);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     }

@@ -24,5 +24,13 @@ child_result run_in_child(const std::function<void()>& setup, const std::functio
 child_result run_program(const std::string& path, const std::vector<std::string>& args,
                          const std::function<void()>& setup = {}, const std::string& input = "");
 
+#ifdef CLUE20_TOOL_PATH
+// clue20-tool run as it is installed, as above. Every test program is built with the path.
+inline child_result run_tool(const std::vector<std::string>& args, const std::function<void()>& setup = {},
+                             const std::string& input = "") {
+    return run_program(CLUE20_TOOL_PATH, args, setup, input);
+}
+#endif
+
 // The lines of `text`, split at '\n' (a last line without line end counts as a line).
 std::vector<std::string> split_lines(const std::string& text);

@@ -55,7 +55,14 @@ TEST(OptionTable, HelpStatesRangesAndDefaultsFromTheTable) {
               "  --out FILE             where to (default a.csv)\n"
               "  --limit K              stop after K (at least 1, default no limit)\n"
               "  --quiet                say less\n"
-              "  --name NAME            a name\n");
+              "  --name NAME            a name\n"
+              "\n"
+              "Exit status:\n"
+              "  0  done, and all is well\n"
+              "  1  done, and a puzzle failed: no solution or several, a check that fails,\n"
+              "     a replay that ran out of attempts\n"
+              "  2  trouble: a wrong command line, an input that cannot be read or is\n"
+              "     malformed (also a single bad line), an output that cannot be written\n");
 }
 
 TEST(OptionTable, ValuesAndDefaultsComeFromTheTable) {

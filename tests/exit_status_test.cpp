@@ -40,7 +40,7 @@ TEST(ExitStatus, EveryCommandUsesTheSameThreeStatuses) {
     // A result file whose clue digit disagrees with its solution: well formed, a check fails.
     write_file(dir / "disagrees.csv", good_with_line(3, "1,"));
     // A part of a one-stream run from the first seed 9241, whose stream 0 is solved at its attempt 94.
-    const child_result part = run_program(CLUE20_TOOL_PATH, {"generate", "--count", "1", "--first-seed", "9241",
+    const child_result part = run_tool({"generate", "--count", "1", "--first-seed", "9241",
                                                              "--threads", "1", "--quiet", "--out", dir / "part.csv"});
     ASSERT_EQ(part.status, 0) << part.err;
 
@@ -51,6 +51,7 @@ TEST(ExitStatus, EveryCommandUsesTheSameThreeStatuses) {
         {"solve", {"solve", "@p.txt"}, stdout_to::pipe, 0, ""},
         {"book", {"book", "@p.txt", "--out", "@book.pdf"}, stdout_to::pipe, 0, ""},
         {"trace", {"trace", "--seed", "1", "--worker", "0", "--attempts", "2"}, stdout_to::pipe, 0, ""},
+        {"replay", {"replay", "--seed", "9241", "--worker", "0", "--out", "@r.csv"}, stdout_to::pipe, 0, ""},
         {"bench", {"bench", "--seed", "1", "--worker", "0", "--attempts", "2"}, stdout_to::pipe, 0, ""},
         {"merge", {"merge", "@merged.csv", "@part.csv"}, stdout_to::pipe, 0, ""},
         // 1: done, and a puzzle failed.
@@ -101,7 +102,7 @@ TEST(ExitStatus, EveryCommandUsesTheSameThreeStatuses) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> args;
         for (const std::string& a : c.args) args.push_back(a[0] == '@' ? dir / a.substr(1) : a);
-        const child_result r = run_program(CLUE20_TOOL_PATH, args, [&] {
+        const child_result r = run_tool(args, [&] {
             if (c.out != stdout_to::full) return;
             const int fd = ::open("/dev/full", O_WRONLY);
             ::dup2(fd, STDOUT_FILENO);

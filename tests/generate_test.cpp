@@ -196,9 +196,12 @@ TEST(Merge, ShardsMergeIntoTheOneMachineFile) {
     const std::vector<std::string> run = {"--count", "1", "--first-seed", "1668", "--quiet", "--threads", "1"};
     ASSERT_EQ(generate(run, {"--out", dir / "whole.csv"}).status, 0);
     std::vector<std::string> merge = {"merge", "--count", "1", dir / "merged.csv"};
+    // Shards 1 and 2 hold no stream: in csv a part is then its header row (an empty jsonl
+    // file would be refused as an empty part).
     for (const char* shard : {"0/3", "1/3", "2/3"}) {
-        const std::string part = dir / (std::string("part-") + shard[0] + ".jsonl");
-        ASSERT_EQ(generate(run, {"--shard", shard, "--format", "jsonl", "--out", part}).status, 0);
+        const char* format = shard[0] == '0' ? "jsonl" : "csv";
+        const std::string part = dir / (std::string("part-") + shard[0] + "." + format);
+        ASSERT_EQ(generate(run, {"--shard", shard, "--format", format, "--out", part}).status, 0);
         merge.push_back(part);
     }
     merge.insert(merge.begin() + 3, {"--format", "csv"});
@@ -225,23 +228,26 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
     std::string other_run = row_1;
     other_run.replace(0, 7, "1,1669,");
     write_file(dir / "other.csv", head + other_run);
+    // A record that fails its checks is a failed puzzle (1); parts that do not make one
+    // run, or cannot be read, are trouble (2).
     const struct {
         std::vector<std::string> args;
         std::string error;
+        int status;
     } cases[] = {
-        {{dir / "a.csv", dir / "a.csv"}, "stream 0 appears twice: " + dir / "a.csv:2 and " + dir / "a.csv:2"},
-        {{"--count", "3", dir / "a.csv", dir / "b.csv"}, "stream 2 is missing: 1 of the 3 streams are in no part"},
-        {{dir / "b.csv"}, "stream 0 is missing: 1 of the 2 streams are in no part"},
-        {{dir / "a.csv", dir / "broken.csv"}, dir / "broken.csv:2: stream 1: the puzzle has 21 clues, not 20"},
-        {{dir / "a.csv", dir / "other.csv"}, dir / "other.csv:2: stream 1 has seed 1669, which makes the first seed 1668"},
-        {{dir / "a.csv", dir / "nowhere.csv"}, "cannot read " + dir / "nowhere.csv"},
+        {{dir / "a.csv", dir / "a.csv"}, "stream 0 appears twice: " + dir / "a.csv:2 and " + dir / "a.csv:2", 2},
+        {{"--count", "3", dir / "a.csv", dir / "b.csv"}, "stream 2 is missing: 1 of the 3 streams are in no part", 2},
+        {{dir / "b.csv"}, "stream 0 is missing: 1 of the 2 streams are in no part", 2},
+        {{dir / "a.csv", dir / "broken.csv"}, dir / "broken.csv:2: stream 1: the puzzle has 21 clues, not 20", 1},
+        {{dir / "a.csv", dir / "other.csv"}, dir / "other.csv:2: stream 1 has seed 1669, which makes the first seed 1668", 2},
+        {{dir / "a.csv", dir / "nowhere.csv"}, "cannot read the part " + dir / "nowhere.csv", 2},
     };
     write_file(dir / "m.csv", "merged before\n");
     for (const auto& c : cases) {
         std::vector<std::string> args = {"merge", dir / "m.csv"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const child_result run = tool(args);
-        EXPECT_EQ(run.status, 1) << c.error;
+        EXPECT_EQ(run.status, c.status) << c.error;
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
         EXPECT_EQ(read_file(dir / "m.csv"), "merged before\n");
     }

@@ -92,7 +92,7 @@ const std::vector<hostile_case> hostile_cases = {
     {{"check", "/"}, "cannot read '/': Is a directory"},
     {{"check", "/dev/zero"}, "is larger than 64 MiB"},
     {{"book", "/dev/zero", "--out", "/dev/null"}, "larger than 64 MiB"},
-    {{"check", "--format", "xml"}, "--format must be result, csv, jsonl or lines, not 'xml'"},
+    {{"check", "--input-format", "xml"}, "--input-format must be result, csv, jsonl or lines, not 'xml'"},
     {{"show", "--line=1"}, "option --line takes no value"},
     {{"show", "--svg"}, "option --svg needs a value"},
 };

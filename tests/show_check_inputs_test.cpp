@@ -19,8 +19,9 @@ namespace {
 
 const std::string data = CLUE20_TEST_DATA;
 
+// The tool with standard input read from a file, or left as the test kit gives it.
 child_result tool(const std::vector<std::string>& args, const std::string& stdin_path = "") {
-    return run_program(CLUE20_TOOL_PATH, args, [&] {
+    return run_tool(args, [&] {
         if (stdin_path.empty()) return;
         const int fd = ::open(stdin_path.c_str(), O_RDONLY);
         ::dup2(fd, 0);

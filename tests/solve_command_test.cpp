@@ -18,10 +18,12 @@ namespace {
 // The golden result file's puzzle and solution; it needs naked pairs.
 const std::string puzzle = "9.3....1.1....2.9....6......4....8.6.........3.7....2......1....6.8....9.7....5.4";
 const std::string solution = "923754618156382497784619253542193876698275341317468925839541762465827139271936584";
-const std::string steps = " hidden_singles=58 naked_singles=3 naked_pairs=2 naked_triples=0 x_wing=0";
+const std::string steps =
+    " hidden_single_steps=58 naked_single_steps=3 naked_pair_steps=2 naked_triple_steps=0 x_wing_steps=0";
 const std::string empty_grid(81, '.');
 const std::string clash = "11" + std::string(79, '.');
-const std::string no_steps = " hidden_singles=0 naked_singles=0 naked_pairs=0 naked_triples=0 x_wing=0";
+const std::string no_steps =
+    " hidden_single_steps=0 naked_single_steps=0 naked_pair_steps=0 naked_triple_steps=0 x_wing_steps=0";
 
 struct solve_case {
     const char* what;
@@ -35,7 +37,8 @@ struct solve_case {
 
 TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndRating) {
     const std::string csv_header =
-        "source,line,puzzle,result,rating,hidden_singles,naked_singles,naked_pairs,naked_triples,x_wing\n";
+        "source,line,puzzle,result,rating,hidden_single_steps,naked_single_steps,naked_pair_steps,naked_triple_steps,"
+        "x_wing_steps\n";
     const solve_case cases[] = {
         {"one puzzle line", {{"p.txt", puzzle + "\n"}}, {"@p.txt"}, "", 0,
          "@/p.txt:1 " + solution + " pairs" + steps + "\n", ""},
@@ -54,14 +57,14 @@ TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndRating) {
          "", 0, csv_header + "\"@/a,\"\"b\"\".txt\",1," + puzzle + "," + solution + ",pairs,58,3,2,0,0\n", ""},
         {"standard input, jsonl", {}, {"--format", "jsonl"}, puzzle + "\n", 0,
          "{\"source\":\"-\",\"line\":1,\"puzzle\":\"" + puzzle + "\",\"result\":\"" + solution +
-             "\",\"rating\":\"pairs\",\"hidden_singles\":58,\"naked_singles\":3,\"naked_pairs\":2,"
-             "\"naked_triples\":0,\"x_wing\":0}\n",
+             "\",\"rating\":\"pairs\",\"hidden_single_steps\":58,\"naked_single_steps\":3,\"naked_pair_steps\":2,"
+             "\"naked_triple_steps\":0,\"x_wing_steps\":0}\n",
          ""},
         {"a name with a quote and a line end, jsonl", {{"q\"\n.txt", clash + "\n"}}, {"--format", "jsonl", "@q\"\n.txt"},
          "", 1,
          "{\"source\":\"@/q\\\"\\u000a.txt\",\"line\":1,\"puzzle\":\"" + clash +
-             "\",\"result\":\"no solution\",\"rating\":\"beyond\",\"hidden_singles\":0,\"naked_singles\":0,"
-             "\"naked_pairs\":0,\"naked_triples\":0,\"x_wing\":0}\n",
+             "\",\"result\":\"no solution\",\"rating\":\"beyond\",\"hidden_single_steps\":0,\"naked_single_steps\":0,"
+             "\"naked_pair_steps\":0,\"naked_triple_steps\":0,\"x_wing_steps\":0}\n",
          ""},
         {"empty collection", {{"c.csv", "stream,puzzle\n"}}, {"@c.csv"}, "", 0, "", ""},
         {"a missing file among good ones", {{"p.txt", puzzle + "\n"}}, {"@missing.txt", "@p.txt"}, "", 2,

@@ -11,9 +11,6 @@
 
 namespace {
 
-child_result tool(const std::vector<std::string>& args) {
-    return run_program(CLUE20_TOOL_PATH, args);
-}
 
 }  // namespace
 
@@ -45,7 +42,7 @@ TEST(ToolCli, ArgumentErrorsGiveOneLineAndStatusTwo) {
         std::string shown;
         for (const std::string& a : k.args) shown += " '" + a + "'";
         SCOPED_TRACE(shown);
-        const child_result run = tool(k.args);
+        const child_result run = run_tool(k.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         ASSERT_FALSE(run.err.empty());
@@ -57,17 +54,17 @@ TEST(ToolCli, ArgumentErrorsGiveOneLineAndStatusTwo) {
 TEST(ToolCli, HelpGoesToStandardOutput) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"trace", "--help"}, {"replay", "--help"}}) {
-        const child_result run = tool(args);
+        const child_result run = run_tool(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("Usage: clue20-tool", 0), 0u) << run.out;
     }
     // Ranges and defaults as the option tables hold them.
-    const std::string trace_help = tool({"trace", "--help"}).out;
+    const std::string trace_help = run_tool({"trace", "--help"}).out;
     EXPECT_NE(trace_help.find("  --worker W             worker index (0 to 35, required)\n"), std::string::npos)
         << trace_help;
     EXPECT_NE(trace_help.find("(at least 1, default 1000)\n"), std::string::npos) << trace_help;
-    const std::string replay_help = tool({"replay", "--help"}).out;
+    const std::string replay_help = run_tool({"replay", "--help"}).out;
     EXPECT_NE(replay_help.find("  --out FILE             result file to write, '-' for standard output (default a.csv)\n"), std::string::npos)
         << replay_help;
     EXPECT_NE(replay_help.find("give up after K attempts (at least 1, default no limit)\n"), std::string::npos)
@@ -76,21 +73,21 @@ TEST(ToolCli, HelpGoesToStandardOutput) {
 
 TEST(ToolCli, ReplayGivesUpAfterItsAttemptLimit) {
     scratch_folder dir;
-    const child_result run = tool({"replay", "--seed", "9241", "--worker", "0",
+    const child_result run = run_tool({"replay", "--seed", "9241", "--worker", "0",
                                           "--max-attempts", "93", "--out",
                                           dir / "a.csv"});
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("93"), std::string::npos) << run.err;
     EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST(ToolCli, ReplayThatCannotWriteItsFileFailsWithStatusOne) {
+TEST(ToolCli, ReplayThatCannotWriteItsFileFailsWithStatusTwo) {
     scratch_folder dir;
     std::filesystem::create_directory(dir / "a.csv");
     const std::string out = dir / "a.csv";
     const child_result run =
-        tool({"replay", "--seed", "9241", "--worker", "0", "--max-attempts", "200", "--out", out});
-    EXPECT_EQ(run.status, 1);
+        run_tool({"replay", "--seed", "9241", "--worker", "0", "--max-attempts", "200", "--out", out});
+    EXPECT_EQ(run.status, 2);
     const std::vector<std::string> lines = split_lines(run.err);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find(out), std::string::npos) << run.err;
@@ -98,7 +95,7 @@ TEST(ToolCli, ReplayThatCannotWriteItsFileFailsWithStatusOne) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "a.csv"));
 
     // With the limit one higher, the same replay succeeds.
-    const child_result ok = tool({"replay", "--seed", "9241", "--worker", "0",
+    const child_result ok = run_tool({"replay", "--seed", "9241", "--worker", "0",
                                          "--max-attempts", "94", "--out",
                                          dir / "b.csv"});
     EXPECT_EQ(ok.status, 0) << ok.err;
@@ -109,10 +106,10 @@ TEST(ToolCli, ReplayThatCannotWriteItsFileFailsWithStatusOne) {
 TEST(ToolCli, ReplayedPuzzlePassesCheckAlsoFromStandardInput) {
     scratch_folder dir;
     const std::string file = dir / "a.csv";
-    const child_result replay = tool({"replay", "--seed", "9241", "--worker", "0", "--out", file});
+    const child_result replay = run_tool({"replay", "--seed", "9241", "--worker", "0", "--out", file});
     ASSERT_EQ(replay.status, 0) << replay.err;
 
-    const child_result by_name = tool({"check", file});
+    const child_result by_name = run_tool({"check", file});
     EXPECT_EQ(by_name.status, 0) << by_name.out;
     EXPECT_EQ(by_name.err, "");
     const std::vector<std::string> lines = split_lines(by_name.out);
@@ -137,17 +134,17 @@ TEST(ToolCli, ShowAndCheckReadStandardInput) {
         std::vector<std::string> by_name = command, piped = command;
         by_name.push_back(good);
         piped.push_back("-");
-        const child_result want = tool(by_name);
+        const child_result want = run_tool(by_name);
         const child_result got = run_program(CLUE20_TOOL_PATH, piped, {}, read_file(good));
         EXPECT_EQ(want.status, 0);
         EXPECT_EQ(got.status, 0);
         EXPECT_EQ(got.out, want.out);
         EXPECT_EQ(got.err, "");
     }
-    const child_result show_empty = tool({"show", "-"});
+    const child_result show_empty = run_tool({"show", "-"});
     EXPECT_EQ(show_empty.status, 2);
     EXPECT_EQ(show_empty.err, "clue20-tool show: standard input is not a result file: the file is empty\n");
-    const child_result check_empty = tool({"check", "-"});
+    const child_result check_empty = run_tool({"check", "-"});
     EXPECT_EQ(check_empty.status, 2);
     EXPECT_EQ(split_lines(check_empty.out).at(0), "format      FAIL: the file is empty");
 }

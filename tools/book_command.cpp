@@ -19,10 +19,10 @@
 const option_spec book_options[5] = {
     {.name = "--out", .value_name = "FILE", .help = "write the PDF to FILE", .required = true},
     {.name = "--paper", .value_name = "SIZE", .help = "a4 or letter", .default_text = "a4"},
-    {.name = "--per-page", .value_name = "N", .help = "puzzles a page: 1, 2, 4 or 6",
-     .range = integer_range{1, 6}, .default_value = 6},
+    {.name = "--per-page", .value_name = "N", .help = "puzzles a page",
+     .range = integer_range{1, 6}, .default_value = 6, .choices_text = "1, 2, 4 or 6"},
     {.name = "--title", .value_name = "TEXT", .help = "open the book with a title page that reads TEXT"},
-    {.name = "--format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
+    {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
      .default_text = "recognised from the content"},
 };
 
@@ -36,14 +36,12 @@ std::string where(const std::string& path, const puzzle_entry& e) {
 // The page entry of one puzzle read from `path`; false with a reason when the puzzle has not
 // exactly one solution or carries a solution other than that one.
 bool make_book_puzzle(const std::string& path, const puzzle_entry& e, book_puzzle& out, std::string& error) {
-    digit_grid givens, only;
-    std::memcpy(givens, e.givens, sizeof givens);
-    const int n = count_solutions(givens, 2, &only);
+    cell_grid solved;
+    const int n = count_solutions(e.givens, 2, &solved);
     if (n != 1) {
         error = where(path, e) + (n == 0 ? "the puzzle has no solution" : "the puzzle has more than one solution");
         return false;
     }
-    const std::uint8_t* solved = &only[0][0];
     if (e.has_solution) {
         for (int i = 0; i < 81; ++i) {
             if (e.solution[i] != solved[i]) {

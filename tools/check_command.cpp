@@ -11,7 +11,7 @@
 
 const option_spec check_options[2] = {
     {"--brief", nullptr, "print one summary line an input instead of every check"},
-    {.name = "--format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
+    {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
      .default_text = "recognised from the content"},
 };
 
@@ -116,20 +116,9 @@ int check_file(const std::string& path, std::FILE* out, std::FILE* err) { return
 
 int check_files(const std::vector<std::string>& paths, const check_request& request, std::FILE* out,
                 std::FILE* err) {
-    int status = 0;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        // Without --brief, several inputs are told apart by a header line each.
-        if (paths.size() > 1 && !request.brief) {
-            const std::string header = (i > 0 ? "\n# " : "# ") + shown_name(paths[i]) + "\n";
-            if (!write_all(header, out)) {
-                std::fprintf(err, "clue20-tool check: cannot write to standard output\n");
-                return 2;
-            }
-        }
-        const int one = check_file(paths[i], request, out, err);
-        if (one > status) status = one;
-    }
-    return status;
+    // Without --brief, several inputs are told apart by a header line each.
+    return for_each_input(paths, request.brief ? input_headers::none : input_headers::blank_between, "check", out,
+                          err, [&](const std::string& path) { return check_file(path, request, out, err); });
 }
 
 int run_check(const command_spec&, const parsed_args& args) {

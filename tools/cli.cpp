@@ -72,7 +72,9 @@ const option_spec& table_entry(const parsed_args& args, const std::string& optio
 
 std::string option_help(const option_spec& option) {
     std::string details;
-    if (option.range) {
+    if (option.choices_text != nullptr) {
+        details = option.choices_text;
+    } else if (option.range) {
         details = option.range->hi == INT64_MAX
                       ? "at least " + std::to_string(option.range->lo)
                       : std::to_string(option.range->lo) + " to " + std::to_string(option.range->hi);

@@ -34,6 +34,9 @@ struct option_spec {
     const char* default_text = nullptr;
     // Refused while parsing when it is missing.
     bool required = false;
+    // An integer option that takes only some values of its range: those values as --help
+    // shows them ("1, 2, 4 or 6"), in place of the range. The command refuses the others.
+    const char* choices_text = nullptr;
 };
 
 struct command_spec;

@@ -6,6 +6,24 @@ bool write_all(const std::string& text, std::FILE* out) {
     return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
 }
 
+int for_each_input(const std::vector<std::string>& paths, input_headers headers, const char* command,
+                   std::FILE* out, std::FILE* err, const std::function<int(const std::string&)>& one) {
+    int status = exit_ok;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (paths.size() > 1 && headers != input_headers::none) {
+            const bool blank = i > 0 && headers == input_headers::blank_between;
+            const std::string name = paths[i] == "-" ? "standard input" : paths[i];
+            if (!write_all((blank ? "\n# " : "# ") + name + "\n", out)) {
+                std::fprintf(err, "clue20-tool %s: cannot write to standard output\n", command);
+                return exit_trouble;
+            }
+        }
+        const int result = one(paths[i]);
+        if (result > status) status = result;
+    }
+    return status;
+}
+
 bool same_file(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&

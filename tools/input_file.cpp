@@ -37,9 +37,9 @@ bool load_input_file(const std::string& path, input_format format, input_file& o
 
 input_format format_option(const parsed_args& args) {
     input_format format = input_format::detect;
-    const auto it = args.values.find("--format");
+    const auto it = args.values.find("--input-format");
     if (it != args.values.end() && (!parse_input_format(it->second, format) || format == input_format::detect)) {
-        throw usage_error{"--format must be result, csv, jsonl or lines, not '" + it->second + "'"};
+        throw usage_error{"--input-format must be result, csv, jsonl or lines, not '" + it->second + "'"};
     }
     return format;
 }

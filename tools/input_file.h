@@ -26,6 +26,6 @@ bool looks_like_result_file(std::string_view bytes);
 // report. A result file's own faults are left to the caller.
 bool load_input_file(const std::string& path, input_format format, input_file& out, std::string& error);
 
-// The value of --format, input_format::detect when absent; throws usage_error for a name
+// The value of --input-format, input_format::detect when absent; throws usage_error for a name
 // that is no format.
 input_format format_option(const parsed_args& args);

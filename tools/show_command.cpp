@@ -20,7 +20,7 @@ const option_spec show_options[4] = {
     {"--line", nullptr, "print the puzzle and the solution as two 81-character lines ('.' = empty)"},
     {"--svg", "OUT", "write a printable A4 SVG of the puzzle to OUT instead ('-': standard output)"},
     {"--solution", nullptr, "with --svg: draw the solution, the clue digits in bold"},
-    {.name = "--format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
+    {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
      .default_text = "recognised from the content"},
 };
 
@@ -141,20 +141,9 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
 }
 
 int show_files(const std::vector<std::string>& paths, const show_request& request, std::FILE* out, std::FILE* err) {
-    int status = 0;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (paths.size() > 1) {
-            const std::string name = paths[i] == "-" ? "standard input" : paths[i];
-            const std::string header = (i > 0 && !request.line ? "\n# " : "# ") + name + "\n";
-            if (!write_all(header, out)) {
-                std::fprintf(err, "clue20-tool show: cannot write to standard output\n");
-                return exit_trouble;
-            }
-        }
-        const int one = show_file(paths[i], request, out, err);
-        if (one > status) status = one;
-    }
-    return status;
+    // Lines stay lines: no blank line between the inputs' pairs.
+    return for_each_input(paths, request.line ? input_headers::lines : input_headers::blank_between, "show", out, err,
+                          [&](const std::string& path) { return show_file(path, request, out, err); });
 }
 
 int run_show(const command_spec&, const parsed_args& args) {

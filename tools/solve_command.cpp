@@ -23,8 +23,10 @@ const option_spec solve_options[2] = {
 namespace {
 
 // Names of the rating steps in every output format, in the order of rating_step.
-const char* const step_names[rating_step_count] = {"hidden_singles", "naked_singles", "naked_pairs",
-                                                   "naked_triples", "x_wing"};
+// Steps of the rating, named apart from a collection's columns hidden_singles, naked_pairs and
+// the like, which count what the search's own check placed and ruled out, in pass order.
+const char* const step_names[rating_step_count] = {"hidden_single_steps", "naked_single_steps", "naked_pair_steps",
+                                                   "naked_triple_steps", "x_wing_steps"};
 
 struct solved_puzzle {
     int solutions;        // 0, 1 or 2 (two or more)
@@ -33,15 +35,14 @@ struct solved_puzzle {
 };
 
 solved_puzzle solve_one(const puzzle_entry& p) {
-    digit_grid g, first;
-    for (int i = 0; i < 81; ++i) g[i / 9][i % 9] = p.givens[i];
-    solved_puzzle s{count_solutions(g, 2, &first), "", rate_puzzle(p.givens)};
+    cell_grid first;
+    solved_puzzle s{count_solutions(p.givens, 2, &first), "", rate_puzzle(p.givens)};
     if (s.solutions == 0) {
         s.result = "no solution";
     } else if (s.solutions > 1) {
         s.result = "several solutions";
     } else {
-        for (int i = 0; i < 81; ++i) s.result += static_cast<char>('0' + first[i / 9][i % 9]);
+        s.result = puzzle_text(first);
     }
     return s;
 }
