@@ -6,6 +6,7 @@
 #include "text/text.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/rating.h"
+#include "puzzle/units.h"
 #include "puzzle/solution_counter.h"
 
 namespace {
@@ -136,11 +137,7 @@ std::string first_bad_unit(const std::uint8_t (&g)[9][9]) {
     for (int kind = 0; kind < 3; ++kind) {
         for (int u = 0; u < 9; ++u) {
             int seen[10] = {};
-            for (int p = 0; p < 9; ++p) {
-                const int r = kind == 0 ? u : kind == 1 ? p : u / 3 * 3 + p / 3;
-                const int c = kind == 0 ? p : kind == 1 ? u : u % 3 * 3 + p % 3;
-                ++seen[g[r][c]];
-            }
+            for (const std::uint8_t cell : units.cell[kind * 9 + u]) ++seen[g[cell / 9][cell % 9]];
             int missing = 0, twice = 0;
             for (int d = 9; d >= 1; --d) {
                 if (seen[d] == 0) missing = d;

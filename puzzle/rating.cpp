@@ -1,5 +1,6 @@
 #include "puzzle/rating.h"
 
+#include "puzzle/units.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -10,22 +11,6 @@ namespace {
 using mask = std::uint16_t;  // bit d-1 set: digit d is still possible
 constexpr mask all_digits = 0x1ff;
 
-// The 27 units as cell indices (row * 9 + column): rows 0-8, columns 0-8, boxes 0-8, each
-// box's cells row by row.
-struct unit_table {
-    std::uint8_t cell[27][9];
-
-    constexpr unit_table() : cell{} {
-        for (int u = 0; u < 9; ++u) {
-            for (int p = 0; p < 9; ++p) {
-                cell[u][p] = static_cast<std::uint8_t>(u * 9 + p);
-                cell[9 + u][p] = static_cast<std::uint8_t>(p * 9 + u);
-                cell[18 + u][p] = static_cast<std::uint8_t>((u / 3 * 3 + p / 3) * 9 + u % 3 * 3 + p % 3);
-            }
-        }
-    }
-};
-constexpr unit_table units;
 
 bool peers(int a, int b) {
     const int ra = a / 9, ca = a % 9, rb = b / 9, cb = b % 9;

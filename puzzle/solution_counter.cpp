@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "puzzle/units.h"
+
 // The counter keeps, for every cell, the digits still possible there as a bit mask. Each
 // placement rules its digit out of the cell's 20 peers and notes the peers it leaves with
 // one digit; after every guess the singles that follow (those noted cells, then every digit
@@ -15,31 +17,6 @@ namespace {
 using mask = std::uint16_t;  // bit d-1 set: digit d still possible
 constexpr mask all_digits = 0x1ff;
 
-// peer[c]: the 20 cells that share a row, column or box with cell c (row * 9 + column).
-// unit[u]: the cells of rows 0-8, columns 0-8 and boxes 0-8.
-struct tables {
-    std::uint8_t peer[81][20];
-    std::uint8_t unit[27][9];
-
-    constexpr tables() : peer{}, unit{} {
-        for (int u = 0; u < 9; ++u) {
-            for (int p = 0; p < 9; ++p) {
-                unit[u][p] = static_cast<std::uint8_t>(u * 9 + p);
-                unit[9 + u][p] = static_cast<std::uint8_t>(p * 9 + u);
-                unit[18 + u][p] = static_cast<std::uint8_t>((u / 3 * 3 + p / 3) * 9 + u % 3 * 3 + p % 3);
-            }
-        }
-        for (int c = 0; c < 81; ++c) {
-            int n = 0;
-            for (int o = 0; o < 81; ++o) {
-                const int r1 = c / 9, c1 = c % 9, r2 = o / 9, c2 = o % 9;
-                const bool shared = r1 == r2 || c1 == c2 || (r1 / 3 == r2 / 3 && c1 / 3 == c2 / 3);
-                if (o != c && shared) peer[c][n++] = static_cast<std::uint8_t>(o);
-            }
-        }
-    }
-};
-constexpr tables table;
 
 mask bit(int d) { return static_cast<mask>(1u << (d - 1)); }
 
@@ -57,7 +34,7 @@ struct board {
         digit[c] = static_cast<std::uint8_t>(d);
         cand[c] = 0;
         --empty;
-        for (const std::uint8_t p : table.peer[c]) {
+        for (const std::uint8_t p : units.peer[c]) {
             if ((cand[p] & m) == 0) continue;
             cand[p] = static_cast<mask>(cand[p] & ~m);
             if (cand[p] == 0) return false;
@@ -80,7 +57,7 @@ struct board {
     // digit with no cell, or a cell that two digits need). Says in `placed` whether it
     // filled any.
     bool place_hidden_singles(bool& placed) {
-        for (const auto& u : table.unit) {
+        for (const auto& u : units.cell) {
             mask once = 0, twice = 0, filled = 0;
             for (const std::uint8_t c : u) {
                 twice = static_cast<mask>(twice | (once & cand[c]));

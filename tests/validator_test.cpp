@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "search/engine.h"
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
 #include "tests/slot_fixture.h"
@@ -42,6 +43,11 @@ TEST(Validator, AcceptsOnlyCompleteValidGrids) {
         worker_slot before;
         std::memcpy(&before, &slot[tw], sizeof before);
         EXPECT_EQ(validate_solution(tw), k.valid);
+        EXPECT_EQ(std::memcmp(&before, &slot[tw], plain_slot_bytes), 0);
+        // The same verdict on the grid as a value, which leaves every slot alone.
+        std::uint8_t cells[81];
+        for (int i = 0; i < 81; ++i) cells[i] = static_cast<std::uint8_t>(k.grid[static_cast<std::size_t>(i)] - '0');
+        EXPECT_EQ(valid_solution(cells), k.valid);
         EXPECT_EQ(std::memcmp(&before, &slot[tw], plain_slot_bytes), 0);
     }
 }

@@ -27,25 +27,28 @@ const command_spec commands[] = {
     {"show", "[FILE...]", "Show the puzzles of result files, collections or puzzle lines (default a.csv).\n"
                           "A drawn grid with the solution beside it, two 81-character lines, or a\n"
                           "printable SVG page. \"-\" reads standard input; several inputs each get a\n"
-                          "header line.",
+                          "header line. Each input is read up to 64 MiB; a bad line is reported and\n"
+                          "skipped.",
      show_options, SIZE_MAX, run_show},
     {"check", "[FILE...]", "Verify result files, collections or puzzle lines (default a.csv).\n"
                            "A result file gets format, ranges, symmetry, agreement, solution, logic,\n"
                            "rating and uniqueness, one line per check. Other inputs get, per puzzle, the\n"
-                           "checks that what they carry allows, and a summary line. Exit status 0\n"
-                           "when all hold, 1 when one fails, 2 when an input cannot be read or parsed.",
+                           "checks that what they carry allows, and a summary line. \"-\" reads\n"
+                           "standard input. Each input is read up to 64 MiB; a bad line is reported\n"
+                           "and skipped.",
      check_options, SIZE_MAX, run_check},
     {"book", "IN...", "Write a printable PDF book of the puzzles of IN... (\"-\" reads standard input).\n"
                       "The puzzles a few to a page, each captioned with its number, layout kind\n"
                       "(when known) and rating, then their solutions, 12 to a page. Every puzzle\n"
-                      "must have exactly one solution.",
+                      "must have exactly one solution. No default input. Each input is read up to\n"
+                      "64 MiB; an input with a bad line makes no book.",
      book_options, SIZE_MAX, run_book},
     {"solve", "[FILE|-]...", "Solve and rate every puzzle of the files (default standard input).\n"
                              "Reads result files, collections (csv, jsonl) and puzzle lines (81 of 1-9,\n"
                              "'.' or '0'). Prints each puzzle's solution, or 'no solution' or 'several\n"
                              "solutions', its rating (singles, pairs, triples, x-wing or beyond) and the\n"
-                             "steps of each technique. Exit status 0 when every puzzle has exactly one\n"
-                             "solution, 1 when some has not, 2 when an input cannot be read.",
+                             "steps of each technique. Each input is read up to 64 MiB; a bad line is\n"
+                             "reported and skipped, and the other puzzles are solved.",
      solve_options, SIZE_MAX, run_solve},
     {"generate", "", "Make a collection of puzzles, one a stream, on every core.\n"
                      "Stream j is worker 0 of a search cycle with base seed S + j, up to its first\n"
