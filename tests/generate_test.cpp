@@ -264,6 +264,23 @@ TEST(Generate, RefusesBadCommandLines) {
     }
 }
 
+TEST(Generate, CheckAndBookNameARepeatedPuzzleByBothStreams) {
+    scratch_folder dir;
+    const std::string& csv = reference_csv();
+    const std::string head = csv.substr(0, csv.find('\n') + 1);
+    const std::string row_0 = csv.substr(head.size(), csv.find('\n', head.size()) + 1 - head.size());
+    std::string again = row_0;
+    again.replace(0, 7, "1,1668,");
+    write_file(dir / "c.csv", head + row_0 + again);
+    const std::string warning = dir / "c.csv:3: stream 1 repeats the puzzle of stream 0 (" + dir / "c.csv:2)";
+    const child_result check = tool({"check", "--brief", dir / "c.csv"});
+    EXPECT_NE(check.err.find("clue20-tool check: warning: " + warning), std::string::npos) << check.err;
+    EXPECT_NE(check.out.find("2 puzzles (1 distinct)"), std::string::npos) << check.out;
+    const child_result book = tool({"book", dir / "c.csv", "--out", dir / "b.pdf"});
+    EXPECT_EQ(book.status, 0) << book.err;
+    EXPECT_NE(book.err.find("clue20-tool book: warning: " + warning), std::string::npos) << book.err;
+}
+
 TEST(Merge, ShardsMergeIntoTheOneMachineFile) {
     scratch_folder dir;
     const std::vector<std::string> run = {"--count", "1", "--first-seed", "1668", "--quiet", "--threads", "1"};
