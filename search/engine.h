@@ -21,6 +21,10 @@
 // Workers of a search cycle: 0 to engine_workers - 1.
 inline constexpr std::uint8_t engine_workers = 36;
 
+// Slots that exist: a search cycle uses the first engine_workers; a collection may run one
+// stream on each of up to engine_slots threads.
+inline constexpr std::size_t engine_slots = 256;
+
 // How an attempt's solve check ended (the slot's outcome byte).
 enum class attempt_outcome : std::uint8_t { stuck = 0, solved = 1, contradiction = 2 };
 
@@ -41,6 +45,37 @@ bool run_attempt(std::uint8_t w);
 
 // How worker w's latest attempt ended.
 attempt_outcome last_outcome(std::uint8_t w);
+
+// ===== Streams of their own (collections) =====
+//
+// A stream is one worker's search seeded as `replay --worker 0` seeds it, run on any slot,
+// so that many run at once on slots of their own and give the same answers on any of them.
+
+// Sets what every stream reads and nobody writes while they run: clue count 20 and a raised
+// `searching` flag. Call before starting the streams.
+void prepare_stream_workers();
+
+// Seeds slot w's generator with `value`, then moves it `draws` draws ahead (a stream that
+// resumes mid-way).
+void seed_stream(std::uint32_t value, std::uint64_t draws, std::uint8_t w);
+
+// Draws slot w's generator has made since it was seeded with `value`.
+std::uint64_t stream_draws(std::uint32_t value, std::uint8_t w);
+
+// Runs the stages of one attempt on slot w (reset, layout, clue digits, solve check), acting
+// on no verdict: the stream decides what a solve means.
+void run_stream_attempt(std::uint8_t w);
+
+// The latest attempt of slot w as a value: its layout kind, its verdict, its clues in layout
+// order with the digits their cells hold, and the grid as the check left it.
+struct attempt_view {
+    std::uint8_t layout_kind = 0;
+    attempt_outcome outcome = attempt_outcome::stuck;
+    std::uint8_t clue_count = 0;
+    clue clues[81] = {};
+    std::uint8_t grid[81] = {};  // row by row, 0 = empty
+};
+attempt_view view_attempt(std::uint8_t w);
 
 // ===== Tracing an attempt =====
 

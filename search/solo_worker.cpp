@@ -1,5 +1,7 @@
 #include "search/engine.h"
 
+#include <cstring>
+
 #include "search/attempt_loop.h"
 #include "search/random.h"
 #include "search/shared_state.h"
@@ -15,3 +17,33 @@ void start_solo_worker(std::int32_t base, std::uint8_t w) {
 static_assert(engine_workers == worker_count);
 
 attempt_outcome last_outcome(std::uint8_t w) { return static_cast<attempt_outcome>(slot[w].outcome); }
+
+static_assert(engine_slots == slot_capacity);
+
+void prepare_stream_workers() {
+    clue_total = 20;
+    searching.store(1, std::memory_order_release);
+}
+
+void seed_stream(std::uint32_t value, std::uint64_t draws, std::uint8_t w) {
+    seed_random(value, w);
+    skip_random(draws, w);
+}
+
+std::uint64_t stream_draws(std::uint32_t value, std::uint8_t w) { return draws_since_seed(value, w); }
+
+void run_stream_attempt(std::uint8_t w) { run_attempt_stages(w); }
+
+attempt_view view_attempt(std::uint8_t w) {
+    const worker_slot& s = slot[w];
+    attempt_view v;
+    v.layout_kind = s.layout_kind;
+    v.outcome = static_cast<attempt_outcome>(s.outcome);
+    v.clue_count = clue_total;
+    for (std::uint8_t n = 0; n < clue_total; ++n) {
+        const std::uint8_t r = s.clue_row[n], c = s.clue_col[n];
+        v.clues[n] = {r, c, s.grid[r][c]};
+    }
+    std::memcpy(v.grid, s.grid, sizeof v.grid);
+    return v;
+}

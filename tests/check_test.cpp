@@ -9,7 +9,7 @@
 #include "search/random.h"
 #include "search/shared_state.h"
 #include "tools/commands.h"
-#include "puzzle/collection_check.h"
+#include "collection/collection_check.h"
 #include "puzzle/puzzle_checks.h"
 #include "puzzle/solution_counter.h"
 

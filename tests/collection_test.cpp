@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "puzzle/collection_check.h"
-#include "puzzle/collection_format.h"
-#include "puzzle/collection_journal.h"
-#include "puzzle/collection_parse.h"
-#include "puzzle/collection_stream.h"
+#include "collection/collection_check.h"
+#include "collection/collection_format.h"
+#include "collection/collection_journal.h"
+#include "collection/collection_parse.h"
+#include "collection/collection_stream.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "puzzle/collection_format.h"
-#include "puzzle/collection_journal.h"
-#include "puzzle/collection_parse.h"
-#include "puzzle/collection_stream.h"
+#include "collection/collection_format.h"
+#include "collection/collection_journal.h"
+#include "collection/collection_parse.h"
+#include "collection/collection_stream.h"
 #include "puzzle/result_reader.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/collection_check.h"
-#include "puzzle/collection_format.h"
-#include "puzzle/collection_parse.h"
+#include "collection/collection_check.h"
+#include "collection/collection_format.h"
+#include "collection/collection_parse.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
 #include "search/replace_file.h"

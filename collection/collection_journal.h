@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/collection_format.h"
-#include "puzzle/collection_stream.h"
+#include "collection/collection_format.h"
+#include "collection/collection_stream.h"
 
 // The last known position of each unfinished stream, by stream index.
 using stream_positions = std::map<std::int64_t, stream_position>;

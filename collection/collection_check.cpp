@@ -1,4 +1,4 @@
-#include "puzzle/collection_check.h"
+#include "collection/collection_check.h"
 
 #include "puzzle/puzzle.h"
 #include "puzzle/puzzle_checks.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "puzzle/collection_format.h"
+#include "collection/collection_format.h"
 
 // Layout kinds as a mask: bit k set when kind k counts.
 inline constexpr std::uint8_t all_kinds = 0x0F;

@@ -1,4 +1,4 @@
-#include "puzzle/collection_format.h"
+#include "collection/collection_format.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "puzzle/collection_journal.h"
+#include "collection/collection_journal.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <set>
 
-#include "puzzle/collection_parse.h"
+#include "collection/collection_parse.h"
 #include "puzzle/result_reader.h"
 #include "search/replace_file.h"
 #include "text/text.h"

@@ -1,4 +1,4 @@
-#include "puzzle/collection_parse.h"
+#include "collection/collection_parse.h"
 
 #include "puzzle/result_reader.h"
 #include "text/text.h"

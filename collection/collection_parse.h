@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "puzzle/collection_format.h"
+#include "collection/collection_format.h"
 
 // Reads one csv row or jsonl object (without its line end). On failure `error` says what
 // is wrong, without a line number.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "puzzle/collection_format.h"
+#include "collection/collection_format.h"
 
 // The record holds a puzzle of 20 clues whose cells form its kind's symmetric pattern, its
 // solution agrees with the clues, and the clues have that solution and no other (counted
