@@ -97,6 +97,10 @@ TEST(ExitStatus, EveryCommandUsesTheSameThreeStatuses) {
         {"book into a folder", {"book", "@p.txt", "--out", "@folder"}, stdout_to::pipe, 2, "folder"},
         {"show --svg into a folder", {"show", "@a.csv", "--svg", "@folder"}, stdout_to::pipe, 2, "folder"},
         {"merge into a folder", {"merge", "@folder", "@part.csv"}, stdout_to::pipe, 2, "folder"},
+        {"generate into a folder", {"generate", "--count", "1", "--first-seed", "9241", "--quiet", "--out", "@folder"},
+         stdout_to::pipe, 2, "folder"},
+        {"generate, a kind named twice", {"generate", "--count", "1", "--kinds", "0,0"}, stdout_to::pipe, 2,
+         "twice"},
     };
     for (const status_case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -201,7 +201,7 @@ TEST(Generate, RefusesARunItCannotFinishAndTouchesNothing) {
         ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
         const auto before = snapshot(dir.path());
         const child_result run = generate(two_streams, {"--out", dir / c.out});
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, 2);
         std::string error = c.error;
         error.replace(error.find("DIR"), 3, dir.path());
         EXPECT_NE(run.err.find(error), std::string::npos) << run.err;
@@ -252,6 +252,7 @@ TEST(Generate, RefusesBadCommandLines) {
         {"--count", "2", "--first-seed", "1", "--shard", "1"},
         {"--count", "2", "--kinds", "0,4"},
         {"--count", "2", "--kinds", ""},
+        {"--count", "2", "--kinds", "0,0"},
         {"--count", "2", "--format", "xml"},
         {"--count", "2", "--threads", "257"},
     };

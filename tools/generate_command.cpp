@@ -26,6 +26,7 @@
 #include "collection/collection_stream.h"
 #include "search/replace_file.h"
 #include "search/engine.h"
+#include "tools/command_output.h"
 #include "tools/commands.h"
 
 const option_spec generate_options[9] = {
@@ -78,7 +79,9 @@ std::uint8_t parse_kinds(const std::string& text) {
         if (item.size() != 1 || item[0] < '0' || item[0] > '3') {
             throw usage_error{"--kinds takes layout kinds 0 to 3 separated by commas, not '" + text + "'"};
         }
-        mask = static_cast<std::uint8_t>(mask | 1u << (item[0] - '0'));
+        const unsigned bit = 1u << (item[0] - '0');
+        if ((mask & bit) != 0) throw usage_error{"--kinds names kind " + item + " twice in '" + text + "'"};
+        mask = static_cast<std::uint8_t>(mask | bit);
         i = comma + 1;
     }
     return mask;
@@ -400,7 +403,7 @@ int run_generate(const command_spec&, const parsed_args& args) {
     struct stat info {};
     if (request.out != "-" && ::stat(request.out.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fprintf(stderr, "clue20-tool generate: cannot write %s: it is a folder\n", printable(request.out).c_str());
-        return 1;
+        return exit_trouble;
     }
     if (request.first_seed_drawn) adopt_journal_seed(request);
     if (!request.quiet) {
@@ -418,20 +421,20 @@ int run_generate(const command_spec&, const parsed_args& args) {
     std::string error;
     if (!journal.open(journal_path(request), run_identity(request), kept, positions, dropped, error)) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
-        return 1;
+        return exit_trouble;
     }
     for (const collection_record& r : kept) {
         if (!belongs_to_run(request, r)) {
             std::fprintf(stderr, "clue20-tool generate: the journal %s holds stream %lld, which is not of this run\n",
                          printable(journal.path()).c_str(), static_cast<long long>(r.stream));
-            return 1;
+            return exit_trouble;
         }
     }
     for (const auto& [stream, position] : positions) {
         if (stream >= request.count || stream % request.shards != request.shard) {
             std::fprintf(stderr, "clue20-tool generate: the journal %s holds stream %lld, which is not of this run\n",
                          printable(journal.path()).c_str(), static_cast<long long>(stream));
-            return 1;
+            return exit_trouble;
         }
     }
     if (!request.quiet && (!kept.empty() || !positions.empty() || dropped != 0)) {
@@ -447,7 +450,7 @@ int run_generate(const command_spec&, const parsed_args& args) {
     const int signo = run.run();
     if (!run.error().empty()) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(run.error()).c_str());
-        return 1;
+        return exit_trouble;
     }
     if (signo != 0) {
         // A journal beside the output gives a drawn first seed back to the same command.
@@ -473,7 +476,7 @@ int run_generate(const command_spec&, const parsed_args& args) {
     if (!write_file_replacing(request.out, text, error)) {
         std::fprintf(stderr, "clue20-tool generate: %s; the puzzles found are kept in %s\n", printable(error).c_str(),
                      printable(journal.path()).c_str());
-        return 1;
+        return exit_trouble;
     }
     if (!journal.remove(error)) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
     if (!request.quiet) print_summary(run, request);
