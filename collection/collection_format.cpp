@@ -17,18 +17,13 @@ bool read_into(std::string_view text, std::int64_t lo, std::int64_t hi, T& field
     return true;
 }
 
-// 81 characters: digits 1..9, and '.' for an empty cell where `empty_allowed`.
+// 81 cells read as every reader reads them (see cell_value); no empty cell in a solution.
 bool read_cells(std::string_view text, bool empty_allowed, std::uint8_t (&cells)[81]) {
     if (text.size() != 81) return false;
     for (std::size_t i = 0; i < 81; ++i) {
-        const char ch = text[i];
-        if (ch == '.' && empty_allowed) {
-            cells[i] = 0;
-        } else if (ch >= '1' && ch <= '9') {
-            cells[i] = static_cast<std::uint8_t>(ch - '0');
-        } else {
-            return false;
-        }
+        const int value = cell_value(text[i], empty_allowed);
+        if (value < 0) return false;
+        cells[i] = static_cast<std::uint8_t>(value);
     }
     return true;
 }

@@ -4,6 +4,12 @@ std::string cell_name(int cell) {
     return "r" + std::to_string(cell / 9 + 1) + "c" + std::to_string(cell % 9 + 1);
 }
 
+int cell_value(char ch, bool empty_allowed) {
+    if (ch >= '1' && ch <= '9') return ch - '0';
+    const bool empty = ch == '.' || ch == '0' || ch == '*' || ch == '_' || ch == '-';
+    return empty && empty_allowed ? 0 : -1;
+}
+
 std::string puzzle_text(const std::uint8_t (&cells)[cell_count]) {
     std::string s(cell_count, '.');
     for (int i = 0; i < cell_count; ++i) {

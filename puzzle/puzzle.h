@@ -19,6 +19,11 @@ using cell_grid = std::uint8_t[cell_count];
 std::string cell_name(int cell);
 inline std::string cell_name(int row, int col) { return cell_name(row * 9 + col); }
 
+// The value of one character of a puzzle's line: 1 to 9 for a digit, 0 for an empty cell
+// written as any of '.', '0', '*', '_' or '-' (when `empty_allowed`), -1 for anything else.
+// Every reader of every format reads cells through this, so none disagrees on what a cell is.
+int cell_value(char ch, bool empty_allowed = true);
+
 // The 81-character line: '.' for an empty cell, the digit otherwise.
 std::string puzzle_text(const std::uint8_t (&cells)[cell_count]);
 

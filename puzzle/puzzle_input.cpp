@@ -83,8 +83,6 @@ std::string_view character_at(std::string_view text, std::size_t at) {
 
 // ===== Fields shared by the formats =====
 
-bool empty_cell_character(char ch) { return ch == '.' || ch == '0' || ch == '*' || ch == '_' || ch == '-'; }
-
 // 81 characters row by row, '1'-'9' a digit, '.', '0', '*', '_' or '-' an empty cell.
 bool parse_givens(std::string_view text, std::uint8_t (&out)[81], std::string& reason) {
     if (character_count(text) != 81) {
@@ -95,16 +93,12 @@ bool parse_givens(std::string_view text, std::uint8_t (&out)[81], std::string& r
     for (std::size_t i = 0, n = 0; i < text.size(); ++i) {
         if (utf8_continuation(text[i])) continue;
         ++n;
-        const char ch = text[i];
-        if (ch >= '1' && ch <= '9') continue;
-        if (empty_cell_character(ch)) continue;
+        if (cell_value(text[i]) >= 0) continue;
         reason = quoted(text) + ": character " + std::to_string(n) + " is " + quoted(character_at(text, i)) +
                  ", not 1-9 or an empty cell ('.', '0', '*', '_', '-')";
         return false;
     }
-    for (std::size_t i = 0; i < 81; ++i) {
-        out[i] = empty_cell_character(text[i]) ? 0 : static_cast<std::uint8_t>(text[i] - '0');
-    }
+    for (std::size_t i = 0; i < 81; ++i) out[i] = static_cast<std::uint8_t>(cell_value(text[i]));
     return true;
 }
 
@@ -116,12 +110,13 @@ bool parse_solution(std::string_view text, std::uint8_t (&out)[81], std::string&
         return false;
     }
     for (std::size_t i = 0; i < 81; ++i) {
-        if (text[i] < '1' || text[i] > '9') {
+        const int value = cell_value(text[i], false);
+        if (value < 0) {
             reason = "solution " + quoted(text) + ": character " + std::to_string(i + 1) +
                      " is not a digit 1-9";
             return false;
         }
-        out[i] = static_cast<std::uint8_t>(text[i] - '0');
+        out[i] = static_cast<std::uint8_t>(value);
     }
     return true;
 }

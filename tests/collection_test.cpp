@@ -73,7 +73,7 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
         {header + "00" + tail, "2: bad stream '00'"},
         {header + "0,1667,74823,4," + row_0.substr(15), "2: bad kind '4'"},
         {header + "0,1667,0,2," + row_0.substr(15), "2: bad attempts '0'"},
-        {header + row_0.substr(0, 16) + "0" + row_0.substr(17), "2: bad puzzle"},
+        {header + row_0.substr(0, 16) + "x" + row_0.substr(17), "2: bad puzzle"},
         {header + row_0.substr(0, row_0.size() - 1) + ",7\n", "2: more than 13 fields"},
         {header + "0,1667,74823\n", "2: only 3 fields"},
         {header + row_0.substr(0, row_0.size() - 1), "2: the last line has no line end"},

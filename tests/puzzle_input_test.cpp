@@ -1,5 +1,6 @@
 // The puzzle reader: every format recognised from its content, the fields each carries, and
 // one fault per case with the file, line and reason of the message.
+#include "collection/collection_parse.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
 
@@ -217,6 +218,27 @@ TEST(PuzzleInput, ABadLineCostsThatLineAlone) {
         EXPECT_EQ(error.bad_line_count, c.bad.size());
         EXPECT_EQ(error.message, error.bad_lines[0]);
         for (std::size_t i = 0; i < c.bad.size(); ++i) EXPECT_EQ(error.bad_lines[i].rfind(c.bad[i], 0), 0u) << error.bad_lines[i];
+    }
+}
+
+// The collection reader of merge and the journal and the puzzle reader of check, show, solve
+// and book read a record's cells alike, whatever stands for an empty cell.
+TEST(PuzzleInput, BothCollectionReadersAgreeOnEveryCell) {
+    const std::string row_tail = "," + solution + ",3,46,0,0,0,15,singles\n";
+    for (const char empty : {'.', '0', '*', '_', '-'}) {
+        SCOPED_TRACE(std::string(1, empty));
+        const std::string bytes = generator_header + "\n7,1000007,123456,2," + stars_for_dots(puzzle, empty) + row_tail;
+        std::vector<collection_record> records;
+        collection_format format;
+        std::string reason;
+        ASSERT_TRUE(read_collection(bytes, records, format, reason)) << reason;
+        std::vector<puzzle_entry> entries;
+        input_error error;
+        ASSERT_TRUE(read_puzzles(bytes, "in.txt", input_format::detect, entries, error)) << error.message;
+        ASSERT_EQ(records.size(), 1u);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(puzzle_text(records[0].puzzle), puzzle);
+        EXPECT_EQ(givens_text(entries[0]), puzzle);
     }
 }
 
