@@ -45,10 +45,11 @@ const command_spec commands[] = {
      book_options, SIZE_MAX, run_book},
     {"solve", "[FILE|-]...", "Solve and rate every puzzle of the files (default standard input).\n"
                              "Reads result files, collections (csv, jsonl) and puzzle lines (81 of 1-9,\n"
-                             "'.' or '0'). Prints each puzzle's solution, or 'no solution' or 'several\n"
-                             "solutions', its rating (singles, pairs, triples, x-wing or beyond) and the\n"
-                             "steps of each technique. Each input is read up to 64 MiB; a bad line is\n"
-                             "reported and skipped, and the other puzzles are solved.",
+                             "and . 0 * _ or - for an empty cell). Prints each puzzle's solution, or\n"
+                             "'no solution' or 'several solutions', its rating (singles, pairs,\n"
+                             "triples, x-wing or beyond) and the steps of each technique. Each input\n"
+                             "is read up to 64 MiB; a bad line is reported and skipped, and the other\n"
+                             "puzzles are solved.",
      solve_options, SIZE_MAX, run_solve},
     {"generate", "", "Make a collection of puzzles, one a stream, on every core.\n"
                      "Stream j is worker 0 of a search cycle with base seed S + j, up to its first\n"
