@@ -1,5 +1,13 @@
 #include "puzzle/puzzle.h"
 
+#include "text/text.h"
+
+const char* layout_kind_name(std::uint8_t kind) {
+    static constexpr enum_names<std::uint8_t, 4> names{{"left-right mirror", "top-bottom mirror", "half turn",
+                                                         "both mirrors"}};
+    return names.name(kind);
+}
+
 std::string cell_name(int cell) {
     return "r" + std::to_string(cell / 9 + 1) + "c" + std::to_string(cell % 9 + 1);
 }

@@ -24,6 +24,10 @@ inline std::string cell_name(int row, int col) { return cell_name(row * 9 + col)
 // Every reader of every format reads cells through this, so none disagrees on what a cell is.
 int cell_value(char ch, bool empty_allowed = true);
 
+// The layout kind in words: "left-right mirror", "top-bottom mirror", "half turn", "both
+// mirrors"; "?" past 3.
+const char* layout_kind_name(std::uint8_t kind);
+
 // The 81-character line: '.' for an empty cell, the digit otherwise.
 std::string puzzle_text(const std::uint8_t (&cells)[cell_count]);
 

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "search/engine.h"
-#include "text/text.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/rating.h"
 #include "puzzle/units.h"
@@ -269,12 +268,6 @@ check_line check_given_agreement(const digit_grid& g, const digit_grid& solution
 }
 
 }  // namespace
-
-const char* layout_kind_name(std::uint8_t kind) {
-    static constexpr enum_names<std::uint8_t, 4> names{{"left-right mirror", "top-bottom mirror", "half turn",
-                                                         "both mirrors"}};
-    return names.name(kind);
-}
 
 std::string symmetry_fault(std::uint8_t kind, const std::uint8_t (&cells)[81]) {
     if (kind > 3) return "no layout kind " + std::to_string(kind);

@@ -10,8 +10,6 @@
 #include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
 
-// "left-right mirror", "top-bottom mirror", "half turn", "both mirrors"; "?" past 3.
-const char* layout_kind_name(std::uint8_t kind);
 
 // The one symmetry rule, for `check` (result files and collections alike) and for `merge`:
 // the clue cells (the non-zero entries of `cells`, row by row) are carried onto themselves by

@@ -28,15 +28,11 @@ namespace {
 
 const std::vector<std::string> two_streams = {"--count", "2", "--first-seed", "1667", "--quiet"};
 
-child_result tool(std::vector<std::string> args, const std::function<void()>& setup = {}) {
-    return run_program(CLUE20_TOOL_PATH, args, setup);
-}
-
 child_result generate(const std::vector<std::string>& run, std::vector<std::string> more) {
     std::vector<std::string> args = {"generate"};
     args.insert(args.end(), run.begin(), run.end());
     args.insert(args.end(), more.begin(), more.end());
-    return tool(args);
+    return run_tool(args);
 }
 
 bool exists(const std::string& path) {
@@ -86,7 +82,7 @@ TEST(Generate, TheCollectionIsTheSameForAnyThreadCountAndFormat) {
 TEST(Generate, EveryRecordIsWhatReplayOfItsSeedFinds) {
     scratch_folder dir;
     for (const collection_record& r : records_of(reference_csv())) {
-        const child_result run = tool({"replay", "--seed", std::to_string(r.seed), "--worker", "0", "--out", dir / "a.csv"});
+        const child_result run = run_tool({"replay", "--seed", std::to_string(r.seed), "--worker", "0", "--out", dir / "a.csv"});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.err.find("solved at attempt " + std::to_string(r.attempts) + " "), std::string::npos) << run.err;
         result_puzzle replayed;
@@ -164,7 +160,7 @@ TEST(Generate, WithoutAFirstSeedDrawsOneSaysItAndResumesWithIt) {
             ::kill(self, SIGINT);
             ::_exit(0);
         };
-        return tool({"generate", "--count", "1", "--threads", "1", "--out", dir / "c.csv"}, setup);
+        return run_tool({"generate", "--count", "1", "--threads", "1", "--out", dir / "c.csv"}, setup);
     };
     const auto drawn_seed = [](const std::string& err) {
         const std::string key = "first seed ";
@@ -226,7 +222,7 @@ TEST(Generate, ASignalStopsTheRunWithinASecondAndKeepsTheJournal) {
             ::_exit(0);
         };
         const child_result run =
-            tool({"generate", "--count", "3", "--first-seed", "1", "--threads", "2", "--out", dir / "c.csv"}, setup);
+            run_tool({"generate", "--count", "3", "--first-seed", "1", "--threads", "2", "--out", dir / "c.csv"}, setup);
         const auto ended = std::chrono::steady_clock::now().time_since_epoch();
         EXPECT_EQ(run.status, 128 + signo) << run.err;
         EXPECT_NE(run.err.find("are kept in " + journal + ". Run the same command again to resume."), std::string::npos)
@@ -259,7 +255,7 @@ TEST(Generate, RefusesBadCommandLines) {
     for (const auto& c : cases) {
         std::vector<std::string> args = {"generate"};
         args.insert(args.end(), c.begin(), c.end());
-        const child_result run = tool(args);
+        const child_result run = run_tool(args);
         EXPECT_EQ(run.status, 2) << c[c.size() - 1];
         EXPECT_EQ(split_lines(run.err).size(), 1u) << run.err;
     }
@@ -274,10 +270,10 @@ TEST(Generate, CheckAndBookNameARepeatedPuzzleByBothStreams) {
     again.replace(0, 7, "1,1668,");
     write_file(dir / "c.csv", head + row_0 + again);
     const std::string warning = dir / "c.csv:3: stream 1 repeats the puzzle of stream 0 (" + dir / "c.csv:2)";
-    const child_result check = tool({"check", "--brief", dir / "c.csv"});
+    const child_result check = run_tool({"check", "--brief", dir / "c.csv"});
     EXPECT_NE(check.err.find("clue20-tool check: warning: " + warning), std::string::npos) << check.err;
     EXPECT_NE(check.out.find("2 puzzles (1 distinct)"), std::string::npos) << check.out;
-    const child_result book = tool({"book", dir / "c.csv", "--out", dir / "b.pdf"});
+    const child_result book = run_tool({"book", dir / "c.csv", "--out", dir / "b.pdf"});
     EXPECT_EQ(book.status, 0) << book.err;
     EXPECT_NE(book.err.find("clue20-tool book: warning: " + warning), std::string::npos) << book.err;
 }
@@ -296,7 +292,7 @@ TEST(Merge, ShardsMergeIntoTheOneMachineFile) {
         merge.push_back(part);
     }
     merge.insert(merge.begin() + 3, {"--format", "csv"});
-    const child_result merged = tool(merge);
+    const child_result merged = run_tool(merge);
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(read_file(dir / "merged.csv"), read_file(dir / "whole.csv"));
 }
@@ -309,7 +305,7 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
     const std::string row_1 = csv.substr(head.size() + row_0.size());
     write_file(dir / "a.csv", head + row_0);
     write_file(dir / "b.csv", head + row_1);
-    const child_result ok = tool({"merge", dir / "m.csv", dir / "b.csv", dir / "a.csv"});
+    const child_result ok = run_tool({"merge", dir / "m.csv", dir / "b.csv", dir / "a.csv"});
     ASSERT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(read_file(dir / "m.csv"), head + row_0 + row_1);
 
@@ -337,7 +333,7 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
     for (const auto& c : cases) {
         std::vector<std::string> args = {"merge", dir / "m.csv"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const child_result run = tool(args);
+        const child_result run = run_tool(args);
         EXPECT_EQ(run.status, c.status) << c.error;
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
         EXPECT_EQ(read_file(dir / "m.csv"), "merged before\n");
