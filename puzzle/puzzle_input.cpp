@@ -1,5 +1,8 @@
 #include "puzzle/puzzle_input.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -17,12 +20,13 @@ struct text_line {
     std::string_view content;
 };
 
-std::vector<text_line> split_lines(std::string_view bytes) {
+// The lines of `bytes`, numbered from `first` (a later piece of a streamed input).
+std::vector<text_line> split_lines(std::string_view bytes, std::size_t first = 1) {
     std::vector<text_line> lines;
     // Some editors start a UTF-8 file with a byte order mark; it is no part of the first line.
-    if (bytes.substr(0, 3) == "\xef\xbb\xbf") bytes.remove_prefix(3);
+    if (first == 1 && bytes.substr(0, 3) == "\xef\xbb\xbf") bytes.remove_prefix(3);
     std::size_t pos = 0;
-    for (std::size_t number = 1; pos < bytes.size(); ++number) {
+    for (std::size_t number = first; pos < bytes.size(); ++number) {
         std::size_t end = bytes.find('\n', pos);
         if (end == std::string_view::npos) end = bytes.size();
         std::string_view content = bytes.substr(pos, end - pos);
@@ -521,6 +525,78 @@ bool read_puzzles(std::string_view bytes, const std::string& source, input_forma
         case input_format::jsonl: return read_jsonl(lines, source, out, error);
         default: return read_lines(lines, source, out, error);
     }
+}
+
+bool stream_puzzles(const std::string& path, input_format format, std::size_t piece_bytes,
+                    const std::function<void(const std::vector<puzzle_entry>&)>& each, input_error& error) {
+    const bool from_stdin = path == "-";
+    const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(error, path, 0, std::string("cannot read: ") + std::strerror(errno));
+    const auto done = [&](bool result) {
+        if (!from_stdin) ::close(fd);
+        return result;
+    };
+    std::string buffer;        // bytes read and not yet taken as lines
+    std::string header;        // csv: the header row, put before every later piece
+    std::size_t header_number = 0;
+    std::size_t next_line = 1;
+    bool at_end = false;
+    for (bool first = true; !at_end; first = false) {
+        // A piece holds at least one whole line, unless a line alone is larger than a
+        // whole input may be (an endless source): then that much of it is taken.
+        bool whole_line = buffer.find('\n') != std::string::npos;
+        while (!at_end && (buffer.size() < piece_bytes || (!whole_line && buffer.size() <= puzzle_input_max_bytes))) {
+            const std::size_t had = buffer.size();
+            buffer.resize(had + std::max<std::size_t>(piece_bytes > had ? piece_bytes - had : 0, 4096));
+            const ::ssize_t n = ::read(fd, buffer.data() + had, buffer.size() - had);
+            if (n < 0 && errno == EINTR) {
+                buffer.resize(had);
+                continue;
+            }
+            if (n < 0) {
+                const int err = errno;
+                buffer.resize(had);
+                return done(fail(error, path, 0, std::string("cannot read: ") + std::strerror(err)));
+            }
+            buffer.resize(had + static_cast<std::size_t>(n));
+            at_end = n == 0;
+            whole_line = whole_line || std::memchr(buffer.data() + had, '\n', static_cast<std::size_t>(n)) != nullptr;
+        }
+        // A piece ends at a line end.
+        const std::size_t last = buffer.rfind('\n');
+        const std::size_t cut = at_end || last == std::string::npos ? buffer.size() : last + 1;
+        const std::string_view piece(buffer.data(), cut);
+        std::vector<text_line> lines = split_lines(piece, next_line);
+        if (first) {
+            if (format == input_format::detect && !detect_format(lines, path, format, error)) return done(false);
+            if (format == input_format::result) {
+                if (!at_end) return done(fail(error, path, 0, "far too large for a result file"));
+                std::vector<puzzle_entry> out;
+                if (!read_result_file(piece, path, out, error)) return done(false);
+                each(out);
+                return done(true);
+            }
+            for (const text_line& l : lines) {
+                if (format != input_format::csv || !meaningful(l.content)) continue;
+                header.assign(l.content);
+                header_number = l.number;
+                break;
+            }
+        } else if (header_number != 0) {
+            lines.insert(lines.begin(), text_line{header_number, header});
+        }
+        std::vector<puzzle_entry> out;
+        switch (format) {
+            case input_format::csv: read_csv(lines, path, out, error); break;
+            case input_format::jsonl: read_jsonl(lines, path, out, error); break;
+            default: read_lines(lines, path, out, error); break;
+        }
+        if (error.whole_input()) return done(false);
+        each(out);
+        next_line += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+        buffer.erase(0, cut);
+    }
+    return done(error.message.empty());
 }
 
 bool load_puzzles(const std::string& path, input_format format, std::vector<puzzle_entry>& out,

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,13 @@ bool parse_input_format(std::string_view text, input_format& out);
 // `error` says what was wrong.
 bool read_puzzles(std::string_view bytes, const std::string& source, input_format format,
                   std::vector<puzzle_entry>& out, input_error& error);
+
+// Reads a file ("-" is standard input) as above a piece of about `piece_bytes` at a time, each
+// cut at a line end, and hands the good puzzles of every piece to `each` as they come: an input
+// of any size, for a command that needs one puzzle at a time. A csv header row holds for every
+// piece; line numbers run on across them. False when anything was wrong, as read_puzzles.
+bool stream_puzzles(const std::string& path, input_format format, std::size_t piece_bytes,
+                    const std::function<void(const std::vector<puzzle_entry>&)>& each, input_error& error);
 
 // Loads a file ("-" is standard input), at most puzzle_input_max_bytes, and reads it as above.
 bool load_puzzles(const std::string& path, input_format format, std::vector<puzzle_entry>& out,

@@ -221,6 +221,43 @@ TEST(PuzzleInput, ABadLineCostsThatLineAlone) {
     }
 }
 
+// An input read a small piece at a time gives what it gives read whole: the same puzzles on
+// the same lines and the same bad lines, the csv header holding for every piece.
+TEST(PuzzleInput, AStreamedInputReadsAsTheWholeOne) {
+    const std::string csv_row = "7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles\n";
+    const std::string json = "{\"stream\":7,\"puzzle\":\"" + puzzle + "\"}\n";
+    const std::string inputs[] = {
+        "\xef\xbb\xbf" + puzzle + "\n# note\n" + puzzle + "  # c\nbad\n\n" + with_zeros(puzzle) + "\r\n" + puzzle,
+        generator_header + "\n" + csv_row + csv_row + "1,2\n" + csv_row,
+        json + json + "{\"puzzle\":1}\n" + json,
+    };
+    scratch_folder dir;
+    for (const std::string& bytes : inputs) {
+        std::vector<puzzle_entry> whole;
+        input_error whole_error;
+        read_puzzles(bytes, dir / "in.txt", input_format::detect, whole, whole_error);
+        write_file(dir / "in.txt", bytes);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{90}, std::size_t{200}, std::size_t{1} << 20}) {
+            SCOPED_TRACE(escape_bytes(bytes.substr(0, 20)) + " in pieces of " + std::to_string(piece));
+            std::vector<puzzle_entry> streamed;
+            input_error error;
+            const bool ok = stream_puzzles(dir / "in.txt", input_format::detect, piece,
+                                           [&](const std::vector<puzzle_entry>& got) {
+                                               streamed.insert(streamed.end(), got.begin(), got.end());
+                                           },
+                                           error);
+            EXPECT_EQ(ok, whole_error.message.empty());
+            ASSERT_EQ(streamed.size(), whole.size());
+            for (std::size_t i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(streamed[i].line, whole[i].line);
+                EXPECT_EQ(givens_text(streamed[i]), givens_text(whole[i]));
+                EXPECT_EQ(streamed[i].stream, whole[i].stream);
+            }
+            EXPECT_EQ(error.bad_lines, whole_error.bad_lines);
+        }
+    }
+}
+
 // The collection reader of merge and the journal and the puzzle reader of check, show, solve
 // and book read a record's cells alike, whatever stands for an empty cell.
 TEST(PuzzleInput, BothCollectionReadersAgreeOnEveryCell) {

@@ -47,9 +47,9 @@ const command_spec commands[] = {
                              "Reads result files, collections (csv, jsonl) and puzzle lines (81 of 1-9,\n"
                              "and . 0 * _ or - for an empty cell). Prints each puzzle's solution, or\n"
                              "'no solution' or 'several solutions', its rating (singles, pairs,\n"
-                             "triples, x-wing or beyond) and the steps of each technique. Each input\n"
-                             "is read up to 64 MiB; a bad line is reported and skipped, and the other\n"
-                             "puzzles are solved.",
+                             "triples, x-wing or beyond) and the steps of each technique. An input of\n"
+                             "any size is read 64 MiB at a time; a bad line is reported and skipped,\n"
+                             "and the other puzzles are solved.",
      solve_options, SIZE_MAX, run_solve},
     {"generate", "", "Make a collection of puzzles, one a stream, on every core.\n"
                      "Stream j is worker 0 of a search cycle with base seed S + j, up to its first\n"

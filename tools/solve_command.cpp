@@ -124,25 +124,29 @@ int solve_files(const std::vector<std::string>& paths, input_format in, output_f
         if (!write_all(header + "\n", out)) return cannot_write();
     }
     int status = 0;
+    bool write_failed = false;
     for (const std::string& path : paths) {
-        std::vector<puzzle_entry> puzzles;
+        // Read a piece at a time, so that an input of any size is solved, puzzle by puzzle.
         input_error error;
-        if (!load_puzzles(path, in, puzzles, error)) {
+        const bool read = stream_puzzles(path, in, puzzle_input_max_bytes, [&](const std::vector<puzzle_entry>& puzzles) {
+            std::string text;
+            for (const puzzle_entry& p : puzzles) {
+                if (write_failed) return;
+                const solved_puzzle s = solve_one(p);
+                if (s.solutions != 1 && status == 0) status = 1;
+                text += format_record(format, path, p, s);
+                if (text.size() >= (1u << 16)) {
+                    write_failed = !write_all(text, out);
+                    text.clear();
+                }
+            }
+            if (!write_failed) write_failed = !write_all(text, out);
+        }, error);
+        if (write_failed) return cannot_write();
+        if (!read) {
             std::fputs(input_error_text(error, "clue20-tool solve: ").c_str(), err);
             status = 2;
-            if (error.whole_input()) continue;
         }
-        std::string text;
-        for (const puzzle_entry& p : puzzles) {
-            const solved_puzzle s = solve_one(p);
-            if (s.solutions != 1 && status == 0) status = 1;
-            text += format_record(format, path, p, s);
-            if (text.size() >= (1u << 16)) {
-                if (!write_all(text, out)) return cannot_write();
-                text.clear();
-            }
-        }
-        if (!write_all(text, out)) return cannot_write();
     }
     if (std::fflush(out) != 0) return cannot_write();
     return status;
