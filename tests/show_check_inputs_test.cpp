@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -141,6 +142,29 @@ TEST(CheckInputs, BriefGivesOneLineAnInputAndTheWorstStatus) {
     const child_result from_stdin = tool({"check", "--brief", "-"}, data + "/book.txt");
     EXPECT_EQ(from_stdin.status, 0);
     EXPECT_EQ(from_stdin.out.rfind("standard input: 12 puzzles;", 0), 0u) << from_stdin.out;
+}
+
+// A file past the size that is held whole is read a piece at a time by `check --brief`, which
+// needs one puzzle at a time, and refused by the full report, which would hold it all.
+TEST(CheckInputs, BriefReadsAFileOfAnySize) {
+    scratch_folder dir;
+    const std::string comment = "# " + std::string(98, 'x') + "\n";
+    std::string big = golden_line + "\n";
+    big.reserve(puzzle_input_max_bytes + 4096);
+    while (big.size() <= puzzle_input_max_bytes) big += comment;
+    big += "not a puzzle\n" + golden_line + "\n";
+    write_file(dir / "big.txt", big);
+    const std::size_t bad_line = static_cast<std::size_t>(std::count(big.begin(), big.end(), '\n')) - 1;
+
+    const child_result brief = tool({"check", "--brief", dir / "big.txt"});
+    EXPECT_EQ(brief.status, 2);
+    EXPECT_EQ(brief.out, dir / "big.txt" + ": 2 puzzles (1 distinct); symmetry skipped, agreement skipped, "
+                                           "solution skipped, logic 2/2, uniqueness 2/2\n");
+    EXPECT_NE(brief.err.find("big.txt:" + std::to_string(bad_line) + ": 'not a puzzle'"), std::string::npos)
+        << brief.err;
+    const child_result full = tool({"check", dir / "big.txt"});
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.err.find("larger than 64 MiB"), std::string::npos) << full.err;
 }
 
 TEST(ShowInputs, PuzzleLinesAreDrawnWithTheirSolutions) {

@@ -52,40 +52,80 @@ std::string result_summary(const std::string& path, const check_report& report) 
 }
 
 
-// The puzzles of a collection or of puzzle lines: each one's report unless `brief`, then the
-// summary line. Returns 1 when a check failed for some puzzle, else 0.
-int check_puzzles(const std::string& path, const std::vector<puzzle_entry>& puzzles, bool brief, std::string& text,
-                  std::FILE* err) {
-    std::vector<tally> tallies;
-    std::vector<const char*> names;
-    int status = 0;
-    repeat_finder repeats;
-    for (std::size_t i = 0; i < puzzles.size(); ++i) {
-        const std::string repeat = repeats.note(shown_name(path), puzzles[i]);
-        if (!repeat.empty()) std::fprintf(err, "clue20-tool check: warning: %s\n", printable(repeat).c_str());
-        const check_report report = run_puzzle_checks(puzzles[i]);
-        if (report.exit_status > status) status = report.exit_status;
-        if (!brief) {
-            text += "puzzle " + std::to_string(i + 1) + " (line " + std::to_string(puzzles[i].line) + ")\n" +
-                    format_report(report) + "\n";
-        }
-        tallies.resize(report.lines.size());
-        names.resize(report.lines.size());
-        for (std::size_t k = 0; k < report.lines.size(); ++k) {
-            names[k] = report.lines[k].name;
-            if (report.lines[k].status == check_status::skipped) continue;
-            ++tallies[k].ran;
-            if (report.lines[k].status == check_status::ok) ++tallies[k].passed;
+// The checks of the puzzles of a collection or of puzzle lines, taken a batch at a time: each
+// one's report unless `brief`, and at the end the summary line.
+class puzzle_checks_run {
+public:
+    puzzle_checks_run(const std::string& path, bool brief, std::FILE* err) : path_(path), brief_(brief), err_(err) {}
+
+    // Checks the puzzles; their reports go to `text` unless brief.
+    void add(const std::vector<puzzle_entry>& puzzles, std::string& text) {
+        for (const puzzle_entry& p : puzzles) {
+            const std::string repeat = repeats_.note(shown_name(path_), p);
+            if (!repeat.empty()) std::fprintf(err_, "clue20-tool check: warning: %s\n", printable(repeat).c_str());
+            const check_report report = run_puzzle_checks(p);
+            if (report.exit_status > status_) status_ = report.exit_status;
+            ++count_;
+            if (!brief_) {
+                text += "puzzle " + std::to_string(count_) + " (line " + std::to_string(p.line) + ")\n" +
+                        format_report(report) + "\n";
+            }
+            tallies_.resize(report.lines.size());
+            names_.resize(report.lines.size());
+            for (std::size_t k = 0; k < report.lines.size(); ++k) {
+                names_[k] = report.lines[k].name;
+                if (report.lines[k].status == check_status::skipped) continue;
+                ++tallies_[k].ran;
+                if (report.lines[k].status == check_status::ok) ++tallies_[k].passed;
+            }
         }
     }
-    text += shown_name(path) + ": " + std::to_string(puzzles.size()) + (puzzles.size() == 1 ? " puzzle" : " puzzles");
-    if (repeats.distinct() != puzzles.size()) text += " (" + std::to_string(repeats.distinct()) + " distinct)";
-    const char* sep = "; ";
-    for (std::size_t k = 0; k < tallies.size(); ++k) {
-        text += sep + tally_text(names[k], tallies[k], puzzles.size());
-        sep = ", ";
+
+    // The summary line; the status: 1 when a check failed for some puzzle, else 0.
+    int finish(std::string& text) const {
+        text += shown_name(path_) + ": " + std::to_string(count_) + (count_ == 1 ? " puzzle" : " puzzles");
+        if (repeats_.distinct() != count_) text += " (" + std::to_string(repeats_.distinct()) + " distinct)";
+        const char* sep = "; ";
+        for (std::size_t k = 0; k < tallies_.size(); ++k) {
+            text += sep + tally_text(names_[k], tallies_[k], count_);
+            sep = ", ";
+        }
+        text += "\n";
+        return status_;
     }
-    text += "\n";
+
+private:
+    std::string path_;
+    bool brief_;
+    std::FILE* err_;
+    std::vector<tally> tallies_;
+    std::vector<const char*> names_;
+    repeat_finder repeats_;
+    std::size_t count_ = 0;
+    int status_ = 0;
+};
+
+// `check --brief` of a file too large to hold: read a piece at a time, one summary line.
+int check_streamed(const std::string& path, const check_request& request, std::FILE* out, std::FILE* err) {
+    puzzle_checks_run run(path, true, err);
+    std::string unused;
+    input_error error;
+    const bool read = stream_puzzles(path, request.format, puzzle_input_max_bytes,
+                                     [&](const std::vector<puzzle_entry>& puzzles) { run.add(puzzles, unused); }, error);
+    if (!read && error.whole_input()) {
+        std::fputs(input_error_text(error, "clue20-tool check: ").c_str(), err);
+        return 2;
+    }
+    std::string text;
+    const int status = run.finish(text);
+    if (!write_all(text, out)) {
+        std::fprintf(err, "clue20-tool check: cannot write to standard output\n");
+        return 2;
+    }
+    if (!read) {
+        std::fputs(input_error_text(error, "clue20-tool check: ").c_str(), err);
+        return 2;
+    }
     return status;
 }
 
@@ -95,6 +135,8 @@ int check_file(const std::string& path, const check_request& request, std::FILE*
     input_file input;
     std::string error;
     if (!load_input_file(path, request.format, input, error)) {
+        // One summary line needs no more than a puzzle at a time: a file of any size will do.
+        if (input.too_large && request.brief && path != "-") return check_streamed(path, request, out, err);
         std::fprintf(err, "clue20-tool check: %s\n", printable(error).c_str());
         return 2;
     }
@@ -105,7 +147,9 @@ int check_file(const std::string& path, const check_request& request, std::FILE*
         text = request.brief ? result_summary(path, report) : format_report(report);
         status = report.exit_status;
     } else {
-        status = check_puzzles(path, input.puzzles, request.brief, text, err);
+        puzzle_checks_run run(path, request.brief, err);
+        run.add(input.puzzles, text);
+        status = run.finish(text);
     }
     if (!write_all(text, out)) {
         std::fprintf(err, "clue20-tool check: cannot write to standard output\n");

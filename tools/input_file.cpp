@@ -13,6 +13,7 @@ bool load_input_file(const std::string& path, input_format format, input_file& o
     std::string bytes;
     read_error e;
     if (!load_input_bytes(path, puzzle_input_max_bytes, bytes, e)) {
+        out.too_large = bytes.size() > puzzle_input_max_bytes;
         error = e.message;
         return false;
     }

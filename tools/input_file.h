@@ -14,6 +14,7 @@ struct input_file {
     std::string bytes;                  // the result file's bytes
     std::vector<puzzle_entry> puzzles;  // the good puzzles of any other input
     input_error bad_lines;              // the lines of it that were skipped, if any
+    bool too_large = false;             // refused for its size alone (a file can then be streamed)
 };
 
 // A result file starts with a number and a comma on its first line; so does a broken one,

@@ -34,8 +34,8 @@ const command_spec commands[] = {
                            "A result file gets format, ranges, symmetry, agreement, solution, logic,\n"
                            "rating and uniqueness, one line per check. Other inputs get, per puzzle, the\n"
                            "checks that what they carry allows, and a summary line. \"-\" reads\n"
-                           "standard input. Each input is read up to 64 MiB; a bad line is reported\n"
-                           "and skipped.",
+                           "standard input. Each input is read up to 64 MiB, a file of any size with\n"
+                           "--brief; a bad line is reported and skipped.",
      check_options, SIZE_MAX, run_check},
     {"book", "IN...", "Write a printable PDF book of the puzzles of IN... (\"-\" reads standard input).\n"
                       "The puzzles a few to a page, each captioned with its number, layout kind\n"
