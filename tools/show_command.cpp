@@ -26,8 +26,6 @@ const option_spec show_options[4] = {
 
 namespace {
 
-
-
 // A puzzle read from a collection or puzzle lines, with the solution that is shown: the
 // stored one, else the only one when there is exactly one.
 struct shown_puzzle {
@@ -40,9 +38,8 @@ struct shown_puzzle {
             std::memcpy(solved, e.solution, sizeof solved);
             return;
         }
-        digit_grid givens, only;
-        std::memcpy(givens, e.givens, sizeof givens);
-        solutions = count_solutions(givens, 2, &only);
+        cell_grid only;
+        solutions = count_solutions(e.givens, 2, &only);
         if (solutions == 1) std::memcpy(solved, only, sizeof solved);
     }
     const std::uint8_t* solution() const { return solutions == 1 ? solved : nullptr; }
