@@ -139,38 +139,45 @@ bool find_dead_cell_from_units(std::uint8_t w) {
     std::memset(grid + 81, 0, 7);
     std::memset(counts + 81, 0, 7);
     std::uint64_t column_counts[9] = {}, box_counts[9] = {};
-    bool dead = false;
-    std::uint8_t cell = 0;
-    for (std::uint8_t r = 0; r < 9 && !dead; ++r) {
-        const std::uint16_t row_taken = s.row_digits[r];
-        const std::uint16_t* box_taken = s.box_digits + 3 * (r / 3);
-        std::uint64_t* boxes = box_counts + 3 * (r / 3);
-        std::uint64_t row_count = 0;
-        for (std::uint8_t c = 0; c < 9; ++c, ++cell) {
-            // A clue keeps the count and list mask of its own level.
-            if (grid[cell] != 0) {
-                s.open_digits[cell] = 0;
-                continue;
-            }
-            const auto allowed =
-                static_cast<std::uint16_t>(~(row_taken | s.col_digits[c] | box_taken[c / 3]) & 0x1FF);
-            if (allowed == 0) {
-                dead = true;
-                break;
-            }
-            counts[cell] = static_cast<std::uint8_t>(std::popcount(allowed));
-            s.list_mask[cell] = allowed;
-            s.open_digits[cell] = allowed;
-            const std::uint64_t spread = spread_digits[allowed];
-            row_count += spread;
-            column_counts[c] += spread;
-            boxes[c / 3] += spread;
+    for (std::uint8_t band = 0; band < 3; ++band) {
+        // The clue digits each column of the band sees from its column and its box.
+        std::uint16_t seen[9];
+#pragma GCC unroll 9
+        for (std::uint8_t c = 0; c < 9; ++c) {
+            seen[c] = static_cast<std::uint16_t>(s.col_digits[c] | s.box_digits[3 * band + c / 3]);
         }
-        s.open_counts[r] = row_count;
+        std::uint64_t* boxes = box_counts + 3 * band;
+        for (std::uint8_t r = static_cast<std::uint8_t>(3 * band); r < 3 * band + 3; ++r) {
+            const std::uint16_t row_taken = s.row_digits[r];
+            const std::uint8_t first = static_cast<std::uint8_t>(9 * r);
+            std::uint64_t row_count = 0;
+#pragma GCC unroll 9
+            for (std::uint8_t c = 0; c < 9; ++c) {
+                const auto cell = static_cast<std::uint8_t>(first + c);
+                // A clue keeps the count and list mask of its own level.
+                if (grid[cell] != 0) {
+                    s.open_digits[cell] = 0;
+                    continue;
+                }
+                const auto allowed = static_cast<std::uint16_t>(~(row_taken | seen[c]) & 0x1FF);
+                if (allowed == 0) {
+                    // Rows before this one, and this row up to the cell, are rebuilt as the
+                    // plain test leaves them; the cells after it are never read.
+                    std::memcpy(s.cand_count, counts, 81);
+                    return true;
+                }
+                counts[cell] = static_cast<std::uint8_t>(std::popcount(allowed));
+                s.list_mask[cell] = allowed;
+                s.open_digits[cell] = allowed;
+                const std::uint64_t spread = spread_digits[allowed];
+                row_count += spread;
+                column_counts[c] += spread;
+                boxes[c / 3] += spread;
+            }
+            s.open_counts[r] = row_count;
+        }
     }
-    // The counts of the cells before a dead one are written as a rebuild would leave them.
     std::memcpy(s.cand_count, counts, 81);
-    if (dead) return true;
     for (std::uint8_t u = 0; u < 9; ++u) {
         s.open_counts[9 + u] = column_counts[u];
         s.open_counts[18 + u] = box_counts[u];
@@ -184,7 +191,10 @@ bool find_dead_cell_from_units(std::uint8_t w) {
         const auto clue = static_cast<std::uint8_t>(s.clue_row[n] * 9 + s.clue_col[n]);
         if (grid[clue] == 0) continue;
         std::uint32_t* board = s.digit_cells[grid[clue] - 1];
-        for (std::uint8_t b = 0; b < 3; ++b) board[b] &= ~peer_boards.words[clue][b];
+        const std::uint32_t* peers = peer_boards.words[clue];
+        board[0] &= ~peers[0];
+        board[1] &= ~peers[1];
+        board[2] &= ~peers[2];
     }
     s.pairs_due = all_units;
     s.triples_due = all_units;
