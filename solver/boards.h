@@ -227,8 +227,30 @@ inline std::uint16_t open_positions(const worker_slot& s, std::uint8_t u, std::u
     return unit_positions<kind>(s.digit_cells[d - 1], u);
 }
 
-inline bool at_least_two(std::uint32_t x) { return std::popcount(x) >= 2; }
-inline bool at_least_three(std::uint32_t x) { return std::popcount(x) >= 3; }
+// The units of `kind` (bit u) in which at least k cells are set on `words`. Rows and boxes
+// are masked out of their band word and counted; the columns are counted all at once, row
+// by row, in bit counters that stop at k (seen once, twice, three times).
+template <int kind, int k>
+inline std::uint16_t units_holding(const std::uint32_t* words) {
+    static_assert(k == 2 || k == 3);
+    if constexpr (kind == kind_columns) {
+        std::uint32_t once = 0, twice = 0, thrice = 0;
+        for (std::uint8_t b = 0; b < 3; ++b) {
+            for (std::uint8_t shift = 0; shift < 27; shift += 9) {
+                const std::uint32_t row = words[b] >> shift & 0x1FF;
+                if constexpr (k == 3) thrice |= twice & row;
+                twice |= once & row;
+                once |= row;
+            }
+        }
+        return static_cast<std::uint16_t>(k == 2 ? twice : thrice);
+    } else {
+        unsigned units = 0;
+#pragma GCC unroll 9
+        for (std::uint8_t u = 0; u < 9; ++u) units |= unsigned{std::popcount(gather<kind>(words, u)) >= k} << u;
+        return static_cast<std::uint16_t>(units);
+    }
+}
 
 // The in-step techniques that the solve check runs; the public ones resync and call these.
 void hidden_singles_in_step(std::uint8_t w);

@@ -10,11 +10,11 @@ namespace {
 template <int kind>
 void naked_pairs_of(std::uint8_t w) {
     worker_slot& s = slot[w];
-    for (std::uint16_t due = boards::take_due<kind>(s.pairs_due); due != 0; due = static_cast<std::uint16_t>(due & (due - 1))) {
+    // Exact skip: no pair without two cells of count 2, and a finding in one unit changes no
+    // count in another unit of the same kind, so these are counted once for the whole scan.
+    const std::uint16_t units = boards::take_due<kind>(s.pairs_due) & boards::units_holding<kind, 2>(s.count_two);
+    for (std::uint16_t due = units; due != 0; due = static_cast<std::uint16_t>(due & (due - 1))) {
         const auto u = static_cast<std::uint8_t>(std::countr_zero(due));
-        // Exact skip: no pair without two cells of count 2, and only a finding in this unit
-        // could change its counts.
-        if (!boards::at_least_two(boards::gather<kind>(s.count_two, u))) continue;
         const std::uint8_t* cells = unit_tables.cells[kind][u];
         // Pairs of positions (a, b) of count-2 cells in lexicographic order, lists read live.
         // A finding changes only cells other than its two, so they keep count 2; the

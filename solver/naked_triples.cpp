@@ -30,11 +30,12 @@ std::uint8_t index_of(const std::uint8_t* positions, std::uint8_t p) {
 template <int kind>
 void naked_triples_of(std::uint8_t w) {
     worker_slot& s = slot[w];
-    for (std::uint16_t due = boards::take_due<kind>(s.triples_due); due != 0; due = static_cast<std::uint16_t>(due & (due - 1))) {
+    // Exact skip: no triple without three cells of count 2 or 3, and a finding in one unit
+    // changes no count in another unit of the same kind, so these are counted once.
+    const std::uint16_t units =
+        boards::take_due<kind>(s.triples_due) & boards::units_holding<kind, 3>(s.count_two_three);
+    for (std::uint16_t due = units; due != 0; due = static_cast<std::uint16_t>(due & (due - 1))) {
         const auto u = static_cast<std::uint8_t>(std::countr_zero(due));
-        // Exact skip: no triple without three cells of count 2 or 3, and only a finding in
-        // this unit could change its counts.
-        if (!boards::at_least_three(boards::gather<kind>(s.count_two_three, u))) continue;
         const std::uint16_t small = boards::unit_positions<kind>(s.count_two_three, u);
         const std::uint8_t* cells = unit_tables.cells[kind][u];
         // Triples of the collected cells (a, b, c) in lexicographic order of positions. A
