@@ -138,7 +138,10 @@ bool find_dead_cell_from_units(std::uint8_t w) {
     std::memcpy(counts, s.cand_count, 81);
     std::memset(grid + 81, 0, 7);
     std::memset(counts + 81, 0, 7);
-    std::uint64_t column_counts[9] = {}, box_counts[9] = {};
+    // Columns and boxes are summed in place, rows in a register.
+    std::uint64_t* column_counts = s.open_counts + 9;
+    std::uint64_t* box_counts = s.open_counts + 18;
+    std::memset(column_counts, 0, 18 * sizeof(std::uint64_t));
     for (std::uint8_t band = 0; band < 3; ++band) {
         // The clue digits each column of the band sees from its column and its box.
         std::uint16_t seen[9];
@@ -178,10 +181,6 @@ bool find_dead_cell_from_units(std::uint8_t w) {
         }
     }
     std::memcpy(s.cand_count, counts, 81);
-    for (std::uint8_t u = 0; u < 9; ++u) {
-        s.open_counts[9 + u] = column_counts[u];
-        s.open_counts[18 + u] = box_counts[u];
-    }
     boards_of_counts(grid, counts, s);
     // A digit is open in the empty cells that see no clue holding it.
     for (std::uint8_t d = 0; d < 9; ++d) {
