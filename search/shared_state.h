@@ -96,12 +96,15 @@ struct alignas(64) worker_slot {
     // the bytes are left as they were: no later stage of an attempt reads them, and the
     // next attempt starts from its own assignment.
     bool write_bytes;
-    // Units (bit r, 9 + c, 18 + b) in which some cell's count or list changed since the
-    // naked-pair scan, or the naked-triple scan, of that unit last began. Both scans read
-    // only counts and lists, so a unit whose bit is clear would be scanned on exactly the
-    // state of its last scan, which changed nothing: it is passed over. Set for every unit
-    // by the board syncs and by every list change (boards::set_list); each scan clears the
-    // bits of a kind's units as it begins that kind (boards::take_due).
+    // Units (bit r, 9 + c, 18 + b) in which some cell's list has changed to one of two
+    // digits (pairs_due), or of two or three (triples_due), since the naked-pair scan, or
+    // the naked-triple scan, of that unit last began. Lists only shrink, so without such a
+    // change every pair or triple the unit holds now was there, with the same lists, all
+    // through its last scan, which found it and ruled its digits out; a new scan would set
+    // no mark, and the unit is passed over. Set for every unit by the board syncs and by
+    // the list changes that qualify (boards::set_list); each scan clears the bits of a
+    // kind's units as it begins that kind (boards::take_due). Only checks whose lists are
+    // current (lists_current) run one scan after another on the same slot.
     std::uint32_t pairs_due;
     std::uint32_t triples_due;
 

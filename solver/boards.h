@@ -25,8 +25,24 @@
 
 namespace boards {
 
-inline std::uint8_t band_of(std::uint8_t cell) { return cell / 27; }
-inline std::uint32_t bit_of(std::uint8_t cell) { return std::uint32_t{1} << (cell % 27); }
+// A cell's band word and its bit there, from tables: the division by 27 costs more than
+// the load.
+struct cell_place_table {
+    std::uint8_t band[81] = {};
+    std::uint32_t bit[81] = {};
+};
+constexpr cell_place_table make_cell_places() {
+    cell_place_table t;
+    for (unsigned cell = 0; cell < 81; ++cell) {
+        t.band[cell] = static_cast<std::uint8_t>(cell / 27);
+        t.bit[cell] = std::uint32_t{1} << (cell % 27);
+    }
+    return t;
+}
+inline constexpr cell_place_table cell_places = make_cell_places();
+
+inline std::uint8_t band_of(std::uint8_t cell) { return cell_places.band[cell]; }
+inline std::uint32_t bit_of(std::uint8_t cell) { return cell_places.bit[cell]; }
 
 inline void set_bit(std::uint32_t* words, std::uint8_t cell, bool on) {
     const std::uint8_t b = band_of(cell);
@@ -113,7 +129,10 @@ inline std::uint8_t unit_number(int kind, std::uint8_t u) { return static_cast<s
 // Takes `spread` (a 1 in the nibble of each digit that stops being open) away from the
 // open counts of the cell's three units. No nibble borrows: those digits were counted.
 inline void uncount(worker_slot& s, std::uint8_t cell, std::uint64_t spread) {
-    for (const std::uint8_t unit : unit_tables.units_of[cell]) s.open_counts[unit] -= spread;
+    const std::uint8_t* units = unit_tables.units_of[cell];
+    s.open_counts[units[0]] -= spread;
+    s.open_counts[units[1]] -= spread;
+    s.open_counts[units[2]] -= spread;
 }
 
 // Rebuilds the derived state of slot w from its arrays.
@@ -159,8 +178,11 @@ inline void set_list(worker_slot& s, std::uint8_t cell, std::uint16_t open) {
     if (s.write_bytes) write_list(list_at(s, cell), open);
     note_count(s, cell, count_at(s, cell), n);
     count_at(s, cell) = n;
-    s.pairs_due |= unit_tables.unit_bits[cell];
-    s.triples_due |= unit_tables.unit_bits[cell];
+    // A list of two or three digits may make a new pair or triple in the cell's units.
+    if (n == 2 || n == 3) {
+        s.triples_due |= unit_tables.unit_bits[cell];
+        if (n == 2) s.pairs_due |= unit_tables.unit_bits[cell];
+    }
 }
 
 // Takes the units of `kind` off a scan's due units (pairs_due or triples_due) and returns
