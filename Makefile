@@ -59,7 +59,7 @@ test-tsan: deps
 	cmake --build build-tsan
 	ctest --test-dir build-tsan -L threads --output-on-failure
 	./build-tsan/tools/clue20-tool bench --threads 36 --seconds 3
-	d=$$(mktemp -d) && ./build-tsan/tools/clue20-tool generate --count 36 --first-seed 1010 --shard 0/35 \
+	d=$$(mktemp -d) && ./build-tsan/tools/clue20-tool generate --count 2 --first-seed 1667 \
 	  --threads 4 --quiet --out $$d/c.csv && rm -rf $$d
 
 # The result-file reader with check, and the puzzle reader of every format, on arbitrary

@@ -1,8 +1,8 @@
 // clue20 as a user runs it: its arguments, the refusal of an a.csv that cannot be written
 // before any search, a whole run checked by clue20-tool and reproduced by the replay line that
 // --verbose prints, and a timing line that cannot be written. Whole runs use the test build
-// whose cycles all take the base seed 106: its worker 0 solves its attempt 1171, so a cycle
-// ends within about 36 x 1171 attempts whichever worker wins.
+// whose cycles all take the base seed 9241: its worker 0 solves its attempt 94, so a cycle
+// ends within about 36 x 94 attempts whichever worker wins.
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -166,7 +166,7 @@ TEST(Clue20Program, VerboseReportReproducesThePuzzle) {
     const std::vector<std::string> lines = split_lines(run.err);
     ASSERT_EQ(lines.size(), 5u) << run.err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(lines[0], m, std::regex(R"(base seed 106, 1 search cycle in \d+\.\d{3} s)")))
+    ASSERT_TRUE(std::regex_match(lines[0], m, std::regex(R"(base seed 9241, 1 search cycle in \d+\.\d{3} s)")))
         << lines[0];
     ASSERT_TRUE(std::regex_match(lines[1], m, std::regex(R"(winner: worker (\d+), at its attempt (\d+))")))
         << lines[1];
@@ -175,7 +175,7 @@ TEST(Clue20Program, VerboseReportReproducesThePuzzle) {
         << lines[2];
     EXPECT_GE(std::stoull(m[1]), std::stoull(attempts));
     EXPECT_EQ(lines[3], "the puzzle again:");
-    EXPECT_EQ(lines[4], "clue20-tool replay --seed 106 --worker " + worker + " --out a.csv");
+    EXPECT_EQ(lines[4], "clue20-tool replay --seed 9241 --worker " + worker + " --out a.csv");
 
     std::istringstream words(lines[4]);
     std::vector<std::string> args;

@@ -15,23 +15,23 @@
 
 namespace {
 
-// Stream 0 of first seed 1010 (kind 0 at attempt 36804) and stream 35 (seed 1045), as
-// generate writes them.
+// Streams 0 and 1 of first seed 1667 (seeds 1667 and 1668, both half turns, solved at
+// attempts 74823 and 1506), as generate writes them.
 const std::string header =
     "stream,seed,attempts,kind,puzzle,solution,passes,hidden_singles,naked_pairs,naked_triples,x_wing,"
     "naked_singles,rating\n";
 const std::string row_0 =
-    "0,1010,36804,0,...3.7...9.......4.6..8..3...5...8....1...2.....1.6...8...6...9.4.....1...2...5..,"
-    "154397682938652174267481935625973841371548296489126357813765429546239718792814563,4,46,13,3,0,15,singles\n";
+    "0,1667,74823,2,9............9.4.8.7.1..........7.5.5.1...2.4.2.6..........9.6.3.4.2............1,"
+    "943582617156793428278164539839247156561938274427651983785419362314826795692375841,3,48,2,18,3,13,singles\n";
 const std::string json_0 =
-    "{\"stream\":0,\"seed\":1010,\"attempts\":36804,\"kind\":0,"
-    "\"puzzle\":\"...3.7...9.......4.6..8..3...5...8....1...2.....1.6...8...6...9.4.....1...2...5..\","
-    "\"solution\":\"154397682938652174267481935625973841371548296489126357813765429546239718792814563\","
-    "\"passes\":4,\"hidden_singles\":46,\"naked_pairs\":13,\"naked_triples\":3,\"x_wing\":0,"
-    "\"naked_singles\":15,\"rating\":\"singles\"}\n";
-const std::string row_35 =
-    "35,1045,28353,0,...4.6.....7...1...6..8..7....8.5.....4...5..8.......3...541....1.....8.2.......6,"
-    "931476852487253169562189374379825641124367598856914723698541237713692485245738916,4,50,9,3,3,11,singles\n";
+    "{\"stream\":0,\"seed\":1667,\"attempts\":74823,\"kind\":2,"
+    "\"puzzle\":\"9............9.4.8.7.1..........7.5.5.1...2.4.2.6..........9.6.3.4.2............1\","
+    "\"solution\":\"943582617156793428278164539839247156561938274427651983785419362314826795692375841\","
+    "\"passes\":3,\"hidden_singles\":48,\"naked_pairs\":2,\"naked_triples\":18,\"x_wing\":3,"
+    "\"naked_singles\":13,\"rating\":\"singles\"}\n";
+const std::string row_1 =
+    "1,1668,1506,2,.....6.3.2.7.5............1.4.1.8.2...........8.7.2.9.1............3.7.5.2.9.....,"
+    "951826437237451689468379251749168523612593874385742196173685942896234715524917368,5,46,2,21,2,15,triples\n";
 
 collection_record parsed(const std::string& line) {
     collection_record r;
@@ -43,16 +43,16 @@ collection_record parsed(const std::string& line) {
 TEST(CollectionFormat, EveryFormatWritesTheSameFieldsAndReadsBackToTheSameBytes) {
     const collection_record r = parsed(row_0);
     EXPECT_EQ(r.stream, 0);
-    EXPECT_EQ(r.seed, 1010);
-    EXPECT_EQ(r.attempts, 36804u);
-    EXPECT_EQ(r.profile.placed[technique_naked_singles], 15);
+    EXPECT_EQ(r.seed, 1667);
+    EXPECT_EQ(r.attempts, 74823u);
+    EXPECT_EQ(r.profile.placed[technique_naked_singles], 13);
     EXPECT_EQ(collection_header(collection_format::csv), header);
     EXPECT_EQ(collection_header(collection_format::jsonl), "");
     EXPECT_EQ(format_collection_record(r, collection_format::csv), row_0);
     EXPECT_EQ(format_collection_record(r, collection_format::jsonl), json_0);
     EXPECT_EQ(format_collection_record(r, collection_format::lines), row_0.substr(15, 81) + "\n");
 
-    for (const std::string& file : {header + row_0 + row_35, json_0}) {
+    for (const std::string& file : {header + row_0 + row_1, json_0}) {
         std::vector<collection_record> records;
         collection_format format;
         std::string error;
@@ -64,21 +64,21 @@ TEST(CollectionFormat, EveryFormatWritesTheSameFieldsAndReadsBackToTheSameBytes)
 }
 
 TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
-    const std::string tail = row_0.substr(row_0.find(",1010"));
+    const std::string tail = row_0.substr(row_0.find(",1667"));
     const struct {
         std::string file;
         const char* error;
     } cases[] = {
         {header + "-0" + tail, "2: bad stream '-0'"},
         {header + "00" + tail, "2: bad stream '00'"},
-        {header + "0,1010,36804,4," + row_0.substr(15), "2: bad kind '4'"},
-        {header + "0,1010,0,0," + row_0.substr(15), "2: bad attempts '0'"},
+        {header + "0,1667,74823,4," + row_0.substr(15), "2: bad kind '4'"},
+        {header + "0,1667,0,2," + row_0.substr(15), "2: bad attempts '0'"},
         {header + row_0.substr(0, 16) + "0" + row_0.substr(17), "2: bad puzzle"},
         {header + row_0.substr(0, row_0.size() - 1) + ",7\n", "2: more than 13 fields"},
-        {header + "0,1010,36804\n", "2: only 3 fields"},
+        {header + "0,1667,74823\n", "2: only 3 fields"},
         {header + row_0.substr(0, row_0.size() - 1), "2: the last line has no line end"},
         {json_0.substr(0, json_0.size() - 2) + " }\n", "1: unexpected ' }'"},
-        {"{\"seed\":1010}\n", "1: expected the key \"stream\""},
+        {"{\"seed\":1667}\n", "1: expected the key \"stream\""},
         {row_0.substr(15, 81) + "\n", "1: neither the csv header row nor a jsonl record"},
     };
     for (const auto& c : cases) {
@@ -93,7 +93,7 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
 TEST(CollectionCheck, FindsEachFaultOfARecord) {
     std::string reason;
     EXPECT_TRUE(check_collection_record(parsed(row_0), reason)) << reason;
-    EXPECT_TRUE(check_collection_record(parsed(row_35), reason)) << reason;
+    EXPECT_TRUE(check_collection_record(parsed(row_1), reason)) << reason;
 
     const auto with = [](auto change) {
         collection_record r = parsed(row_0);
@@ -104,13 +104,13 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
         collection_record record;
         const char* reason;
     } cases[] = {
-        // The clues of (0,3) and (0,5) mirror each other across column 4, not row 4.
-        {with([](collection_record& r) { r.kind = 1; }), "the clue at (0,3) breaks the top-bottom mirror pattern of kind 1"},
-        {with([](collection_record& r) { r.puzzle[3] = r.puzzle[5] = 0; }), "the puzzle has 18 clues, not 20"},
-        {with([](collection_record& r) { r.puzzle[3] = 4; }), "the clue at (0,3) is 4, the solution has 3 there"},
+        // The clues of (0,0) and (8,8) are partners under the half turn, not across row 4.
+        {with([](collection_record& r) { r.kind = 1; }), "the clue at (0,0) breaks the top-bottom mirror pattern of kind 1"},
+        {with([](collection_record& r) { r.puzzle[0] = r.puzzle[80] = 0; }), "the puzzle has 18 clues, not 20"},
+        {with([](collection_record& r) { r.puzzle[0] = 4; }), "the clue at (0,0) is 4, the solution has 9 there"},
         // Two cells that are not clues swap their digits: the grid is no solution any more.
-        {with([](collection_record& r) { std::swap(r.solution[0], r.solution[1]); }),
-         "the solution is not the clues' only solution: it differs at (0,0)"},
+        {with([](collection_record& r) { std::swap(r.solution[1], r.solution[2]); }),
+         "the solution is not the clues' only solution: it differs at (0,1)"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(check_collection_record(c.record, reason));
@@ -119,11 +119,11 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
 }
 
 TEST(CollectionJournal, KeepsWholeRecordsAndDropsCutOrRepeatedLines) {
-    const std::string identity = "first-seed=1010 count=36 kinds=0,1,2,3 min-rating=singles shard=0/35";
+    const std::string identity = "first-seed=1667 count=2 kinds=0,1,2,3 min-rating=singles shard=0/1";
     const std::string head = "clue20-tool generate journal: " + identity + "\n";
     const std::string line_0 = journal_line(parsed(row_0));
-    const std::string line_35 = journal_line(parsed(row_35));
-    std::string garbled = line_35;
+    const std::string line_1 = journal_line(parsed(row_1));
+    std::string garbled = line_1;
     garbled[40] = garbled[40] == '.' ? '1' : '.';
     const struct {
         std::string bytes;
@@ -131,9 +131,9 @@ TEST(CollectionJournal, KeepsWholeRecordsAndDropsCutOrRepeatedLines) {
         std::size_t dropped;
     } cases[] = {
         {head, {}, 0},
-        {head + line_0 + line_35, {0, 35}, 0},
-        {head + line_0 + line_35.substr(0, 100), {0}, 1},                          // cut by a crash
-        {head + line_0 + line_35.substr(0, line_35.size() - 1), {0}, 1},           // no line end
+        {head + line_0 + line_1, {0, 1}, 0},
+        {head + line_0 + line_1.substr(0, 100), {0}, 1},                          // cut by a crash
+        {head + line_0 + line_1.substr(0, line_1.size() - 1), {0}, 1},           // no line end
         {head + garbled + line_0, {0}, 1},                                         // checksum fails
         {head + line_0 + line_0, {0}, 1},                                          // stream repeated
     };
@@ -151,12 +151,12 @@ TEST(CollectionJournal, KeepsWholeRecordsAndDropsCutOrRepeatedLines) {
     std::vector<collection_record> kept;
     std::size_t dropped = 0;
     std::string error;
-    EXPECT_FALSE(read_journal(head + line_0, "first-seed=1010 count=37 kinds=0,1,2,3 min-rating=singles shard=0/35", kept, dropped, error));
+    EXPECT_FALSE(read_journal(head + line_0, "first-seed=1667 count=3 kinds=0,1,2,3 min-rating=singles shard=0/1", kept, dropped, error));
     EXPECT_EQ(error, "it was left by a different run (" + identity + ")");
     EXPECT_FALSE(read_journal("stream,seed\n", identity, kept, dropped, error));
 }
 
-// Runs stream 0 of first seed 1010 until it returns or `limit` attempts have been made.
+// Runs stream 0 of first seed 1667 until it returns or `limit` attempts have been made.
 bool run_stream_up_to(const stream_filter& filter, std::uint64_t limit, collection_record& out, std::uint64_t& made) {
     prepare_stream_searches();
     std::atomic<bool> stop{false};
@@ -166,7 +166,7 @@ bool run_stream_up_to(const stream_filter& filter, std::uint64_t limit, collecti
         while (!returned.load() && attempts.load() < limit) std::this_thread::yield();
         stop.store(true);
     });
-    const bool solved = search_stream(0, 1010, filter, 7, stop, attempts, out);
+    const bool solved = search_stream(0, 1667, filter, 7, stop, attempts, out);
     returned.store(true);
     watcher.join();
     made = attempts.load();
@@ -178,17 +178,17 @@ TEST(CollectionStream, ASolveThatTheFilterDoesNotCountDoesNotEndTheStream) {
     std::uint64_t made = 0;
     ASSERT_TRUE(run_stream_up_to({all_kinds, rating_level::singles}, 100000, r, made));
     EXPECT_EQ(format_collection_record(r, collection_format::csv), row_0);
-    EXPECT_EQ(made, 36804u);
+    EXPECT_EQ(made, 74823u);
 
-    // The first solve is of kind 0 and rated singles; without either the stream goes on
+    // The first solve is of kind 2 and rated singles; without either the stream goes on
     // past that attempt.
-    const stream_filter passed_over[] = {{0x0E, rating_level::singles}, {all_kinds, rating_level::pairs}};
+    const stream_filter passed_over[] = {{0x0B, rating_level::singles}, {all_kinds, rating_level::pairs}};
     for (const stream_filter& f : passed_over) {
-        EXPECT_FALSE(run_stream_up_to(f, 40000, r, made));
-        EXPECT_GE(made, 40000u);
+        EXPECT_FALSE(run_stream_up_to(f, 80000, r, made));
+        EXPECT_GE(made, 80000u);
     }
-    ASSERT_TRUE(run_stream_up_to({0x01, rating_level::singles}, 100000, r, made));
-    EXPECT_EQ(r.attempts, 36804u);
+    ASSERT_TRUE(run_stream_up_to({0x04, rating_level::singles}, 100000, r, made));
+    EXPECT_EQ(r.attempts, 74823u);
 }
 
 }  // namespace

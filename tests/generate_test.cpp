@@ -1,8 +1,8 @@
 // clue20-tool generate and merge as people run them: the same collection whatever the
 // threads, shards and interruptions, and every record what `replay` finds.
 //
-// The streams used solve early: first seed 1010 with --shard 0/35 runs streams 0 and 35
-// (seeds 1010 and 1045), solved at attempts 36804 and 28353.
+// The streams used solve early: first seed 1667 runs streams 0 and 1 (seeds 1667 and 1668),
+// solved at attempts 74823 and 1506.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -23,7 +23,7 @@
 
 namespace {
 
-const std::vector<std::string> two_streams = {"--count", "36", "--first-seed", "1010", "--shard", "0/35", "--quiet"};
+const std::vector<std::string> two_streams = {"--count", "2", "--first-seed", "1667", "--quiet"};
 
 child_result tool(std::vector<std::string> args, const std::function<void()>& setup = {}) {
     return run_program(CLUE20_TOOL_PATH, args, setup);
@@ -101,21 +101,21 @@ TEST(Generate, ResumesFromTheJournalAndDropsALineCutByACrash) {
     scratch_folder dir;
     const std::string lines = reference_csv().substr(reference_csv().find('\n') + 1);
     const std::string row_0 = lines.substr(0, lines.find('\n'));
-    const std::string row_35 = lines.substr(lines.find('\n') + 1);
-    // What kill -9 leaves after stream 35 was journalled and stream 0 was half written.
+    const std::string row_1 = lines.substr(lines.find('\n') + 1);
+    // What kill -9 leaves after stream 1 was journalled and stream 0 was half written.
     const std::string journal = dir / "c.csv.journal";
-    collection_record r35;
+    collection_record r1;
     std::string error;
-    ASSERT_TRUE(parse_collection_line(row_35.substr(0, row_35.size() - 1), collection_format::csv, r35, error));
-    write_file(journal, "clue20-tool generate journal: first-seed=1010 count=36 kinds=0,1,2,3 min-rating=singles shard=0/35\n" +
-                            journal_line(r35) + row_0.substr(0, 120));
+    ASSERT_TRUE(parse_collection_line(row_1.substr(0, row_1.size() - 1), collection_format::csv, r1, error));
+    write_file(journal, "clue20-tool generate journal: first-seed=1667 count=2 kinds=0,1,2,3 min-rating=singles shard=0/1\n" +
+                            journal_line(r1) + row_0.substr(0, 120));
     write_file(dir / "c.csv", "kept until the run is done\n");
 
-    const child_result run = generate({"--count", "36", "--first-seed", "1010", "--shard", "0/35"},
+    const child_result run = generate({"--count", "2", "--first-seed", "1667"},
                                       {"--threads", "1", "--out", dir / "c.csv"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("1 of 2 puzzles found before; 1 cut or damaged lines dropped"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("2 puzzles (1 from the journal), 36804 attempts"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("2 puzzles (1 from the journal), 74823 attempts"), std::string::npos) << run.err;
     EXPECT_EQ(read_file(dir / "c.csv"), reference_csv());
     EXPECT_FALSE(exists(journal));
 }
@@ -130,7 +130,7 @@ TEST(Generate, RefusesARunItCannotFinishAndTouchesNothing) {
     };
     for (const auto& c : cases) {
         scratch_folder dir;
-        write_file(dir / "c.csv.journal", "clue20-tool generate journal: first-seed=7 count=36 kinds=0,1,2,3 min-rating=singles shard=0/35\n");
+        write_file(dir / "c.csv.journal", "clue20-tool generate journal: first-seed=7 count=2 kinds=0,1,2,3 min-rating=singles shard=0/1\n");
         ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
         const auto before = snapshot(dir.path());
         const child_result run = generate(two_streams, {"--out", dir / c.out});
@@ -193,7 +193,7 @@ TEST(Generate, RefusesBadCommandLines) {
 
 TEST(Merge, ShardsMergeIntoTheOneMachineFile) {
     scratch_folder dir;
-    const std::vector<std::string> run = {"--count", "1", "--first-seed", "1010", "--quiet", "--threads", "1"};
+    const std::vector<std::string> run = {"--count", "1", "--first-seed", "1668", "--quiet", "--threads", "1"};
     ASSERT_EQ(generate(run, {"--out", dir / "whole.csv"}).status, 0);
     std::vector<std::string> merge = {"merge", "--count", "1", dir / "merged.csv"};
     for (const char* shard : {"0/3", "1/3", "2/3"}) {
@@ -212,9 +212,7 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
     const std::string& csv = reference_csv();
     const std::string head = csv.substr(0, csv.find('\n') + 1);
     const std::string row_0 = csv.substr(head.size(), csv.find('\n', head.size()) + 1 - head.size());
-    // Stream 35's puzzle under stream 1 of the same run, so that two streams make a run.
-    std::string row_1 = csv.substr(head.size() + row_0.size());
-    row_1.replace(0, 8, "1,1011,");
+    const std::string row_1 = csv.substr(head.size() + row_0.size());
     write_file(dir / "a.csv", head + row_0);
     write_file(dir / "b.csv", head + row_1);
     const child_result ok = tool({"merge", dir / "m.csv", dir / "b.csv", dir / "a.csv"});
@@ -222,10 +220,10 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
     EXPECT_EQ(read_file(dir / "m.csv"), head + row_0 + row_1);
 
     std::string broken = row_1;
-    broken[15] = '9';  // the puzzle's first cell becomes a clue
+    broken[14] = '9';  // the puzzle's first cell becomes a clue
     write_file(dir / "broken.csv", head + broken);
     std::string other_run = row_1;
-    other_run.replace(0, 7, "1,1012,");
+    other_run.replace(0, 7, "1,1669,");
     write_file(dir / "other.csv", head + other_run);
     const struct {
         std::vector<std::string> args;
@@ -235,7 +233,7 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
         {{"--count", "3", dir / "a.csv", dir / "b.csv"}, "stream 2 is missing: 1 of the 3 streams are in no part"},
         {{dir / "b.csv"}, "stream 0 is missing: 1 of the 2 streams are in no part"},
         {{dir / "a.csv", dir / "broken.csv"}, dir / "broken.csv:2: stream 1: the puzzle has 21 clues, not 20"},
-        {{dir / "a.csv", dir / "other.csv"}, dir / "other.csv:2: stream 1 has seed 1012, which makes the first seed 1011"},
+        {{dir / "a.csv", dir / "other.csv"}, dir / "other.csv:2: stream 1 has seed 1669, which makes the first seed 1668"},
         {{dir / "a.csv", dir / "nowhere.csv"}, "cannot read " + dir / "nowhere.csv"},
     };
     write_file(dir / "m.csv", "merged before\n");

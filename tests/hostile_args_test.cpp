@@ -119,8 +119,8 @@ TEST(HostileArguments, RangeEndsAreAccepted) {
     const std::vector<std::vector<std::string>> accepted = {
         {"trace", "--seed", "-2147483648", "--worker", "35", "--attempts", "1"},
         {"trace", "--seed=2147483647", "--worker=0", "--attempts=1"},
-        // Worker 0 of base seed 106 solves its attempt 1171, long before this limit.
-        {"trace", "--seed", "106", "--worker", "0", "--attempts", "9223372036854775807"},
+        // Worker 0 of base seed 9241 solves its attempt 94, long before this limit.
+        {"trace", "--seed", "9241", "--worker", "0", "--attempts", "9223372036854775807"},
     };
     for (const auto& args : accepted) {
         SCOPED_TRACE(args[2]);

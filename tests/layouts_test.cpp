@@ -140,10 +140,7 @@ std::uint32_t draws_since(std::uint32_t seed, const pcg64& now) {
     return static_cast<std::uint32_t>(now - pcg64(seed));
 }
 
-std::uint32_t next_draw(std::uint32_t& x) {
-    x = x * 214013u + 2531011u;
-    return (x >> 16) & 0x7FFF;
-}
+std::uint32_t next_draw(pcg64& g) { return static_cast<std::uint32_t>(g() >> 32); }
 
 // The stride between consecutive walk codes, or -1 when the steps differ.
 int common_step(const std::vector<int>& codes, int modulus) {
@@ -192,7 +189,8 @@ void check_contract(int kind, std::uint32_t seed_value, std::uint32_t draws) {
         }
         // Four draws (axis count, stride, axis start, walk start), then the axis stride is
         // drawn until it is 4 or 5.
-        std::uint32_t x = seed_value, expected = 4;
+        pcg64 x(seed_value);
+        std::uint32_t expected = 4;
         for (int i = 0; i < 4; ++i) next_draw(x);
         for (std::uint32_t d = next_draw(x) % 6; d != 4 && d != 5; d = next_draw(x) % 6) ++expected;
         EXPECT_EQ(draws, expected + 1);

@@ -132,14 +132,14 @@ TEST(OutputFaults, ReplayReportsAndLeavesTheFolderAsItWas) {
         f.prepare(dir);
         const auto before = snapshot(dir.path());
         const std::string target = dir / f.target;
-        // Worker 0 of base seed 106 solves its attempt 1171: a fraction of a second.
+        // Worker 0 of base seed 9241 solves its attempt 94: a fraction of a second.
         const child_result run = run_program(
-            CLUE20_TOOL_PATH, {"replay", "--seed", "106", "--worker", "0", "--out", target},
+            CLUE20_TOOL_PATH, {"replay", "--seed", "9241", "--worker", "0", "--out", target},
             f.child_setup);
         EXPECT_EQ(run.status, 1);
         const auto lines = split_lines(run.err);
         ASSERT_EQ(lines.size(), 2u) << run.err;
-        EXPECT_EQ(lines[0].rfind("solved at attempt 1171 ", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[0].rfind("solved at attempt 94 ", 0), 0u) << lines[0];
         EXPECT_EQ(lines[1], "clue20-tool replay: cannot write '" + target +
                                 "': " + std::strerror(f.reason));
         EXPECT_EQ(snapshot(dir.path()), before);

@@ -354,10 +354,10 @@ TEST(OutputTargets, ToolsTakeADashForStandardOutput) {
         if (::chdir(dir.path().c_str()) != 0) ::_exit(98);
     };
     const child_result to_file =
-        run_program(CLUE20_TOOL_PATH, {"replay", "--seed", "106", "--worker", "0"}, in_folder);
+        run_program(CLUE20_TOOL_PATH, {"replay", "--seed", "9241", "--worker", "0"}, in_folder);
     ASSERT_EQ(to_file.status, 0) << to_file.err;
     const child_result to_stdout = run_program(
-        CLUE20_TOOL_PATH, {"replay", "--seed", "106", "--worker", "0", "--out", "-"}, in_folder);
+        CLUE20_TOOL_PATH, {"replay", "--seed", "9241", "--worker", "0", "--out", "-"}, in_folder);
     EXPECT_EQ(to_stdout.status, 0);
     EXPECT_EQ(to_stdout.out, read_file(dir / "a.csv"));
     EXPECT_EQ(to_stdout.err.find("wrote"), std::string::npos) << to_stdout.err;

@@ -160,9 +160,9 @@ TEST(ResultFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
 }
 
 TEST(ResultFile, WritesTheSearchsOwnDigitsAndTheSolvedGrid) {
-    // Worker 0 with base seed 106 solves its attempt 1171. The stages are run here one by
+    // Worker 0 with base seed 9241 solves its attempt 94. The stages are run here one by
     // one so that the digits the assignment gave can be kept before the solve check runs.
-    start_solo_worker(106, 0);
+    start_solo_worker(9241, 0);
     std::vector<int> assigned;
     int attempt = 0;
     do {
@@ -172,7 +172,7 @@ TEST(ResultFile, WritesTheSearchsOwnDigitsAndTheSolvedGrid) {
         for (int n = 0; n < 20; ++n) assigned.push_back(slot[0].grid[slot[0].clue_row[n]][slot[0].clue_col[n]]);
         run_solve_check(0);
     } while (slot[0].outcome != 1 && attempt < 5000);
-    ASSERT_EQ(attempt, 1171);
+    ASSERT_EQ(attempt, 94);
     ASSERT_TRUE(validate_solution(0));
 
     scratch_folder dir;

@@ -2,7 +2,7 @@
 // not start, and the restart after a rejected winner; and the attempt loop's stop check.
 // Full 36-worker races are left out: the thread gate lets a test run worker 0 alone, or
 // with one chosen thread, on streams whose first solved attempt is known. The stream seeded
-// 106 first solves at attempt 1171, a fraction of a second.
+// 9241 first solves at attempt 94, a fraction of a second.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr std::int32_t fast_base = 106;
-constexpr std::uint64_t fast_attempts = 1171;
+constexpr std::int32_t fast_base = 9241;
+constexpr std::uint64_t fast_attempts = 94;
 
 std::vector<int> gate_calls;
 bool refuse_every_thread(std::uint8_t w) {
@@ -131,31 +131,31 @@ bool only_worker_1(std::uint8_t w) { return w == 1; }
 }  // namespace
 
 TEST(SearchCycle, AStartedWorkerThreadDrawsFromItsOwnSeed) {
-    // Base 144 seeds worker 1 with 144 - 38 = 106, the stream that first solves at attempt
-    // 1171; worker 0's own stream (144) first solves only at attempt 180,536, so worker 1
-    // finishes far ahead of it.
+    // Base 9279 seeds worker 1 with 9279 - 38 = 9241, the stream that first solves at
+    // attempt 94; worker 0's own stream (9279) solves none of its first 5000 attempts, so
+    // worker 1 finishes far ahead of it.
     clue_total = 20;
-    EXPECT_EQ(run_search_cycle(144, only_worker_1), 1);
+    EXPECT_EQ(run_search_cycle(9279, only_worker_1), 1);
     EXPECT_EQ(done[0], 0);
     EXPECT_EQ(done[1], 1);
     for (int w = 2; w < worker_count; ++w) EXPECT_EQ(done[w], 0) << w;
     EXPECT_EQ(cycle_attempts[1], fast_attempts) << "a thread counts its own attempts";
     EXPECT_EQ(fixture::grid_text(1),
-              "516723849237948615849651372623897451451236798978514263162375984795482136384169527");
+              "625971438437685219189234576892416753371528964564793821956142387248367195713859642");
 }
 
 TEST(AttemptLoop, AStopSeenAfterTheLayoutLeavesTheCluesWithoutDigits) {
-    // Seed 1, worker 0: the first attempt draws kind 1 and its layout (four draws and one
-    // axis stride), then finds the search stopped.
+    // Seed 1, worker 0: the first attempt draws kind 2 and its half-turn layout (a stride
+    // and a walk start), then finds the search stopped.
     start_solo_worker(1, 0);
     searching.store(0);
     EXPECT_TRUE(run_attempt(0));
-    EXPECT_EQ(slot[0].layout_kind, 1);
+    EXPECT_EQ(slot[0].layout_kind, 2);
     EXPECT_EQ(slot[0].clue_row[0], 1);
-    EXPECT_EQ(slot[0].clue_col[0], 8);
+    EXPECT_EQ(slot[0].clue_col[0], 0);
     EXPECT_EQ(fixture::grid_text(0), std::string(81, '0'));
     EXPECT_EQ(done[0], 0);
     pcg64 expected(1u);
-    expected.discard(6);
+    expected.discard(3);
     EXPECT_TRUE(worker_rng[0].g == expected) << "draws beyond the kind and the layout";
 }

@@ -32,11 +32,11 @@ bool same_attempt(const worker_slot& a, const worker_slot& b) {
 TEST(SolveFromClues, StageByStageEqualsTheAttemptLoop) {
     clue_total = 20;
     searching.store(1);
-    seed_random(106, by_hand);
-    seed_random(106, by_loop);
+    seed_random(9241, by_hand);
+    seed_random(9241, by_loop);
     int solved = 0;
-    // Worker 0 of base seed 106 first solves at attempt 1171.
-    for (int n = 1; n <= 1171; ++n) {
+    // Worker 0 of base seed 9241 first solves at attempt 94.
+    for (int n = 1; n <= 94; ++n) {
         play_attempt_clues(by_hand);
         run_solve_check(by_hand);
         ASSERT_TRUE(run_attempt_stages(by_loop));

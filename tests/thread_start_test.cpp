@@ -39,9 +39,9 @@ void* operator new(std::size_t size) {
 
 namespace {
 
-// Worker 0 of this base seed solves its attempt 1171, so a cycle ends within about
-// 36 x 1171 attempts whichever worker wins.
-constexpr std::int32_t fast_base = 106;
+// Worker 0 of this base seed solves its attempt 94, so a cycle ends within about
+// 36 x 94 attempts whichever worker wins.
+constexpr std::int32_t fast_base = 9241;
 
 // The winner is a worker that succeeded, no lower worker did, and its grid is a solution.
 void expect_sound_winner(std::uint8_t winner) {

@@ -76,11 +76,11 @@ TEST(ToolCli, HelpGoesToStandardOutput) {
 
 TEST(ToolCli, ReplayGivesUpAfterItsAttemptLimit) {
     scratch_folder dir;
-    const child_result run = tool({"replay", "--seed", "106", "--worker", "0",
-                                          "--max-attempts", "1170", "--out",
+    const child_result run = tool({"replay", "--seed", "9241", "--worker", "0",
+                                          "--max-attempts", "93", "--out",
                                           dir / "a.csv"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("1170"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("93"), std::string::npos) << run.err;
     EXPECT_TRUE(dir.entries().empty());
 }
 
@@ -89,7 +89,7 @@ TEST(ToolCli, ReplayThatCannotWriteItsFileFailsWithStatusOne) {
     std::filesystem::create_directory(dir / "a.csv");
     const std::string out = dir / "a.csv";
     const child_result run =
-        tool({"replay", "--seed", "106", "--worker", "0", "--max-attempts", "2000", "--out", out});
+        tool({"replay", "--seed", "9241", "--worker", "0", "--max-attempts", "200", "--out", out});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> lines = split_lines(run.err);
     ASSERT_FALSE(lines.empty());
@@ -98,8 +98,8 @@ TEST(ToolCli, ReplayThatCannotWriteItsFileFailsWithStatusOne) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "a.csv"));
 
     // With the limit one higher, the same replay succeeds.
-    const child_result ok = tool({"replay", "--seed", "106", "--worker", "0",
-                                         "--max-attempts", "1171", "--out",
+    const child_result ok = tool({"replay", "--seed", "9241", "--worker", "0",
+                                         "--max-attempts", "94", "--out",
                                          dir / "b.csv"});
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(split_lines(read_file(dir / "b.csv")).size(), 143u);
@@ -109,7 +109,7 @@ TEST(ToolCli, ReplayThatCannotWriteItsFileFailsWithStatusOne) {
 TEST(ToolCli, ReplayedPuzzlePassesCheckAlsoFromStandardInput) {
     scratch_folder dir;
     const std::string file = dir / "a.csv";
-    const child_result replay = tool({"replay", "--seed", "106", "--worker", "0", "--out", file});
+    const child_result replay = tool({"replay", "--seed", "9241", "--worker", "0", "--out", file});
     ASSERT_EQ(replay.status, 0) << replay.err;
 
     const child_result by_name = tool({"check", file});

@@ -93,41 +93,39 @@ std::string trace_difference(const std::string& want, const std::string& got) {
 }  // namespace
 
 TEST(Trace, GoldenLines) {
-    // Seed 1, worker 0, attempt 1, checked by hand: the draws 41, 18467, 6334, 26500,
-    // 19169, 15724 give kind 1 (41 mod 4), two axis cells (18467 mod 5 = 2), stride 37
-    // (6334 mod 11 = 9), axis start 4, walk start 17 and axis stride 4 (15724 mod 6): walk
-    // codes 17, 18, ..., 25 are (1,8) (2,0) ... (2,7), their partners (7,8) (6,0) ... stand
-    // at 19 down to 11, the axis cells (4,4) (4,8) at 9 and 10. The clue draws 11478 mod 9 = 3,
-    // 29358 mod 9 = 0, 26962 mod 8 = 2 and 24464 mod 7 = 6 give 4, 1, 4 and 9. The solve
-    // check then places (2,8) and (6,8) and is stuck: outcome 0, 59 empty.
+    // Seed 1, worker 0, attempt 1, checked by hand: the draws 3782599470, 3233780266 and
+    // 336329249 give kind 2 (mod 4), stride 11 (mod 11 = 2) and walk start 9 (mod 40): walk
+    // codes 9, 20, 31, 2, 13, ... are (1,0) (2,2) (3,4) (0,2) (1,4) ..., their half-turn
+    // partners stand at 19 down to 10. The clue draws 3320613836 mod 9 = 8, 1306062108
+    // mod 8 = 4, 3384801833 mod 9 = 5 and 983603876 mod 7 = 3 give 9, 5, 6 and 4. The solve
+    // check places nothing: outcome 0 (stuck), 61 empty.
     EXPECT_EQ(trace(1, 0, 3),
-              "1 1 0 59 1,8,4 2,0,1 2,1,4 2,2,9 2,3,8 2,4,2 2,5,5 2,6,3 2,7,7 4,4,5 4,8,9 6,7,8 "
-              "6,6,6 6,5,1 6,4,9 6,3,7 6,2,4 6,1,2 6,0,3 7,8,3 "
-              "000000000000000004149825376000000000000050009000000000324791685000000003000000000\n"
-              "2 1 0 57 1,2,1 3,7,7 2,3,5 0,8,9 3,4,4 2,0,7 0,5,4 3,1,5 1,6,6 4,5,3 4,1,4 7,6,2 "
-              "5,1,3 8,5,1 6,0,9 5,4,2 8,8,7 6,3,8 5,7,5 7,2,7 "
-              "000004709001000605700500000050040070040753000030020050900800000007000200000001007\n"
-              "3 1 0 54 2,3,5 3,5,3 0,7,6 2,0,3 3,2,1 0,4,9 1,6,1 2,8,7 0,1,7 4,2,2 4,6,9 8,1,6 "
-              "6,8,3 7,6,6 8,4,4 5,2,9 6,0,8 8,7,7 5,5,7 6,3,7 "
-              "070090060000070100300500007001903700702000900009007000800700003007030600063040070\n");
+              "1 2 0 61 1,0,9 2,2,5 3,4,6 0,2,4 1,4,8 2,6,9 3,8,2 0,6,3 1,8,5 3,1,7 5,7,6 7,0,2 8,2,9 "
+              "5,0,4 6,2,1 7,4,9 8,6,4 5,4,7 6,6,2 7,8,3 "
+              "004000300900080005005000900070060002000000000400070060001000200200090003009000400\n"
+              "2 1 0 60 1,0,2 2,2,3 3,4,6 0,6,5 1,8,8 3,1,9 0,3,2 1,5,1 2,7,6 4,5,3 4,1,7 6,7,3 7,5,7 "
+              "8,3,8 5,1,8 7,8,2 8,6,9 5,4,7 6,2,2 7,0,9 "
+              "000200500200001008003000260090060000070003000080070000002000030900007002000800900\n"
+              "3 3 2 56 3,0,1 1,3,5 0,2,1 3,1,8 2,0,5 2,8,3 3,7,3 0,6,9 1,5,4 3,8,4 6,0,4 5,1,4 8,2,8 "
+              "7,3,4 5,0,9 6,8,5 5,7,6 8,6,1 7,5,9 5,8,8 "
+              "001000940000504000504000003180000034000040051940000068400000005000409000008000100\n");
 
-    // Seed -7, worker 17 (seeded -349): attempt 1 is a half turn (stride 29, start 2: codes
-    // 2, 31, 20, 9, ...), attempt 2 ends in a contradiction.
+    // Seed -7, worker 17 (seeded -349): the first two attempts.
     EXPECT_EQ(trace(-7, 17, 2),
-              "1 2 0 58 0,2,4 3,4,4 2,2,1 1,0,9 4,2,3 3,0,2 1,7,1 0,5,1 3,7,6 2,5,5 6,3,8 5,1,8 "
-              "8,3,9 7,1,2 5,8,1 4,6,5 7,8,4 6,6,6 5,4,5 8,6,2 "
-              "004001000902000010001005000200040060003000500080050001000800600020500104000900200\n"
-              "2 0 2 55 0,3,3 5,1,5 1,0,4 6,2,2 2,1,2 7,3,1 3,2,6 8,0,6 4,3,9 0,2,9 0,6,7 4,5,2 "
-              "8,8,4 3,6,2 7,5,5 2,7,8 6,6,3 1,8,2 5,7,4 0,5,1 "
-              "809321700400000002020000480006000200000902000250000040002000300000105020600200004\n");
+              "1 0 0 57 0,0,4 4,1,4 8,2,6 3,0,2 7,1,7 2,3,4 6,0,5 1,2,7 5,3,8 0,1,8 0,7,1 5,5,4 1,6,5 "
+              "6,8,6 2,5,8 7,7,3 3,8,4 8,6,9 4,7,7 0,8,3 "
+              "480000013007000548000408000200000004040000070700804000500000006070000030006040900\n"
+              "2 0 0 60 3,2,4 5,3,3 7,0,1 0,2,6 2,3,4 4,0,6 6,1,8 8,2,2 1,0,2 2,4,8 6,4,2 1,8,5 8,6,7 "
+              "6,7,3 4,8,2 2,5,6 0,6,9 7,8,8 5,5,5 3,6,8 "
+              "006000900200000005000486000004000800600000002020305000080020030100000008002000700\n");
 
-    // Seed 106, worker 0: the first solved attempt, and the trace ends there.
-    const std::string solved = trace(106, 0, 3000);
-    EXPECT_EQ(split_lines(solved).size(), 1171u);
+    // Seed 9241, worker 0: the first solved attempt, and the trace ends there.
+    const std::string solved = trace(9241, 0, 3000);
+    EXPECT_EQ(split_lines(solved).size(), 94u);
     EXPECT_EQ(solved.substr(solved.rfind('\n', solved.size() - 2) + 1),
-              "1171 2 1 0 4,3,2 0,6,8 1,4,4 2,2,9 3,0,6 3,7,5 0,1,1 0,8,9 1,6,6 2,4,5 6,4,7 "
-              "7,2,5 8,0,3 8,7,2 5,1,7 5,8,3 6,6,9 7,4,8 8,2,4 4,5,6 "
-              "516723849237948615849651372623897451451236798978514263162375984795482136384169527\n");
+              "94 1 1 0 2,6,5 0,7,3 2,8,6 1,0,4 3,1,9 1,2,7 3,3,4 1,4,8 3,5,6 4,2,1 4,6,9 5,5,3 7,4,6 "
+              "5,3,7 7,2,8 5,1,6 7,0,2 6,8,7 8,7,4 6,6,3 "
+              "625971438437685219189234576892416753371528964564793821956142387248367195713859642\n");
 }
 
 TEST(Trace, ThreeThousandAttemptsMatchTheGoldenTraces) {
@@ -141,8 +139,6 @@ TEST(Trace, ThreeThousandAttemptsMatchTheGoldenTraces) {
         {-7, 17, "seed_-7_worker_17.txt"},
         {12345, 1, "seed_12345_worker_1.txt"},
         {2147483647, 0, "seed_2147483647_worker_0.txt"},
-        // Seeds that differ only in bit 31 draw the same values.
-        {-2147483647 - 1, 1, "seed_0_worker_1.txt"},
         {0, 1, "seed_0_worker_1.txt"},
         {99, 35, "seed_99_worker_35.txt"},
     };
@@ -197,25 +193,25 @@ TEST(Trace, DifferenceNamesTheFirstChangedField) {
     }
 }
 
-TEST(EndToEnd, Seed12345Worker1FirstSolvesAtAttempt38134) {
-    start_solo_worker(12345, 1);
+TEST(EndToEnd, Seed8315Worker1FirstSolvesAtAttempt298) {
+    start_solo_worker(8315, 1);
     int n = 1;
-    while (!run_attempt(1) && n < 40000) ++n;
-    EXPECT_EQ(n, 38134);
+    while (!run_attempt(1) && n < 4000) ++n;
+    EXPECT_EQ(n, 298);
     EXPECT_EQ(slot[1].outcome, 1);
     EXPECT_EQ(slot[1].layout_kind, 2);
     EXPECT_TRUE(validate_solution(1));
     EXPECT_EQ(done[1], 1);
     EXPECT_EQ(searching.load(), 0);
-    const std::string line = format_trace_line(38134, 1);
+    const std::string line = format_trace_line(298, 1);
 
     // The tool's replay of the same worker writes that puzzle, and it has one solution.
     scratch_folder dir;
     const std::string out = dir / "puzzle.csv";
     const child_result run = run_program(
-        CLUE20_TOOL_PATH, {"replay", "--seed", "12345", "--worker", "1", "--max-attempts", "40000", "--out", out});
+        CLUE20_TOOL_PATH, {"replay", "--seed", "8315", "--worker", "1", "--max-attempts", "4000", "--out", out});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("38134"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("298"), std::string::npos) << run.err;
     result_puzzle p;
     read_error error;
     ASSERT_TRUE(read_result(read_file(out), p, error)) << error.message;
@@ -230,6 +226,6 @@ TEST(EndToEnd, Seed12345Worker1FirstSolvesAtAttempt38134) {
         for (const std::uint8_t d : row) grid += static_cast<char>('0' + d);
     }
     // The file holds what the in-process run traced: the same clues and the same grid.
-    EXPECT_EQ("38134 2 1 0" + clues + " " + grid, line);
+    EXPECT_EQ("298 2 1 0" + clues + " " + grid, line);
     EXPECT_EQ(count_solutions(givens, 2), 1);
 }

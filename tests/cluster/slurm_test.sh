@@ -14,10 +14,10 @@ set -euo pipefail
 tool=$(realpath "$1")
 project=$(cd "$(dirname "$0")/../.." && pwd)
 
-# Streams 0 and 1 of first seed 1009 solve at attempts 1434761 and 36804, so the whole run
+# Streams 0 and 1 of first seed 1667 solve at attempts 74823 and 1506, so the whole run
 # takes seconds.
 count=2
-first_seed=1009
+first_seed=1667
 shards=4
 
 say() { echo "slurm test: $*"; }
