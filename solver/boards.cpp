@@ -24,7 +24,7 @@ struct sweep {
         low[b] |= n <= 1 ? bit : 0;
         if (!is_empty) return;
         empty[b] |= bit;
-        for (std::uint16_t rest = open; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+        for (std::uint16_t rest = open; rest != 0; rest = bits::without_lowest(rest)) {
             digit_cells[std::countr_zero(rest)][b] |= bit;
         }
         const std::uint64_t spread = spread_digits[open];
@@ -207,7 +207,7 @@ bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
     if (--s.remaining == 0) return true;  // the peers are left as they are
     const std::uint16_t open = s.open_digits[cell];
     uncount(s, cell, spread_digits[open]);
-    for (std::uint16_t rest = open; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+    for (std::uint16_t rest = open; rest != 0; rest = bits::without_lowest(rest)) {
         set_bit(s.digit_cells[std::countr_zero(rest)], cell, false);
     }
     s.open_digits[cell] = 0;
@@ -220,7 +220,7 @@ bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
     // state, since each ban touches its own cell and sums.
     const std::uint32_t* board = s.digit_cells[d - 1];
     for (std::uint8_t b = 0; b < 3; ++b) {
-        for (std::uint32_t rest = board[b] & peer_boards.words[cell][b]; rest != 0; rest &= rest - 1) {
+        for (std::uint32_t rest = board[b] & peer_boards.words[cell][b]; rest != 0; rest = bits::without_lowest(rest)) {
             ban_digit(s, static_cast<std::uint8_t>(27 * b + std::countr_zero(rest)), d);
         }
     }

@@ -22,6 +22,7 @@
 #include "candidates/candidate_list.h"
 #include "search/shared_state.h"
 #include "search/unit_tables.h"
+#include "solver/bits.h"
 
 namespace boards {
 
@@ -230,7 +231,7 @@ inline void ban_in_unit(worker_slot& s, std::uint8_t u, std::uint16_t keep, std:
     const std::uint8_t* cells = unit_tables.cells[kind][u];
     if (s.lists_current) {
         const auto targets = static_cast<std::uint16_t>(unit_positions<kind>(s.digit_cells[d - 1], u) & ~keep);
-        for (std::uint16_t rest = targets; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+        for (std::uint16_t rest = targets; rest != 0; rest = bits::without_lowest(rest)) {
             ban_digit(s, cells[std::countr_zero(rest)], d);
         }
         return;

@@ -2,6 +2,7 @@
 // possible cells, and those cells share the same two cross lines, the digit is ruled out
 // for every other cell of the four lines. Rows for digits 1..9 first, then columns for
 // digits 1..9. Three or more qualifying lines mean no action for that digit and direction.
+#include "solver/bits.h"
 #include "solver/boards.h"
 #include "solver/solve_check.h"
 
@@ -24,7 +25,7 @@ void x_wing_direction(std::uint8_t w) {
         qualifying += two[line] >> 3;
     }
     // Digits with exactly two qualifying lines; any other number means no action.
-    for (std::uint64_t due = boards::digits_counted(qualifying, 2); due != 0; due &= due - 1) {
+    for (std::uint64_t due = boards::digits_counted(qualifying, 2); due != 0; due = bits::without_lowest(due)) {
         const int nibble = std::countr_zero(due) / 4;
         const auto d = static_cast<std::uint8_t>(nibble + 1);
         std::uint8_t lines[2];
@@ -41,7 +42,7 @@ void x_wing_direction(std::uint8_t w) {
         boards::ban_in_unit<kind>(s, lines[1], crossing, d);
         const auto keep = static_cast<std::uint16_t>(1u << lines[0] | 1u << lines[1]);
         boards::ban_in_unit<cross>(s, static_cast<std::uint8_t>(std::countr_zero(crossing)), keep, d);
-        boards::ban_in_unit<cross>(s, static_cast<std::uint8_t>(15 - std::countl_zero(crossing)), keep, d);
+        boards::ban_in_unit<cross>(s, static_cast<std::uint8_t>(bits::highest_index(crossing)), keep, d);
     }
 }
 
