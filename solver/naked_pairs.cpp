@@ -11,11 +11,13 @@ namespace {
 template <int kind>
 void naked_pairs_of(std::uint8_t w) {
     worker_slot& s = slot[w];
+    const std::uint16_t due = boards::take_due<kind>(s.pairs_due);
+    if (due == 0) return;
     // Exact skip: no pair without two cells of count 2, and a finding in one unit changes no
     // count in another unit of the same kind, so these are counted once for the whole scan.
-    const std::uint16_t units = boards::take_due<kind>(s.pairs_due) & boards::units_holding<kind, 2>(s.count_two);
-    for (std::uint16_t due = units; due != 0; due = bits::without_lowest(due)) {
-        const auto u = static_cast<std::uint8_t>(std::countr_zero(due));
+    const std::uint16_t units = due & boards::units_holding<kind, 2>(s.count_two);
+    for (std::uint16_t rest = units; rest != 0; rest = bits::without_lowest(rest)) {
+        const auto u = static_cast<std::uint8_t>(std::countr_zero(rest));
         const std::uint8_t* cells = unit_tables.cells[kind][u];
         // Pairs of positions (a, b) of count-2 cells in lexicographic order, lists read live.
         // A finding changes only cells other than its two, so they keep count 2; the
@@ -32,8 +34,8 @@ void naked_pairs_of(std::uint8_t w) {
                 boards::ban_in_unit<kind>(s, u, keep, static_cast<std::uint8_t>(std::countr_zero(pair) + 1));
                 boards::ban_in_unit<kind>(s, u, keep, static_cast<std::uint8_t>(bits::highest_index(pair) + 1));
                 const std::uint16_t live = boards::unit_positions<kind>(s.count_two, u);
-                as = static_cast<std::uint16_t>(live & ~((1u << pa) - 1));
-                bs = static_cast<std::uint16_t>(live & ~((1u << pb) - 1));
+                as = bits::from_bit(live, pa);
+                bs = bits::from_bit(live, pb);
             }
         }
     }
