@@ -13,6 +13,22 @@
 // change rewrites the same list, so the in-step operations skip such cells; without it they
 // rebuild every empty cell they touch. Either way the arrays end exactly as the plain
 // place_digit/exclude_digit would leave them.
+//
+// A board holds one bit per cell in three 27-bit band words, three rows a word:
+//
+//   word 0   bit  26 ........ 18 | 17 ......... 9 | 8 .......... 0
+//            row 2, col 8 .. 0   | row 1          | row 0, col 8 .. 0
+//   word 1   rows 5 | 4 | 3,  word 2   rows 8 | 7 | 6
+//
+//   row r     word r / 3, bits 9 (r % 3) .. 9 (r % 3) + 8
+//   column c  bits c, 9 + c and 18 + c of every word (0x40201 << c)
+//   box b     word b / 3, 0x1C0E07 << 3 (b % 3): three bits in each of its three rows
+//
+// A unit's positions (bit p for position p, the order of unit_tables.cells) are gathered
+// from a board by unit_positions. The open counts keep one nibble a digit for each unit:
+//
+//   open_counts[unit]   bits 63 .. 36 unused | 35 .. 32 digit 9 | ... | 3 .. 0 digit 1
+//   unit                rows 0-8, columns 9-17, boxes 18-26
 #pragma once
 
 #include <array>
