@@ -111,14 +111,12 @@ bool find_dead_cell_and_sync(std::uint8_t w) {
     for (std::uint8_t cell = 0; cell < 81; ++cell) {
         if (grid_at(s, cell) != 0) {
             s.list_mask[cell] = listed_digits(s, cell);
-            s.open_digits[cell] = 0;
             all.add(cell, count_at(s, cell), false, 0);
             continue;
         }
         const std::uint16_t allowed = rebuild_cell(s, cell);
         if (allowed == 0) return true;  // the cells after it stay as they were
         s.list_mask[cell] = allowed;
-        s.open_digits[cell] = allowed;
         all.add(cell, count_at(s, cell), true, allowed);
     }
     all.store(s);
@@ -158,10 +156,7 @@ bool find_dead_cell_from_units(std::uint8_t w) {
             for (std::uint8_t c = 0; c < 9; ++c) {
                 const auto cell = static_cast<std::uint8_t>(first + c);
                 // A clue keeps the count and list mask of its own level.
-                if (grid[cell] != 0) {
-                    s.open_digits[cell] = 0;
-                    continue;
-                }
+                if (grid[cell] != 0) continue;
                 const auto allowed = static_cast<std::uint16_t>(~(row_taken | seen[c]) & 0x1FF);
                 if (allowed == 0) {
                     // Rows before this one, and this row up to the cell, are rebuilt as the
@@ -171,7 +166,6 @@ bool find_dead_cell_from_units(std::uint8_t w) {
                 }
                 counts[cell] = static_cast<std::uint8_t>(std::popcount(allowed));
                 s.list_mask[cell] = allowed;
-                s.open_digits[cell] = allowed;
                 const std::uint64_t spread = spread_digits[allowed];
                 row_count += spread;
                 column_counts[c] += spread;
@@ -205,14 +199,15 @@ bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
     worker_slot& s = slot[w];
     grid_at(s, cell) = d;
     if (--s.remaining == 0) return true;  // the peers are left as they are
-    const std::uint16_t open = s.open_digits[cell];
+    // With current lists an empty cell's list is its open digits.
+    const std::uint16_t open = s.lists_current ? s.list_mask[cell] : s.open_digits[cell];
     uncount(s, cell, spread_digits[open]);
     for (std::uint16_t rest = open; rest != 0; rest = bits::without_lowest(rest)) {
         set_bit(s.digit_cells[std::countr_zero(rest)], cell, false);
     }
-    s.open_digits[cell] = 0;
     set_bit(s.empty_cells, cell, false);
     if (!s.lists_current) {
+        s.open_digits[cell] = 0;
         for (const std::uint8_t peer : unit_tables.peer_list[cell]) exclude(s, peer, d);
         return false;
     }

@@ -1,12 +1,12 @@
 // Derived state of the solve check, and the in-step forms of its two operations.
 //
 // While a check runs, the slot's derived state (search/shared_state.h: list masks, open
-// digits, count boards, per-digit boards and the units due for the pair and triple scans)
-// is kept exactly in step with grid, cand_count and the candidate record, so that the
-// techniques can test a unit with a few word operations instead of visiting digits one at
-// a time. The record is the ban and cand_list bytes when the slot came in through the
-// public functions (write_bytes, kept in step as well); on the attempt path it is
-// open_digits and list_mask themselves, and those bytes are not written.
+// digits while lists lag, count boards, per-digit boards and the units due for the pair and
+// triple scans) is kept exactly in step with grid, cand_count and the candidate record, so
+// that the techniques can test a unit with a few word operations instead of visiting digits
+// one at a time. The record is the ban and cand_list bytes when the slot came in through
+// the public functions (write_bytes, kept in step as well); on the attempt path it is the
+// list masks themselves, and those bytes are not written.
 //
 // During a check every empty cell's list holds exactly the digits whose ban mark is 0 (the
 // check's invariant, `lists_current`). Under it, rebuilding a cell whose marks did not
@@ -213,30 +213,32 @@ inline std::uint16_t take_due(std::uint32_t& due) {
     return units;
 }
 
-// Rules digit d (1..9) out for an empty cell in which it is still open, and rebuilds the
-// cell's list: exclude_digit for the cells where it changes something.
-inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
+// Takes digit d (1..9), open in an empty cell, off the cell's ban mark (when kept), d's
+// board and the counts of the cell's units; the caller sets the cell's new list.
+inline void rule_out(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
     if (s.write_bytes) marks_at(s, cell)[d - 1] = 1;
     set_bit(s.digit_cells[d - 1], cell, false);
     uncount(s, cell, std::uint64_t{1} << (4 * (d - 1)));
-    // An empty cell's list is its open digits (the invariant).
-    const auto open = static_cast<std::uint16_t>(s.open_digits[cell] & ~digit_bit(d));
-    s.open_digits[cell] = open;
-    set_list(s, cell, open);
 }
 
-// Rebuilds the list of an empty cell from its marks (its open digits).
-inline void refresh_list(worker_slot& s, std::uint8_t cell) { set_list(s, cell, s.open_digits[cell]); }
+// exclude_digit for an empty cell in which d is still open, with current lists: the
+// cell's list is its open digits (the invariant), so the new list is the old one without d.
+inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
+    rule_out(s, cell, d);
+    set_list(s, cell, static_cast<std::uint16_t>(s.list_mask[cell] & ~digit_bit(d)));
+}
 
-// exclude_digit on the derived state: rules d out for an empty cell and rebuilds its list.
-// While the lists are known to be current, an empty cell that has d ruled out already is
-// passed over, since its rebuild would write the same list again.
+// exclude_digit with lists that may lag behind the marks: rules d out for an empty cell
+// and rebuilds its list from its open digits, also when d was ruled out already.
 inline void exclude(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
-    if (s.open_digits[cell] & digit_bit(d)) {
-        ban_digit(s, cell, d);
-    } else if (!s.lists_current && grid_at(s, cell) == 0) {
-        refresh_list(s, cell);
+    if (grid_at(s, cell) != 0) return;
+    auto open = s.open_digits[cell];
+    if (open & digit_bit(d)) {
+        rule_out(s, cell, d);
+        open = static_cast<std::uint16_t>(open & ~digit_bit(d));
+        s.open_digits[cell] = open;
     }
+    set_list(s, cell, open);
 }
 
 // Rules digit d out for the cells of unit u of `kind` whose positions are not in `keep`.
