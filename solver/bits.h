@@ -1,11 +1,11 @@
-// Bit steps that the solve check and the clue digit assignment use over and over, on the
-// 9-bit masks of digits or unit positions and the 27-bit band words of the boards.
+// Bit steps that the solve check uses over and over, on the 9-bit masks of digits or unit
+// positions and the 27-bit band words of the boards.
 //
 //   x                  0b0110'1000
 //   without_lowest(x)  0b0110'0000   the lowest set bit cleared (the next step of a walk
 //                                    over the set bits, lowest first)
-//   lowest(x)          0b0000'1000   the lowest set bit alone
-//   from_bit(x, 3)     0b0110'1000   the bits of x at position 3 and above
+//   from_bit(x, 5)     0b0110'0000   the bits of x at position 5 and above (a walk that
+//                                    restarts at position 5)
 //   highest_index(x)   6             the position of the highest set bit (x != 0)
 #pragma once
 
@@ -16,9 +16,6 @@ namespace bits {
 
 template <std::unsigned_integral T>
 constexpr T without_lowest(T x) { return static_cast<T>(x & (x - 1)); }
-
-template <std::unsigned_integral T>
-constexpr T lowest(T x) { return static_cast<T>(x & (~x + 1)); }
 
 template <std::unsigned_integral T>
 constexpr T from_bit(T x, unsigned position) { return static_cast<T>(x & ~((T{1} << position) - 1)); }
