@@ -21,7 +21,7 @@ Usage: slurm-generate.sh --count N --out-dir DIR [options]
 
   --count N          puzzles in the collection (required)
   --out-dir DIR      folder for the parts, logs and the collection, seen by every node (required)
-  --first-seed S     seed of stream 0 (default 1)
+  --first-seed S     seed of stream 0 (default: drawn afresh once, for every shard, and printed)
   --shards K         array tasks, one shard each (default 4)
   --cpus C           CPUs per task; each shard runs that many threads (default 2)
   --partition P      Slurm partition (default: the cluster's default)
@@ -34,7 +34,7 @@ Writes DIR/part-I.csv for shard I, DIR/collection.F at the end, and a log per jo
 TEXT
 }
 
-count="" out_dir="" first_seed=1 shards=4 cpus=2 partition="" format=csv kinds="" tool="" wait=0
+count="" out_dir="" first_seed="" shards=4 cpus=2 partition="" format=csv kinds="" tool="" wait=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --count) count="$2"; shift 2 ;;
@@ -55,6 +55,13 @@ done
 case "$shards" in ''|*[!0-9]*|0) echo "slurm-generate.sh: --shards needs a positive number" >&2; exit 2 ;; esac
 case "$cpus" in ''|*[!0-9]*|0) echo "slurm-generate.sh: --cpus needs a positive number" >&2; exit 2 ;; esac
 case "$format" in csv|jsonl|lines) ;; *) echo "slurm-generate.sh: --format takes csv, jsonl or lines" >&2; exit 2 ;; esac
+
+# One first seed for all the shards, so that they make one run: drawn here when not given.
+if [ -z "$first_seed" ]; then
+    drawn=$(( ($(od -An -N4 -tu4 /dev/urandom) ^ $(date +%s%N)) & 0xFFFFFFFF ))
+    first_seed=$(( drawn >= 2147483648 ? drawn - 4294967296 : drawn ))
+    echo "first seed $first_seed (drawn; --first-seed $first_seed makes this collection again)"
+fi
 
 tool=$(command -v "${tool:-clue20-tool}") || { echo "slurm-generate.sh: clue20-tool not found (use --tool)" >&2; exit 2; }
 tool=$(realpath "$tool")

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -15,6 +18,31 @@
 namespace {
 
 constexpr const char* header_prefix = "clue20-tool generate journal: ";
+constexpr const char* position_prefix = "progress,";
+
+// A whole decimal number from lo to hi and nothing else.
+template <typename T>
+bool parse_decimal(std::string_view text, T lo, T hi, T& out) {
+    T value{};
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (fault != std::errc() || end != text.data() + text.size() || value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+// "STREAM,ATTEMPTS,DRAWS" after the position prefix.
+bool parse_position(std::string_view text, std::int64_t& stream, stream_position& position) {
+    std::string_view fields[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i == 2)) return false;
+        fields[i] = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return parse_decimal<std::int64_t>(fields[0], 0, INT64_MAX, stream) &&
+           parse_decimal<std::uint64_t>(fields[1], 1, UINT64_MAX, position.attempts) &&
+           parse_decimal<std::uint64_t>(fields[2], 0, UINT64_MAX, position.draws);
+}
 
 // FNV-1a, 32 bits: enough to tell a torn or garbled line from a whole one.
 std::string checksum(std::string_view text) {
@@ -63,10 +91,25 @@ std::string journal_line(const collection_record& record) {
     return row + ',' + checksum(row) + '\n';
 }
 
+std::string journal_position_line(std::int64_t stream, const stream_position& position) {
+    const std::string row = std::string(position_prefix) + std::to_string(stream) + ',' +
+                            std::to_string(position.attempts) + ',' + std::to_string(position.draws);
+    return row + ',' + checksum(row) + '\n';
+}
+
+bool journal_first_seed(std::string_view bytes, std::int32_t& first_seed) {
+    const std::string_view head = bytes.substr(0, bytes.find('\n'));
+    const std::string key = std::string(header_prefix) + "first-seed=";
+    if (head.substr(0, key.size()) != key) return false;
+    const std::string_view rest = head.substr(key.size());
+    return parse_decimal<std::int32_t>(rest.substr(0, rest.find(' ')), INT32_MIN, INT32_MAX, first_seed);
+}
+
 bool read_journal(std::string_view bytes, const std::string& identity, std::vector<collection_record>& kept,
-                  std::size_t& dropped, std::string& error) {
+                  std::size_t& dropped, std::string& error, stream_positions* positions) {
     kept.clear();
     dropped = 0;
+    if (positions != nullptr) positions->clear();
     const std::string header = header_prefix + identity;
     const std::size_t header_end = bytes.find('\n');
     const std::string_view first = bytes.substr(0, header_end);
@@ -86,16 +129,32 @@ bool read_journal(std::string_view bytes, const std::string& identity, std::vect
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         const std::size_t comma = line.rfind(',');
+        const bool checked = end != std::string_view::npos && comma != std::string_view::npos &&
+                             line.substr(comma + 1) == checksum(line.substr(0, comma));
+        const std::string_view row = checked ? line.substr(0, comma) : std::string_view();
+        const std::size_t prefix = std::strlen(position_prefix);
+        if (checked && row.substr(0, prefix) == position_prefix) {
+            std::int64_t stream = 0;
+            stream_position position;
+            if (!parse_position(row.substr(prefix), stream, position)) {
+                ++dropped;
+            } else if (positions != nullptr) {
+                stream_position& last = (*positions)[stream];
+                if (position.attempts > last.attempts) last = position;
+            }
+            continue;
+        }
         collection_record record;
         std::string why;
-        const bool whole = end != std::string_view::npos && comma != std::string_view::npos &&
-                           line.substr(comma + 1) == checksum(line.substr(0, comma)) &&
-                           parse_collection_line(line.substr(0, comma), collection_format::csv, record, why);
-        if (!whole || !streams.insert(record.stream).second) {
+        if (!checked || !parse_collection_line(row, collection_format::csv, record, why) ||
+            !streams.insert(record.stream).second) {
             ++dropped;
             continue;
         }
         kept.push_back(record);
+    }
+    if (positions != nullptr) {
+        for (const std::int64_t stream : streams) positions->erase(stream);
     }
     return true;
 }
@@ -105,9 +164,11 @@ collection_journal::~collection_journal() {
 }
 
 bool collection_journal::open(const std::string& path, const std::string& identity,
-                              std::vector<collection_record>& kept, std::size_t& dropped, std::string& error) {
+                              std::vector<collection_record>& kept, stream_positions& positions, std::size_t& dropped,
+                              std::string& error) {
     path_ = path;
     kept.clear();
+    positions.clear();
     dropped = 0;
     std::string bytes;
     bool missing = false;
@@ -116,17 +177,20 @@ bool collection_journal::open(const std::string& path, const std::string& identi
         return false;
     }
     std::string why;
-    if (!missing && !read_journal(bytes, identity, kept, dropped, why)) {
+    if (!missing && !read_journal(bytes, identity, kept, dropped, why, &positions)) {
         error = "the journal " + path + " cannot be resumed: " + why +
                 "; finish that run with its own arguments, or remove the journal";
         return false;
     }
-    // Rewritten whole, so that appends never follow a cut line.
-    std::string clean = header_prefix + identity + '\n';
-    for (const collection_record& r : kept) clean += journal_line(r);
-    if (missing || dropped != 0) {
-        if (!write_file_replacing(path, clean, error)) return false;
-    }
+    header_ = header_prefix + identity + '\n';
+    records_.clear();
+    for (const collection_record& r : kept) records_ += journal_line(r);
+    positions_ = positions;
+    // Rewritten whole when anything was cut or superseded, so that appends never follow a
+    // cut line.
+    std::size_t clean_size = header_.size() + records_.size();
+    for (const auto& [stream, position] : positions_) clean_size += journal_position_line(stream, position).size();
+    if (missing || dropped != 0 || clean_size != bytes.size()) return rewrite(error);
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd_ < 0) {
         error = "cannot open the journal " + path + ": " + system_reason();
@@ -135,9 +199,42 @@ bool collection_journal::open(const std::string& path, const std::string& identi
     return true;
 }
 
+bool collection_journal::rewrite(std::string& error) {
+    std::string clean = header_ + records_;
+    for (const auto& [stream, position] : positions_) clean += journal_position_line(stream, position);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!write_file_replacing(path_, clean, error)) return false;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd_ < 0) {
+        error = "cannot open the journal " + path_ + ": " + system_reason();
+        return false;
+    }
+    progress_bytes_ = 0;
+    return true;
+}
+
 bool collection_journal::append(const collection_record& record, std::string& error) {
     const std::string line = journal_line(record);
     const std::lock_guard<std::mutex> lock(mutex_);
+    records_ += line;
+    positions_.erase(record.stream);
+    return append_line(line, error);
+}
+
+bool collection_journal::append_position(std::int64_t stream, const stream_position& position, std::string& error) {
+    const std::string line = journal_position_line(stream, position);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    positions_[stream] = position;
+    progress_bytes_ += line.size();
+    // Rewriting costs the whole file, so it waits until as many bytes of progress have piled
+    // up: the file stays within about twice what it must hold, at a constant cost a line.
+    if (progress_bytes_ > std::max<std::size_t>(65536, header_.size() + records_.size())) return rewrite(error);
+    return append_line(line, error);
+}
+
+// Called with the mutex held.
+bool collection_journal::append_line(const std::string& line, std::string& error) {
     std::size_t written = 0;
     while (written < line.size()) {
         const ssize_t n = ::write(fd_, line.data() + written, line.size() - written);

@@ -5,14 +5,26 @@
 // The file is a header line naming the run, then one line a record: the record's csv row,
 // a comma and a checksum of that row (8 hex digits). A line without its line end or whose
 // checksum does not match was cut short and is dropped when the journal is read.
+//
+// Between records stand progress lines, "progress,STREAM,ATTEMPTS,DRAWS,CHECKSUM": where an
+// unfinished stream stood (attempts made, generator draws made), written about once a
+// second and when the run is stopped, so that a resumed run starts the stream there and
+// loses at most a second of its work. The last progress line of a stream counts. Once the
+// progress lines written outweigh the rest of the file, the journal is rewritten with only
+// the records and the last position of each unfinished stream, so that it stays small.
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "puzzle/collection_format.h"
+#include "puzzle/collection_stream.h"
+
+// The last known position of each unfinished stream, by stream index.
+using stream_positions = std::map<std::int64_t, stream_position>;
 
 class collection_journal {
 public:
@@ -22,14 +34,18 @@ public:
     collection_journal& operator=(const collection_journal&) = delete;
 
     // Opens the journal at `path` for the run described by `identity` (one line). A journal
-    // that the same run left is read: its records go to `kept`, the lines dropped are
-    // counted in `dropped`, and the file is rewritten with only what was kept. A journal of
-    // another run is refused. Without a journal, an empty one is created.
+    // that the same run left is read: its records go to `kept`, the positions of its
+    // unfinished streams to `positions`, the lines dropped are counted in `dropped`, and the
+    // file is rewritten with only what was kept. A journal of another run is refused.
+    // Without a journal, an empty one is created.
     bool open(const std::string& path, const std::string& identity, std::vector<collection_record>& kept,
-              std::size_t& dropped, std::string& error);
+              stream_positions& positions, std::size_t& dropped, std::string& error);
 
     // Appends one record with a single write and flushes it to disk. Safe from any thread.
     bool append(const collection_record& record, std::string& error);
+
+    // Appends where stream `stream` stands, the same way.
+    bool append_position(std::int64_t stream, const stream_position& position, std::string& error);
 
     // Closes the journal and deletes it.
     bool remove(std::string& error);
@@ -37,16 +53,28 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    bool append_line(const std::string& line, std::string& error);
+    bool rewrite(std::string& error);
+
     int fd_ = -1;
+    std::string header_;
+    std::string records_;              // every record line, as in the file
+    stream_positions positions_;       // last position of each unfinished stream
+    std::size_t progress_bytes_ = 0;   // position lines appended since the last rewrite
     std::string path_;
     std::mutex mutex_;
 };
 
-// The journal's line for a record, with its line end.
+// The journal's line for a record, and for a stream's position, with its line end.
 std::string journal_line(const collection_record& record);
+std::string journal_position_line(std::int64_t stream, const stream_position& position);
 
 // Reads journal bytes: the header must be "clue20-tool generate journal: IDENTITY". Records
-// go to `kept`; cut or damaged lines and repeated streams are counted in `dropped`. Fails
+// go to `kept`, and, when `positions` is given, the last position of every stream without a
+// record to it; cut or damaged lines and repeated streams are counted in `dropped`. Fails
 // only when the header is not this run's, with `error` saying so.
 bool read_journal(std::string_view bytes, const std::string& identity, std::vector<collection_record>& kept,
-                  std::size_t& dropped, std::string& error);
+                  std::size_t& dropped, std::string& error, stream_positions* positions = nullptr);
+
+// The first seed named in a journal's header, when `bytes` begin with one.
+bool journal_first_seed(std::string_view bytes, std::int32_t& first_seed);

@@ -1,5 +1,6 @@
 #include "puzzle/collection_stream.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "candidates/clue_digits.h"
@@ -33,10 +34,27 @@ void record_solved_attempt(std::uint8_t w, collection_record& out) {
 }
 
 bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_filter& filter, std::uint8_t w,
-                   const std::atomic<bool>& stop, std::atomic<std::uint64_t>& attempts, collection_record& out) {
-    seed_random(worker_seed(stream_seed, 0), w);
-    for (std::uint64_t n = 1;; ++n) {
-        if (stop.load(std::memory_order_relaxed)) return false;
+                   const std::atomic<bool>& stop, std::atomic<std::uint64_t>& attempts, collection_record& out,
+                   const stream_position& from, const stream_checkpoint& checkpoint) {
+    using clock = std::chrono::steady_clock;
+    const std::uint32_t seed_value = worker_seed(stream_seed, 0);
+    seed_random(seed_value, w);
+    skip_random(from.draws, w);
+    auto last_checkpoint = clock::now();
+    const auto position = [&](std::uint64_t made) { return stream_position{made, draws_since_seed(seed_value, w)}; };
+    for (std::uint64_t n = from.attempts + 1;; ++n) {
+        if (stop.load(std::memory_order_relaxed)) {
+            if (checkpoint && n > from.attempts + 1) checkpoint(position(n - 1));
+            return false;
+        }
+        // The clock is read every 16384 attempts (a few hundredths of a second).
+        if (checkpoint && (n & 0x3FFF) == 0) {
+            const auto now = clock::now();
+            if (now - last_checkpoint >= std::chrono::seconds(1)) {
+                checkpoint(position(n - 1));
+                last_checkpoint = now;
+            }
+        }
         run_attempt_stages(w);
         attempts.fetch_add(1, std::memory_order_relaxed);
         const worker_slot& s = slot[w];

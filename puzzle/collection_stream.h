@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "puzzle/collection_format.h"
 
@@ -21,12 +22,26 @@ struct stream_filter {
     rating_level min_rating = rating_level::singles;
 };
 
-// Runs stream `stream` with seed `stream_seed` on slot w. Returns true with `out` filled
-// at its first solved attempt that `filter` counts; returns false, with `out` left
+// Where a stream stands between two attempts: the attempts it has made and the draws its
+// generator made for them. A stream started there goes on exactly as if it had never
+// stopped, since its generator jumps straight to that draw.
+struct stream_position {
+    std::uint64_t attempts = 0;
+    std::uint64_t draws = 0;
+};
+
+// Told where a stream stands, at most about once a second while it runs and once more when
+// it is stopped, so that a run can keep the position and resume from it.
+using stream_checkpoint = std::function<void(const stream_position&)>;
+
+// Runs stream `stream` with seed `stream_seed` on slot w, from `from` (the start, unless
+// resumed). Returns true with `out` filled at its first solved attempt that `filter`
+// counts (out.attempts counts from the stream's start); returns false, with `out` left
 // alone, as soon as `stop` is seen raised (it is looked at before every attempt). Each
-// attempt adds one to `attempts`.
+// attempt made here adds one to `attempts`.
 bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_filter& filter, std::uint8_t w,
-                   const std::atomic<bool>& stop, std::atomic<std::uint64_t>& attempts, collection_record& out);
+                   const std::atomic<bool>& stop, std::atomic<std::uint64_t>& attempts, collection_record& out,
+                   const stream_position& from = {}, const stream_checkpoint& checkpoint = {});
 
 // The record of the solved attempt in slot w, with the solve check run again from its
 // clues (in layout order, as the attempt placed them) to take the profile, and its rating.

@@ -1,6 +1,8 @@
 // clue20: finds one 20-clue symmetric puzzle that the logical solve check completes,
 // writes it with its solution to a.csv and prints the elapsed time. Run without arguments
 // it takes no input at all; --verbose also tells where the puzzle came from.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -17,7 +19,8 @@ constexpr char help_text[] =
     "Usage: clue20 [--verbose]\n"
     "\n"
     "Finds one symmetric 20-clue puzzle that logic alone solves, writes it with its\n"
-    "solution to a.csv in the working directory and prints the computation time.\n"
+    "solution to a.csv in the working directory and prints the computation time\n"
+    "(in UTF-8 on a terminal whose locale is UTF-8; as Shift-JIS bytes otherwise).\n"
     "\n"
     "Options:\n"
     "  --verbose   after the search, tell on standard error the base seed, the winning\n"
@@ -106,7 +109,8 @@ int main(int argc, char** argv) {
 #endif
     const search_summary summary = run_search(inputs);
     const std::int64_t search_ms = elapsed_clock_ms() - start_ms;
-    const int status = finish_run(result_file_name, summary.winner, start_ms, std::cout, std::cerr);
+    const int status = finish_run(result_file_name, summary.winner, start_ms, std::cout, std::cerr,
+                                  timing_encoding_for(STDOUT_FILENO));
     if (verbose) print_search_report(summary, search_ms);
     return status;
 }

@@ -19,6 +19,11 @@ inline void seed_random(std::uint32_t value, std::uint8_t w) {
 // them: a stream resumes mid-way from its seed and the draws it had made.
 inline void skip_random(std::uint64_t draws, std::uint8_t w) { worker_rng[w].g.advance(draws); }
 
+// Draws worker w's generator has made since it was seeded with `value`.
+inline std::uint64_t draws_since_seed(std::uint32_t value, std::uint8_t w) {
+    return static_cast<std::uint64_t>(worker_rng[w].g - pcg64(value));
+}
+
 // Makes worker w's next `count` draws return `values` in order (a test seam); afterwards
 // the generator continues from its own state, which the script leaves untouched.
 inline void script_random(const std::uint32_t* values, std::uint32_t count, std::uint8_t w) {

@@ -27,9 +27,20 @@ std::int64_t elapsed_clock_ms();
 // "clue20: <error>" on `err`, and so does a notice of the writer. Prints the timing line on
 // `out` in either case, and one line on `err` when that fails. Returns the exit status: 0
 // when the file and the timing line were written, 1 when not.
-int finish_run(const std::string& path, std::uint8_t w, std::int64_t start_ms, std::ostream& out,
-               std::ostream& err);
+// How the timing line's Japanese text is written: the program's own Shift-JIS bytes, which
+// its home console shows and files and pipes keep as they are, or UTF-8 for a terminal that
+// shows UTF-8 (where those bytes would be mojibake).
+enum class timing_encoding { shift_jis, utf8 };
 
-// Prints "計算時間は<seconds>秒です。" in Shift-JIS bytes, with the seconds since `start_ms`
-// in the stream's default floating-point format, then a line end and a flush.
-void print_timing_line(std::ostream& out, std::int64_t start_ms);
+// UTF-8 when `fd` is a terminal and the locale of the environment (LC_ALL, LC_CTYPE, LANG)
+// uses UTF-8; Shift-JIS otherwise.
+timing_encoding timing_encoding_for(int fd);
+
+int finish_run(const std::string& path, std::uint8_t w, std::int64_t start_ms, std::ostream& out,
+               std::ostream& err, timing_encoding encoding = timing_encoding::shift_jis);
+
+// Prints "計算時間は<seconds>秒です。" (Shift-JIS bytes unless told otherwise), with the
+// seconds since `start_ms` in the stream's default floating-point format, then a line end
+// and a flush.
+void print_timing_line(std::ostream& out, std::int64_t start_ms,
+                       timing_encoding encoding = timing_encoding::shift_jis);

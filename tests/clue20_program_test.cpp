@@ -5,6 +5,8 @@
 // ends within about 36 x 94 attempts whichever worker wins.
 #include <fcntl.h>
 #include <grp.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -202,6 +204,38 @@ TEST(Clue20Program, ATimingLineThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "clue20: cannot write the timing line to standard output\n");
     EXPECT_EQ(split_lines(read_file(dir / "a.csv")).size(), 143u);
+}
+
+// On a terminal the line is for a person: UTF-8 where the terminal's locale is UTF-8, the
+// program's own Shift-JIS bytes elsewhere (and always into a file or a pipe, as above).
+TEST(Clue20Program, ATerminalThatShowsUtf8GetsTheTimingLineInUtf8) {
+    const struct {
+        const char* locale;
+        std::string prefix;
+    } cases[] = {
+        {"C.UTF-8", "\u8A08\u7B97\u6642\u9593\u306F"},
+        {"C", timing_prefix},
+    };
+    for (const auto& c : cases) {
+        scratch_folder dir;
+        int terminal = -1;
+        const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::chdir(dir.path().c_str()) != 0) ::_exit(98);
+            ::setenv("LC_ALL", c.locale, 1);
+            ::execl(CLUE20_FIXED_SEED_PATH, CLUE20_FIXED_SEED_PATH, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::string shown;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+        ::close(terminal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+        EXPECT_EQ(shown.rfind(c.prefix, 0), 0u) << c.locale << ": " << shown;
+    }
 }
 
 }  // namespace

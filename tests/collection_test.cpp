@@ -156,6 +156,30 @@ TEST(CollectionJournal, KeepsWholeRecordsAndDropsCutOrRepeatedLines) {
     EXPECT_FALSE(read_journal("stream,seed\n", identity, kept, dropped, error));
 }
 
+TEST(CollectionJournal, KeepsTheLastPositionOfEachUnfinishedStream) {
+    const std::string identity = "first-seed=1667 count=3 kinds=0,1,2,3 min-rating=singles shard=0/1";
+    const std::string head = "clue20-tool generate journal: " + identity + "\n";
+    std::string garbled = journal_position_line(2, {700, 18000});
+    garbled[12] = '9';
+    const std::string bytes = head + journal_position_line(0, {500, 12000}) + journal_position_line(2, {600, 15000}) +
+                              journal_position_line(0, {900, 23000}) + garbled + journal_line(parsed(row_0)) +
+                              journal_position_line(1, {40, 1000}).substr(0, 20);
+    std::vector<collection_record> kept;
+    std::size_t dropped = 0;
+    std::string error;
+    stream_positions positions;
+    ASSERT_TRUE(read_journal(bytes, identity, kept, dropped, error, &positions)) << error;
+    ASSERT_EQ(kept.size(), 1u);
+    // Stream 0 has its record, so its positions are moot; the garbled and the cut line go.
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions.at(2).attempts, 600u);
+    EXPECT_EQ(positions.at(2).draws, 15000u);
+    EXPECT_EQ(dropped, 2u);
+    std::int32_t first = 0;
+    EXPECT_TRUE(journal_first_seed(bytes, first));
+    EXPECT_EQ(first, 1667);
+}
+
 // Runs stream 0 of first seed 1667 until it returns or `limit` attempts have been made.
 bool run_stream_up_to(const stream_filter& filter, std::uint64_t limit, collection_record& out, std::uint64_t& made) {
     prepare_stream_searches();
@@ -189,6 +213,35 @@ TEST(CollectionStream, ASolveThatTheFilterDoesNotCountDoesNotEndTheStream) {
     }
     ASSERT_TRUE(run_stream_up_to({0x04, rating_level::singles}, 100000, r, made));
     EXPECT_EQ(r.attempts, 74823u);
+}
+
+TEST(CollectionStream, AStreamStoppedMidwayResumesWhereItStoodAndFindsTheSamePuzzle) {
+    prepare_stream_searches();
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> attempts{0};
+    stream_position stood;
+    int checkpoints = 0;
+    const stream_checkpoint keep = [&](const stream_position& p) {
+        stood = p;
+        ++checkpoints;
+    };
+    collection_record r;
+    std::thread watcher([&] {
+        while (attempts.load() < 30000) std::this_thread::yield();
+        stop.store(true);
+    });
+    EXPECT_FALSE(search_stream(0, 1667, {}, 7, stop, attempts, r, {}, keep));
+    watcher.join();
+    // The stop itself leaves a checkpoint at the attempt where the stream stood.
+    ASSERT_GE(checkpoints, 1);
+    EXPECT_EQ(stood.attempts, attempts.load());
+    EXPECT_GT(stood.draws, 25 * stood.attempts);
+
+    stop.store(false);
+    std::atomic<std::uint64_t> more{0};
+    ASSERT_TRUE(search_stream(0, 1667, {}, 7, stop, more, r, stood, keep));
+    EXPECT_EQ(format_collection_record(r, collection_format::csv), row_0);
+    EXPECT_EQ(more.load(), 74823u - stood.attempts) << "the resumed stream repeats no attempt";
 }
 
 }  // namespace

@@ -11,12 +11,15 @@
 
 #include <chrono>
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "puzzle/collection_format.h"
 #include "puzzle/collection_journal.h"
 #include "puzzle/collection_parse.h"
+#include "puzzle/collection_stream.h"
 #include "puzzle/result_reader.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
@@ -120,6 +123,70 @@ TEST(Generate, ResumesFromTheJournalAndDropsALineCutByACrash) {
     EXPECT_FALSE(exists(journal));
 }
 
+TEST(Generate, AStreamResumesFromItsLastPositionWithoutRepeatingAttempts) {
+    // Where stream 0 stood after 50000 attempts, as the run's checkpoint would keep it.
+    prepare_stream_searches();
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> attempts{0};
+    stream_position stood;
+    collection_record unused;
+    std::thread watcher([&] {
+        while (attempts.load() < 50000) std::this_thread::yield();
+        stop.store(true);
+    });
+    search_stream(0, 1667, {}, 3, stop, attempts, unused, {}, [&](const stream_position& p) { stood = p; });
+    watcher.join();
+    ASSERT_EQ(stood.attempts, attempts.load());
+
+    scratch_folder dir;
+    write_file(dir / "c.csv.journal", "clue20-tool generate journal: first-seed=1667 count=2 kinds=0,1,2,3 "
+                                      "min-rating=singles shard=0/1\n" +
+                                          journal_position_line(0, stood));
+    const child_result run = generate({"--count", "2", "--first-seed", "1667"}, {"--threads", "2", "--out", dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("1 streams resume where they stopped"), std::string::npos) << run.err;
+    // Stream 0 makes only the attempts after its position, stream 1 all of its own.
+    const std::string made = std::to_string(74823 - stood.attempts + 1506) + " attempts";
+    EXPECT_NE(run.err.find("2 puzzles (0 from the journal), " + made), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("; 2 distinct; first seed 1667"), std::string::npos) << run.err;
+    EXPECT_EQ(read_file(dir / "c.csv"), reference_csv());
+}
+
+TEST(Generate, WithoutAFirstSeedDrawsOneSaysItAndResumesWithIt) {
+    // Stopped as soon as the journal exists: the run has drawn and kept its first seed.
+    const auto start_and_stop = [](const scratch_folder& dir) {
+        const std::string journal = dir / "c.csv.journal";
+        const auto setup = [journal] {
+            const pid_t self = ::getpid();
+            if (::fork() != 0) return;
+            while (!exists(journal)) ::usleep(10000);
+            ::usleep(100000);
+            ::kill(self, SIGINT);
+            ::_exit(0);
+        };
+        return tool({"generate", "--count", "1", "--threads", "1", "--out", dir / "c.csv"}, setup);
+    };
+    const auto drawn_seed = [](const std::string& err) {
+        const std::string key = "first seed ";
+        const std::size_t at = err.find(key);
+        return at == std::string::npos ? std::string("none") : err.substr(at + key.size(), err.find(' ', at + key.size()) - at - key.size());
+    };
+    scratch_folder one, two;
+    const child_result first = start_and_stop(one);
+    EXPECT_EQ(first.status, 130) << first.err;
+    const std::string seed = drawn_seed(first.err);
+    EXPECT_NE(first.err.find("first seed " + seed + " (give --first-seed " + seed + " to make this collection again)"),
+              std::string::npos)
+        << first.err;
+    EXPECT_EQ(read_file(one / "c.csv.journal").rfind("clue20-tool generate journal: first-seed=" + seed + " ", 0), 0u);
+    EXPECT_NE(drawn_seed(start_and_stop(two).err), seed) << "another run draws another seed";
+
+    // The same command again resumes the journal's run, with its seed.
+    const child_result again = start_and_stop(one);
+    EXPECT_NE(again.err.find("resuming from " + one / "c.csv.journal"), std::string::npos) << again.err;
+    EXPECT_EQ(drawn_seed(again.err), seed);
+}
+
 TEST(Generate, RefusesARunItCannotFinishAndTouchesNothing) {
     const struct {
         const char* out;
@@ -167,16 +234,22 @@ TEST(Generate, ASignalStopsTheRunWithinASecondAndKeepsTheJournal) {
         EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended).count() - std::stoll(read_file(stamp)),
                   1000);
         EXPECT_EQ(read_file(dir / "c.csv"), "an older collection\n");
-        EXPECT_EQ(read_file(journal), "clue20-tool generate journal: first-seed=1 count=3 kinds=0,1,2,3 min-rating=singles shard=0/1\n");
+        // The header, then where each of the two streams being searched stood when stopped.
+        const std::string kept = read_file(journal);
+        EXPECT_EQ(kept.rfind("clue20-tool generate journal: first-seed=1 count=3 kinds=0,1,2,3 min-rating=singles shard=0/1\n", 0), 0u);
+        EXPECT_NE(kept.find("\nprogress,0,"), std::string::npos) << kept;
+        EXPECT_NE(kept.find("\nprogress,1,"), std::string::npos) << kept;
     }
 }
 
 TEST(Generate, RefusesBadCommandLines) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--count", "0"},
-        {"--count", "2147483649"},  // streams x and x + 2^31 are the same
-        {"--count", "2", "--shard", "2/2"},
-        {"--count", "2", "--shard", "1"},
+        {"--count", "0", "--first-seed", "1"},
+        {"--count", "4294967297"},  // seeds are 32 bits: streams j and j + 2^32 are the same
+        {"--count", "2", "--shard", "0/2"},  // shards must share a first seed
+        {"--count", "2", "--min-rating", "beyond"},  // no generated puzzle can meet it
+        {"--count", "2", "--first-seed", "1", "--shard", "2/2"},
+        {"--count", "2", "--first-seed", "1", "--shard", "1"},
         {"--count", "2", "--kinds", "0,4"},
         {"--count", "2", "--kinds", ""},
         {"--count", "2", "--format", "xml"},
@@ -189,6 +262,23 @@ TEST(Generate, RefusesBadCommandLines) {
         EXPECT_EQ(run.status, 2) << c[c.size() - 1];
         EXPECT_EQ(split_lines(run.err).size(), 1u) << run.err;
     }
+}
+
+TEST(Generate, CheckAndBookNameARepeatedPuzzleByBothStreams) {
+    scratch_folder dir;
+    const std::string& csv = reference_csv();
+    const std::string head = csv.substr(0, csv.find('\n') + 1);
+    const std::string row_0 = csv.substr(head.size(), csv.find('\n', head.size()) + 1 - head.size());
+    std::string again = row_0;
+    again.replace(0, 7, "1,1668,");
+    write_file(dir / "c.csv", head + row_0 + again);
+    const std::string warning = dir / "c.csv:3: stream 1 repeats the puzzle of stream 0 (" + dir / "c.csv:2)";
+    const child_result check = tool({"check", "--brief", dir / "c.csv"});
+    EXPECT_NE(check.err.find("clue20-tool check: warning: " + warning), std::string::npos) << check.err;
+    EXPECT_NE(check.out.find("2 puzzles (1 distinct)"), std::string::npos) << check.out;
+    const child_result book = tool({"book", dir / "c.csv", "--out", dir / "b.pdf"});
+    EXPECT_EQ(book.status, 0) << book.err;
+    EXPECT_NE(book.err.find("clue20-tool book: warning: " + warning), std::string::npos) << book.err;
 }
 
 TEST(Merge, ShardsMergeIntoTheOneMachineFile) {

@@ -9,6 +9,7 @@
 #include "puzzle/puzzle_checks.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/rating.h"
+#include "puzzle/repeated_puzzles.h"
 #include "puzzle/solution_counter.h"
 #include "search/replace_file.h"
 #include "tools/command_output.h"
@@ -68,6 +69,7 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
         return status;
     };
     std::vector<book_puzzle> puzzles;
+    repeat_finder repeats;
     for (const std::string& path : inputs) {
         if (path != "-" && same_file(path, out_path)) {
             return complain("--out " + out_path + " would overwrite the input " + path, 2);
@@ -76,6 +78,8 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
         input_error error;
         if (!load_puzzles(path, format, entries, error)) return complain(error.message, 2);
         for (const puzzle_entry& e : entries) {
+            const std::string repeat = repeats.note(path, e);
+            if (!repeat.empty()) std::fprintf(err, "clue20-tool book: warning: %s\n", printable(repeat).c_str());
             std::string reason;
             if (!make_book_puzzle(path, e, puzzles.emplace_back(), reason)) return complain(reason, 2);
         }

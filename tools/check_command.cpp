@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/command_output.h"
+#include "puzzle/repeated_puzzles.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
 #include "puzzle/puzzle_checks.h"
@@ -53,11 +54,15 @@ std::string result_summary(const std::string& path, const check_report& report) 
 
 // The puzzles of a collection or of puzzle lines: each one's report unless `brief`, then the
 // summary line. Returns 1 when a check failed for some puzzle, else 0.
-int check_puzzles(const std::string& path, const std::vector<puzzle_entry>& puzzles, bool brief, std::string& text) {
+int check_puzzles(const std::string& path, const std::vector<puzzle_entry>& puzzles, bool brief, std::string& text,
+                  std::FILE* err) {
     std::vector<tally> tallies;
     std::vector<const char*> names;
     int status = 0;
+    repeat_finder repeats;
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        const std::string repeat = repeats.note(shown_name(path), puzzles[i]);
+        if (!repeat.empty()) std::fprintf(err, "clue20-tool check: warning: %s\n", printable(repeat).c_str());
         const check_report report = run_puzzle_checks(puzzles[i]);
         if (report.exit_status > status) status = report.exit_status;
         if (!brief) {
@@ -74,6 +79,7 @@ int check_puzzles(const std::string& path, const std::vector<puzzle_entry>& puzz
         }
     }
     text += shown_name(path) + ": " + std::to_string(puzzles.size()) + (puzzles.size() == 1 ? " puzzle" : " puzzles");
+    if (repeats.distinct() != puzzles.size()) text += " (" + std::to_string(repeats.distinct()) + " distinct)";
     const char* sep = "; ";
     for (std::size_t k = 0; k < tallies.size(); ++k) {
         text += sep + tally_text(names[k], tallies[k], puzzles.size());
@@ -99,7 +105,7 @@ int check_file(const std::string& path, const check_request& request, std::FILE*
         text = request.brief ? result_summary(path, report) : format_report(report);
         status = report.exit_status;
     } else {
-        status = check_puzzles(path, input.puzzles, request.brief, text);
+        status = check_puzzles(path, input.puzzles, request.brief, text, err);
     }
     if (!write_all(text, out)) {
         std::fprintf(err, "clue20-tool check: cannot write to standard output\n");

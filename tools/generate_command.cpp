@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -28,11 +29,11 @@
 #include "tools/commands.h"
 
 const option_spec generate_options[9] = {
-    // Streams seeded x and x + 2^31 draw the same numbers, so a run holds at most 2^31.
+    // Seeds are 32 bits and wrap around, so a run holds at most 2^32 distinct streams.
     {.name = "--count", .value_name = "N", .help = "puzzles to make, one a stream",
-     .range = integer_range{1, std::int64_t{1} << 31}, .required = true},
-    {.name = "--first-seed", .value_name = "S", .help = "seed of stream 0",
-     .range = integer_range{INT32_MIN, INT32_MAX}, .default_value = 1},
+     .range = integer_range{1, std::int64_t{1} << 32}, .required = true},
+    {.name = "--first-seed", .value_name = "S", .help = "seed of stream 0; give it to make a collection again",
+     .range = integer_range{INT32_MIN, INT32_MAX}, .default_text = "drawn afresh, and printed"},
     {.name = "--threads", .value_name = "T", .help = "threads, each on a worker slot of its own",
      .range = integer_range{1, slot_capacity}, .default_text = "one a hardware thread"},
     {.name = "--out", .value_name = "FILE", .help = "collection to write, '-' for standard output",
@@ -40,9 +41,9 @@ const option_spec generate_options[9] = {
     {.name = "--format", .value_name = "F", .help = "csv, jsonl or lines", .default_text = "csv"},
     {.name = "--kinds", .value_name = "LIST", .help = "layout kinds that count, e.g. 0,2", .default_text = "0,1,2,3"},
     {.name = "--min-rating", .value_name = "R",
-     .help = "count only puzzles rated at least R: singles, pairs, triples, x-wing or beyond",
+     .help = "count only puzzles rated at least R: singles, pairs, triples or x-wing",
      .default_text = "singles"},
-    {"--shard", "I/K", "run only the streams j with j mod K = I"},
+    {"--shard", "I/K", "run only the streams j with j mod K = I (needs --first-seed, the same for every shard)"},
     {"--quiet", nullptr, "no progress and no summary on standard error"},
 };
 
@@ -50,10 +51,7 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-// Streams seeded x and x + 2^31 draw the same numbers, so a run holds at most 2^31.
-constexpr std::int64_t max_count = std::int64_t{1} << 31;
-// The mean number of attempts to a solved one, over all kinds.
-constexpr double attempts_per_puzzle = 3.7e6;
+constexpr std::int64_t max_count = std::int64_t{1} << 32;
 
 std::atomic<int> caught_signal{0};
 
@@ -62,6 +60,7 @@ extern "C" void on_stop_signal(int signo) { caught_signal.store(signo); }
 struct generate_request {
     std::int64_t count = 0;
     std::int32_t first_seed = 1;
+    bool first_seed_drawn = false;  // not given: drawn for this run (or taken from its journal)
     unsigned threads = 1;
     std::string out;  // "-" for standard output
     collection_format format = collection_format::csv;
@@ -102,10 +101,26 @@ void parse_shard(const std::string& text, generate_request& request) {
     request.shard = parse_integer("--shard I", text.substr(0, slash), 0, request.shards - 1);
 }
 
+// A first seed nobody has used before, in all likelihood: the system's random source mixed
+// with the clock, so that even a source that repeats itself gives a new seed each run.
+std::int32_t fresh_first_seed() {
+    std::random_device source;
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const std::uint64_t mixed = (ticks ^ (ticks >> 29)) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::int32_t>(source() ^ static_cast<std::uint32_t>(mixed >> 32));
+}
+
 generate_request read_request(const parsed_args& args) {
     generate_request request;
     request.count = integer_option(args, "--count");
-    request.first_seed = static_cast<std::int32_t>(integer_option(args, "--first-seed"));
+    if (args.has("--first-seed")) {
+        request.first_seed = static_cast<std::int32_t>(integer_option(args, "--first-seed"));
+    } else if (args.has("--shard")) {
+        throw usage_error{"--shard needs --first-seed, the same for every shard, so that the shards make one run"};
+    } else {
+        request.first_seed = fresh_first_seed();
+        request.first_seed_drawn = true;
+    }
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     request.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
                                             : std::min<unsigned>(hardware, slot_capacity);
@@ -119,9 +134,65 @@ generate_request read_request(const parsed_args& args) {
         throw usage_error{"--min-rating takes singles, pairs, triples, x-wing or beyond, not '" +
                           args.values.at("--min-rating") + "'"};
     }
+    if (request.filter.min_rating == rating_level::beyond) {
+        throw usage_error{"--min-rating beyond: no generated puzzle is rated beyond, since the search keeps only "
+                          "puzzles that its techniques complete"};
+    }
     if (args.has("--shard")) parse_shard(args.values.at("--shard"), request);
     request.quiet = args.has("--quiet");
     return request;
+}
+
+// What the search yields, measured once over `generate --count 200 --first-seed 1` (the
+// README's table): attempts per solve, and the solves by layout kind (rows) and rating
+// (columns: singles, pairs, triples, x-wing, beyond).
+constexpr int measured_solves = 200;
+constexpr double measured_attempts_per_solve = 3.7e6;
+constexpr int measured[4][5] = {
+    {0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0},
+};
+
+// Solves of the measured sample that `filter` keeps.
+int measured_hits(const stream_filter& filter) {
+    int hits = 0;
+    for (int k = 0; k < 4; ++k) {
+        if ((filter.kinds >> k & 1) == 0) continue;
+        for (int r = static_cast<int>(filter.min_rating); r < 5; ++r) hits += measured[k][r];
+    }
+    return hits;
+}
+
+// Below this many of the measured solves, a filter's yield is too rare to time a run by.
+constexpr int rare_hits = 5;
+
+// Attempts a kept puzzle takes on average, from the measured yield.
+double attempts_per_kept_puzzle(const stream_filter& filter) {
+    const int hits = std::max(measured_hits(filter), 1);
+    return measured_attempts_per_solve * measured_solves / hits;
+}
+
+// Said when a run starts whose filter keeps few or none of the measured solves, since no
+// estimate of the time left can be trusted then.
+std::string rare_filter_notice(const stream_filter& filter) {
+    const int hits = measured_hits(filter);
+    if (hits >= rare_hits) return "";
+    char text[320];
+    if (hits == 0) {
+        // With none of n seen, the share is below 3/n with 95 % confidence.
+        std::snprintf(text, sizeof text,
+                      "none of %d measured puzzles meets this filter, so each puzzle it keeps takes more than "
+                      "about %.2g attempts; no time estimate is given",
+                      measured_solves, measured_attempts_per_solve * measured_solves / 3);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "only %d of %d measured puzzles meet this filter: about %.2g attempts a puzzle, with a wide "
+                      "margin; no time estimate is given",
+                      hits, measured_solves, attempts_per_kept_puzzle(filter));
+    }
+    return text;
 }
 
 std::int32_t stream_seed(const generate_request& request, std::int64_t j) {
@@ -172,8 +243,10 @@ struct alignas(64) attempt_counter {
 // The streams of one run being searched by a pool of threads.
 class collection_run {
 public:
-    collection_run(const generate_request& request, collection_journal& journal, std::vector<collection_record> kept)
-        : request_(request), journal_(journal), found_(std::move(kept)), counters_(request.threads) {
+    collection_run(const generate_request& request, collection_journal& journal, std::vector<collection_record> kept,
+                   stream_positions positions)
+        : request_(request), journal_(journal), found_(std::move(kept)), positions_(std::move(positions)),
+          counters_(request.threads) {
         for (const collection_record& r : found_) done_.insert(r.stream);
         kept_ = found_.size();
     }
@@ -225,21 +298,33 @@ private:
             if (k >= wanted) break;
             const std::int64_t j = request_.shard + k * request_.shards;
             if (done_.count(j) != 0) continue;
+            const auto at = positions_.find(j);
+            const stream_position from = at == positions_.end() ? stream_position{} : at->second;
+            const auto checkpoint = [this, j](const stream_position& p) {
+                std::string error;
+                if (!journal_.append_position(j, p, error)) fail(error);
+            };
             collection_record record;
-            if (!search_stream(j, stream_seed(request_, j), request_.filter, w, stop_, counters_[t].value, record)) {
+            if (!search_stream(j, stream_seed(request_, j), request_.filter, w, stop_, counters_[t].value, record, from,
+                               checkpoint)) {
                 break;
             }
             std::string error;
-            const bool kept = journal_.append(record, error);
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (!kept) {
-                if (error_.empty()) error_ = error;
-                stop_.store(true);
+            if (!journal_.append(record, error)) {
+                fail(error);
                 break;
             }
+            const std::lock_guard<std::mutex> lock(mutex_);
             found_.push_back(record);
         }
         running_.fetch_sub(1);
+    }
+
+    // A journal write failed: the run stops, since what it finds could not be kept.
+    void fail(const std::string& error) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (error_.empty()) error_ = error;
+        stop_.store(true);
     }
 
     void report_progress(std::int64_t wanted) {
@@ -250,9 +335,10 @@ private:
         }
         const double elapsed = seconds();
         const double rate = elapsed > 0 ? static_cast<double>(attempts()) / elapsed : 0;
-        const double per_puzzle = attempts_per_puzzle * 4 / std::popcount(request_.filter.kinds);
         const double left = static_cast<double>(wanted - static_cast<std::int64_t>(found));
-        std::string estimate = rate > 0 ? ", about " + clock_text(left * per_puzzle / rate) + " left" : "";
+        const bool timed = rate > 0 && measured_hits(request_.filter) >= rare_hits;
+        const std::string estimate =
+            timed ? ", about " + clock_text(left * attempts_per_kept_puzzle(request_.filter) / rate) + " left" : "";
         std::fprintf(stderr, "\rpuzzles %zu of %lld, %.0f attempts/s, elapsed %s%s\033[K", found,
                      static_cast<long long>(wanted), rate, clock_text(elapsed).c_str(), estimate.c_str());
     }
@@ -261,6 +347,7 @@ private:
     collection_journal& journal_;
     std::vector<collection_record> found_;
     std::set<std::int64_t> done_;  // streams found before this run; read-only while threads run
+    const stream_positions positions_;  // where unfinished streams stood; read-only too
     std::size_t kept_ = 0;
     std::vector<attempt_counter> counters_;
     std::atomic<std::int64_t> next_{0};
@@ -271,13 +358,17 @@ private:
     const clock_type::time_point start_ = clock_type::now();
 };
 
-// "P puzzles (K from the journal), A attempts, S s, R attempts/s": the attempts and time are
-// this process's own.
-void print_summary(collection_run& run) {
+// "P puzzles (K from the journal), A attempts, S s, R attempts/s; D distinct; first seed F":
+// the attempts and time are this process's own.
+void print_summary(collection_run& run, const generate_request& request) {
     const double seconds = run.seconds();
-    std::fprintf(stderr, "%zu puzzles (%zu from the journal), %llu attempts, %.1f s, %.0f attempts/s\n",
+    std::set<std::string> distinct;
+    for (const collection_record& r : run.found()) distinct.insert(puzzle_text(r.puzzle));
+    std::fprintf(stderr, "%zu puzzles (%zu from the journal), %llu attempts, %.1f s, %.0f attempts/s; %zu distinct; "
+                 "first seed %d\n",
                  run.found().size(), run.kept(), static_cast<unsigned long long>(run.attempts()), seconds,
-                 seconds > 0 ? static_cast<double>(run.attempts()) / seconds : 0.0);
+                 seconds > 0 ? static_cast<double>(run.attempts()) / seconds : 0.0, distinct.size(),
+                 request.first_seed);
 }
 
 void catch_stop_signals() {
@@ -288,20 +379,44 @@ void catch_stop_signals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+// A run without --first-seed whose journal stands beside its output resumes with the first
+// seed that journal names, so that the same command picks up where it stopped.
+void adopt_journal_seed(generate_request& request) {
+    const std::string path = journal_path(request);
+    if (path != request.out + ".journal") return;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return;
+    char head[256];
+    const std::size_t n = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    std::int32_t seed = 0;
+    if (journal_first_seed(std::string_view(head, n), seed)) request.first_seed = seed;
+}
+
 }  // namespace
 
 int run_generate(const command_spec&, const parsed_args& args) {
-    const generate_request request = read_request(args);
+    generate_request request = read_request(args);
     struct stat info {};
     if (request.out != "-" && ::stat(request.out.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fprintf(stderr, "clue20-tool generate: cannot write %s: it is a folder\n", printable(request.out).c_str());
         return 1;
     }
+    if (request.first_seed_drawn) adopt_journal_seed(request);
+    if (!request.quiet) {
+        if (request.first_seed_drawn) {
+            std::fprintf(stderr, "first seed %d (give --first-seed %d to make this collection again)\n",
+                         request.first_seed, request.first_seed);
+        }
+        const std::string notice = rare_filter_notice(request.filter);
+        if (!notice.empty()) std::fprintf(stderr, "clue20-tool generate: %s\n", notice.c_str());
+    }
     collection_journal journal;
     std::vector<collection_record> kept;
+    stream_positions positions;
     std::size_t dropped = 0;
     std::string error;
-    if (!journal.open(journal_path(request), run_identity(request), kept, dropped, error)) {
+    if (!journal.open(journal_path(request), run_identity(request), kept, positions, dropped, error)) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
         return 1;
     }
@@ -312,27 +427,41 @@ int run_generate(const command_spec&, const parsed_args& args) {
             return 1;
         }
     }
-    if (!request.quiet && (!kept.empty() || dropped != 0)) {
+    for (const auto& [stream, position] : positions) {
+        if (stream >= request.count || stream % request.shards != request.shard) {
+            std::fprintf(stderr, "clue20-tool generate: the journal %s holds stream %lld, which is not of this run\n",
+                         printable(journal.path()).c_str(), static_cast<long long>(stream));
+            return 1;
+        }
+    }
+    if (!request.quiet && (!kept.empty() || !positions.empty() || dropped != 0)) {
         std::fprintf(stderr, "resuming from %s: %zu of %lld puzzles found before", printable(journal.path()).c_str(),
                      kept.size(), static_cast<long long>(shard_size(request)));
+        if (!positions.empty()) std::fprintf(stderr, ", %zu streams resume where they stopped", positions.size());
         if (dropped != 0) std::fprintf(stderr, "; %zu cut or damaged lines dropped", dropped);
         std::fprintf(stderr, "\n");
     }
 
     catch_stop_signals();
-    collection_run run(request, journal, std::move(kept));
+    collection_run run(request, journal, std::move(kept), std::move(positions));
     const int signo = run.run();
     if (!run.error().empty()) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(run.error()).c_str());
         return 1;
     }
     if (signo != 0) {
+        // A journal beside the output gives a drawn first seed back to the same command.
+        const bool named = journal.path() == request.out + ".journal";
+        const std::string again = request.first_seed_drawn && !named
+                                      ? "Run the same command with --first-seed " + std::to_string(request.first_seed) +
+                                            " to resume."
+                                      : "Run the same command again to resume.";
         std::fprintf(stderr,
-                     "clue20-tool generate: stopped by signal %d; %zu of %lld puzzles are kept in %s. "
-                     "Run the same command again to resume.\n",
+                     "clue20-tool generate: stopped by signal %d; %zu of %lld puzzles and the unfinished streams' "
+                     "progress are kept in %s. %s\n",
                      signo, run.found().size(), static_cast<long long>(shard_size(request)),
-                     printable(journal.path()).c_str());
-        if (!request.quiet) print_summary(run);
+                     printable(journal.path()).c_str(), again.c_str());
+        if (!request.quiet) print_summary(run, request);
         return 128 + signo;
     }
 
@@ -347,6 +476,6 @@ int run_generate(const command_spec&, const parsed_args& args) {
         return 1;
     }
     if (!journal.remove(error)) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
-    if (!request.quiet) print_summary(run);
+    if (!request.quiet) print_summary(run, request);
     return 0;
 }

@@ -49,8 +49,10 @@ const command_spec commands[] = {
     {"generate", "", "Make a collection of puzzles, one a stream, on every core.\n"
                      "Stream j is worker 0 of a search cycle with base seed S + j, up to its first\n"
                      "solved attempt, so `replay --seed S+j --worker 0` reproduces each puzzle. The\n"
-                     "answer is the same for any thread count or sharding. Found puzzles are kept in\n"
-                     "a journal beside the output; run the same command again to resume.",
+                     "answer is the same for any thread count or sharding. Without --first-seed, S\n"
+                     "is drawn afresh and printed, so each run makes new puzzles. Found puzzles and\n"
+                     "where each unfinished stream stands are kept in a journal beside the output;\n"
+                     "run the same command again to resume.",
      generate_options, 0, run_generate},
     {"merge", "OUT PART...", "Merge the collections written by the shards of one run.\n"
                              "Checks every record (format, clues agree with the solution, exactly one\n"
