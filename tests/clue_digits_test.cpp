@@ -317,7 +317,9 @@ assignment_result run_assignment(bool attempt_path, const std::vector<std::uint3
         if (attempt_path) {
             listed = s.list_mask[cell];
         } else {
-            for (std::uint8_t k = 0; k < count_at(s, cell); ++k) listed = static_cast<std::uint16_t>(listed | 1u << (list_at(s, cell)[k] - 1));
+            for (std::uint8_t k = 0; k < count_at(s, cell); ++k) {
+                listed = static_cast<std::uint16_t>(listed | 1u << (list_at(s, cell)[k] - 1));
+            }
         }
         r.clue_lists += std::to_string(count_at(s, cell)) + ":" + std::to_string(listed) + " ";
     }

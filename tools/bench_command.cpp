@@ -41,9 +41,10 @@ inline void counted_attempt(tally& t, std::uint8_t w) {
     ++t.outcomes[slot[w].outcome < 3 ? slot[w].outcome : 0];
 }
 
-// Attempts per solved attempt, measured over long runs of many streams; a run of this
-// command is far too short to measure it.
-constexpr double attempts_per_success = 3.7e6;
+// Attempts per solved attempt, measured once over `generate --count 200 --first-seed 1`
+// (the README's "What the search yields"); a run of this command is far too short to
+// measure it.
+constexpr double attempts_per_success = 3.07e6;
 
 void print_figures(const tally& total, double seconds, unsigned threads) {
     const double rate = static_cast<double>(total.attempts) / seconds;
@@ -51,7 +52,8 @@ void print_figures(const tally& total, double seconds, unsigned threads) {
     std::printf("attempts: %llu\n", static_cast<unsigned long long>(total.attempts));
     std::printf("seconds: %.3f\n", seconds);
     std::printf("attempts per second: %.0f\n", rate);
-    std::printf("expected seconds per puzzle: %.1f (%.1f million attempts per solved attempt / %.0f attempts per second)\n",
+    std::printf("expected seconds per puzzle: %.1f "
+                "(%.2f million attempts per solved attempt / %.0f attempts per second)\n",
                 attempts_per_success / rate, attempts_per_success / 1e6, rate);
     std::printf("stuck: %llu\nsolved: %llu\ncontradiction: %llu\n",
                 static_cast<unsigned long long>(total.outcomes[0]),
