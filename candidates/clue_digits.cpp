@@ -27,6 +27,14 @@ constexpr std::array<std::array<std::uint8_t, 9>, 512> make_digit_positions() {
 }
 constexpr std::array<std::array<std::uint8_t, 9>, 512> digit_positions = make_digit_positions();
 
+// The box of each cell, 0..8.
+constexpr std::array<std::uint8_t, 81> make_box_of_cell() {
+    std::array<std::uint8_t, 81> table{};
+    for (unsigned cell = 0; cell < 81; ++cell) table[cell] = static_cast<std::uint8_t>(cell / 27 * 3 + cell % 9 / 3);
+    return table;
+}
+constexpr std::array<std::uint8_t, 81> box_of_cell = make_box_of_cell();
+
 // Writes `digit` into the clue cell and rules it out for every empty peer that does not
 // carry the mark yet, rebuilding each such peer's list. Returns how many marks it set; their
 // cells go to `marked`, so that exactly these marks can be taken back.
@@ -106,10 +114,12 @@ void begin_masked_attempt(std::uint8_t w) {
 
 void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
     worker_slot& s = slot[w];
-    // The recursion of assign_clue_digits as a loop over an explicit stack of levels.
+    // The recursion of assign_clue_digits as a loop over an explicit stack of levels: the
+    // way down (enter a level, draw, place the first digit) runs straight through; the way
+    // back up (take a digit back, try the next one) only after a dead cell.
     struct level {
         std::uint8_t cell;
-        std::uint16_t later;    // digits still to try from the drawn start on
+        std::uint16_t later;    // digits still to try after the one in the cell, from the drawn start on
         std::uint16_t wrapped;  // then the digits below the start
         std::uint16_t bit;      // the digit in the cell now
     };
@@ -118,64 +128,65 @@ void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
     // Only the last level sets the outcome, and it returns at once; so the outcome is 1 at
     // a check below exactly when it was 1 on entry.
     const bool complete = s.outcome == 1;
-    bool entering = true;
     for (;;) {
-        level& l = levels[depth];
-        if (entering) l.cell = static_cast<std::uint8_t>(s.clue_row[depth] * 9 + s.clue_col[depth]);
-        // The clue digit masks of the cell's row, column and box.
-        const std::uint8_t* units = unit_tables.units_of[l.cell];
-        std::uint16_t& row = s.row_digits[units[0]];
-        std::uint16_t& col = s.col_digits[units[1] - 9];
-        std::uint16_t& box = s.box_digits[units[2] - 18];
-        if (entering) {
-            // The rebuild of the clue cell: its marks are the digits of the clues among its peers.
-            const auto allowed = static_cast<std::uint16_t>(~(row | col | box) & 0x1FF);
-            const auto n = static_cast<std::uint8_t>(std::popcount(allowed));
-            count_at(s, l.cell) = n;
-            s.list_mask[l.cell] = allowed;
-            if (n == 0) {
-                // No digit: the level above goes on with its next one.
+        // Enter level `depth`: the rebuild of its clue cell, whose marks are the digits of
+        // the clues among its peers.
+        const std::uint8_t row = s.clue_row[depth], col = s.clue_col[depth];
+        const auto cell = static_cast<std::uint8_t>(row * 9 + col);
+        const std::uint8_t box = box_of_cell[cell];
+        const auto allowed =
+            static_cast<std::uint16_t>(~(s.row_digits[row] | s.col_digits[col] | s.box_digits[box]) & 0x1FF);
+        const auto n = static_cast<std::uint8_t>(std::popcount(allowed));
+        count_at(s, cell) = n;
+        s.list_mask[cell] = allowed;
+        if (n != 0) {
+            const auto start = static_cast<std::uint8_t>(draw_random(w) % n);
+            if (complete || stopped()) return;
+            // List positions start..n-1, then 0..start-1; the first of them goes in now.
+            const std::uint8_t first = digit_positions[allowed][start];
+            const auto from_start = static_cast<std::uint16_t>(allowed & (0x1FFu << first));
+            const auto bit = static_cast<std::uint16_t>(1u << first);
+            level& l = levels[depth];
+            l.cell = cell;
+            l.later = static_cast<std::uint16_t>(from_start ^ bit);
+            l.wrapped = static_cast<std::uint16_t>(allowed ^ from_start);
+            l.bit = bit;
+            grid_at(s, cell) = static_cast<std::uint8_t>(first + 1);
+            s.row_digits[row] |= bit;
+            s.col_digits[col] |= bit;
+            s.box_digits[box] |= bit;
+            if (stopped()) return;
+        } else {
+            // No digit: back up to the nearest level that has another one to try.
+            for (;;) {
                 if (depth == top) return;
                 --depth;
-                entering = false;
-                continue;
+                if (complete || stopped()) return;
+                level& l = levels[depth];
+                const std::uint8_t* up = unit_tables.units_of[l.cell];
+                const auto keep = static_cast<std::uint16_t>(~l.bit);
+                s.row_digits[up[0]] &= keep;
+                s.col_digits[up[1] - 9] &= keep;
+                s.box_digits[up[2] - 18] &= keep;
+                std::uint16_t& rest = l.later != 0 ? l.later : l.wrapped;
+                if (rest == 0) {
+                    grid_at(s, l.cell) = 0;
+                    continue;
+                }
+                l.bit = static_cast<std::uint16_t>(rest & -rest);
+                rest = static_cast<std::uint16_t>(rest & (rest - 1));
+                grid_at(s, l.cell) = static_cast<std::uint8_t>(std::countr_zero(l.bit) + 1);
+                s.row_digits[up[0]] |= l.bit;
+                s.col_digits[up[1] - 9] |= l.bit;
+                s.box_digits[up[2] - 18] |= l.bit;
+                if (stopped()) return;
+                break;
             }
-            const std::uint8_t start = static_cast<std::uint8_t>(draw_random(w) % n);
-            if (complete || stopped()) return;
-            // List positions start..n-1, then 0..start-1.
-            const auto from_start =
-                static_cast<std::uint16_t>(allowed & (0x1FFu << digit_positions[allowed][start]));
-            l.later = from_start;
-            l.wrapped = static_cast<std::uint16_t>(allowed ^ from_start);
-        } else {
-            // Back from the level below, which found no complete assignment.
-            if (complete || stopped()) return;
-            const auto keep = static_cast<std::uint16_t>(~l.bit);
-            row &= keep;
-            col &= keep;
-            box &= keep;
         }
-        std::uint16_t& rest = l.later != 0 ? l.later : l.wrapped;
-        if (rest == 0) {
-            grid_at(s, l.cell) = 0;
-            if (depth == top) return;
-            --depth;
-            entering = false;
-            continue;
+        if (depth + 1 >= clue_total) {
+            s.outcome = static_cast<std::uint8_t>(s.outcome + 1);
+            return;
         }
-        l.bit = static_cast<std::uint16_t>(rest & -rest);
-        rest = static_cast<std::uint16_t>(rest & (rest - 1));
-        grid_at(s, l.cell) = static_cast<std::uint8_t>(std::countr_zero(l.bit) + 1);
-        row |= l.bit;
-        col |= l.bit;
-        box |= l.bit;
-        if (stopped()) return;
-        if (depth + 1 < clue_total) {
-            ++depth;
-            entering = true;
-            continue;
-        }
-        s.outcome = static_cast<std::uint8_t>(s.outcome + 1);
-        return;
+        ++depth;
     }
 }

@@ -16,15 +16,12 @@ namespace {
 
 constexpr std::uint8_t mirror_strides[11] = {47, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41};
 
-// Stores clue n at (M, K), mapped to (row, column) by the kind.
-inline void put(std::uint8_t n, std::uint8_t m, std::uint8_t k, bool m_is_column,
-                std::uint8_t w) {
-    slot[w].clue_row[n] = m_is_column ? k : m;
-    slot[w].clue_col[n] = m_is_column ? m : k;
-}
-
 void layout_mirror(bool m_is_column, std::uint8_t w) {
+    worker_slot& sl = slot[w];
     const std::uint8_t n_clues = clue_total;
+    // M goes to m_out, K to k_out.
+    std::uint8_t* m_out = m_is_column ? sl.clue_col : sl.clue_row;
+    std::uint8_t* k_out = m_is_column ? sl.clue_row : sl.clue_col;
     // Draw order: axis count, stride, axis start, walk start, then the axis stride.
     const std::uint8_t a = static_cast<std::uint8_t>(draw_random(w) % 5);
     const std::uint8_t ty = a == 0 ? 0 : (a == 4 ? 4 : 2);
@@ -35,9 +32,12 @@ void layout_mirror(bool m_is_column, std::uint8_t w) {
     const std::uint8_t pairs = static_cast<std::uint8_t>((n_clues - ty) / 2);
     for (std::uint8_t i = 0; i < pairs; ++i) {
         const std::uint8_t h = static_cast<std::uint8_t>((s + i * rnk) % 36);
-        put(i, h / 9, h % 9, m_is_column, w);
-        put(static_cast<std::uint8_t>(n_clues - 1 - i), static_cast<std::uint8_t>(8 - h / 9),
-            h % 9, m_is_column, w);
+        const std::uint8_t m = h / 9, k = h % 9;
+        const auto partner = static_cast<std::uint8_t>(n_clues - 1 - i);
+        m_out[i] = m;
+        k_out[i] = k;
+        m_out[partner] = static_cast<std::uint8_t>(8 - m);
+        k_out[partner] = k;
     }
 
     // Axis stride 4 or 5 (coprime to 9); drawn even when no axis cell is used.
@@ -46,8 +46,8 @@ void layout_mirror(bool m_is_column, std::uint8_t w) {
         d = static_cast<std::uint8_t>(draw_random(w) % 6);
     } while (d <= 2 || d % 3 == 0);
     for (std::uint8_t j = 0; j < ty; ++j) {
-        put(static_cast<std::uint8_t>(pairs + j), 4, static_cast<std::uint8_t>((a0 + j * d) % 9),
-            m_is_column, w);
+        m_out[pairs + j] = 4;
+        k_out[pairs + j] = static_cast<std::uint8_t>((a0 + j * d) % 9);
     }
 }
 

@@ -75,7 +75,10 @@ struct alignas(64) worker_slot {
     // Solve-check boards. A board is 81 bits in three 27-bit band words: cell r*9+c is
     // bit (r*9+c) % 27 of word r / 3.
     std::uint16_t list_mask[81];     // digits of cand_list[0..cand_count-1], as a mask
-    std::uint16_t open_digits[81];   // digits whose ban mark is 0, for an empty cell; 0 if filled
+    // Digits whose ban mark is 0, for an empty cell; 0 if filled. Kept only while lists may
+    // lag behind the marks (lists_current false): with current lists an empty cell's list
+    // mask is its open digits, and this array is not written.
+    std::uint16_t open_digits[81];
     // Per unit (rows 0-8, columns 9-17, boxes 18-26), four bits per digit: in how many
     // cells of the unit each digit is open (nibble d-1 for digit d).
     std::uint64_t open_counts[27];
@@ -83,9 +86,9 @@ struct alignas(64) worker_slot {
     std::uint32_t count_two[3];      // cells whose cand_count is 2 (stale counts included)
     std::uint32_t count_two_three[3];  // cells whose cand_count is 2 or 3
     std::uint32_t count_low[3];      // cells whose cand_count is 0 or 1
-    // digit_cells[d-1]: the cells in which digit d is open (bit set exactly when d is in
-    // open_digits), so that a unit's positions of a digit are a few word operations. Kept
-    // by the board syncs, boards::ban_digit and boards::place.
+    // digit_cells[d-1]: the cells in which digit d is open (empty, ban mark 0), so that a
+    // unit's positions of a digit are a few word operations. Kept by the board syncs,
+    // boards::rule_out and boards::place.
     std::uint32_t digit_cells[9][3];
     // True when every empty cell's list is known to match its ban marks (from the check's
     // dead-cell test on); false after a plain resync, when any list may lag behind.
@@ -96,12 +99,15 @@ struct alignas(64) worker_slot {
     // the bytes are left as they were: no later stage of an attempt reads them, and the
     // next attempt starts from its own assignment.
     bool write_bytes;
-    // Units (bit r, 9 + c, 18 + b) in which some cell's count or list changed since the
-    // naked-pair scan, or the naked-triple scan, of that unit last began. Both scans read
-    // only counts and lists, so a unit whose bit is clear would be scanned on exactly the
-    // state of its last scan, which changed nothing: it is passed over. Set for every unit
-    // by the board syncs and by every list change (boards::set_list); each scan clears the
-    // bits of a kind's units as it begins that kind (boards::take_due).
+    // Units (bit r, 9 + c, 18 + b) in which some cell's list has changed to one of two
+    // digits (pairs_due), or of two or three (triples_due), since the naked-pair scan, or
+    // the naked-triple scan, of that unit last began. Lists only shrink, so without such a
+    // change every pair or triple the unit holds now was there, with the same lists, all
+    // through its last scan, which found it and ruled its digits out; a new scan would set
+    // no mark, and the unit is passed over. Set for every unit by the board syncs and by
+    // the list changes that qualify (boards::set_list); each scan clears the bits of a
+    // kind's units as it begins that kind (boards::take_due). Only checks whose lists are
+    // current (lists_current) run one scan after another on the same slot.
     std::uint32_t pairs_due;
     std::uint32_t triples_due;
 

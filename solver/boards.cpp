@@ -24,7 +24,7 @@ struct sweep {
         low[b] |= n <= 1 ? bit : 0;
         if (!is_empty) return;
         empty[b] |= bit;
-        for (std::uint16_t rest = open; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+        for (std::uint16_t rest = open; rest != 0; rest = bits::without_lowest(rest)) {
             digit_cells[std::countr_zero(rest)][b] |= bit;
         }
         const std::uint64_t spread = spread_digits[open];
@@ -111,14 +111,12 @@ bool find_dead_cell_and_sync(std::uint8_t w) {
     for (std::uint8_t cell = 0; cell < 81; ++cell) {
         if (grid_at(s, cell) != 0) {
             s.list_mask[cell] = listed_digits(s, cell);
-            s.open_digits[cell] = 0;
             all.add(cell, count_at(s, cell), false, 0);
             continue;
         }
         const std::uint16_t allowed = rebuild_cell(s, cell);
         if (allowed == 0) return true;  // the cells after it stay as they were
         s.list_mask[cell] = allowed;
-        s.open_digits[cell] = allowed;
         all.add(cell, count_at(s, cell), true, allowed);
     }
     all.store(s);
@@ -138,43 +136,45 @@ bool find_dead_cell_from_units(std::uint8_t w) {
     std::memcpy(counts, s.cand_count, 81);
     std::memset(grid + 81, 0, 7);
     std::memset(counts + 81, 0, 7);
-    std::uint64_t column_counts[9] = {}, box_counts[9] = {};
-    bool dead = false;
-    std::uint8_t cell = 0;
-    for (std::uint8_t r = 0; r < 9 && !dead; ++r) {
-        const std::uint16_t row_taken = s.row_digits[r];
-        const std::uint16_t* box_taken = s.box_digits + 3 * (r / 3);
-        std::uint64_t* boxes = box_counts + 3 * (r / 3);
-        std::uint64_t row_count = 0;
-        for (std::uint8_t c = 0; c < 9; ++c, ++cell) {
-            // A clue keeps the count and list mask of its own level.
-            if (grid[cell] != 0) {
-                s.open_digits[cell] = 0;
-                continue;
-            }
-            const auto allowed =
-                static_cast<std::uint16_t>(~(row_taken | s.col_digits[c] | box_taken[c / 3]) & 0x1FF);
-            if (allowed == 0) {
-                dead = true;
-                break;
-            }
-            counts[cell] = static_cast<std::uint8_t>(std::popcount(allowed));
-            s.list_mask[cell] = allowed;
-            s.open_digits[cell] = allowed;
-            const std::uint64_t spread = spread_digits[allowed];
-            row_count += spread;
-            column_counts[c] += spread;
-            boxes[c / 3] += spread;
+    // Columns and boxes are summed in place, rows in a register.
+    std::uint64_t* column_counts = s.open_counts + 9;
+    std::uint64_t* box_counts = s.open_counts + 18;
+    std::memset(column_counts, 0, 18 * sizeof(std::uint64_t));
+    for (std::uint8_t band = 0; band < 3; ++band) {
+        // The clue digits each column of the band sees from its column and its box.
+        std::uint16_t seen[9];
+#pragma GCC unroll 9
+        for (std::uint8_t c = 0; c < 9; ++c) {
+            seen[c] = static_cast<std::uint16_t>(s.col_digits[c] | s.box_digits[3 * band + c / 3]);
         }
-        s.open_counts[r] = row_count;
+        std::uint64_t* boxes = box_counts + 3 * band;
+        for (std::uint8_t r = static_cast<std::uint8_t>(3 * band); r < 3 * band + 3; ++r) {
+            const std::uint16_t row_taken = s.row_digits[r];
+            const std::uint8_t first = static_cast<std::uint8_t>(9 * r);
+            std::uint64_t row_count = 0;
+#pragma GCC unroll 9
+            for (std::uint8_t c = 0; c < 9; ++c) {
+                const auto cell = static_cast<std::uint8_t>(first + c);
+                // A clue keeps the count and list mask of its own level.
+                if (grid[cell] != 0) continue;
+                const auto allowed = static_cast<std::uint16_t>(~(row_taken | seen[c]) & 0x1FF);
+                if (allowed == 0) {
+                    // Rows before this one, and this row up to the cell, are rebuilt as the
+                    // plain test leaves them; the cells after it are never read.
+                    std::memcpy(s.cand_count, counts, 81);
+                    return true;
+                }
+                counts[cell] = static_cast<std::uint8_t>(std::popcount(allowed));
+                s.list_mask[cell] = allowed;
+                const std::uint64_t spread = spread_digits[allowed];
+                row_count += spread;
+                column_counts[c] += spread;
+                boxes[c / 3] += spread;
+            }
+            s.open_counts[r] = row_count;
+        }
     }
-    // The counts of the cells before a dead one are written as a rebuild would leave them.
     std::memcpy(s.cand_count, counts, 81);
-    if (dead) return true;
-    for (std::uint8_t u = 0; u < 9; ++u) {
-        s.open_counts[9 + u] = column_counts[u];
-        s.open_counts[18 + u] = box_counts[u];
-    }
     boards_of_counts(grid, counts, s);
     // A digit is open in the empty cells that see no clue holding it.
     for (std::uint8_t d = 0; d < 9; ++d) {
@@ -184,7 +184,10 @@ bool find_dead_cell_from_units(std::uint8_t w) {
         const auto clue = static_cast<std::uint8_t>(s.clue_row[n] * 9 + s.clue_col[n]);
         if (grid[clue] == 0) continue;
         std::uint32_t* board = s.digit_cells[grid[clue] - 1];
-        for (std::uint8_t b = 0; b < 3; ++b) board[b] &= ~peer_boards.words[clue][b];
+        const std::uint32_t* peers = peer_boards.words[clue];
+        board[0] &= ~peers[0];
+        board[1] &= ~peers[1];
+        board[2] &= ~peers[2];
     }
     s.pairs_due = all_units;
     s.triples_due = all_units;
@@ -196,14 +199,15 @@ bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
     worker_slot& s = slot[w];
     grid_at(s, cell) = d;
     if (--s.remaining == 0) return true;  // the peers are left as they are
-    const std::uint16_t open = s.open_digits[cell];
+    // With current lists an empty cell's list is its open digits.
+    const std::uint16_t open = s.lists_current ? s.list_mask[cell] : s.open_digits[cell];
     uncount(s, cell, spread_digits[open]);
-    for (std::uint16_t rest = open; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+    for (std::uint16_t rest = open; rest != 0; rest = bits::without_lowest(rest)) {
         set_bit(s.digit_cells[std::countr_zero(rest)], cell, false);
     }
-    s.open_digits[cell] = 0;
     set_bit(s.empty_cells, cell, false);
     if (!s.lists_current) {
+        s.open_digits[cell] = 0;
         for (const std::uint8_t peer : unit_tables.peer_list[cell]) exclude(s, peer, d);
         return false;
     }
@@ -211,7 +215,7 @@ bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
     // state, since each ban touches its own cell and sums.
     const std::uint32_t* board = s.digit_cells[d - 1];
     for (std::uint8_t b = 0; b < 3; ++b) {
-        for (std::uint32_t rest = board[b] & peer_boards.words[cell][b]; rest != 0; rest &= rest - 1) {
+        for (std::uint32_t rest = board[b] & peer_boards.words[cell][b]; rest != 0; rest = bits::without_lowest(rest)) {
             ban_digit(s, static_cast<std::uint8_t>(27 * b + std::countr_zero(rest)), d);
         }
     }

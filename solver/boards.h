@@ -1,18 +1,34 @@
 // Derived state of the solve check, and the in-step forms of its two operations.
 //
 // While a check runs, the slot's derived state (search/shared_state.h: list masks, open
-// digits, count boards, per-digit boards and the units due for the pair and triple scans)
-// is kept exactly in step with grid, cand_count and the candidate record, so that the
-// techniques can test a unit with a few word operations instead of visiting digits one at
-// a time. The record is the ban and cand_list bytes when the slot came in through the
-// public functions (write_bytes, kept in step as well); on the attempt path it is
-// open_digits and list_mask themselves, and those bytes are not written.
+// digits while lists lag, count boards, per-digit boards and the units due for the pair and
+// triple scans) is kept exactly in step with grid, cand_count and the candidate record, so
+// that the techniques can test a unit with a few word operations instead of visiting digits
+// one at a time. The record is the ban and cand_list bytes when the slot came in through
+// the public functions (write_bytes, kept in step as well); on the attempt path it is the
+// list masks themselves, and those bytes are not written.
 //
 // During a check every empty cell's list holds exactly the digits whose ban mark is 0 (the
 // check's invariant, `lists_current`). Under it, rebuilding a cell whose marks did not
 // change rewrites the same list, so the in-step operations skip such cells; without it they
 // rebuild every empty cell they touch. Either way the arrays end exactly as the plain
 // place_digit/exclude_digit would leave them.
+//
+// A board holds one bit per cell in three 27-bit band words, three rows a word:
+//
+//   word 0   bit  26 ........ 18 | 17 ......... 9 | 8 .......... 0
+//            row 2, col 8 .. 0   | row 1          | row 0, col 8 .. 0
+//   word 1   rows 5 | 4 | 3,  word 2   rows 8 | 7 | 6
+//
+//   row r     word r / 3, bits 9 (r % 3) .. 9 (r % 3) + 8
+//   column c  bits c, 9 + c and 18 + c of every word (0x40201 << c)
+//   box b     word b / 3, 0x1C0E07 << 3 (b % 3): three bits in each of its three rows
+//
+// A unit's positions (bit p for position p, the order of unit_tables.cells) are gathered
+// from a board by unit_positions. The open counts keep one nibble a digit for each unit:
+//
+//   open_counts[unit]   bits 63 .. 36 unused | 35 .. 32 digit 9 | ... | 3 .. 0 digit 1
+//   unit                rows 0-8, columns 9-17, boxes 18-26
 #pragma once
 
 #include <array>
@@ -22,11 +38,28 @@
 #include "candidates/candidate_list.h"
 #include "search/shared_state.h"
 #include "search/unit_tables.h"
+#include "solver/bits.h"
 
 namespace boards {
 
-inline std::uint8_t band_of(std::uint8_t cell) { return cell / 27; }
-inline std::uint32_t bit_of(std::uint8_t cell) { return std::uint32_t{1} << (cell % 27); }
+// A cell's band word and its bit there, from tables: the division by 27 costs more than
+// the load.
+struct cell_place_table {
+    std::uint8_t band[81] = {};
+    std::uint32_t bit[81] = {};
+};
+constexpr cell_place_table make_cell_places() {
+    cell_place_table t;
+    for (unsigned cell = 0; cell < 81; ++cell) {
+        t.band[cell] = static_cast<std::uint8_t>(cell / 27);
+        t.bit[cell] = std::uint32_t{1} << (cell % 27);
+    }
+    return t;
+}
+inline constexpr cell_place_table cell_places = make_cell_places();
+
+inline std::uint8_t band_of(std::uint8_t cell) { return cell_places.band[cell]; }
+inline std::uint32_t bit_of(std::uint8_t cell) { return cell_places.bit[cell]; }
 
 inline void set_bit(std::uint32_t* words, std::uint8_t cell, bool on) {
     const std::uint8_t b = band_of(cell);
@@ -113,7 +146,10 @@ inline std::uint8_t unit_number(int kind, std::uint8_t u) { return static_cast<s
 // Takes `spread` (a 1 in the nibble of each digit that stops being open) away from the
 // open counts of the cell's three units. No nibble borrows: those digits were counted.
 inline void uncount(worker_slot& s, std::uint8_t cell, std::uint64_t spread) {
-    for (const std::uint8_t unit : unit_tables.units_of[cell]) s.open_counts[unit] -= spread;
+    const std::uint8_t* units = unit_tables.units_of[cell];
+    s.open_counts[units[0]] -= spread;
+    s.open_counts[units[1]] -= spread;
+    s.open_counts[units[2]] -= spread;
 }
 
 // Rebuilds the derived state of slot w from its arrays.
@@ -159,8 +195,11 @@ inline void set_list(worker_slot& s, std::uint8_t cell, std::uint16_t open) {
     if (s.write_bytes) write_list(list_at(s, cell), open);
     note_count(s, cell, count_at(s, cell), n);
     count_at(s, cell) = n;
-    s.pairs_due |= unit_tables.unit_bits[cell];
-    s.triples_due |= unit_tables.unit_bits[cell];
+    // A list of two or three digits may make a new pair or triple in the cell's units.
+    if (n == 2 || n == 3) {
+        s.triples_due |= unit_tables.unit_bits[cell];
+        if (n == 2) s.pairs_due |= unit_tables.unit_bits[cell];
+    }
 }
 
 // Takes the units of `kind` off a scan's due units (pairs_due or triples_due) and returns
@@ -174,30 +213,32 @@ inline std::uint16_t take_due(std::uint32_t& due) {
     return units;
 }
 
-// Rules digit d (1..9) out for an empty cell in which it is still open, and rebuilds the
-// cell's list: exclude_digit for the cells where it changes something.
-inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
+// Takes digit d (1..9), open in an empty cell, off the cell's ban mark (when kept), d's
+// board and the counts of the cell's units; the caller sets the cell's new list.
+inline void rule_out(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
     if (s.write_bytes) marks_at(s, cell)[d - 1] = 1;
     set_bit(s.digit_cells[d - 1], cell, false);
     uncount(s, cell, std::uint64_t{1} << (4 * (d - 1)));
-    // An empty cell's list is its open digits (the invariant).
-    const auto open = static_cast<std::uint16_t>(s.open_digits[cell] & ~digit_bit(d));
-    s.open_digits[cell] = open;
-    set_list(s, cell, open);
 }
 
-// Rebuilds the list of an empty cell from its marks (its open digits).
-inline void refresh_list(worker_slot& s, std::uint8_t cell) { set_list(s, cell, s.open_digits[cell]); }
+// exclude_digit for an empty cell in which d is still open, with current lists: the
+// cell's list is its open digits (the invariant), so the new list is the old one without d.
+inline void ban_digit(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
+    rule_out(s, cell, d);
+    set_list(s, cell, static_cast<std::uint16_t>(s.list_mask[cell] & ~digit_bit(d)));
+}
 
-// exclude_digit on the derived state: rules d out for an empty cell and rebuilds its list.
-// While the lists are known to be current, an empty cell that has d ruled out already is
-// passed over, since its rebuild would write the same list again.
+// exclude_digit with lists that may lag behind the marks: rules d out for an empty cell
+// and rebuilds its list from its open digits, also when d was ruled out already.
 inline void exclude(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
-    if (s.open_digits[cell] & digit_bit(d)) {
-        ban_digit(s, cell, d);
-    } else if (!s.lists_current && grid_at(s, cell) == 0) {
-        refresh_list(s, cell);
+    if (grid_at(s, cell) != 0) return;
+    auto open = s.open_digits[cell];
+    if (open & digit_bit(d)) {
+        rule_out(s, cell, d);
+        open = static_cast<std::uint16_t>(open & ~digit_bit(d));
+        s.open_digits[cell] = open;
     }
+    set_list(s, cell, open);
 }
 
 // Rules digit d out for the cells of unit u of `kind` whose positions are not in `keep`.
@@ -208,7 +249,7 @@ inline void ban_in_unit(worker_slot& s, std::uint8_t u, std::uint16_t keep, std:
     const std::uint8_t* cells = unit_tables.cells[kind][u];
     if (s.lists_current) {
         const auto targets = static_cast<std::uint16_t>(unit_positions<kind>(s.digit_cells[d - 1], u) & ~keep);
-        for (std::uint16_t rest = targets; rest != 0; rest = static_cast<std::uint16_t>(rest & (rest - 1))) {
+        for (std::uint16_t rest = targets; rest != 0; rest = bits::without_lowest(rest)) {
             ban_digit(s, cells[std::countr_zero(rest)], d);
         }
         return;
@@ -227,8 +268,30 @@ inline std::uint16_t open_positions(const worker_slot& s, std::uint8_t u, std::u
     return unit_positions<kind>(s.digit_cells[d - 1], u);
 }
 
-inline bool at_least_two(std::uint32_t x) { return std::popcount(x) >= 2; }
-inline bool at_least_three(std::uint32_t x) { return std::popcount(x) >= 3; }
+// The units of `kind` (bit u) in which at least k cells are set on `words`. Rows and boxes
+// are masked out of their band word and counted; the columns are counted all at once, row
+// by row, in bit counters that stop at k (seen once, twice, three times).
+template <int kind, int k>
+inline std::uint16_t units_holding(const std::uint32_t* words) {
+    static_assert(k == 2 || k == 3);
+    if constexpr (kind == kind_columns) {
+        std::uint32_t once = 0, twice = 0, thrice = 0;
+        for (std::uint8_t b = 0; b < 3; ++b) {
+            for (std::uint8_t shift = 0; shift < 27; shift += 9) {
+                const std::uint32_t row = words[b] >> shift & 0x1FF;
+                if constexpr (k == 3) thrice |= twice & row;
+                twice |= once & row;
+                once |= row;
+            }
+        }
+        return static_cast<std::uint16_t>(k == 2 ? twice : thrice);
+    } else {
+        unsigned units = 0;
+#pragma GCC unroll 9
+        for (std::uint8_t u = 0; u < 9; ++u) units |= unsigned{std::popcount(gather<kind>(words, u)) >= k} << u;
+        return static_cast<std::uint16_t>(units);
+    }
+}
 
 // The in-step techniques that the solve check runs; the public ones resync and call these.
 void hidden_singles_in_step(std::uint8_t w);

@@ -30,18 +30,24 @@ std::uint16_t count_ban_marks(std::uint8_t w) {
     return n;
 }
 
-// Runs one technique, recording its effect when a profile is kept.
-void run_technique(void (*fn)(std::uint8_t), technique t, solve_profile* profile,
-                   std::uint8_t w) {
-    if (profile == nullptr) {
-        fn(w);
-        return;
-    }
+// Runs one technique and records its effect in the profile.
+[[gnu::noinline]] void run_recorded(void (*fn)(std::uint8_t), technique t, solve_profile* profile,
+                                    std::uint8_t w) {
     const std::uint8_t remaining_before = slot[w].remaining;
     const std::uint16_t marks_before = count_ban_marks(w);
     fn(w);
     profile->placed[t] += static_cast<std::uint16_t>(remaining_before - slot[w].remaining);
     profile->ruled_out[t] += static_cast<std::uint16_t>(count_ban_marks(w) - marks_before);
+}
+
+// Runs one technique, recording its effect when a profile is kept; without one, a direct
+// call once this is inlined.
+inline void run_technique(void (*fn)(std::uint8_t), technique t, solve_profile* profile, std::uint8_t w) {
+    if (profile == nullptr) {
+        fn(w);
+        return;
+    }
+    run_recorded(fn, t, profile, w);
 }
 
 // The passes, on a slot whose dead-cell test has passed.

@@ -2,6 +2,7 @@
 // possible cells, and those cells share the same two cross lines, the digit is ruled out
 // for every other cell of the four lines. Rows for digits 1..9 first, then columns for
 // digits 1..9. Three or more qualifying lines mean no action for that digit and direction.
+#include "solver/bits.h"
 #include "solver/boards.h"
 #include "solver/solve_check.h"
 
@@ -16,21 +17,21 @@ void x_wing_direction(std::uint8_t w) {
     // A digit's exclusions change only that digit, so which lines qualify for the later
     // digits can be counted once for the whole direction.
     // two[line]: digits open in exactly two cells of the line (nibble flags).
+    // qualifying: per digit nibble, how many lines qualify (at most 9, so no nibble carries).
     std::uint64_t two[9];
-    std::uint64_t once = 0, twice = 0, thrice = 0;
+    std::uint64_t qualifying = 0;
     for (std::uint8_t line = 0; line < 9; ++line) {
         two[line] = boards::digits_counted(s.open_counts[boards::unit_number(kind, line)], 2);
-        thrice |= twice & two[line];
-        twice |= once & two[line];
-        once |= two[line];
+        qualifying += two[line] >> 3;
     }
     // Digits with exactly two qualifying lines; any other number means no action.
-    for (std::uint64_t due = twice & ~thrice; due != 0; due &= due - 1) {
+    for (std::uint64_t due = boards::digits_counted(qualifying, 2); due != 0; due = bits::without_lowest(due)) {
         const int nibble = std::countr_zero(due) / 4;
         const auto d = static_cast<std::uint8_t>(nibble + 1);
         std::uint8_t lines[2];
         std::uint8_t found = 0;
-        for (std::uint8_t line = 0; line < 9; ++line) {
+        // Exactly two lines qualify: stop at the second.
+        for (std::uint8_t line = 0; found < 2; ++line) {
             if (two[line] >> (4 * nibble + 3) & 1) lines[found++] = line;
         }
         const std::uint16_t crossing = boards::open_positions<kind>(s, lines[0], d);
@@ -41,7 +42,7 @@ void x_wing_direction(std::uint8_t w) {
         boards::ban_in_unit<kind>(s, lines[1], crossing, d);
         const auto keep = static_cast<std::uint16_t>(1u << lines[0] | 1u << lines[1]);
         boards::ban_in_unit<cross>(s, static_cast<std::uint8_t>(std::countr_zero(crossing)), keep, d);
-        boards::ban_in_unit<cross>(s, static_cast<std::uint8_t>(15 - std::countl_zero(crossing)), keep, d);
+        boards::ban_in_unit<cross>(s, static_cast<std::uint8_t>(bits::highest_index(crossing)), keep, d);
     }
 }
 

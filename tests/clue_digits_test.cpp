@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <ostream>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -265,5 +267,102 @@ TEST_F(ClueDigits, PlaceCluesLeavesWhatTheAssignmentLeft) {
         EXPECT_EQ(std::memcmp(a.grid, b.grid, sizeof a.grid), 0);
         EXPECT_EQ(std::memcmp(a.ban, b.ban, sizeof a.ban), 0);
         EXPECT_EQ(std::memcmp(a.cand_count, b.cand_count, sizeof a.cand_count), 0);
+    }
+}
+
+namespace {
+
+// What one form of the assignment leaves on slot w: draws taken, outcome, grid, and the
+// count and list (as a digit mask) of the first clue cell and of each filled one, from its
+// last rebuild.
+struct assignment_result {
+    std::uint32_t draws;
+    std::uint8_t outcome;
+    std::string grid;
+    std::string clue_lists;
+
+    bool operator==(const assignment_result&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const assignment_result& r) {
+    return out << r.draws << " draws, outcome " << int{r.outcome} << ", grid " << r.grid << ", clue lists "
+               << r.clue_lists;
+}
+
+assignment_result run_assignment(bool attempt_path, const std::vector<std::uint32_t>& draws,
+                                 std::uint8_t outcome_at_entry, std::uint8_t w) {
+    worker_slot& s = slot[w];
+    if (attempt_path) {
+        begin_masked_attempt(w);
+    } else {
+        reset_slot(w);
+    }
+    std::vector<std::uint32_t> script = draws;
+    script.resize(script.size() + 64, 0);
+    script_random(script.data(), static_cast<std::uint32_t>(script.size()), w);
+    s.outcome = outcome_at_entry;
+    if (attempt_path) {
+        assign_clue_digits_masked(0, w);
+    } else {
+        assign_clue_digits(0, w);
+    }
+    assignment_result r{static_cast<std::uint32_t>(script.size()) - worker_rng[w].script_left, s.outcome, "", ""};
+    seed_random(1, w);
+    for (std::uint8_t cell = 0; cell < 81; ++cell) r.grid += static_cast<char>('0' + grid_at(s, cell));
+    // Clue cells that no level reached keep what earlier runs left there.
+    for (std::uint8_t n = 0; n < clue_total; ++n) {
+        const auto cell = static_cast<std::uint8_t>(s.clue_row[n] * 9 + s.clue_col[n]);
+        if (n != 0 && grid_at(s, cell) == 0) continue;
+        std::uint16_t listed = 0;
+        if (attempt_path) {
+            listed = s.list_mask[cell];
+        } else {
+            for (std::uint8_t k = 0; k < count_at(s, cell); ++k) {
+                listed = static_cast<std::uint16_t>(listed | 1u << (list_at(s, cell)[k] - 1));
+            }
+        }
+        r.clue_lists += std::to_string(count_at(s, cell)) + ":" + std::to_string(listed) + " ";
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST_F(ClueDigits, TheAttemptPathAssignsAsThePlainOneOnRarePaths) {
+    // Row 0 left to right takes 1..8 with draws of 0; the corner (8,8) then draws its digit,
+    // and (0,8) last sees row 0 and the corner. A corner of 9 leaves (0,8) dead: the corner
+    // moves on and wraps round to 1, after which (0,8) takes 9.
+    const std::initializer_list<std::pair<int, int>> cells = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4},
+                                                              {0, 5}, {0, 6}, {0, 7}, {8, 8}, {0, 8}};
+    struct rare_case {
+        const char* name;
+        std::vector<std::uint32_t> draws;
+        bool searching_at_entry;
+        std::uint8_t outcome_at_entry;
+        char corner;  // the digit the plain assignment leaves at (8,8)
+    };
+    const rare_case cases[] = {
+        {"straight through", {0, 0, 0, 0, 0, 0, 0, 0, 3, 0}, true, 0, '4'},
+        {"dead last cell, the corner wraps", {0, 0, 0, 0, 0, 0, 0, 0, 8, 0}, true, 0, '1'},
+        // Row 0 takes 1-4 and 6-9: a corner of 5 kills (0,8), and the corner goes on to 6.
+        {"dead last cell, the corner goes on", {0, 0, 0, 0, 1, 1, 1, 1, 4, 0}, true, 0, '6'},
+        {"drawn starts past the list", {9, 17, 3, 5, 30, 2, 1, 0, 17, 4}, true, 0, '9'},
+        {"stopped at entry", {0, 0, 0, 0, 0, 0, 0, 0, 3, 0}, false, 0, '0'},
+        {"already complete at entry", {0, 0, 0, 0, 0, 0, 0, 0, 3, 0}, true, 1, '0'},
+    };
+    constexpr std::uint8_t other = fixture::tw + 1;
+    for (const rare_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const std::uint8_t w : {fixture::tw, other}) {
+            set_clues(cells);
+            std::memcpy(slot[w].clue_row, slot[fixture::tw].clue_row, 20);
+            std::memcpy(slot[w].clue_col, slot[fixture::tw].clue_col, 20);
+        }
+        searching.store(k.searching_at_entry ? 1 : 0);
+        const assignment_result plain = run_assignment(false, k.draws, k.outcome_at_entry, fixture::tw);
+        const assignment_result attempt = run_assignment(true, k.draws, k.outcome_at_entry, other);
+        searching.store(1);
+        EXPECT_EQ(plain.grid[80], k.corner);
+        EXPECT_EQ(attempt, plain);
     }
 }

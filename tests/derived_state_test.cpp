@@ -24,6 +24,13 @@ namespace {
 
 constexpr std::uint8_t masked_w = 3, bytes_w = 4, fresh_w = 5;
 
+// A cell's open digits as the slot keeps them: with current lists an empty cell's list mask,
+// otherwise open_digits.
+std::uint16_t open_of(const worker_slot& s, std::uint8_t cell) {
+    if (!s.lists_current) return s.open_digits[cell];
+    return grid_at(s, cell) == 0 ? s.list_mask[cell] : 0;
+}
+
 // The first difference in derived state (and in what it is derived from), or "".
 std::string derived_difference(const worker_slot& a, const worker_slot& b) {
     for (std::uint8_t cell = 0; cell < 81; ++cell) {
@@ -31,7 +38,7 @@ std::string derived_difference(const worker_slot& a, const worker_slot& b) {
         if (grid_at(a, cell) != grid_at(b, cell)) return "grid" + at;
         if (count_at(a, cell) != count_at(b, cell)) return "count" + at;
         if (a.list_mask[cell] != b.list_mask[cell]) return "list mask" + at;
-        if (a.open_digits[cell] != b.open_digits[cell]) return "open digits" + at;
+        if (open_of(a, cell) != open_of(b, cell)) return "open digits" + at;
     }
     for (std::uint8_t unit = 0; unit < 27; ++unit) {
         if (a.open_counts[unit] != b.open_counts[unit]) return "open counts of unit " + std::to_string(unit);

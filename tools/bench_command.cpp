@@ -41,15 +41,26 @@ inline void counted_attempt(tally& t, std::uint8_t w) {
     ++t.outcomes[slot[w].outcome < 3 ? slot[w].outcome : 0];
 }
 
+// Attempts per solved attempt, measured once over `generate --count 200 --first-seed 1`
+// (the README's "What the search yields"); a run of this command is far too short to
+// measure it.
+constexpr double attempts_per_success = 3.07e6;
+
 void print_figures(const tally& total, double seconds, unsigned threads) {
+    const double rate = static_cast<double>(total.attempts) / seconds;
     std::printf("threads: %u\n", threads);
     std::printf("attempts: %llu\n", static_cast<unsigned long long>(total.attempts));
     std::printf("seconds: %.3f\n", seconds);
-    std::printf("attempts per second: %.0f\n", static_cast<double>(total.attempts) / seconds);
+    std::printf("attempts per second: %.0f\n", rate);
+    std::printf("expected seconds per puzzle: %.1f "
+                "(%.2f million attempts per solved attempt / %.0f attempts per second)\n",
+                attempts_per_success / rate, attempts_per_success / 1e6, rate);
     std::printf("stuck: %llu\nsolved: %llu\ncontradiction: %llu\n",
                 static_cast<unsigned long long>(total.outcomes[0]),
                 static_cast<unsigned long long>(total.outcomes[1]),
                 static_cast<unsigned long long>(total.outcomes[2]));
+    std::printf("(stuck: a pass of the solver placed no digit, or nine passes ran out; "
+                "contradiction: an empty cell was left with no possible digit)\n");
 }
 
 int bench_fixed(std::int32_t base, std::uint8_t w, std::int64_t attempts) {

@@ -150,12 +150,12 @@ generate_request read_request(const parsed_args& args) {
 // README's table): attempts per solve, and the solves by layout kind (rows) and rating
 // (columns: singles, pairs, triples, x-wing, beyond).
 constexpr int measured_solves = 200;
-constexpr double measured_attempts_per_solve = 3.7e6;
+constexpr double measured_attempts_per_solve = 3.07e6;
 constexpr int measured[4][5] = {
-    {0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0},
+    {11, 5, 3, 1, 0},   // left-right mirror
+    {9, 5, 5, 2, 0},    // top-bottom mirror
+    {99, 31, 25, 4, 0}, // half turn
+    {0, 0, 0, 0, 0},    // both mirrors: none in 200, nor in 108 million more attempts
 };
 
 // Solves of the measured sample that `filter` keeps.

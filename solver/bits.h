@@ -1,0 +1,26 @@
+// Bit steps that the solve check uses over and over, on the 9-bit masks of digits or unit
+// positions and the 27-bit band words of the boards.
+//
+//   x                  0b0110'1000
+//   without_lowest(x)  0b0110'0000   the lowest set bit cleared (the next step of a walk
+//                                    over the set bits, lowest first)
+//   from_bit(x, 5)     0b0110'0000   the bits of x at position 5 and above (a walk that
+//                                    restarts at position 5)
+//   highest_index(x)   6             the position of the highest set bit (x != 0)
+#pragma once
+
+#include <bit>
+#include <concepts>
+
+namespace bits {
+
+template <std::unsigned_integral T>
+constexpr T without_lowest(T x) { return static_cast<T>(x & (x - 1)); }
+
+template <std::unsigned_integral T>
+constexpr T from_bit(T x, unsigned position) { return static_cast<T>(x & ~((T{1} << position) - 1)); }
+
+template <std::unsigned_integral T>
+constexpr unsigned highest_index(T x) { return static_cast<unsigned>(std::bit_width(x)) - 1; }
+
+}  // namespace bits
