@@ -74,7 +74,8 @@ std::string render_line(const std::uint8_t (&givens)[81], const std::uint8_t* so
         puzzle += givens[i] == 0 ? '.' : static_cast<char>('0' + givens[i]);
         if (solution != nullptr) solved += static_cast<char>('0' + solution[i]);
     }
-    return puzzle + "\n" + (solution != nullptr ? solved + "\n" : "");
+    // Always two lines, so that a script can pair them: "-" stands for a missing solution.
+    return puzzle + "\n" + (solution != nullptr ? solved : "-") + "\n";
 }
 
 std::string render_svg(const std::string& head, const std::uint8_t (&givens)[81], const std::uint8_t* solution,

@@ -21,8 +21,8 @@ std::string render_line(const result_puzzle& p);
 std::string render_svg(const result_puzzle& p, bool with_solution);
 
 // The same for a puzzle known only by its givens (row by row, 0 = empty): `header` is the
-// first line, and without a solution (nullptr) only the puzzle is drawn, or only its line
-// printed.
+// first line, and without a solution (nullptr) only the puzzle is drawn, or its line
+// printed with "-" on the solution's line.
 std::string render_text(const std::string& header, const std::uint8_t (&givens)[81], const std::uint8_t* solution);
 std::string render_line(const std::uint8_t (&givens)[81], const std::uint8_t* solution);
 std::string render_svg(const std::string& header, const std::uint8_t (&givens)[81], const std::uint8_t* solution,

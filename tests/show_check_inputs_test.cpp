@@ -190,7 +190,8 @@ TEST(ShowInputs, PuzzleLinesAreDrawnWithTheirSolutions) {
 
     const child_result as_lines = tool({"show", "--line", "-"}, dir / "in.txt");
     EXPECT_EQ(as_lines.status, 0);
-    EXPECT_EQ(as_lines.out, read_file(data + "/good.line") + two + "\n");
+    // Two lines a puzzle, always: "-" where it has no single solution.
+    EXPECT_EQ(as_lines.out, read_file(data + "/good.line") + two + "\n-\n");
 }
 
 TEST(ShowInputs, SeveralInputsEachUnderAHeader) {
