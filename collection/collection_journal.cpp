@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,16 +20,6 @@ namespace {
 constexpr const char* header_prefix = "clue20-tool generate journal: ";
 constexpr const char* position_prefix = "progress,";
 
-// A whole decimal number from lo to hi and nothing else.
-template <typename T>
-bool parse_decimal(std::string_view text, T lo, T hi, T& out) {
-    T value{};
-    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (fault != std::errc() || end != text.data() + text.size() || value < lo || value > hi) return false;
-    out = value;
-    return true;
-}
-
 // "STREAM,ATTEMPTS,DRAWS" after the position prefix.
 bool parse_position(std::string_view text, std::int64_t& stream, stream_position& position) {
     std::string_view fields[3];
@@ -40,9 +29,13 @@ bool parse_position(std::string_view text, std::int64_t& stream, stream_position
         fields[i] = text.substr(0, comma);
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     }
-    return parse_decimal<std::int64_t>(fields[0], 0, INT64_MAX, stream) &&
-           parse_decimal<std::uint64_t>(fields[1], 1, UINT64_MAX, position.attempts) &&
-           parse_decimal<std::uint64_t>(fields[2], 0, UINT64_MAX, position.draws);
+    std::int64_t attempts = 0, draws = 0;
+    if (!parse_decimal(fields[0], 0, INT64_MAX, stream) || !parse_decimal(fields[1], 1, INT64_MAX, attempts) ||
+        !parse_decimal(fields[2], 0, INT64_MAX, draws)) {
+        return false;
+    }
+    position = {static_cast<std::uint64_t>(attempts), static_cast<std::uint64_t>(draws)};
+    return true;
 }
 
 // FNV-1a, 32 bits: enough to tell a torn or garbled line from a whole one.
@@ -103,7 +96,10 @@ bool journal_first_seed(std::string_view bytes, std::int32_t& first_seed) {
     const std::string key = std::string(header_prefix) + "first-seed=";
     if (head.substr(0, key.size()) != key) return false;
     const std::string_view rest = head.substr(key.size());
-    return parse_decimal<std::int32_t>(rest.substr(0, rest.find(' ')), INT32_MIN, INT32_MAX, first_seed);
+    std::int64_t seed = 0;
+    if (!parse_decimal(rest.substr(0, rest.find(' ')), INT32_MIN, INT32_MAX, seed)) return false;
+    first_seed = static_cast<std::int32_t>(seed);
+    return true;
 }
 
 bool read_journal(std::string_view bytes, const std::string& identity, std::vector<collection_record>& kept,
