@@ -191,9 +191,9 @@ std::string rare_filter_notice(const stream_filter& filter) {
                       measured_solves, measured_attempts_per_solve * measured_solves / 3);
     } else {
         std::snprintf(text, sizeof text,
-                      "only %d of %d measured puzzles meet this filter: about %.2g attempts a puzzle, with a wide "
+                      "only %d of %d measured puzzles %s this filter: about %.2g attempts a puzzle, with a wide "
                       "margin; no time estimate is given",
-                      hits, measured_solves, attempts_per_kept_puzzle(filter));
+                      hits, measured_solves, hits == 1 ? "meets" : "meet", attempts_per_kept_puzzle(filter));
     }
     return text;
 }

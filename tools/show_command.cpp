@@ -17,7 +17,7 @@
 #include "puzzle/solution_counter.h"
 
 const option_spec show_options[4] = {
-    {"--line", nullptr, "print the puzzle and the solution as two 81-character lines ('.' = empty)"},
+    {"--line", nullptr, "print two lines a puzzle: the puzzle ('.' = empty) and its solution ('-' without a single one)"},
     {"--svg", "OUT", "write a printable A4 SVG of the puzzle to OUT instead ('-': standard output)"},
     {"--solution", nullptr, "with --svg: draw the solution, the clue digits in bold"},
     {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
