@@ -1,0 +1,66 @@
+#include "puzzle/difficulty.h"
+
+#include <algorithm>
+
+#include "puzzle/solution_counter.h"
+#include "text/text.h"
+
+namespace {
+
+constexpr enum_names<rating_level, 5> keys{{"easy", "medium", "hard", "expert", "beyond"}};
+constexpr enum_names<rating_level, 5> words{{"easy", "medium", "hard", "expert", "beyond these techniques"}};
+constexpr int step_weight[rating_step_count] = {1, 2, 5, 10, 20};
+
+}  // namespace
+
+const char* difficulty_name(rating_level level) { return words.name(level); }
+
+const char* difficulty_key(rating_level level) { return keys.name(level); }
+
+bool parse_difficulty(std::string_view text, rating_level& out) {
+    return keys.parse(text, out) || words.parse(text, out) || parse_rating_name(text, out);
+}
+
+int difficulty_score(const puzzle_rating& rating) {
+    int score = 0;
+    for (int t = 0; t < rating_step_count; ++t) score += step_weight[t] * rating.steps[t];
+    return score;
+}
+
+puzzle_difficulty judge_puzzle(const cell_grid& givens) {
+    puzzle_difficulty judged;
+    judged.solutions = count_solutions(givens, 2);
+    if (!judged.valid()) return judged;
+    judged.rating = rate_puzzle(givens);
+    judged.score = difficulty_score(judged.rating);
+    return judged;
+}
+
+std::string difficulty_text(const puzzle_difficulty& judged) {
+    if (judged.solutions == 0) return "invalid: no solution";
+    if (!judged.valid()) return "invalid: several solutions";
+    return std::string(difficulty_name(judged.rating.level)) + ", score " + std::to_string(judged.score);
+}
+
+int removable_clues(const cell_grid& givens, int (&cells)[cell_count]) {
+    std::uint8_t fewer[cell_count];
+    std::copy(givens, givens + cell_count, fewer);
+    int count = 0;
+    for (int i = 0; i < cell_count; ++i) {
+        if (givens[i] == 0) continue;
+        fewer[i] = 0;
+        if (count_solutions(fewer, 2) == 1) cells[count++] = i;
+        fewer[i] = givens[i];
+    }
+    return count;
+}
+
+std::string minimal_text(const int* cells, int count) {
+    if (count == 0) return "yes";
+    std::string names;
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) names += k + 1 == count ? " and " : ", ";
+        names += cell_name(cells[k]);
+    }
+    return "no, " + names + (count == 1 ? " can be removed" : " can each be removed");
+}

@@ -1,0 +1,67 @@
+// How hard a puzzle is, in the words people use, and whether it is minimal.
+//
+// The scale follows the rating (puzzle/rating.h), one word a level:
+//
+//   easy     hidden and naked singles are enough
+//   medium   a naked pair is needed
+//   hard     a naked triple is needed
+//   expert   an X-wing is needed
+//   beyond these techniques   the puzzle has one solution, but these techniques stop short
+//
+// Only a valid puzzle, one with exactly one solution, has a difficulty: a puzzle with no
+// solution or several is invalid, and said to be so instead.
+//
+// The score orders the puzzles of one level from easiest to hardest: every step the
+// simplest-first solver took, weighted by how hard its technique is to spot:
+//
+//   hidden single 1, naked single 2, naked pair 5, naked triple 10, X-wing 20
+//
+// A 20-clue puzzle that singles finish scores at least 61 (one a cell to fill). Sorting a
+// collection by difficulty, then score, puts it in order from easiest to hardest.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "puzzle/puzzle.h"
+#include "puzzle/rating.h"
+
+// "easy", "medium", "hard", "expert", "beyond these techniques".
+const char* difficulty_name(rating_level level);
+// The level as one word, for files and command lines: "easy" ... "expert", "beyond".
+const char* difficulty_key(rating_level level);
+// Reads a level from its word ("easy", "beyond", "beyond these techniques") or from the name
+// of its hardest technique ("singles", "pairs", "triples", "x-wing"), case-blind; false for
+// anything else.
+bool parse_difficulty(std::string_view text, rating_level& out);
+
+// The weighted steps of a rating (see above).
+int difficulty_score(const puzzle_rating& rating);
+
+// What a puzzle is to a person: invalid (no solution, or several), or valid with a level, a
+// score and the steps taken.
+struct puzzle_difficulty {
+    int solutions = 0;  // 0, 1, or 2 for "two or more"
+    puzzle_rating rating;
+    int score = 0;
+
+    bool valid() const { return solutions == 1; }
+};
+
+// Counts the solutions (up to two) and, for a valid puzzle, rates it.
+puzzle_difficulty judge_puzzle(const cell_grid& givens);
+
+// "easy, score 61", "beyond these techniques, score 40", "invalid: no solution" or
+// "invalid: several solutions".
+std::string difficulty_text(const puzzle_difficulty& judged);
+
+// The clues that can each be taken away, on their own, with the puzzle keeping exactly one
+// solution: their cells, row by row, into `cells`; returns how many. A puzzle with one
+// solution is minimal when there are none. (Two removable clues need not be removable
+// together.)
+int removable_clues(const cell_grid& givens, int (&cells)[cell_count]);
+
+// "yes", or "no, r9c9 can be removed" / "no, r1c1 and r9c9 can each be removed" / "no, r1c1,
+// r2c2 and r9c9 can each be removed".
+std::string minimal_text(const int* cells, int count);
