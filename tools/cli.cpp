@@ -1,4 +1,5 @@
 #include "tools/cli.h"
+#include "puzzle/difficulty.h"
 #include "text/text.h"
 
 #include <cstdio>
@@ -154,4 +155,31 @@ std::int64_t required_integer(const parsed_args& args, const std::string& option
                               std::int64_t lo, std::int64_t hi) {
     if (!args.has(option)) throw usage_error{"missing required option " + option};
     return integer_option(args, option, lo, hi, 0);
+}
+
+difficulty_range difficulty_options(const parsed_args& args) {
+    const auto level = [&](const char* option) {
+        rating_level out = rating_level::singles;
+        if (!parse_difficulty(args.values.at(option), out)) {
+            throw usage_error{std::string(option) + " takes easy, medium, hard, expert or beyond, not '" +
+                              printable(args.values.at(option)) + "'"};
+        }
+        return static_cast<std::uint8_t>(out);
+    };
+    difficulty_range range;
+    if (args.has("--difficulty")) {
+        if (args.has("--min-rating") || args.has("--max-rating")) {
+            throw usage_error{"--difficulty is one level: give it without --min-rating and --max-rating"};
+        }
+        range.lo = range.hi = level("--difficulty");
+        return range;
+    }
+    if (args.has("--min-rating")) range.lo = level("--min-rating");
+    if (args.has("--max-rating")) range.hi = level("--max-rating");
+    if (range.lo > range.hi) {
+        throw usage_error{std::string("--min-rating ") + difficulty_key(static_cast<rating_level>(range.lo)) +
+                          " is harder than --max-rating " + difficulty_key(static_cast<rating_level>(range.hi)) +
+                          ": no puzzle is both"};
+    }
+    return range;
 }
