@@ -44,9 +44,21 @@ bool check_collection_record(const collection_record& record, std::string& reaso
             return false;
         }
     }
-    const rating_level rated = rate_puzzle(record.puzzle).level;
+    const puzzle_rating rating = rate_puzzle(record.puzzle);
+    const rating_level rated = rating.level;
     if (rated != record.rating) {
         reason = std::string("the puzzle rates ") + rating_name(rated) + ", not " + rating_name(record.rating);
+        return false;
+    }
+    if (difficulty_score(rating) != record.score) {
+        reason = "the puzzle scores " + std::to_string(difficulty_score(rating)) + ", not " + std::to_string(record.score);
+        return false;
+    }
+    int removable[cell_count];
+    const int can_go = removable_clues(record.puzzle, removable);
+    if ((can_go == 0) != record.minimal) {
+        reason = record.minimal ? "the puzzle is not minimal: " + minimal_text(removable, can_go).substr(4)
+                                : std::string("the puzzle is minimal, not as the record says");
         return false;
     }
     return true;

@@ -72,6 +72,16 @@ const collection_column columns[] = {
      }},
     {"rating", true, [](const collection_record& r) { return std::string(rating_name(r.rating)); },
      [](std::string_view t, collection_record& r) { return parse_rating_name(t, r.rating); }},
+    // The rating in the words people use; it must agree with the rating column before it.
+    {"difficulty", true, [](const collection_record& r) { return std::string(difficulty_key(r.rating)); },
+     [](std::string_view t, collection_record& r) { return t == difficulty_key(r.rating); }},
+    {"score", false, [](const collection_record& r) { return number(r.score); },
+     [](std::string_view t, collection_record& r) { return read_into(t, 0, count_max, r.score); }},
+    {"minimal", true, [](const collection_record& r) { return std::string(r.minimal ? "yes" : "no"); },
+     [](std::string_view t, collection_record& r) {
+         r.minimal = t == "yes";
+         return t == "yes" || t == "no";
+     }},
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "puzzle/puzzle.h"
-#include "puzzle/rating.h"
+#include "puzzle/difficulty.h"
 #include "solver/solve_check.h"
 
 enum class collection_format : std::uint8_t { csv, jsonl, lines };
@@ -30,6 +30,8 @@ struct collection_record {
     std::uint8_t solution[81] = {};  // row by row, 1..9
     solve_profile profile;           // the solve check from the clues
     rating_level rating = rating_level::singles;  // what a person needs (puzzle/rating.h)
+    std::uint16_t score = 0;         // difficulty score within the level (puzzle/difficulty.h)
+    bool minimal = false;            // no clue can be taken away with one solution kept
 };
 
 // One field of a record: its name (the csv header and the jsonl key), whether it is text

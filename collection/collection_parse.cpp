@@ -113,6 +113,14 @@ bool read_collection(std::string_view bytes, std::vector<collection_record>& out
         bytes.remove_prefix(end + 1);
         if (number == 1) {
             if (line == header) continue;
+            // An older collection lacks the columns added since; its puzzles still read with
+            // show, check, solve and book, which take columns by name.
+            if (line.substr(0, 7) == "stream,") {
+                error = "1: the csv header row is not the one this version writes ('" + escape_bytes(line, 60) +
+                        "' where it writes '" + escape_bytes(header, 60) +
+                        "'); make the collection again, or convert it with generate of the same version";
+                return false;
+            }
             if (line.substr(0, 1) != "{") {
                 error = "1: neither the csv header row nor a jsonl record: '" + escape_bytes(line, 60) +
                         "' (a lines file carries no stream numbers)";

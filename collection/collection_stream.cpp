@@ -13,7 +13,11 @@ void record_solved_attempt(std::uint8_t w, collection_record& out) {
     std::memcpy(out.solution, v.grid, sizeof out.solution);
     std::memset(out.puzzle, 0, sizeof out.puzzle);
     for (std::uint8_t n = 0; n < v.clue_count; ++n) out.puzzle[v.clues[n].row * 9 + v.clues[n].col] = v.clues[n].digit;
-    out.rating = rate_puzzle(out.puzzle).level;
+    const puzzle_rating rating = rate_puzzle(out.puzzle);
+    out.rating = rating.level;
+    out.score = static_cast<std::uint16_t>(difficulty_score(rating));
+    int removable[cell_count];
+    out.minimal = removable_clues(out.puzzle, removable) == 0;
     out.profile = solve_profile{};
     solve_from_clues(std::span<const clue>(v.clues, v.clue_count), out.kind, w, &out.profile);
 }
@@ -47,12 +51,17 @@ bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_f
         // A solved grid that is not a valid solution is discarded, as clue20 discards such
         // a winner; the stream goes on.
         if (((filter.kinds >> v.layout_kind) & 1) == 0 || !valid_solution(v.grid)) continue;
-        // The rating is taken from the clues alone, so a solve that does not count leaves
-        // the slot as the attempt left it and the stream goes on exactly as replay runs it.
-        if (filter.min_rating != rating_level::singles) {
+        // The rating and minimality are taken from the clues alone, so a solve that does not
+        // count leaves the slot as the attempt left it and the stream goes on exactly as
+        // replay runs it.
+        if (filter.min_rating != rating_level::singles || filter.max_rating != rating_level::beyond ||
+            filter.minimal_only) {
             std::uint8_t givens[81] = {};
             for (std::uint8_t i = 0; i < v.clue_count; ++i) givens[v.clues[i].row * 9 + v.clues[i].col] = v.clues[i].digit;
-            if (rate_puzzle(givens).level < filter.min_rating) continue;
+            const rating_level level = rate_puzzle(givens).level;
+            if (level < filter.min_rating || level > filter.max_rating) continue;
+            int removable[cell_count];
+            if (filter.minimal_only && removable_clues(givens, removable) != 0) continue;
         }
         out.stream = stream;
         out.seed = stream_seed;

@@ -15,11 +15,14 @@ inline constexpr std::uint8_t all_kinds = 0x0F;
 // and a raised `searching` flag. Call before starting the searches.
 void prepare_stream_searches();
 
-// Which solves of a stream count: those of a layout kind in `kinds` whose rating is at
-// least `min_rating`. Another solve does not end the stream; it goes on.
+// Which solves of a stream count: those of a layout kind in `kinds` whose rating lies from
+// `min_rating` to `max_rating`, and, when `minimal_only`, whose puzzle is minimal. Another
+// solve does not end the stream; it goes on.
 struct stream_filter {
     std::uint8_t kinds = all_kinds;
     rating_level min_rating = rating_level::singles;
+    rating_level max_rating = rating_level::beyond;
+    bool minimal_only = false;
 };
 
 // Where a stream stands between two attempts: the attempts it has made and the draws its
@@ -44,6 +47,7 @@ bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_f
                    const stream_position& from = {}, const stream_checkpoint& checkpoint = {});
 
 // The record of the solved attempt in slot w, with the solve check run again from its
-// clues (in layout order, as the attempt placed them) to take the profile, and its rating.
+// clues (in layout order, as the attempt placed them) to take the profile, its rating, score
+// and whether it is minimal.
 // Leaves the slot as that check leaves it.
 void record_solved_attempt(std::uint8_t w, collection_record& out);

@@ -19,19 +19,19 @@ namespace {
 // attempts 74823 and 1506), as generate writes them.
 const std::string header =
     "stream,seed,attempts,kind,puzzle,solution,passes,hidden_singles,naked_pairs,naked_triples,x_wing,"
-    "naked_singles,rating\n";
+    "naked_singles,rating,difficulty,score,minimal\n";
 const std::string row_0 =
     "0,1667,74823,2,9............9.4.8.7.1..........7.5.5.1...2.4.2.6..........9.6.3.4.2............1,"
-    "943582617156793428278164539839247156561938274427651983785419362314826795692375841,3,48,2,18,3,13,singles\n";
+    "943582617156793428278164539839247156561938274427651983785419362314826795692375841,3,48,2,18,3,13,singles,easy,61,yes\n";
 const std::string json_0 =
     "{\"stream\":0,\"seed\":1667,\"attempts\":74823,\"kind\":2,"
     "\"puzzle\":\"9............9.4.8.7.1..........7.5.5.1...2.4.2.6..........9.6.3.4.2............1\","
     "\"solution\":\"943582617156793428278164539839247156561938274427651983785419362314826795692375841\","
     "\"passes\":3,\"hidden_singles\":48,\"naked_pairs\":2,\"naked_triples\":18,\"x_wing\":3,"
-    "\"naked_singles\":13,\"rating\":\"singles\"}\n";
+    "\"naked_singles\":13,\"rating\":\"singles\",\"difficulty\":\"easy\",\"score\":61,\"minimal\":\"yes\"}\n";
 const std::string row_1 =
     "1,1668,1506,2,.....6.3.2.7.5............1.4.1.8.2...........8.7.2.9.1............3.7.5.2.9.....,"
-    "951826437237451689468379251749168523612593874385742196173685942896234715524917368,5,46,2,21,2,15,triples\n";
+    "951826437237451689468379251749168523612593874385742196173685942896234715524917368,5,46,2,21,2,15,triples,hard,71,yes\n";
 
 collection_record parsed(const std::string& line) {
     collection_record r;
@@ -74,7 +74,8 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
         {header + "0,1667,74823,4," + row_0.substr(15), "2: bad kind '4'"},
         {header + "0,1667,0,2," + row_0.substr(15), "2: bad attempts '0'"},
         {header + row_0.substr(0, 16) + "x" + row_0.substr(17), "2: bad puzzle"},
-        {header + row_0.substr(0, row_0.size() - 1) + ",7\n", "2: more than 13 fields"},
+        {header + row_0.substr(0, row_0.size() - 1) + ",7\n", "2: more than 16 fields"},
+        {"stream,seed,attempts,kind,puzzle\n", "1: the csv header row is not the one this version writes"},
         {header + "0,1667,74823\n", "2: only 3 fields"},
         {header + row_0.substr(0, row_0.size() - 1), "2: the last line has no line end"},
         {json_0.substr(0, json_0.size() - 2) + " }\n", "1: unexpected ' }'"},
@@ -180,8 +181,9 @@ TEST(CollectionJournal, KeepsTheLastPositionOfEachUnfinishedStream) {
     EXPECT_EQ(first, 1667);
 }
 
-// Runs stream 0 of first seed 1667 until it returns or `limit` attempts have been made.
-bool run_stream_up_to(const stream_filter& filter, std::uint64_t limit, collection_record& out, std::uint64_t& made) {
+// Runs stream 0 of first seed `seed` until it returns or `limit` attempts have been made.
+bool run_stream_up_to(const stream_filter& filter, std::uint64_t limit, collection_record& out, std::uint64_t& made,
+                      std::int32_t seed = 1667) {
     prepare_stream_searches();
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> attempts{0};
@@ -190,7 +192,7 @@ bool run_stream_up_to(const stream_filter& filter, std::uint64_t limit, collecti
         while (!returned.load() && attempts.load() < limit) std::this_thread::yield();
         stop.store(true);
     });
-    const bool solved = search_stream(0, 1667, filter, 7, stop, attempts, out);
+    const bool solved = search_stream(0, seed, filter, 7, stop, attempts, out);
     returned.store(true);
     watcher.join();
     made = attempts.load();
@@ -213,6 +215,16 @@ TEST(CollectionStream, ASolveThatTheFilterDoesNotCountDoesNotEndTheStream) {
     }
     ASSERT_TRUE(run_stream_up_to({0x04, rating_level::singles}, 100000, r, made));
     EXPECT_EQ(r.attempts, 74823u);
+
+    // Seed 1668 first solves a hard puzzle at attempt 1506, and seed 129 a hard one at
+    // 181808 from which the clue at r1c5 can go: a range up to medium, or asking for minimal
+    // puzzles, passes over them.
+    EXPECT_FALSE(run_stream_up_to({all_kinds, rating_level::singles, rating_level::pairs}, 3000, r, made, 1668));
+    EXPECT_GE(made, 3000u);
+    ASSERT_TRUE(run_stream_up_to({all_kinds, rating_level::singles, rating_level::beyond}, 200000, r, made, 129));
+    EXPECT_EQ(r.attempts, 181808u);
+    EXPECT_FALSE(r.minimal);
+    EXPECT_FALSE(run_stream_up_to({all_kinds, rating_level::singles, rating_level::beyond, true}, 200000, r, made, 129));
 }
 
 TEST(CollectionStream, AStreamStoppedMidwayResumesWhereItStoodAndFindsTheSamePuzzle) {

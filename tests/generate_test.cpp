@@ -244,6 +244,10 @@ TEST(Generate, RefusesBadCommandLines) {
         {"--count", "4294967297"},  // seeds are 32 bits: streams j and j + 2^32 are the same
         {"--count", "2", "--shard", "0/2"},  // shards must share a first seed
         {"--count", "2", "--min-rating", "beyond"},  // no generated puzzle can meet it
+        {"--count", "2", "--difficulty", "beyond these techniques"},
+        {"--count", "2", "--max-rating", "simple"},
+        {"--count", "2", "--min-rating", "hard", "--max-rating", "medium"},
+        {"--count", "2", "--difficulty", "easy", "--min-rating", "easy"},
         {"--count", "2", "--first-seed", "1", "--shard", "2/2"},
         {"--count", "2", "--first-seed", "1", "--shard", "1"},
         {"--count", "2", "--kinds", "0,4"},
@@ -258,6 +262,43 @@ TEST(Generate, RefusesBadCommandLines) {
         const child_result run = run_tool(args);
         EXPECT_EQ(run.status, 2) << c[c.size() - 1];
         EXPECT_EQ(split_lines(run.err).size(), 1u) << run.err;
+    }
+}
+
+// The difficulty and minimal filters, as a user asks for them: each kept puzzle is what was
+// asked for, and the answer is the same whatever the threads.
+TEST(Generate, DifficultyAndMinimalFiltersKeepOnlyWhatWasAskedFor) {
+    const struct {
+        std::vector<std::string> filter;
+        const char* first_seed;
+        std::uint64_t attempts;  // of the stream's kept solve
+        const char* difficulty;
+    } cases[] = {
+        // Stream 1668 first solves a hard puzzle at attempt 1506.
+        {{"--difficulty", "hard"}, "1668", 1506, "hard"},
+        {{"--min-rating", "medium", "--max-rating", "expert"}, "1668", 1506, "hard"},
+        // Stream 1667 first solves an easy one at 74823; both are minimal.
+        {{"--max-rating", "easy"}, "1667", 74823, "easy"},
+        {{"--max-rating", "singles", "--minimal"}, "1667", 74823, "easy"},
+    };
+    for (const auto& c : cases) {
+        std::string first;
+        for (const char* threads : {"1", "2"}) {
+            scratch_folder dir;
+            std::vector<std::string> args = {"--count", "1", "--first-seed", c.first_seed, "--quiet", "--threads",
+                                             threads, "--out", dir / "c.csv"};
+            args.insert(args.end(), c.filter.begin(), c.filter.end());
+            const child_result run = generate(args, {});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const std::string bytes = read_file(dir / "c.csv");
+            if (first.empty()) first = bytes;
+            EXPECT_EQ(bytes, first) << c.filter[0] << " with " << threads << " threads";
+            const std::vector<collection_record> records = records_of(bytes);
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(records[0].attempts, c.attempts) << c.filter[0];
+            EXPECT_STREQ(difficulty_key(records[0].rating), c.difficulty);
+            EXPECT_TRUE(records[0].minimal);
+        }
     }
 }
 

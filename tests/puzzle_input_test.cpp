@@ -50,7 +50,7 @@ std::string solution_text(const puzzle_entry& e) {
 
 const std::string generator_header =
     "stream,seed,attempts,kind,puzzle,solution,passes,hidden_singles,naked_pairs,naked_triples,x_wing,"
-    "naked_singles,rating";
+    "naked_singles,rating,difficulty,score,minimal";
 
 struct detect_case {
     const char* what;
@@ -64,7 +64,7 @@ struct detect_case {
 };
 
 TEST(PuzzleInput, RecognisesEveryFormatAndReadsItsFields) {
-    const std::string csv_row = "7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles";
+    const std::string csv_row = "7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles,easy,61,yes";
     const detect_case cases[] = {
         {"puzzle lines with '.'", puzzle + "\n" + puzzle + "\n", input_format::detect, 2, 2, false, -1, -1},
         {"puzzle lines with '0', CRLF, no last line end", with_zeros(puzzle) + "\r\n" + puzzle,
@@ -224,7 +224,7 @@ TEST(PuzzleInput, ABadLineCostsThatLineAlone) {
 // An input read a small piece at a time gives what it gives read whole: the same puzzles on
 // the same lines and the same bad lines, the csv header holding for every piece.
 TEST(PuzzleInput, AStreamedInputReadsAsTheWholeOne) {
-    const std::string csv_row = "7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles\n";
+    const std::string csv_row = "7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles,easy,61,yes\n";
     const std::string json = "{\"stream\":7,\"puzzle\":\"" + puzzle + "\"}\n";
     const std::string inputs[] = {
         "\xef\xbb\xbf" + puzzle + "\n# note\n" + puzzle + "  # c\nbad\n\n" + with_zeros(puzzle) + "\r\n" + puzzle,
@@ -261,7 +261,7 @@ TEST(PuzzleInput, AStreamedInputReadsAsTheWholeOne) {
 // The collection reader of merge and the journal and the puzzle reader of check, show, solve
 // and book read a record's cells alike, whatever stands for an empty cell.
 TEST(PuzzleInput, BothCollectionReadersAgreeOnEveryCell) {
-    const std::string row_tail = "," + solution + ",3,46,0,0,0,15,singles\n";
+    const std::string row_tail = "," + solution + ",3,46,0,0,0,15,singles,easy,61,yes\n";
     for (const char empty : {'.', '0', '*', '_', '-'}) {
         SCOPED_TRACE(std::string(1, empty));
         const std::string bytes = generator_header + "\n7,1000007,123456,2," + stars_for_dots(puzzle, empty) + row_tail;
@@ -318,7 +318,7 @@ TEST(PuzzleInput, LoadsFilesAndNamesTheOnesItCannotRead) {
 TEST(PuzzleInput, KeepsItsPromisesOnDamagedInput) {
     const std::string inputs[] = {
         puzzle + "\n# c\n" + with_zeros(puzzle) + "\r\n",
-        generator_header + "\n7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles\n",
+        generator_header + "\n7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles,easy,61,yes\n",
         "{\"stream\":7,\"seed\":100,\"kind\":2,\"puzzle\":\"" + puzzle + "\",\"solution\":\"" + solution + "\"}\n",
         read_data("good.csv"),
     };

@@ -22,7 +22,7 @@ extern const option_spec bench_options[5];
 int run_generate(const command_spec& command, const parsed_args& args);
 int run_merge(const command_spec& command, const parsed_args& args);
 
-extern const option_spec generate_options[9];
+extern const option_spec generate_options[12];
 extern const option_spec merge_options[2];
 
 int run_show(const command_spec& command, const parsed_args& args);

@@ -29,7 +29,7 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 
-const option_spec generate_options[9] = {
+const option_spec generate_options[12] = {
     // Seeds are 32 bits and wrap around, so a run holds at most 2^32 distinct streams.
     {.name = "--count", .value_name = "N", .help = "puzzles to make, one a stream",
      .range = integer_range{1, std::int64_t{1} << 32}, .required = true},
@@ -41,9 +41,8 @@ const option_spec generate_options[9] = {
      .default_text = "-"},
     {.name = "--format", .value_name = "F", .help = "csv, jsonl or lines", .default_text = "csv"},
     {.name = "--kinds", .value_name = "LIST", .help = "layout kinds that count, e.g. 0,2", .default_text = "0,1,2,3"},
-    {.name = "--min-rating", .value_name = "R",
-     .help = "count only puzzles rated at least R: singles, pairs, triples or x-wing",
-     .default_text = "singles"},
+    CLUE20_DIFFICULTY_OPTIONS,
+    {"--minimal", nullptr, "count only minimal puzzles, from which no clue can be taken away"},
     {"--shard", "I/K", "run only the streams j with j mod K = I (needs --first-seed, the same for every shard)"},
     {"--quiet", nullptr, "no progress and no summary on standard error"},
 };
@@ -133,14 +132,14 @@ generate_request read_request(const parsed_args& args) {
         throw usage_error{"--format takes csv, jsonl or lines, not '" + args.values.at("--format") + "'"};
     }
     if (args.has("--kinds")) request.filter.kinds = parse_kinds(args.values.at("--kinds"));
-    if (args.has("--min-rating") && !parse_rating_name(args.values.at("--min-rating"), request.filter.min_rating)) {
-        throw usage_error{"--min-rating takes singles, pairs, triples, x-wing or beyond, not '" +
-                          args.values.at("--min-rating") + "'"};
-    }
+    const difficulty_range range = difficulty_options(args);
+    request.filter.min_rating = static_cast<rating_level>(range.lo);
+    request.filter.max_rating = static_cast<rating_level>(range.hi);
     if (request.filter.min_rating == rating_level::beyond) {
-        throw usage_error{"--min-rating beyond: no generated puzzle is rated beyond, since the search keeps only "
-                          "puzzles that its techniques complete"};
+        throw usage_error{"no generated puzzle is beyond these techniques, since the search keeps only puzzles "
+                          "that its techniques complete: ask for expert at most"};
     }
+    request.filter.minimal_only = args.has("--minimal");
     if (args.has("--shard")) parse_shard(args.values.at("--shard"), request);
     request.quiet = args.has("--quiet");
     return request;
@@ -148,7 +147,7 @@ generate_request read_request(const parsed_args& args) {
 
 // What the search yields, measured once over `generate --count 200 --first-seed 1` (the
 // README's table): attempts per solve, and the solves by layout kind (rows) and rating
-// (columns: singles, pairs, triples, x-wing, beyond).
+// (columns: easy, medium, hard, expert, beyond), and those of them that are minimal.
 constexpr int measured_solves = 200;
 constexpr double measured_attempts_per_solve = 3.07e6;
 constexpr int measured[4][5] = {
@@ -158,12 +157,21 @@ constexpr int measured[4][5] = {
     {0, 0, 0, 0, 0},    // both mirrors: none in 200, nor in 108 million more attempts
 };
 
+constexpr int measured_minimal[4][5] = {
+    {10, 4, 3, 1, 0},
+    {8, 5, 5, 2, 0},
+    {95, 31, 23, 4, 0},
+    {0, 0, 0, 0, 0},
+};
+
 // Solves of the measured sample that `filter` keeps.
 int measured_hits(const stream_filter& filter) {
     int hits = 0;
     for (int k = 0; k < 4; ++k) {
         if ((filter.kinds >> k & 1) == 0) continue;
-        for (int r = static_cast<int>(filter.min_rating); r < 5; ++r) hits += measured[k][r];
+        for (int r = static_cast<int>(filter.min_rating); r <= static_cast<int>(filter.max_rating); ++r) {
+            hits += filter.minimal_only ? measured_minimal[k][r] : measured[k][r];
+        }
     }
     return hits;
 }
@@ -210,7 +218,11 @@ std::int64_t shard_size(const generate_request& request) {
 std::string run_identity(const generate_request& request) {
     return "first-seed=" + std::to_string(request.first_seed) + " count=" + std::to_string(request.count) +
            " kinds=" + kinds_text(request.filter.kinds) + " min-rating=" + rating_name(request.filter.min_rating) +
-           " shard=" + std::to_string(request.shard) + "/" +
+           // Said only when asked for, so that a journal of a run without them still resumes.
+           (request.filter.max_rating != rating_level::beyond
+                ? std::string(" max-rating=") + rating_name(request.filter.max_rating)
+                : std::string()) +
+           (request.filter.minimal_only ? " minimal" : "") + " shard=" + std::to_string(request.shard) + "/" +
            std::to_string(request.shards);
 }
 
@@ -228,7 +240,8 @@ std::string journal_path(const generate_request& request) {
 bool belongs_to_run(const generate_request& request, const collection_record& r) {
     return r.stream < request.count && r.stream % request.shards == request.shard &&
            r.seed == stream_seed(request, r.stream) && (request.filter.kinds >> r.kind & 1) != 0 &&
-           r.rating >= request.filter.min_rating;
+           r.rating >= request.filter.min_rating && r.rating <= request.filter.max_rating &&
+           (r.minimal || !request.filter.minimal_only);
 }
 
 std::string clock_text(double seconds) {
