@@ -21,6 +21,15 @@ bool parse_difficulty(std::string_view text, rating_level& out) {
     return keys.parse(text, out) || words.parse(text, out) || parse_rating_name(text, out);
 }
 
+std::string range_text(const difficulty_range& range) {
+    const std::string lo = difficulty_key(range.lo), hi = difficulty_key(range.hi);
+    if (range.lo == range.hi) return lo;
+    if (range.all()) return "any level";
+    if (range.hi == rating_level::beyond) return "at least " + lo;
+    if (range.lo == rating_level::singles) return "at most " + hi;
+    return lo + " to " + hi;
+}
+
 int difficulty_score(const puzzle_rating& rating) {
     int score = 0;
     for (int t = 0; t < rating_step_count; ++t) score += step_weight[t] * rating.steps[t];

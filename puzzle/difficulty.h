@@ -36,6 +36,18 @@ const char* difficulty_key(rating_level level);
 // anything else.
 bool parse_difficulty(std::string_view text, rating_level& out);
 
+// A range of levels, both ends included, as a command keeps or expects them.
+struct difficulty_range {
+    rating_level lo = rating_level::singles;
+    rating_level hi = rating_level::beyond;
+
+    bool all() const { return lo == rating_level::singles && hi == rating_level::beyond; }
+    bool holds(rating_level level) const { return level >= lo && level <= hi; }
+};
+
+// "easy", "easy to hard", "at least medium", "at most hard", or "any level".
+std::string range_text(const difficulty_range& range);
+
 // The weighted steps of a rating (see above).
 int difficulty_score(const puzzle_rating& rating);
 

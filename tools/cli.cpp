@@ -164,7 +164,7 @@ difficulty_range difficulty_options(const parsed_args& args) {
             throw usage_error{std::string(option) + " takes easy, medium, hard, expert or beyond, not '" +
                               printable(args.values.at(option)) + "'"};
         }
-        return static_cast<std::uint8_t>(out);
+        return out;
     };
     difficulty_range range;
     if (args.has("--difficulty")) {
@@ -177,9 +177,8 @@ difficulty_range difficulty_options(const parsed_args& args) {
     if (args.has("--min-rating")) range.lo = level("--min-rating");
     if (args.has("--max-rating")) range.hi = level("--max-rating");
     if (range.lo > range.hi) {
-        throw usage_error{std::string("--min-rating ") + difficulty_key(static_cast<rating_level>(range.lo)) +
-                          " is harder than --max-rating " + difficulty_key(static_cast<rating_level>(range.hi)) +
-                          ": no puzzle is both"};
+        throw usage_error{std::string("--min-rating ") + difficulty_key(range.lo) + " is harder than --max-rating " +
+                          difficulty_key(range.hi) + ": no puzzle is both"};
     }
     return range;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/difficulty.h"
+
 // The values an integer option accepts, both ends included.
 struct integer_range {
     std::int64_t lo;
@@ -102,17 +104,6 @@ std::int64_t integer_option(const parsed_args& args, const std::string& option, 
 std::int64_t required_integer(const parsed_args& args, const std::string& option,
                               std::int64_t lo, std::int64_t hi);
 
-// The levels a command keeps, from --min-rating, --max-rating and --difficulty (each takes a
-// difficulty word or a technique name, see puzzle/difficulty.h). --difficulty W is exactly
-// one level and cannot be given with the other two.
-struct difficulty_range {
-    std::uint8_t lo = 0;  // rating_level values, both ends included
-    std::uint8_t hi = 4;
-
-    bool all() const { return lo == 0 && hi == 4; }
-    bool holds(std::uint8_t level) const { return level >= lo && level <= hi; }
-};
-
 // The three options' lines for a command's table, in this order.
 #define CLUE20_DIFFICULTY_OPTIONS                                                                            \
     {.name = "--min-rating", .value_name = "LEVEL",                                                   \
@@ -122,6 +113,8 @@ struct difficulty_range {
         .name = "--difficulty", .value_name = "LEVEL", .help = "keep puzzles of exactly this level"  \
     }
 
-// Reads the three options; a word that is no level, an empty range, or --difficulty with
+// The levels a command keeps (difficulty_range, puzzle/difficulty.h), from --min-rating,
+// --max-rating and --difficulty: each takes a difficulty word or a technique name, and
+// --difficulty W is exactly one level. Reads the three options; a word that is no level, an empty range, or --difficulty with
 // either of the others is a usage_error.
 difficulty_range difficulty_options(const parsed_args& args);

@@ -133,8 +133,8 @@ generate_request read_request(const parsed_args& args) {
     }
     if (args.has("--kinds")) request.filter.kinds = parse_kinds(args.values.at("--kinds"));
     const difficulty_range range = difficulty_options(args);
-    request.filter.min_rating = static_cast<rating_level>(range.lo);
-    request.filter.max_rating = static_cast<rating_level>(range.hi);
+    request.filter.min_rating = range.lo;
+    request.filter.max_rating = range.hi;
     if (request.filter.min_rating == rating_level::beyond) {
         throw usage_error{"no generated puzzle is beyond these techniques, since the search keeps only puzzles "
                           "that its techniques complete: ask for expert at most"};
