@@ -183,7 +183,7 @@ std::string profile_text(const solve_profile& profile) {
         to += std::string(names[t]) + " " + std::to_string(places ? profile.placed[t] : profile.ruled_out[t]);
     }
     return std::to_string(profile.passes) + (profile.passes == 1 ? " pass" : " passes") +
-           "; placed: " + placed + "; ruled out: " + ruled_out;
+           " of the search's check, every technique each pass; placed: " + placed + "; ruled out: " + ruled_out;
 }
 
 // The engine's own solve check, started from the clues as the clue digit assignment leaves
@@ -220,11 +220,45 @@ check_line check_logic(const clue* clues, std::uint8_t count, std::uint8_t kind,
     return {"logic", check_status::ok, "solved in " + how};
 }
 
-// How hard the puzzle is for a person; a rating, so it never fails.
-check_line check_rating(const digit_grid& givens) {
+// The steps a rating took, hardest technique last: "58 hidden singles, 3 naked singles".
+std::string steps_text(const puzzle_rating& rating) {
+    static const char* const names[rating_step_count] = {"hidden single", "naked single", "naked pair",
+                                                         "naked triple", "x-wing"};
+    std::string steps;
+    for (int t = 0; t < rating_step_count; ++t) {
+        const int n = rating.steps[t];
+        if (n == 0) continue;
+        if (!steps.empty()) steps += ", ";
+        steps += std::to_string(n) + " " + names[t] + (n == 1 ? "" : "s");
+    }
+    return steps.empty() ? "no step" : steps;
+}
+
+// How hard a valid puzzle is for a person, and whether it is minimal. Both are notes,
+// unless the difficulty is expected within a range and lies outside it.
+void check_person(const digit_grid& givens, int solutions, const difficulty_range& expected,
+                  std::vector<check_line>& lines) {
+    if (solutions != 1) {
+        lines.push_back({"difficulty", check_status::skipped,
+                         solutions == 0 ? "invalid: no solution" : "invalid: several solutions"});
+        lines.push_back({"minimal", check_status::skipped, "needs exactly one solution"});
+        return;
+    }
     std::uint8_t flat[81] = {};
     for (int i = 0; i < 81; ++i) flat[i] = givens[i / 9][i % 9];
-    return {"rating", check_status::ok, describe_rating(rate_puzzle(flat))};
+    const puzzle_rating rating = rate_puzzle(flat);
+    std::string detail = std::string(difficulty_name(rating.level)) + ", score " +
+                         std::to_string(difficulty_score(rating)) + " (a person taking the simplest technique first: " +
+                         steps_text(rating) + ")";
+    check_status status = check_status::note;
+    if (!expected.all()) {
+        status = expected.holds(rating.level) ? check_status::ok : check_status::fail;
+        if (status == check_status::fail) detail += "; expected " + range_text(expected);
+    }
+    lines.push_back({"difficulty", status, detail});
+    int removable[cell_count];
+    const int count = removable_clues(flat, removable);
+    lines.push_back({"minimal", check_status::note, minimal_text(removable, count)});
 }
 
 // Counts the solutions of `givens`; the only one goes to `a` when there is exactly one.
@@ -243,6 +277,12 @@ check_line check_uniqueness(const digit_grid& givens, digit_grid& a) {
         }
     }
     return {"uniqueness", check_status::fail, "more than one solution"};
+}
+
+// 0, 1 or 2 (two or more), as the uniqueness line found them.
+int solutions_of(const check_line& uniqueness) {
+    if (uniqueness.status == check_status::ok) return 1;
+    return uniqueness.detail == "the clues admit no solution" ? 0 : 2;
 }
 
 check_line check_given_symmetry(std::uint8_t kind, const std::uint8_t (&cells)[81]) {
@@ -307,9 +347,9 @@ bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std
     }
 }
 
-check_report run_checks(std::string_view bytes) {
-    static const char* const later[] = {"ranges", "symmetry", "agreement", "solution", "logic", "rating",
-                                        "uniqueness"};
+check_report run_checks(std::string_view bytes, const difficulty_range& expected) {
+    static const char* const later[] = {"ranges",     "symmetry",   "agreement", "solution", "logic",
+                                        "uniqueness", "difficulty", "minimal"};
     check_report report{{}, 0};
     const auto skip_rest = [&](std::size_t from, const char* because) {
         for (std::size_t i = from; i < std::size(later); ++i) {
@@ -342,10 +382,11 @@ check_report run_checks(std::string_view bytes) {
     report.lines.push_back(check_logic(p.clues, static_cast<std::uint8_t>(clue_count), p.layout_kind, p.solution));
     digit_grid givens = {}, only;
     for (const clue& k : p.clues) givens[k.row][k.col] = k.digit;
-    report.lines.push_back(check_rating(givens));
-    report.lines.push_back(check_uniqueness(givens, only));
+    const check_line unique = check_uniqueness(givens, only);
+    report.lines.push_back(unique);
+    check_person(givens, solutions_of(unique), expected, report.lines);
     for (const check_line& line : report.lines) {
-        if (line.status != check_status::ok) report.exit_status = 1;
+        if (line.status == check_status::fail || line.status == check_status::skipped) report.exit_status = 1;
     }
     return report;
 }
@@ -360,15 +401,18 @@ std::string format_report(const check_report& report) {
             case check_status::ok: out += "ok"; break;
             case check_status::fail: out += "FAIL"; break;
             case check_status::skipped: out += "skipped"; break;
+            case check_status::note: out += line.detail; break;
         }
-        if (!line.detail.empty()) out += (line.status == check_status::skipped ? " (" : ": ") + line.detail +
-                                         (line.status == check_status::skipped ? ")" : "");
+        if (line.status != check_status::note && !line.detail.empty()) {
+            out += (line.status == check_status::skipped ? " (" : ": ") + line.detail +
+                   (line.status == check_status::skipped ? ")" : "");
+        }
         out += '\n';
     }
     return out;
 }
 
-check_report run_puzzle_checks(const puzzle_entry& puzzle) {
+check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_range& expected) {
     check_report report{{}, 0};
     digit_grid givens, stored, only;
     std::memcpy(givens, puzzle.givens, sizeof givens);
@@ -400,6 +444,7 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle) {
     const std::uint8_t kind = puzzle.layout_kind >= 0 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
     report.lines.push_back(check_logic(clues, count, kind, reference));
     report.lines.push_back(unique);
+    check_person(givens, solutions_of(unique), expected, report.lines);
     for (const check_line& line : report.lines) {
         if (line.status == check_status::fail) report.exit_status = 1;
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "puzzle/difficulty.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
 
@@ -31,7 +32,9 @@ std::string symmetry_fault(std::uint8_t kind, const std::uint8_t (&cells)[81]);
 // `reason` names the first clue that breaks it; on success it describes the pattern.
 bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std::string& reason);
 
-enum class check_status { ok, fail, skipped };
+// A check passes or fails, or is skipped for want of what it needs; a note reports what a
+// puzzle is (its difficulty, whether it is minimal) without judging it.
+enum class check_status { ok, fail, skipped, note };
 
 struct check_line {
     const char* name;
@@ -45,16 +48,18 @@ struct check_report {
 };
 
 // Runs every check on the bytes of a result file: format, ranges, symmetry, agreement,
-// solution, logic (the engine's solve check on worker slot 0), rating (how hard the puzzle
-// is for a person; never fails) and uniqueness. A check that needs the result of a failed
-// one is reported as skipped.
-check_report run_checks(std::string_view bytes);
+// solution, logic (the engine's solve check on worker slot 0), uniqueness, difficulty (how
+// hard the puzzle is for a person) and minimal. A check that needs the result of a failed
+// one is reported as skipped. Difficulty and minimal are notes, except that a difficulty
+// outside `expected` fails.
+check_report run_checks(std::string_view bytes, const difficulty_range& expected = {});
 
 // The checks for a puzzle read from a collection or from puzzle lines, on what it carries:
 // symmetry of the given cells for its layout kind (when given), agreement with and validity
-// of its solution (when given), the solve check started from the givens in row order, and
-// uniqueness. A check without what it needs is skipped; exit_status is 0 or 1.
-check_report run_puzzle_checks(const puzzle_entry& puzzle);
+// of its solution (when given), the solve check started from the givens in row order,
+// uniqueness, difficulty and minimal. A check without what it needs is skipped;
+// exit_status is 0 or 1.
+check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_range& expected = {});
 
 // The report as text, one line per check.
 std::string format_report(const check_report& report);

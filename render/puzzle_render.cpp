@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "puzzle/puzzle_checks.h"
-#include "puzzle/rating.h"
+#include "puzzle/difficulty.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ std::string render_svg(const std::string& head, const std::uint8_t (&givens)[81]
 
 std::string render_text(const result_puzzle& p) {
     const puzzle_entry f = puzzle_of(p);
-    return render_text(header(p) + ", rating " + rating_name(rate_puzzle(f.givens).level), f.givens, f.solution);
+    return render_text(header(p) + ", " + difficulty_text(judge_puzzle(f.givens)), f.givens, f.solution);
 }
 
 std::string render_line(const result_puzzle& p) {

@@ -15,11 +15,14 @@
 
 namespace {
 
-// One letter per check, in report order: o ok, F FAIL, - skipped, ? either way.
+// One letter per check, in report order: o ok, F FAIL, - skipped, n a note, ? either way.
 std::string statuses(const check_report& report) {
     std::string s;
     for (const check_line& line : report.lines) {
-        s += line.status == check_status::ok ? 'o' : line.status == check_status::fail ? 'F' : '-';
+        s += line.status == check_status::ok     ? 'o'
+             : line.status == check_status::fail ? 'F'
+             : line.status == check_status::note ? 'n'
+                                                 : '-';
     }
     return s;
 }
@@ -61,14 +64,14 @@ TEST(Check, GoldenFilePassesEveryCheckWithADifficultyProfile) {
     const std::vector<std::string> lines = good_lines();
     for (const char* end : {"\n", "\r\n"}) {
         const check_report report = run_checks(join_lines(lines, end));
-        EXPECT_EQ(statuses(report), "oooooooo") << format_report(report);
+        EXPECT_EQ(statuses(report), "ooooooonn") << format_report(report);
         EXPECT_EQ(report.exit_status, 0);
         EXPECT_EQ(line_named(report, "symmetry")->detail, "half turn, 10 pairs in layout order");
         // Seen once by hand; any change means the check no longer runs the engine as the
         // search does.
         EXPECT_EQ(line_named(report, "logic")->detail,
-                  "solved in 3 passes; placed: hidden singles 46, naked singles 15; ruled out: naked "
-                  "pairs 25, naked triples 2, x-wing 6");
+                  "solved in 3 passes of the search's check, every technique each pass; placed: hidden singles "
+                  "46, naked singles 15; ruled out: naked pairs 25, naked triples 2, x-wing 6");
     }
     EXPECT_EQ(format_report(run_checks(read_data("good.csv"))),
               "format      ok: 143 lines\n"
@@ -76,10 +79,35 @@ TEST(Check, GoldenFilePassesEveryCheckWithADifficultyProfile) {
               "symmetry    ok: half turn, 10 pairs in layout order\n"
               "agreement   ok\n"
               "solution    ok\n"
-              "logic       ok: solved in 3 passes; placed: hidden singles 46, naked singles 15; "
-              "ruled out: naked pairs 25, naked triples 2, x-wing 6\n"
-              "rating      ok: pairs (58 hidden singles, 3 naked singles, 2 naked pairs)\n"
-              "uniqueness  ok: exactly one solution\n");
+              "logic       ok: solved in 3 passes of the search's check, every technique each pass; placed: "
+              "hidden singles 46, naked singles 15; ruled out: naked pairs 25, naked triples 2, x-wing 6\n"
+              "uniqueness  ok: exactly one solution\n"
+              "difficulty  medium, score 74 (a person taking the simplest technique first: 58 hidden singles, 3 "
+              "naked singles, 2 naked pairs)\n"
+              "minimal     yes\n");
+}
+
+// Asked for a range of levels, the difficulty line becomes a check of its own.
+TEST(Check, AnExpectedDifficultyPassesOrFails) {
+    const std::string good = read_data("good.csv");
+    const struct {
+        difficulty_range expected;
+        const char* want;
+        int exit_status;
+    } cases[] = {
+        {{rating_level::pairs, rating_level::pairs}, "oooooooon", 0},
+        {{rating_level::singles, rating_level::triples}, "oooooooon", 0},
+        {{rating_level::singles, rating_level::singles}, "oooooooFn", 1},
+        {{rating_level::triples, rating_level::beyond}, "oooooooFn", 1},
+    };
+    for (const auto& c : cases) {
+        const check_report report = run_checks(good, c.expected);
+        EXPECT_EQ(statuses(report), c.want) << format_report(report);
+        EXPECT_EQ(report.exit_status, c.exit_status);
+    }
+    const check_report narrow = run_checks(good, {rating_level::singles, rating_level::singles});
+    EXPECT_EQ(line_named(narrow, "difficulty")->detail.substr(0, 21), "medium, score 74 (a p");
+    EXPECT_NE(line_named(narrow, "difficulty")->detail.find("; expected easy"), std::string::npos);
 }
 
 struct broken_file {
@@ -107,27 +135,27 @@ std::string swap_solution_cells_0_1_and_0_3() {
 TEST(Check, EachBrokenFileFailsItsCheckAndExitsAccordingly) {
     const std::string good = read_data("good.csv");
     const broken_file cases[] = {
-        {"142 lines", good.substr(0, good.rfind('\n', good.size() - 2) + 1), "F-------", "format",
+        {"142 lines", good.substr(0, good.rfind('\n', good.size() - 2) + 1), "F--------", "format",
          "only 142 lines", 2},
-        {"not a number", good_with_line(20, "seven,"), "F-------", "format", "line 20: 'seven,'", 2},
-        {"clue digit out of range", good_with_line(6, "12,"), "oF------", "ranges",
+        {"not a number", good_with_line(20, "seven,"), "F--------", "format", "line 20: 'seven,'", 2},
+        {"clue digit out of range", good_with_line(6, "12,"), "oF-------", "ranges",
          "line 6: digit of clue 2 is 12, not 1 to 9", 1},
-        {"clue count not 20", good_with_line(61, "21,"), "oF------", "ranges", "clue count is 21", 1},
+        {"clue count not 20", good_with_line(61, "21,"), "oF-------", "ranges", "clue count is 21", 1},
         // Clue 1 moved from (3,6) to (3,5), with the solution's digit there.
-        {"broken symmetry", good_with_lines({{2, "5,"}, {3, "3,"}}), "ooFoo?o?", "symmetry",
+        {"broken symmetry", good_with_lines({{2, "5,"}, {3, "3,"}}), "ooFoo????", "symmetry",
          "the clue at r4c6 breaks the half turn pattern of kind 2: its image r6c4 holds no clue", 1},
-        {"same cells, wrong layout order", swap_clues_1_and_2(), "ooFoo?o?", "symmetry",
+        {"same cells, wrong layout order", swap_clues_1_and_2(), "ooFoo????", "symmetry",
          "layout order: clue 20 at r6c3 should be the half-turn image r9c9 of clue 1", 1},
-        {"wrong layout kind", good_with_line(62, "0,"), "ooFooooo", "symmetry",
+        {"wrong layout kind", good_with_line(62, "0,"), "ooFoooonn", "symmetry",
          "the clue at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no clue", 1},
         // Clue 1 at (3,6) says 7; the solution has 8 there.
-        {"clue disagrees with solution", good_with_line(3, "7,"), "oooFo?o?", "agreement",
+        {"clue disagrees with solution", good_with_line(3, "7,"), "oooFo????", "agreement",
          "clue 1 at r4c7 is 7, the solution has 8 there", 1},
-        {"solution not valid", swap_solution_cells_0_1_and_0_3(), "ooooFFoo", "solution",
+        {"solution not valid", swap_solution_cells_0_1_and_0_3(), "ooooFFonn", "solution",
          "column 2 lacks 2 and holds 7 twice", 1},
-        {"solution not valid, as the solve check sees it", swap_solution_cells_0_1_and_0_3(), "ooooFFoo",
+        {"solution not valid, as the solve check sees it", swap_solution_cells_0_1_and_0_3(), "ooooFFonn",
          "logic", "completes the grid, but with 2 at r1c2 where the solution has 7", 1},
-        {"several solutions", good_with_other_clues(), "ooooo?oF", "uniqueness", "more than one solution", 1},
+        {"several solutions", good_with_other_clues(), "ooooo?F--", "uniqueness", "more than one solution", 1},
     };
     for (const broken_file& c : cases) {
         SCOPED_TRACE(c.what);

@@ -58,6 +58,7 @@ TEST(ExitStatus, EveryCommandUsesTheSameThreeStatuses) {
         {"check, a check fails", {"check", "@disagrees.csv"}, stdout_to::pipe, 1, ""},
         {"check, several solutions", {"check", "@several.txt"}, stdout_to::pipe, 1, ""},
         {"solve, several solutions", {"solve", "@several.txt"}, stdout_to::pipe, 1, ""},
+        {"show, several solutions", {"show", "@several.txt"}, stdout_to::pipe, 1, ""},
         {"book, several solutions", {"book", "@several.txt", "--out", "@b.pdf"}, stdout_to::pipe, 1,
          "more than one solution"},
         {"replay runs out of attempts", {"replay", "--seed", "1", "--worker", "0", "--max-attempts", "2"},

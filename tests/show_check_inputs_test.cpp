@@ -43,12 +43,15 @@ puzzle_entry golden_entry() {
     return e;
 }
 
-// One letter per check (symmetry, agreement, solution, logic, uniqueness): o ok, F FAIL,
-// - skipped.
+// One letter per check (symmetry, agreement, solution, logic, uniqueness, difficulty,
+// minimal): o ok, F FAIL, - skipped, n a note.
 std::string statuses(const check_report& report) {
     std::string s;
     for (const check_line& line : report.lines) {
-        s += line.status == check_status::ok ? 'o' : line.status == check_status::fail ? 'F' : '-';
+        s += line.status == check_status::ok     ? 'o'
+             : line.status == check_status::fail ? 'F'
+             : line.status == check_status::note ? 'n'
+                                                 : '-';
     }
     return s;
 }
@@ -63,23 +66,23 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
         const char* detail;  // part of the first failing (or, with none, the first) line
     };
     const check_case cases[] = {
-        {"kind and solution given", [](puzzle_entry&) {}, "ooooo", "half turn"},
-        {"givens only", [](puzzle_entry& e) { e.has_solution = false, e.layout_kind = -1; }, "---oo",
+        {"kind and solution given", [](puzzle_entry&) {}, "ooooonn", "half turn"},
+        {"givens only", [](puzzle_entry& e) { e.has_solution = false, e.layout_kind = -1; }, "---oonn",
          "no layout kind given"},
-        {"givens not symmetric for the kind", [](puzzle_entry& e) { e.layout_kind = 0; }, "Foooo",
+        {"givens not symmetric for the kind", [](puzzle_entry& e) { e.layout_kind = 0; }, "Foooonn",
          "the clue at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no clue"},
         // (0,1) and (0,3) exchanged in the solution; neither is a given.
-        {"solution not valid", [](puzzle_entry& e) { std::swap(e.solution[1], e.solution[3]); }, "ooFFo",
+        {"solution not valid", [](puzzle_entry& e) { std::swap(e.solution[1], e.solution[3]); }, "ooFFonn",
          "column 2 lacks 2 and holds 7 twice"},
         // (0,0) and (0,1) exchanged: the given 9 at (0,0) now disagrees.
-        {"given disagrees with solution", [](puzzle_entry& e) { std::swap(e.solution[0], e.solution[1]); }, "oFFFo",
+        {"given disagrees with solution", [](puzzle_entry& e) { std::swap(e.solution[0], e.solution[1]); }, "oFFFonn",
          "the given at r1c1 is 9, the solution has 2 there"},
         // Without the pair (3,6) and (5,2) the pattern stays symmetric but two grids fit.
         {"several solutions",
-         [](puzzle_entry& e) { e.givens[3 * 9 + 6] = e.givens[5 * 9 + 2] = 0, e.has_solution = false; }, "o--FF",
+         [](puzzle_entry& e) { e.givens[3 * 9 + 6] = e.givens[5 * 9 + 2] = 0, e.has_solution = false; }, "o--FF--",
          "the solve check stops"},
         {"clashing givens",
-         [](puzzle_entry& e) { e.givens[8] = 9, e.has_solution = false, e.layout_kind = -1; }, "---FF",
+         [](puzzle_entry& e) { e.givens[8] = 9, e.has_solution = false, e.layout_kind = -1; }, "---FF--",
          "completes the grid, but row 1 lacks"},
     };
     for (const check_case& c : cases) {
@@ -120,7 +123,7 @@ TEST(CheckInputs, SeveralInputsEachUnderAHeaderWithACollectionSummary) {
         << run.out;
     const std::vector<std::string> lines = split_lines(run.out);
     EXPECT_EQ(lines.back(), data + "/book.txt: 12 puzzles; symmetry skipped, agreement skipped, solution skipped, "
-                                   "logic 12/12, uniqueness 12/12");
+                                   "logic 12/12, uniqueness 12/12, difficulty easy 7, medium 2, hard 3, minimal 12/12");
 }
 
 TEST(CheckInputs, BriefGivesOneLineAnInputAndTheWorstStatus) {
@@ -132,9 +135,10 @@ TEST(CheckInputs, BriefGivesOneLineAnInputAndTheWorstStatus) {
     const child_result run = tool({"check", "--brief", data + "/good.csv", dir / "two.txt", dir / "none.txt"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, data + "/good.csv: result file; format ok, ranges ok, symmetry ok, agreement ok, solution ok, "
-                              "logic ok, rating pairs, uniqueness ok\n" +
+                              "logic ok, uniqueness ok, difficulty medium, minimal yes\n" +
                            dir / "two.txt" + ": 2 puzzles; symmetry skipped, agreement skipped, solution skipped, "
-                                             "logic 1/2, uniqueness 1/2\n");
+                                             "logic 1/2, uniqueness 1/2, difficulty medium 1 (1 invalid), minimal 1/1 "
+                                             "(1 skipped)\n");
     EXPECT_EQ(run.err, "clue20-tool check: cannot read '" + dir / "none.txt" + "': No such file or directory\n");
 
     const child_result failing = tool({"check", "--brief", dir / "two.txt"});
@@ -159,7 +163,7 @@ TEST(CheckInputs, BriefReadsAFileOfAnySize) {
     const child_result brief = tool({"check", "--brief", dir / "big.txt"});
     EXPECT_EQ(brief.status, 2);
     EXPECT_EQ(brief.out, dir / "big.txt" + ": 2 puzzles (1 distinct); symmetry skipped, agreement skipped, "
-                                           "solution skipped, logic 2/2, uniqueness 2/2\n");
+                                           "solution skipped, logic 2/2, uniqueness 2/2, difficulty medium 2, minimal 2/2\n");
     EXPECT_NE(brief.err.find("big.txt:" + std::to_string(bad_line) + ": 'not a puzzle'"), std::string::npos)
         << brief.err;
     const child_result full = tool({"check", dir / "big.txt"});
@@ -173,23 +177,23 @@ TEST(ShowInputs, PuzzleLinesAreDrawnWithTheirSolutions) {
     two[3 * 9 + 6] = two[5 * 9 + 2] = '.';
     write_file(dir / "in.txt", "# golden\n" + golden_line + "\n" + two + "\n");
 
+    // A puzzle without a single solution is shown, and fails as in solve and check.
     const child_result drawn = tool({"show", dir / "in.txt"});
-    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(drawn.status, 1) << drawn.err;
     const std::vector<std::string> lines = split_lines(drawn.out);
     ASSERT_EQ(lines.size(), 2 * 22u + 1);
-    EXPECT_EQ(lines[0].rfind("puzzle 1 (line 2): 20 givens, rating ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0], "puzzle 1 (line 2): 20 givens, medium, score 74");
     // The golden grid beside its solution, as for the result file (whose header differs).
     const std::vector<std::string> golden = split_lines(read_file(data + "/good.txt"));
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 22),
               std::vector<std::string>(golden.begin() + 1, golden.end()));
     // Two solutions: the puzzle alone, and the header says why.
-    EXPECT_NE(lines[23].find("18 givens, rating "), std::string::npos) << lines[23];
-    EXPECT_NE(lines[23].find(", more than one solution"), std::string::npos) << lines[23];
+    EXPECT_EQ(lines[23], "puzzle 2 (line 3): 18 givens, invalid: several solutions");
     EXPECT_EQ(lines[25], "Puzzle");
     EXPECT_EQ(lines[26].size(), golden[3].find("   ")) << "one grid only";
 
     const child_result as_lines = tool({"show", "--line", "-"}, dir / "in.txt");
-    EXPECT_EQ(as_lines.status, 0);
+    EXPECT_EQ(as_lines.status, 1);
     // Two lines a puzzle, always: "-" where it has no single solution.
     EXPECT_EQ(as_lines.out, read_file(data + "/good.line") + two + "\n-\n");
 }

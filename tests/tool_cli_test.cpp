@@ -113,11 +113,11 @@ TEST(ToolCli, ReplayedPuzzlePassesCheckAlsoFromStandardInput) {
     EXPECT_EQ(by_name.status, 0) << by_name.out;
     EXPECT_EQ(by_name.err, "");
     const std::vector<std::string> lines = split_lines(by_name.out);
-    EXPECT_EQ(lines.size(), 8u);
-    for (const std::string& line : lines) {
-        if (line.rfind("rating", 0) == 0) continue;  // a level, not a verdict
-        EXPECT_EQ(line.substr(12, 2), "ok") << line;
-    }
+    ASSERT_EQ(lines.size(), 9u);
+    // The last two say what the puzzle is: its difficulty and whether it is minimal.
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(lines[i].substr(12, 2), "ok") << lines[i];
+    EXPECT_EQ(lines[7].rfind("difficulty  easy, score 61", 0), 0u) << lines[7];
+    EXPECT_EQ(lines[8], "minimal     yes");
 
     const child_result piped = run_program(CLUE20_TOOL_PATH, {"check", "-"}, {}, read_file(file));
     EXPECT_EQ(piped.status, 0) << piped.err;

@@ -10,8 +10,9 @@
 #include "puzzle/puzzle_checks.h"
 #include "search/result_file.h"
 
-const option_spec check_options[2] = {
+const option_spec check_options[5] = {
     {"--brief", nullptr, "print one summary line an input instead of every check"},
+    CLUE20_DIFFICULTY_OPTIONS,
     {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
      .default_text = "recognised from the content"},
 };
@@ -20,15 +21,38 @@ namespace {
 
 std::string shown_name(const std::string& path) { return path == "-" ? "standard input" : path; }
 
-// How many puzzles passed one check and how many it ran on.
+// How many puzzles passed one check and how many it ran on; for the difficulty note, how
+// many puzzles each level has.
 struct tally {
-    std::size_t passed = 0, ran = 0;
+    std::size_t passed = 0, ran = 0, failed = 0;
+    std::size_t levels[5] = {};
 };
 
-// "symmetry 48/50", "symmetry 3/4 (1 skipped)", or "symmetry skipped".
+// The level a difficulty line names: its first word, or beyond.
+rating_level level_named(const std::string& detail) {
+    rating_level level = rating_level::beyond;
+    parse_difficulty(detail.substr(0, detail.find_first_of(" ,")), level);
+    return level;
+}
+
+// "symmetry 48/50", "symmetry 3/4 (1 skipped)", "symmetry skipped", or for the difficulty
+// "difficulty easy 30, hard 2" (without the levels no puzzle has).
 std::string tally_text(const char* name, const tally& t, std::size_t puzzles) {
     std::string s = name;
-    if (t.ran == 0) return s + " skipped";
+    const bool difficulty = std::string_view(name) == "difficulty";
+    if (t.ran == 0) return s + (difficulty ? " none (" + std::to_string(puzzles) + " invalid)" : " skipped");
+    if (difficulty) {
+        const char* sep = " ";
+        for (int level = 0; level < 5; ++level) {
+            if (t.levels[level] == 0) continue;
+            s += sep + std::string(difficulty_key(static_cast<rating_level>(level))) + " " +
+                 std::to_string(t.levels[level]);
+            sep = ", ";
+        }
+        if (t.ran < puzzles) s += " (" + std::to_string(puzzles - t.ran) + " invalid)";
+        if (t.failed != 0) s += " (" + std::to_string(t.failed) + " not as expected)";
+        return s;
+    }
     s += " " + std::to_string(t.passed) + "/" + std::to_string(t.ran);
     if (t.ran < puzzles) s += " (" + std::to_string(puzzles - t.ran) + " skipped)";
     return s;
@@ -40,9 +64,12 @@ std::string result_summary(const std::string& path, const check_report& report) 
     const char* sep = "; ";
     for (const check_line& line : report.lines) {
         s += sep + std::string(line.name) + " ";
-        if (std::string_view(line.name) == "rating") {
-            // Not a check that can fail: the level itself says more.
-            s += line.detail.substr(0, line.detail.find(' '));
+        if (std::string_view(line.name) == "difficulty" && line.status != check_status::skipped) {
+            // The level itself says more than ok.
+            s += difficulty_key(level_named(line.detail));
+            if (line.status == check_status::fail) s += " (FAIL)";
+        } else if (line.status == check_status::note) {
+            s += line.detail.substr(0, line.detail.find(','));
         } else {
             s += line.status == check_status::ok ? "ok" : line.status == check_status::fail ? "FAIL" : "skipped";
         }
@@ -56,14 +83,15 @@ std::string result_summary(const std::string& path, const check_report& report) 
 // one's report unless `brief`, and at the end the summary line.
 class puzzle_checks_run {
 public:
-    puzzle_checks_run(const std::string& path, bool brief, std::FILE* err) : path_(path), brief_(brief), err_(err) {}
+    puzzle_checks_run(const std::string& path, const check_request& request, std::FILE* err)
+        : path_(path), brief_(request.brief), expected_(request.expected), err_(err) {}
 
     // Checks the puzzles; their reports go to `text` unless brief.
     void add(const std::vector<puzzle_entry>& puzzles, std::string& text) {
         for (const puzzle_entry& p : puzzles) {
             const std::string repeat = repeats_.note(shown_name(path_), p);
             if (!repeat.empty()) std::fprintf(err_, "clue20-tool check: warning: %s\n", printable(repeat).c_str());
-            const check_report report = run_puzzle_checks(p);
+            const check_report report = run_puzzle_checks(p, expected_);
             if (report.exit_status > status_) status_ = report.exit_status;
             ++count_;
             if (!brief_) {
@@ -74,9 +102,12 @@ public:
             names_.resize(report.lines.size());
             for (std::size_t k = 0; k < report.lines.size(); ++k) {
                 names_[k] = report.lines[k].name;
-                if (report.lines[k].status == check_status::skipped) continue;
+                const check_line& line = report.lines[k];
+                if (line.status == check_status::skipped) continue;
                 ++tallies_[k].ran;
-                if (report.lines[k].status == check_status::ok) ++tallies_[k].passed;
+                if (line.status == check_status::ok || line.detail == "yes") ++tallies_[k].passed;
+                if (line.status == check_status::fail) ++tallies_[k].failed;
+                if (std::string_view(line.name) == "difficulty") ++tallies_[k].levels[static_cast<int>(level_named(line.detail))];
             }
         }
     }
@@ -97,6 +128,7 @@ public:
 private:
     std::string path_;
     bool brief_;
+    difficulty_range expected_;
     std::FILE* err_;
     std::vector<tally> tallies_;
     std::vector<const char*> names_;
@@ -107,7 +139,9 @@ private:
 
 // `check --brief` of a file too large to hold: read a piece at a time, one summary line.
 int check_streamed(const std::string& path, const check_request& request, std::FILE* out, std::FILE* err) {
-    puzzle_checks_run run(path, true, err);
+    check_request brief = request;
+    brief.brief = true;
+    puzzle_checks_run run(path, brief, err);
     std::string unused;
     input_error error;
     const bool read = stream_puzzles(path, request.format, puzzle_input_max_bytes,
@@ -143,11 +177,11 @@ int check_file(const std::string& path, const check_request& request, std::FILE*
     std::string text;
     int status = 0;
     if (input.result) {
-        const check_report report = run_checks(input.bytes);
+        const check_report report = run_checks(input.bytes, request.expected);
         text = request.brief ? result_summary(path, report) : format_report(report);
         status = report.exit_status;
     } else {
-        puzzle_checks_run run(path, request.brief, err);
+        puzzle_checks_run run(path, request, err);
         run.add(input.puzzles, text);
         status = run.finish(text);
     }
@@ -174,6 +208,7 @@ int check_files(const std::vector<std::string>& paths, const check_request& requ
 int run_check(const command_spec&, const parsed_args& args) {
     check_request request;
     request.brief = args.has("--brief");
+    request.expected = difficulty_options(args);
     request.format = format_option(args);
     const std::vector<std::string> paths =
         args.positional.empty() ? std::vector<std::string>{result_file_name} : args.positional;

@@ -29,7 +29,7 @@ int run_show(const command_spec& command, const parsed_args& args);
 int run_check(const command_spec& command, const parsed_args& args);
 
 extern const option_spec show_options[4];
-extern const option_spec check_options[2];
+extern const option_spec check_options[5];
 
 // What `show` is asked for: the drawn grid by default, or the two lines, or an SVG file.
 struct show_request {
@@ -39,9 +39,11 @@ struct show_request {
     input_format format = input_format::detect;
 };
 
-// What `check` is asked for: every check, or one summary line an input.
+// What `check` is asked for: every check, or one summary line an input; and the levels the
+// puzzles are expected to have (a puzzle of another level fails its difficulty check).
 struct check_request {
     bool brief = false;
+    difficulty_range expected;
     input_format format = input_format::detect;
 };
 

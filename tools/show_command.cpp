@@ -12,7 +12,7 @@
 #include "search/result_file.h"
 #include "puzzle/puzzle_checks.h"
 #include "render/puzzle_render.h"
-#include "puzzle/rating.h"
+#include "puzzle/difficulty.h"
 #include "puzzle/result_reader.h"
 #include "puzzle/solution_counter.h"
 
@@ -44,8 +44,8 @@ struct shown_puzzle {
     }
     const std::uint8_t* solution() const { return solutions == 1 ? solved : nullptr; }
 
-    // "24 givens, half turn (layout kind 2), rating pairs", and what keeps a solution from
-    // being shown.
+    // "24 givens, half turn (layout kind 2), medium, score 84", or for a puzzle that keeps
+    // a solution from being shown, "..., invalid: several solutions".
     std::string header() const {
         std::size_t givens = 0;
         for (const std::uint8_t d : entry.givens) givens += d != 0;
@@ -54,10 +54,13 @@ struct shown_puzzle {
             s += std::string(", ") + layout_kind_name(static_cast<std::uint8_t>(entry.layout_kind)) +
                  " (layout kind " + std::to_string(entry.layout_kind) + ")";
         }
-        s += std::string(", rating ") + rating_name(rate_puzzle(entry.givens).level);
-        if (solutions == 0) s += ", no solution";
-        if (solutions > 1) s += ", more than one solution";
-        return s;
+        puzzle_difficulty judged;
+        judged.solutions = solutions;
+        if (judged.valid()) {
+            judged.rating = rate_puzzle(entry.givens);
+            judged.score = difficulty_score(judged.rating);
+        }
+        return s + ", " + difficulty_text(judged);
     }
 };
 
@@ -73,6 +76,7 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
     if (!load_input_file(path, request.format, input, error)) return complain(error, 2);
 
     std::string svg, text;
+    int status = 0;  // 1 once a puzzle has no solution or several
     if (input.result) {
         result_values values;
         read_error e;
@@ -103,6 +107,7 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
     } else {
         for (std::size_t i = 0; i < input.puzzles.size(); ++i) {
             const shown_puzzle p(input.puzzles[i]);
+            if (p.solutions != 1) status = 1;
             if (request.line) {
                 text += render_line(p.entry.givens, p.solution());
                 continue;
@@ -134,7 +139,7 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
         std::fputs(input_error_text(input.bad_lines, "clue20-tool show: ").c_str(), err);
         return exit_trouble;
     }
-    return 0;
+    return status;
 }
 
 int show_files(const std::vector<std::string>& paths, const show_request& request, std::FILE* out, std::FILE* err) {

@@ -77,15 +77,15 @@ std::string result_file_property_violation(std::string_view bytes) {
     }
 
     const check_report report = run_checks(bytes);
-    static const char* const names[] = {"format", "ranges",   "symmetry",  "agreement",
-                                        "solution", "logic", "rating", "uniqueness"};
-    if (report.lines.size() != std::size(names)) return "check report without its eight lines";
+    static const char* const names[] = {"format", "ranges",     "symmetry",   "agreement", "solution",
+                                        "logic",  "uniqueness", "difficulty", "minimal"};
+    if (report.lines.size() != std::size(names)) return "check report without its nine lines";
     bool all_ok = true;
     for (std::size_t i = 0; i < report.lines.size(); ++i) {
         const check_line& line = report.lines[i];
         if (std::string_view(line.name) != names[i]) return "check report lines out of order";
         if (!one_printable_line(line.detail)) return "a check line is not one printable line";
-        all_ok = all_ok && line.status == check_status::ok;
+        all_ok = all_ok && (line.status == check_status::ok || line.status == check_status::note);
     }
     const int expected_status = !parsed ? 2 : all_ok ? 0 : 1;
     if (report.exit_status != expected_status) {
