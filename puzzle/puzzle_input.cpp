@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "puzzle/result_reader.h"
@@ -160,7 +161,8 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     if (!number(f.has_kind, f.kind, "kind", 0, 3, kind)) return false;
     entry.layout_kind = static_cast<int>(kind);
     if (!number(f.has_stream, f.stream, "stream", 0, big, entry.stream)) return false;
-    if (!number(f.has_seed, f.seed, "seed", 0, big, entry.seed)) return false;
+    // Seeds are 32-bit and signed, as generate draws them and replay takes them.
+    if (!number(f.has_seed, f.seed, "seed", INT32_MIN, INT32_MAX, entry.seed)) return false;
     return number(f.has_attempts, f.attempts, "attempts", 0, big, entry.attempts);
 }
 

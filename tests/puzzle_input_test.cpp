@@ -258,6 +258,29 @@ TEST(PuzzleInput, AStreamedInputReadsAsTheWholeOne) {
     }
 }
 
+// A drawn first seed is often negative; every reader takes what generate writes.
+TEST(PuzzleInput, ReadsTheNegativeSeedsThatGenerateDraws) {
+    const std::string bytes = generator_header + "\n7,-78099809,123456,2," + puzzle + "," + solution +
+                              ",3,46,0,0,0,15,singles,easy,61,yes\n";
+    std::vector<puzzle_entry> entries;
+    input_error error;
+    ASSERT_TRUE(read_puzzles(bytes, "in.csv", input_format::detect, entries, error)) << error.message;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].seed, -78099809);
+    std::vector<collection_record> records;
+    collection_format format;
+    std::string reason;
+    ASSERT_TRUE(read_collection(bytes, records, format, reason)) << reason;
+    EXPECT_EQ(records[0].seed, -78099809);
+    // Past 32 bits it is no seed of ours.
+    const std::string past = generator_header + "\n7,2147483648,123456,2," + puzzle + "," + solution +
+                             ",3,46,0,0,0,15,singles,easy,61,yes\n";
+    EXPECT_FALSE(read_puzzles(past, "in.csv", input_format::detect, entries, error));
+    EXPECT_NE(error.message.find("seed '2147483648' is not an integer from -2147483648 to 2147483647"),
+              std::string::npos)
+        << error.message;
+}
+
 // The collection reader of merge and the journal and the puzzle reader of check, show, solve
 // and book read a record's cells alike, whatever stands for an empty cell.
 TEST(PuzzleInput, BothCollectionReadersAgreeOnEveryCell) {
