@@ -189,6 +189,114 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
     }
 }
 
+// The rules page says how to play, what each difficulty word asks, and where the solutions
+// are; the line for puzzles beyond the named techniques only in a book that has some.
+TEST(Book, RulesPageExplainsThePuzzleAndItsDifficultyWords) {
+    const poppler tools;
+    if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
+    const std::string beyond_line = "beyondthesetechniquesStillexactlyonesolution";
+    // book.txt has easy, medium and hard puzzles; hard_puzzles.txt mostly ones beyond them.
+    const std::pair<std::string, bool> cases[] = {{"book.txt", false}, {"hard_puzzles.txt", true}};
+    for (const auto& [input, beyond] : cases) {
+        SCOPED_TRACE(input);
+        scratch_folder dir;
+        const child_result made = run_tool({"book", data + "/" + input, "--out", dir / "book.pdf"});
+        ASSERT_EQ(made.status, 0) << made.err;
+        const child_result text = run_program(tools.text, {"-f", "1", "-l", "1", dir / "book.pdf", "-"});
+        ASSERT_EQ(text.status, 0) << text.err;
+        const std::string page = without_blanks(text.out);
+        for (const char* part : {"Howtoplay", "everyrow,everycolumnandevery3×3boxholdseachdigitfrom1to9exactlyonce",
+                                 "exactlyonesolution", "reasoningalone", "guess", "easySinglesareenough",
+                                 "mediumAlsopairs", "hardAlsotriples", "expertAlsoanX-wing",
+                                 "Thesolutionsareatthebackofthebook,frompage4."}) {
+            EXPECT_NE(page.find(part), std::string::npos) << part << " not in\n" << text.out;
+        }
+        EXPECT_EQ(page.find(beyond_line) != std::string::npos, beyond) << text.out;
+    }
+}
+
+// One word of pdftotext's -bbox report: its box in points from the page's top left.
+struct word_box {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+
+std::vector<word_box> words_of(const std::string& report) {
+    std::vector<word_box> words;
+    const auto number = [](const std::string& tag, const std::string& name) {
+        const std::size_t at = tag.find(name + "=\"");
+        return at == std::string::npos ? -1.0 : std::stod(tag.substr(at + name.size() + 2));
+    };
+    for (std::size_t at = 0; (at = report.find("<word ", at)) != std::string::npos;) {
+        const std::size_t close = report.find('>', at), end = report.find("</word>", at);
+        if (close == std::string::npos || end == std::string::npos) break;
+        const std::string tag = report.substr(at, close - at);
+        words.push_back({number(tag, "xMin"), number(tag, "yMin"), number(tag, "xMax"), number(tag, "yMax"),
+                         report.substr(close + 1, end - close - 1)});
+        at = end;
+    }
+    return words;
+}
+
+// A title that does not fit one line wraps between the margins at full size; one whose
+// characters no installed font has still gives a book, with one warning.
+TEST(Book, TitleWrapsAndWarnsOfCharactersNoFontHas) {
+    const poppler tools;
+    if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
+    const std::string boxes_warning =
+        "clue20-tool book: warning: no installed font has glyphs for some characters of the title; they print as boxes";
+    const std::string fc_list = on_path("fc-list");
+    const bool japanese_font =
+        !fc_list.empty() && !run_program(fc_list, {":lang=ja", "family"}).out.empty();
+    struct title_case {
+        std::string title;
+        std::size_t lines;  // at least this many lines of title, 0 for no check
+        bool boxes;
+    };
+    const title_case cases[] = {
+        {"Winter", 1, false},
+        {"Twenty clues, one answer each: a winter book of symmetric number puzzles from easy to expert", 2, false},
+        {"Puzzles \U0010FFFD", 0, true},  // a private-use character: no font has it
+        {"冬の数字パズル", 0, !japanese_font},
+    };
+    for (const title_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        scratch_folder dir;
+        const child_result made = run_tool({"book", data + "/book.txt", "--out", dir / "book.pdf", "--title", c.title});
+        EXPECT_EQ(made.status, 0);
+        const std::vector<std::string> err = split_lines(made.err);
+        ASSERT_EQ(err.size(), c.boxes ? 2u : 1u) << made.err;
+        if (c.boxes) {
+            EXPECT_EQ(err[0], boxes_warning);
+        }
+        EXPECT_EQ(err.back(), "wrote " + dir / "book.pdf" + ": 12 puzzles on 5 pages");
+        if (c.lines == 0) continue;
+
+        // The title's lines, then the line under it: same-sized words on distinct lines.
+        const child_result report = run_program(tools.text, {"-bbox", "-f", "1", "-l", "1", dir / "book.pdf", "-"});
+        ASSERT_EQ(report.status, 0) << report.err;
+        const std::vector<word_box> words = words_of(report.out);
+        ASSERT_FALSE(words.empty());
+        const word_box& under = words.back();  // "... solutions from page 4"
+        std::string title;
+        std::size_t lines = 0;
+        double top = -1;
+        for (const word_box& w : words) {
+            if (w.y0 >= under.y0) break;
+            title += w.text;
+            if (w.y0 > top + 1) ++lines, top = w.y0;
+            EXPECT_GT(w.y1 - w.y0, 2 * (under.y1 - under.y0)) << w.text << " is set small";
+            EXPECT_GT(w.x0, 30.0) << w.text;            // within the margins of 15 mm
+            EXPECT_LT(w.x1, 595.28 - 30.0) << w.text;
+        }
+        EXPECT_EQ(title, without_blanks(c.title));
+        EXPECT_GE(lines, c.lines);
+        if (c.lines == 1) {
+            EXPECT_EQ(lines, 1u);
+        }
+    }
+}
+
 TEST(Book, ReadsStandardInputAndReplacesAnOlderBook) {
     scratch_folder dir;
     write_file(dir / "book.pdf", "an older book");

@@ -59,7 +59,7 @@ TEST(ExitStatus, EveryCommandUsesTheSameThreeStatuses) {
         {"check, several solutions", {"check", "@several.txt"}, stdout_to::pipe, 1, ""},
         {"solve, several solutions", {"solve", "@several.txt"}, stdout_to::pipe, 1, ""},
         {"book, several solutions", {"book", "@several.txt", "--out", "@b.pdf"}, stdout_to::pipe, 1,
-         "more than one solution"},
+         "2 or more solutions"},
         {"replay runs out of attempts", {"replay", "--seed", "1", "--worker", "0", "--max-attempts", "2"},
          stdout_to::pipe, 1, "no solved attempt within 2 attempts"},
         // 2: trouble with the command line.
