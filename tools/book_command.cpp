@@ -108,8 +108,10 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
     if (puzzles.empty()) {
         const std::string lo = difficulty_key(static_cast<rating_level>(wanted.lo));
         const std::string hi = difficulty_key(static_cast<rating_level>(wanted.hi));
-        return complain("none of the " + std::to_string(valid) + " valid puzzles is " +
-                            (lo == hi ? lo : "from " + lo + " to " + hi) + ", so no book",
+        const std::string range = lo == hi ? lo : "from " + lo + " to " + hi;
+        return complain((valid == 1 ? "the one valid puzzle is not " + range
+                                    : "none of the " + std::to_string(valid) + " valid puzzles is " + range) +
+                            ", so no book",
                         exit_puzzle_failed);
     }
 
