@@ -2,8 +2,13 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <glib.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <utility>
+
+#include "puzzle/difficulty.h"
 
 namespace {
 
@@ -13,6 +18,13 @@ constexpr double margin = 15 * mm;
 constexpr double footer = 10 * mm;    // below the content box: the page number
 constexpr double heading = 12 * mm;   // above the solutions: their heading
 const char* const face = "sans-serif";
+
+// The title is set at title_size on up to title_lines lines; a longer one is set smaller,
+// but never below title_floor, which stays well above the 12-point line under it.
+constexpr double title_size = 28;
+constexpr double title_floor = 16;
+constexpr int title_lines = 4;
+constexpr double subtitle_size = 12;
 
 struct page_size {
     double w, h;
@@ -46,12 +58,13 @@ struct rgb {
 };
 constexpr rgb black{0, 0, 0}, grey{0.35, 0.35, 0.35}, ink_caption{0.25, 0.25, 0.25};
 
-void set_font(cairo_t* cr, double size, bool bold) {
+void set_colour(cairo_t* cr, rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+
+// The digits in the grids: cairo's own text calls, one glyph centred in its cell.
+void set_digit_font(cairo_t* cr, double size, bool bold) {
     cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
 }
-
-void set_colour(cairo_t* cr, rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
 // Text whose ink is centred on (cx, cy): right for a single digit in a cell.
 void show_centred(cairo_t* cr, const char* text, double cx, double cy) {
@@ -61,12 +74,57 @@ void show_centred(cairo_t* cr, const char* text, double cx, double cy) {
     cairo_show_text(cr, text);
 }
 
-// Text centred across cx with its baseline at y.
-void show_on_baseline(cairo_t* cr, const std::string& text, double cx, double y) {
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    cairo_move_to(cr, cx - e.x_advance / 2, y);
-    cairo_show_text(cr, text.c_str());
+// Everything else is set by Pango, which wraps lines and takes each character from a font
+// that has it. One drawing context, shared by all the text of the book.
+struct typesetter {
+    cairo_t* cr;
+    PangoContext* context;
+};
+
+// A block of text `width` wide, broken at word boundaries (inside a word only when the word
+// alone is wider than the block).
+PangoLayout* text_block(const typesetter& ts, const std::string& text, double size, bool bold, double width,
+                        PangoAlignment align) {
+    PangoLayout* layout = pango_layout_new(ts.context);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, face);
+    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout, align);
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    return layout;
+}
+
+double height_of(PangoLayout* layout) {
+    int w = 0, h = 0;
+    pango_layout_get_size(layout, &w, &h);
+    return static_cast<double>(h) / PANGO_SCALE;
+}
+
+double width_of(PangoLayout* layout) {
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
+// Draws the block with its top left corner at (x, y) and returns its height.
+double draw_block(const typesetter& ts, PangoLayout* layout, rgb colour, double x, double y) {
+    set_colour(ts.cr, colour);
+    cairo_move_to(ts.cr, x, y);
+    pango_cairo_show_layout(ts.cr, layout);
+    return height_of(layout);
+}
+
+// Draws `text` centred across the strip from x, `width` wide, the first line's baseline at y.
+void show_on_baseline(const typesetter& ts, const std::string& text, double size, bool bold, rgb colour, double x,
+                      double width, double y) {
+    PangoLayout* layout = text_block(ts, text, size, bold, width, PANGO_ALIGN_CENTER);
+    draw_block(ts, layout, colour, x, y - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE);
+    g_object_unref(layout);
 }
 
 // The empty grid at (x, y), `side` wide: thin cell lines first, then the box lines and the
@@ -97,8 +155,9 @@ void draw_lines(cairo_t* cr, double x, double y, double side) {
 // One grid with its caption, centred in the slot (x, y, w, h). Digits go row by row, so
 // that text taken from the page reads in the grid's order. A solution shows every digit,
 // the givens in bold and the rest in grey.
-void draw_puzzle(cairo_t* cr, const book_puzzle& p, const std::string& caption, bool solution, double x,
+void draw_puzzle(const typesetter& ts, const book_puzzle& p, const std::string& caption, bool solution, double x,
                  double y, double w, double h) {
+    cairo_t* cr = ts.cr;
     const double caption_size = solution ? 7.5 : std::clamp(w * 0.04, 9.0, 12.0);
     const double caption_h = caption_size * 2.2;
     const double side = std::min(w * 0.86, (h - caption_h) * 0.9);
@@ -112,45 +171,122 @@ void draw_puzzle(cairo_t* cr, const book_puzzle& p, const std::string& caption, 
         const bool given = p.givens[i] != 0;
         if (!given && !solution) continue;
         const char text[2] = {static_cast<char>('0' + (solution ? p.solution[i] : p.givens[i])), '\0'};
-        set_font(cr, digit_size, solution && given);
+        set_digit_font(cr, digit_size, solution && given);
         set_colour(cr, solution && !given ? grey : black);
         show_centred(cr, text, gx + (i % 9 + 0.5) * cell, gy + (i / 9 + 0.5) * cell);
     }
-    set_font(cr, caption_size, false);
-    set_colour(cr, ink_caption);
-    show_on_baseline(cr, caption, x + w / 2, gy + side + caption_size * 1.6);
+    show_on_baseline(ts, caption, caption_size, false, ink_caption, x, w, gy + side + caption_size * 1.6);
 }
 
-void draw_page_number(cairo_t* cr, page_size page, std::size_t number) {
-    set_font(cr, 9, false);
-    set_colour(cr, grey);
-    show_on_baseline(cr, std::to_string(number), page.w / 2, page.h - margin - footer / 2 + 3);
+void draw_page_number(const typesetter& ts, page_size page, std::size_t number) {
+    show_on_baseline(ts, std::to_string(number), 9, false, grey, margin, page.w - 2 * margin,
+                     page.h - margin - footer / 2 + 3);
 }
 
-void draw_title_page(cairo_t* cr, page_size page, const book_layout& layout, std::size_t count,
-                     std::size_t solutions_from) {
-    // A long title is set smaller until it fits between the margins.
-    set_font(cr, 28, true);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, layout.title.c_str(), &e);
-    if (e.x_advance > page.w - 2 * margin) set_font(cr, 28 * (page.w - 2 * margin) / e.x_advance, true);
-    set_colour(cr, black);
-    show_on_baseline(cr, layout.title, page.w / 2, page.h * 0.4);
-    set_font(cr, 12, false);
-    set_colour(cr, grey);
+// The title as large as a few lines allow, centred in the upper half of the page, and under
+// it how many puzzles there are and where the solutions start. Returns how many of the
+// title's characters no installed font has.
+int draw_title_page(const typesetter& ts, page_size page, const book_layout& layout, std::size_t count) {
+    const double width = page.w - 2 * margin;
+    double size = title_size;
+    PangoLayout* title = text_block(ts, layout.title, size, true, width, PANGO_ALIGN_CENTER);
+    while (pango_layout_get_line_count(title) > title_lines && size > title_floor) {
+        size = std::max(title_floor, size - 2);
+        g_object_unref(title);
+        title = text_block(ts, layout.title, size, true, width, PANGO_ALIGN_CENTER);
+    }
+    // A title too long even at the floor size is cut short with an ellipsis rather than run
+    // off the page.
+    pango_layout_set_height(title, static_cast<int>(page.h * 0.55 * PANGO_SCALE));
+    pango_layout_set_ellipsize(title, PANGO_ELLIPSIZE_END);
+    const int boxes = pango_layout_get_unknown_glyphs_count(title);
+
+    const double top = std::max(margin, page.h * 0.4 - height_of(title));
+    const double bottom = top + draw_block(ts, title, black, margin, top);
+    g_object_unref(title);
     const std::string line = std::to_string(count) + (count == 1 ? " puzzle" : " puzzles") +
-                             " · solutions from page " + std::to_string(solutions_from);
-    show_on_baseline(cr, line, page.w / 2, page.h * 0.4 + 30);
+                             " · solutions from page " + std::to_string(book_solutions_page(count, layout));
+    show_on_baseline(ts, line, subtitle_size, false, grey, margin, width, bottom + subtitle_size * 2.2);
+    return boxes;
+}
+
+// What each difficulty word asks of the solver, in the order of the levels.
+struct level_text {
+    rating_level level;
+    const char* text;
+};
+constexpr level_text level_texts[] = {
+    {rating_level::singles,
+     "Singles are enough: a cell where only one digit still fits, or a digit that fits in only one cell of a "
+     "row, column or box."},
+    {rating_level::pairs,
+     "Also pairs: two cells of a row, column or box that can only take the same two digits, which then fit "
+     "nowhere else there."},
+    {rating_level::triples,
+     "Also triples: three cells of a row, column or box that between them can only take the same three "
+     "digits, which then fit nowhere else there."},
+    {rating_level::x_wing,
+     "Also an X-wing: a digit that fits in just two cells of each of two rows, in the same two columns, so it "
+     "fits nowhere else in those columns (or the same with rows and columns swapped)."},
+    {rating_level::beyond,
+     "Still exactly one solution, but it takes reasoning beyond all of the above."},
+};
+
+// How to play, what the difficulty words mean and where the solutions are. The last level's
+// line appears only in a book that has puzzles of that level.
+void draw_rules_page(const typesetter& ts, page_size page, const std::vector<book_puzzle>& puzzles,
+                     const book_layout& layout) {
+    const double width = page.w - 2 * margin;
+    const double body = 11.5, gap = body * 0.8;
+    double y = margin + 8 * mm;
+    const auto paragraph = [&](const std::string& text) {
+        PangoLayout* block = text_block(ts, text, body, false, width, PANGO_ALIGN_LEFT);
+        y += draw_block(ts, block, black, margin, y) + gap;
+        g_object_unref(block);
+    };
+
+    PangoLayout* head = text_block(ts, "How to play", 20, true, width, PANGO_ALIGN_LEFT);
+    y += draw_block(ts, head, black, margin, y) + 2 * gap;
+    g_object_unref(head);
+    paragraph("Fill in the empty cells so that every row, every column and every 3 × 3 box holds each digit "
+              "from 1 to 9 exactly once. The digits already printed are given and stay as they are.");
+    paragraph("Each puzzle has exactly one solution, and you can reach it by reasoning alone: there is never "
+              "any need to guess.");
+    paragraph("Under each puzzle are its number and how hard it is. The word says which ways of reasoning "
+              "you will need:");
+
+    const std::string beyond = difficulty_name(rating_level::beyond);
+    const bool any_beyond =
+        std::any_of(puzzles.begin(), puzzles.end(), [&](const book_puzzle& p) { return p.difficulty == beyond; });
+    // The words in a column of their own, as wide as the widest, the explanations beside them.
+    std::vector<std::pair<PangoLayout*, const char*>> lines;  // the word, its explanation
+    double column = 0;
+    for (const level_text& t : level_texts) {
+        if (t.level == rating_level::beyond && !any_beyond) continue;
+        PangoLayout* word = text_block(ts, difficulty_name(t.level), body, true, width / 3, PANGO_ALIGN_LEFT);
+        column = std::max(column, width_of(word));
+        lines.emplace_back(word, t.text);
+    }
+    column += 5 * mm;
+    for (const auto& [word, explanation] : lines) {
+        PangoLayout* text = text_block(ts, explanation, body, false, width - column, PANGO_ALIGN_LEFT);
+        const double h = std::max(draw_block(ts, word, black, margin, y),
+                                  draw_block(ts, text, black, margin + column, y));
+        y += h + gap * 0.6;
+        g_object_unref(text);
+        g_object_unref(word);
+    }
+    y += gap;
+    paragraph("The solutions are at the back of the book, from page " +
+              std::to_string(book_solutions_page(puzzles.size(), layout)) + ".");
 }
 
 // Puzzles [first, first + per_page) on one page, in reading order.
-void draw_page(cairo_t* cr, page_size page, const std::vector<book_puzzle>& puzzles, std::size_t first,
+void draw_page(const typesetter& ts, page_size page, const std::vector<book_puzzle>& puzzles, std::size_t first,
                int per_page, bool solutions) {
     double top = margin;
     if (solutions) {
-        set_font(cr, 14, true);
-        set_colour(cr, black);
-        show_on_baseline(cr, "Solutions", page.w / 2, margin + heading / 2);
+        show_on_baseline(ts, "Solutions", 14, true, black, margin, page.w - 2 * margin, margin + heading / 2);
         top += heading;
     }
     const page_grid g = grid_for(per_page);
@@ -159,7 +295,7 @@ void draw_page(cairo_t* cr, page_size page, const std::vector<book_puzzle>& puzz
     for (int k = 0; k < per_page && first + static_cast<std::size_t>(k) < puzzles.size(); ++k) {
         const std::size_t i = first + static_cast<std::size_t>(k);
         const std::string caption = solutions ? std::to_string(i + 1) : book_caption(i + 1, puzzles[i]);
-        draw_puzzle(cr, puzzles[i], caption, solutions, margin + (k % g.cols) * w, top + (k / g.cols) * h, w, h);
+        draw_puzzle(ts, puzzles[i], caption, solutions, margin + (k % g.cols) * w, top + (k / g.cols) * h, w, h);
     }
 }
 
@@ -176,45 +312,62 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 std::size_t book_page_count(std::size_t count, const book_layout& layout) {
-    return (layout.title.empty() ? 0 : 1) + pages_for(count, layout.per_page) + pages_for(count, solutions_per_page);
+    return book_solutions_page(count, layout) - 1 + pages_for(count, solutions_per_page);
+}
+
+std::size_t book_solutions_page(std::size_t count, const book_layout& layout) {
+    return (layout.title.empty() ? 0 : 1) + 1 + pages_for(count, layout.per_page) + 1;
 }
 
 std::string book_caption(std::size_t number, const book_puzzle& puzzle) {
-    std::string caption = std::to_string(number);
-    if (!puzzle.kind.empty()) caption += " · " + puzzle.kind;
-    return caption + " · " + puzzle.rating;
+    return std::to_string(number) + " · " + puzzle.difficulty;
+}
+
+bool book_text_is_utf8(std::string_view text) {
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) != 0;
 }
 
 bool render_book_pdf(const std::vector<book_puzzle>& puzzles, const book_layout& layout, std::string& pdf,
-                     std::string& error) {
+                     book_notes& notes, std::string& error) {
     const page_size page = size_of(layout.paper);
     pdf.clear();
+    notes = book_notes{};
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append_to_string, &pdf, page.w, page.h);
     if (!layout.title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, layout.title.c_str());
     cairo_t* cr = cairo_create(surface);
+    // A font map of our own rather than Pango's shared one, so that it and its fonts are
+    // released before cairo's caches are.
+    PangoFontMap* fonts = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(fonts);
+    pango_cairo_update_context(cr, context);
+    const typesetter ts{cr, context};
 
     std::size_t number = 1;
     const auto next_page = [&] {
         cairo_show_page(cr);
         ++number;
     };
-    const std::size_t puzzle_pages = pages_for(puzzles.size(), layout.per_page);
     if (!layout.title.empty()) {
-        draw_title_page(cr, page, layout, puzzles.size(), number + 1 + puzzle_pages);
+        notes.title_boxes = draw_title_page(ts, page, layout, puzzles.size());
         next_page();
     }
+    draw_rules_page(ts, page, puzzles, layout);
+    draw_page_number(ts, page, number);
+    next_page();
     for (std::size_t first = 0; first < puzzles.size(); first += static_cast<std::size_t>(layout.per_page)) {
-        draw_page(cr, page, puzzles, first, layout.per_page, false);
-        draw_page_number(cr, page, number);
+        draw_page(ts, page, puzzles, first, layout.per_page, false);
+        draw_page_number(ts, page, number);
         next_page();
     }
     for (std::size_t first = 0; first < puzzles.size(); first += solutions_per_page) {
-        draw_page(cr, page, puzzles, first, solutions_per_page, true);
-        draw_page_number(cr, page, number);
+        draw_page(ts, page, puzzles, first, solutions_per_page, true);
+        draw_page_number(ts, page, number);
         next_page();
     }
 
     cairo_status_t status = cairo_status(cr);
+    g_object_unref(context);
+    g_object_unref(fonts);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);

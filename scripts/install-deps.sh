@@ -19,6 +19,9 @@ need_file /usr/include/pcg_random.hpp libpcg-cpp-dev
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 need_file '/usr/include/cairo/cairo-pdf.h' libcairo2-dev
+need_file '/usr/include/pango-1.0/pango/pangocairo.h' libpango1.0-dev
+# A Japanese font, so that a book's title in Japanese prints as text rather than boxes.
+need_file '/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf' fonts-ipafont-gothic
 if [ "$mode" = test ]; then
   need_command clang++ clang
   need_file '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' libclang-rt-14-dev

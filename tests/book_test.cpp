@@ -1,6 +1,7 @@
-// `clue20-tool book`: the PDF read back with poppler's tools (page count, paper size, every
-// puzzle's givens and caption in order, the solutions after them, page 1 renders), and the
-// inputs and command lines that must write nothing.
+// `clue20-tool book`: the PDF read back with poppler's tools (page count, paper size, the
+// rules page, every puzzle's givens and caption in order, the solutions after them, the title
+// page's lines, page 1 renders); invalid puzzles left out with a warning each; the difficulty
+// filter; and the inputs and command lines that must write nothing.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "render/book_pdf.h"
-#include "puzzle/puzzle_checks.h"
+#include "puzzle/difficulty.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/rating.h"
 #include "puzzle/solution_counter.h"
@@ -65,23 +66,26 @@ std::vector<book_puzzle> expected_puzzles(const std::vector<std::string>& inputs
             std::memcpy(givens, e.givens, sizeof givens);
             EXPECT_EQ(count_solutions(givens, 2, &only), 1);
             std::memcpy(p.solution, only, sizeof p.solution);
-            if (e.layout_kind >= 0) p.kind = layout_kind_name(static_cast<std::uint8_t>(e.layout_kind));
-            p.rating = rating_name(rate_puzzle(e.givens).level);
+            p.difficulty = difficulty_name(rate_puzzle(e.givens).level);
         }
     }
     return out;
 }
 
-// What text extraction in content order finds on each page, blanks removed: on a puzzle page
-// each puzzle's givens row by row and its caption, on a solution page the heading and each
-// solution's 81 digits and number; every page but the title page ends with its number.
+// What text extraction in content order finds on each page, blanks removed: on the title
+// page the title and the line under it; on the rules page its heading, then (written "*"
+// here) the explanations, then where the solutions start; on a puzzle page each puzzle's
+// givens row by row and its caption, on a solution page the heading and each solution's 81
+// digits and number; every page but the title page ends with its number.
 std::vector<std::string> expected_pages(const std::vector<book_puzzle>& puzzles, const book_layout& layout) {
     std::vector<std::string> pages;
     const std::size_t n = puzzles.size(), per = static_cast<std::size_t>(layout.per_page);
+    const std::size_t solutions_from = (layout.title.empty() ? 0 : 1) + 2 + (n + per - 1) / per;
     if (!layout.title.empty()) {
         pages.push_back(without_blanks(layout.title + std::to_string(n) + " puzzles · solutions from page " +
-                                       std::to_string(2 + (n + per - 1) / per)));
+                                       std::to_string(solutions_from)));
     }
+    pages.push_back("Howtoplay*frompage" + std::to_string(solutions_from) + "." + std::to_string(pages.size() + 1));
     for (const bool solutions : {false, true}) {
         const std::size_t on_page = solutions ? solutions_per_page : per;
         for (std::size_t i = 0; i < n; ++i) {
@@ -94,6 +98,14 @@ std::vector<std::string> expected_pages(const std::vector<book_puzzle>& puzzles,
         }
     }
     return pages;
+}
+
+// `text` equals `pattern`, in which one "*" stands for any text.
+bool matches(const std::string& text, const std::string& pattern) {
+    const std::size_t star = pattern.find('*');
+    if (star == std::string::npos) return text == pattern;
+    const std::string head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+    return text.size() >= head.size() + tail.size() && text.starts_with(head) && text.ends_with(tail);
 }
 
 // The value of one "Name: value" line of pdfinfo's report.
@@ -115,12 +127,10 @@ std::vector<std::string> split_pages(const std::string& text) {
     return pages;
 }
 
-TEST(Book, CaptionsCarryNumberKindWhenKnownAndRating) {
+TEST(Book, CaptionsCarryNumberAndDifficultyWord) {
     book_puzzle p;
-    p.rating = "pairs";
-    EXPECT_EQ(book_caption(7, p), "7 · pairs");
-    p.kind = "half turn";
-    EXPECT_EQ(book_caption(12, p), "12 · half turn · pairs");
+    p.difficulty = difficulty_name(rating_level::triples);
+    EXPECT_EQ(book_caption(7, p), "7 · hard");
 }
 
 TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
@@ -131,7 +141,6 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
     const std::vector<std::string> inputs = {data + "/book.txt", data + "/good.csv"};
     const std::vector<book_puzzle> puzzles = expected_puzzles(inputs);
     ASSERT_EQ(puzzles.size(), 13u);
-    ASSERT_EQ(puzzles[12].kind, "half turn");
 
     struct book_case {
         std::vector<std::string> options;
@@ -165,7 +174,9 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
         ASSERT_EQ(text.status, 0) << text.err;
         const std::vector<std::string> got = split_pages(text.out);
         ASSERT_EQ(got.size(), want.size());
-        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "page " << i + 1;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_TRUE(matches(got[i], want[i])) << "page " << i + 1 << "\n got: " << got[i] << "\nwant: " << want[i];
+        }
 
         const child_result png = run_program(tools.render, {"-r", "20", "-f", "1", "-l", "1", "-png", pdf, dir / "p"});
         EXPECT_EQ(png.status, 0) << png.err;
@@ -178,6 +189,114 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
     }
 }
 
+// The rules page says how to play, what each difficulty word asks, and where the solutions
+// are; the line for puzzles beyond the named techniques only in a book that has some.
+TEST(Book, RulesPageExplainsThePuzzleAndItsDifficultyWords) {
+    const poppler tools;
+    if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
+    const std::string beyond_line = "beyondthesetechniquesStillexactlyonesolution";
+    // book.txt has easy, medium and hard puzzles; hard_puzzles.txt mostly ones beyond them.
+    const std::pair<std::string, bool> cases[] = {{"book.txt", false}, {"hard_puzzles.txt", true}};
+    for (const auto& [input, beyond] : cases) {
+        SCOPED_TRACE(input);
+        scratch_folder dir;
+        const child_result made = run_tool({"book", data + "/" + input, "--out", dir / "book.pdf"});
+        ASSERT_EQ(made.status, 0) << made.err;
+        const child_result text = run_program(tools.text, {"-f", "1", "-l", "1", dir / "book.pdf", "-"});
+        ASSERT_EQ(text.status, 0) << text.err;
+        const std::string page = without_blanks(text.out);
+        for (const char* part : {"Howtoplay", "everyrow,everycolumnandevery3×3boxholdseachdigitfrom1to9exactlyonce",
+                                 "exactlyonesolution", "reasoningalone", "guess", "easySinglesareenough",
+                                 "mediumAlsopairs", "hardAlsotriples", "expertAlsoanX-wing",
+                                 "Thesolutionsareatthebackofthebook,frompage4."}) {
+            EXPECT_NE(page.find(part), std::string::npos) << part << " not in\n" << text.out;
+        }
+        EXPECT_EQ(page.find(beyond_line) != std::string::npos, beyond) << text.out;
+    }
+}
+
+// One word of pdftotext's -bbox report: its box in points from the page's top left.
+struct word_box {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+
+std::vector<word_box> words_of(const std::string& report) {
+    std::vector<word_box> words;
+    const auto number = [](const std::string& tag, const std::string& name) {
+        const std::size_t at = tag.find(name + "=\"");
+        return at == std::string::npos ? -1.0 : std::stod(tag.substr(at + name.size() + 2));
+    };
+    for (std::size_t at = 0; (at = report.find("<word ", at)) != std::string::npos;) {
+        const std::size_t close = report.find('>', at), end = report.find("</word>", at);
+        if (close == std::string::npos || end == std::string::npos) break;
+        const std::string tag = report.substr(at, close - at);
+        words.push_back({number(tag, "xMin"), number(tag, "yMin"), number(tag, "xMax"), number(tag, "yMax"),
+                         report.substr(close + 1, end - close - 1)});
+        at = end;
+    }
+    return words;
+}
+
+// A title that does not fit one line wraps between the margins at full size; one whose
+// characters no installed font has still gives a book, with one warning.
+TEST(Book, TitleWrapsAndWarnsOfCharactersNoFontHas) {
+    const poppler tools;
+    if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
+    const std::string boxes_warning =
+        "clue20-tool book: warning: no installed font has glyphs for some characters of the title; they print as boxes";
+    const std::string fc_list = on_path("fc-list");
+    const bool japanese_font =
+        !fc_list.empty() && !run_program(fc_list, {":lang=ja", "family"}).out.empty();
+    struct title_case {
+        std::string title;
+        std::size_t lines;  // at least this many lines of title, 0 for no check
+        bool boxes;
+    };
+    const title_case cases[] = {
+        {"Winter", 1, false},
+        {"Twenty clues, one answer each: a winter book of symmetric number puzzles from easy to expert", 2, false},
+        {"Puzzles \U0010FFFD", 0, true},  // a private-use character: no font has it
+        {"冬の数字パズル", 0, !japanese_font},
+    };
+    for (const title_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        scratch_folder dir;
+        const child_result made = run_tool({"book", data + "/book.txt", "--out", dir / "book.pdf", "--title", c.title});
+        EXPECT_EQ(made.status, 0);
+        const std::vector<std::string> err = split_lines(made.err);
+        ASSERT_EQ(err.size(), c.boxes ? 2u : 1u) << made.err;
+        if (c.boxes) {
+            EXPECT_EQ(err[0], boxes_warning);
+        }
+        EXPECT_EQ(err.back(), "wrote " + dir / "book.pdf" + ": 12 puzzles on 5 pages");
+        if (c.lines == 0) continue;
+
+        // The title's lines, then the line under it: same-sized words on distinct lines.
+        const child_result report = run_program(tools.text, {"-bbox", "-f", "1", "-l", "1", dir / "book.pdf", "-"});
+        ASSERT_EQ(report.status, 0) << report.err;
+        const std::vector<word_box> words = words_of(report.out);
+        ASSERT_FALSE(words.empty());
+        const word_box& under = words.back();  // "... solutions from page 4"
+        std::string title;
+        std::size_t lines = 0;
+        double top = -1;
+        for (const word_box& w : words) {
+            if (w.y0 >= under.y0) break;
+            title += w.text;
+            if (w.y0 > top + 1) ++lines, top = w.y0;
+            EXPECT_GT(w.y1 - w.y0, 2 * (under.y1 - under.y0)) << w.text << " is set small";
+            EXPECT_GT(w.x0, 30.0) << w.text;            // within the margins of 15 mm
+            EXPECT_LT(w.x1, 595.28 - 30.0) << w.text;
+        }
+        EXPECT_EQ(title, without_blanks(c.title));
+        EXPECT_GE(lines, c.lines);
+        if (c.lines == 1) {
+            EXPECT_EQ(lines, 1u);
+        }
+    }
+}
+
 TEST(Book, ReadsStandardInputAndReplacesAnOlderBook) {
     scratch_folder dir;
     write_file(dir / "book.pdf", "an older book");
@@ -187,7 +306,7 @@ TEST(Book, ReadsStandardInputAndReplacesAnOlderBook) {
         ::dup2(fd, 0);
     });
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "wrote " + dir / "book.pdf" + ": 12 puzzles on 4 pages\n");
+    EXPECT_EQ(run.err, "wrote " + dir / "book.pdf" + ": 12 puzzles on 5 pages\n");
     const std::string pdf = read_file(dir / "book.pdf");
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
     EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
@@ -202,36 +321,96 @@ std::string good_lines_with(const std::vector<std::pair<std::size_t, std::string
     return out;
 }
 
-// Inputs that give no book: nothing is written and an older book stays as it was.
-TEST(Book, BadInputWritesNothing) {
+// Puzzles that cannot be printed, each skipped with one warning line naming its file and line,
+// and the difficulty filter, which leaves puzzles out without a word. A book is written when
+// any puzzle is left, with status 1 when some were skipped; when none is left nothing is
+// written and an older book stays as it was.
+TEST(Book, SkipsInvalidPuzzlesAndKeepsTheDifficultyAsked) {
     const std::string good = split_lines(read_file(data + "/good.line"))[0];
     std::string two = good;
     two[3 * 9 + 6] = two[5 * 9 + 2] = '.';  // without one pair of givens: two solutions
-    struct bad_case {
+    const std::string none = "55" + std::string(79, '.');
+    // r1c2 and r1c4 exchanged in the stored solution; neither is a clue.
+    const std::string wrong = good_lines_with({{64, "7,"}, {66, "2,"}});
+    const std::string book = read_file(data + "/book.txt");  // 7 easy, 2 medium, 3 hard
+    const std::string no_solution = "skipped: the puzzle has no solution";
+    const std::string several = "skipped: the puzzle has 2 or more solutions";
+    const std::string stored = "skipped: the stored solution has 7 at r1c2 where the puzzle's only solution has 2";
+
+    struct skip_case {
         const char* what;
-        std::string input;  // written to in.txt
-        std::string message;
-        int status;  // 1 a puzzle failed, 2 the input itself
+        std::string lines, result;  // in.txt and, when not empty, wrong.csv; then book.txt when `with_book`
+        bool with_book;
+        std::vector<std::string> options;
+        std::vector<std::string> warnings;  // one line each, in this order
+        std::size_t kept;                   // puzzles in the book, 0 for no book
+        std::string last;                   // the last line on stderr
+        int status;
     };
-    const bad_case cases[] = {
-        {"several solutions", "# one\n" + good + "\n" + two + "\n", "in.txt:3: the puzzle has more than one solution", 1},
-        {"no solution", "55" + std::string(79, '.') + "\n", "in.txt:1: the puzzle has no solution", 1},
-        // r1c2 and r1c4 exchanged in the stored solution; neither is a clue.
-        {"stored solution wrong", good_lines_with({{64, "7,"}, {66, "2,"}}),
-         "the stored solution has 7 at r1c2 where the puzzle's only solution has 2", 1},
-        {"no puzzles", "# nothing here\n\n", "no puzzle in it", 2},
-        {"not a puzzle", good + "\n12345\n", "in.txt:2:", 2},
+    const skip_case cases[] = {
+        {"mixed", "# two bad\n" + none + "\n" + two + "\n", wrong, true, {},
+         {"in.txt:2: " + no_solution, "in.txt:3: " + several, "wrong.csv:1: " + stored}, 12, "12 puzzles on", 1},
+        {"all invalid", none + "\n\n" + two + "\n", wrong, false, {},
+         {"in.txt:1: " + no_solution, "in.txt:3: " + several, "wrong.csv:1: " + stored}, 0,
+         "no valid puzzle in the input, so no book", 1},
+        {"easy only", "", "", true, {"--max-rating", "easy"}, {}, 7, "7 puzzles on", 0},
+        {"from hard", "", "", true, {"--min-rating=hard", "--max-rating", "expert"}, {}, 3, "3 puzzles on", 0},
+        {"a technique's name", none + "\n", "", true, {"--difficulty", "pairs"}, {"in.txt:1: " + no_solution}, 2,
+         "2 puzzles on", 1},
+        {"none in range", "", "", true, {"--difficulty", "expert"}, {}, 0,
+         "none of the 12 valid puzzles is expert, so no book", 1},
     };
-    for (const bad_case& c : cases) {
+    for (const skip_case& c : cases) {
         SCOPED_TRACE(c.what);
         scratch_folder dir;
-        write_file(dir / "in.txt", c.input);
+        std::vector<std::string> args = {"book"};
+        const auto input = [&](const std::string& name, const std::string& text) {
+            write_file(dir / name, text);
+            args.push_back(dir / name);
+        };
+        if (!c.lines.empty()) input("in.txt", c.lines);
+        if (!c.result.empty()) input("wrong.csv", c.result);
+        if (c.with_book) input("book.txt", book);
+        write_file(dir / "book.pdf", "an older book");
+        const auto before = snapshot(dir.path());
+        args.insert(args.end(), {"--out", dir / "book.pdf"});
+        args.insert(args.end(), c.options.begin(), c.options.end());
+
+        const child_result run = run_tool(args);
+        EXPECT_EQ(run.status, c.status);
+        const std::vector<std::string> lines = split_lines(run.err);
+        ASSERT_EQ(lines.size(), c.warnings.size() + 1) << run.err;
+        for (std::size_t i = 0; i < c.warnings.size(); ++i) {
+            EXPECT_EQ(lines[i], "clue20-tool book: warning: " + dir / c.warnings[i]);
+        }
+        EXPECT_NE(lines.back().find(c.last), std::string::npos) << run.err;
+        if (c.kept == 0) {
+            EXPECT_EQ(snapshot(dir.path()), before);
+        } else {
+            EXPECT_EQ(read_file(dir / "book.pdf").rfind("%PDF-", 0), 0u);
+            EXPECT_EQ(lines.back().rfind("wrote " + dir / "book.pdf: " + std::to_string(c.kept) + " puzzles", 0), 0u)
+                << run.err;
+        }
+    }
+}
+
+// Inputs that give no book: nothing is written and an older book stays as it was.
+TEST(Book, BadInputWritesNothing) {
+    const std::string good = split_lines(read_file(data + "/good.line"))[0];
+    const std::pair<std::string, std::string> cases[] = {
+        {"# nothing here\n\n", "no puzzle in it"},
+        {good + "\n12345\n", "in.txt:2:"},
+    };
+    for (const auto& [input, message] : cases) {
+        SCOPED_TRACE(message);
+        scratch_folder dir;
+        write_file(dir / "in.txt", input);
         write_file(dir / "book.pdf", "an older book");
         const auto before = snapshot(dir.path());
         const child_result run = run_tool({"book", dir / "in.txt", "--out", dir / "book.pdf"});
-        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.status, 2);
         EXPECT_EQ(split_lines(run.err).size(), 1u) << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         EXPECT_EQ(snapshot(dir.path()), before);
     }
 }
@@ -259,6 +438,13 @@ TEST(Book, RejectsBadCommandLines) {
         {{"book", in, "--out", "b.pdf", "--per-page", "12"}, "--per-page must be an integer from 1 to 6"},
         {{"book", in, "--out", "b.pdf", "--paper", "a5"}, "--paper must be a4 or letter, not 'a5'"},
         {{"book", in, "--out", "b.pdf", "--input-format", "pdf"}, "--input-format must be result, csv, jsonl or lines"},
+        {{"book", in, "--out", "b.pdf", "--difficulty", "tricky"},
+         "--difficulty takes easy, medium, hard, expert or beyond, not 'tricky'"},
+        {{"book", in, "--out", "b.pdf", "--difficulty", "hard", "--min-rating", "easy"},
+         "--difficulty is one level: give it without --min-rating and --max-rating"},
+        {{"book", in, "--out", "b.pdf", "--min-rating", "expert", "--max-rating", "medium"},
+         "--min-rating expert is harder than --max-rating medium"},
+        {{"book", in, "--out", "b.pdf", "--title", "caf\xe9"}, "--title must be UTF-8 text, not 'caf\\xe9'"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);

@@ -60,7 +60,7 @@ TEST(ExitStatus, EveryCommandUsesTheSameThreeStatuses) {
         {"solve, several solutions", {"solve", "@several.txt"}, stdout_to::pipe, 1, ""},
         {"show, several solutions", {"show", "@several.txt"}, stdout_to::pipe, 1, ""},
         {"book, several solutions", {"book", "@several.txt", "--out", "@b.pdf"}, stdout_to::pipe, 1,
-         "more than one solution"},
+         "2 or more solutions"},
         {"replay runs out of attempts", {"replay", "--seed", "1", "--worker", "0", "--max-attempts", "2"},
          stdout_to::pipe, 1, "no solved attempt within 2 attempts"},
         // 2: trouble with the command line.

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/book_pdf.h"
-#include "puzzle/puzzle_checks.h"
+#include "puzzle/difficulty.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/rating.h"
 #include "puzzle/repeated_puzzles.h"
@@ -17,7 +18,7 @@
 #include "tools/input_file.h"
 #include "text/text.h"
 
-const option_spec book_options[5] = {
+const option_spec book_options[8] = {
     {.name = "--out", .value_name = "FILE", .help = "write the PDF to FILE", .required = true},
     {.name = "--paper", .value_name = "SIZE", .help = "a4 or letter", .default_text = "a4"},
     {.name = "--per-page", .value_name = "N", .help = "puzzles a page",
@@ -25,50 +26,55 @@ const option_spec book_options[5] = {
     {.name = "--title", .value_name = "TEXT", .help = "open the book with a title page that reads TEXT"},
     {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
      .default_text = "recognised from the content"},
+    CLUE20_DIFFICULTY_OPTIONS,
 };
 
 namespace {
-
 
 std::string where(const std::string& path, const puzzle_entry& e) {
     return path + ":" + std::to_string(e.line) + ": ";
 }
 
-// The page entry of one puzzle read from `path`; false with a reason when the puzzle has not
-// exactly one solution or carries a solution other than that one.
-bool make_book_puzzle(const std::string& path, const puzzle_entry& e, book_puzzle& out, std::string& error) {
+// The page entry of one puzzle: false, with the reason, when the puzzle has not exactly one
+// solution or carries a solution other than that one.
+bool make_book_puzzle(const puzzle_entry& e, book_puzzle& out, rating_level& level, std::string& reason) {
     cell_grid solved;
     const int n = count_solutions(e.givens, 2, &solved);
     if (n != 1) {
-        error = where(path, e) + (n == 0 ? "the puzzle has no solution" : "the puzzle has more than one solution");
+        reason = n == 0 ? "the puzzle has no solution" : "the puzzle has 2 or more solutions";
         return false;
     }
     if (e.has_solution) {
         for (int i = 0; i < 81; ++i) {
             if (e.solution[i] != solved[i]) {
-                error = where(path, e) + "the stored solution has " + std::to_string(e.solution[i]) +
-                        " at r" + std::to_string(i / 9 + 1) + "c" + std::to_string(i % 9 + 1) +
-                        " where the puzzle's only solution has " + std::to_string(solved[i]);
+                reason = "the stored solution has " + std::to_string(e.solution[i]) + " at r" +
+                         std::to_string(i / 9 + 1) + "c" + std::to_string(i % 9 + 1) +
+                         " where the puzzle's only solution has " + std::to_string(solved[i]);
                 return false;
             }
         }
     }
     std::memcpy(out.givens, e.givens, sizeof out.givens);
     std::memcpy(out.solution, solved, sizeof out.solution);
-    out.kind = e.layout_kind >= 0 ? layout_kind_name(static_cast<std::uint8_t>(e.layout_kind)) : "";
-    out.rating = rating_name(rate_puzzle(e.givens).level);
+    level = rate_puzzle(e.givens).level;
+    out.difficulty = difficulty_name(level);
     return true;
 }
 
-// Reads every input, solves and rates each puzzle, and writes the book.
+// Reads every input, solves and rates each puzzle, and writes the book of the valid ones
+// within the difficulty range.
 int make_book(const std::vector<std::string>& inputs, input_format format, const book_layout& layout,
-              const std::string& out_path, std::FILE* err) {
+              difficulty_range wanted, const std::string& out_path, std::FILE* err) {
     const auto complain = [&](const std::string& message, int status) {
         std::fprintf(err, "clue20-tool book: %s\n", printable(message).c_str());
         return status;
     };
+    const auto warn = [&](const std::string& message) {
+        std::fprintf(err, "clue20-tool book: warning: %s\n", printable(message).c_str());
+    };
     std::vector<book_puzzle> puzzles;
     repeat_finder repeats;
+    std::size_t skipped = 0, valid = 0;
     for (const std::string& path : inputs) {
         if (path != "-" && same_file(path, out_path)) {
             return complain("--out " + out_path + " would overwrite the input " + path, 2);
@@ -76,27 +82,48 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
         std::vector<puzzle_entry> entries;
         input_error error;
         if (!load_puzzles(path, format, entries, error)) {
-            // Every bad line is named, but the book is all or nothing: a book without some
-            // of its puzzles would replace an older one that had them.
+            // Every bad line is named, but then no book is made: a book without the puzzles
+            // of lines that could not be read would replace an older one that had them.
             std::fputs(input_error_text(error, "clue20-tool book: ").c_str(), err);
             return exit_trouble;
         }
         for (const puzzle_entry& e : entries) {
             const std::string repeat = repeats.note(path, e);
-            if (!repeat.empty()) std::fprintf(err, "clue20-tool book: warning: %s\n", printable(repeat).c_str());
+            if (!repeat.empty()) warn(repeat);
+            // An invalid puzzle is left out with a warning: it can never have been in a book,
+            // so leaving it out loses nothing, and the rest are still worth printing.
+            book_puzzle p;
+            rating_level level = rating_level::beyond;
             std::string reason;
-            if (!make_book_puzzle(path, e, puzzles.emplace_back(), reason)) return complain(reason, exit_puzzle_failed);
+            if (!make_book_puzzle(e, p, level, reason)) {
+                warn(where(path, e) + "skipped: " + reason);
+                ++skipped;
+                continue;
+            }
+            ++valid;
+            if (wanted.holds(static_cast<std::uint8_t>(level))) puzzles.push_back(std::move(p));
         }
     }
-    if (puzzles.empty()) return complain("no puzzles in the input, so no book", 2);
+    if (valid == 0) return complain("no valid puzzle in the input, so no book", exit_puzzle_failed);
+    if (puzzles.empty()) {
+        const std::string lo = difficulty_key(static_cast<rating_level>(wanted.lo));
+        const std::string hi = difficulty_key(static_cast<rating_level>(wanted.hi));
+        const std::string range = lo == hi ? lo : "from " + lo + " to " + hi;
+        return complain((valid == 1 ? "the one valid puzzle is not " + range
+                                    : "none of the " + std::to_string(valid) + " valid puzzles is " + range) +
+                            ", so no book",
+                        exit_puzzle_failed);
+    }
 
     std::string pdf, error;
-    if (!render_book_pdf(puzzles, layout, pdf, error)) return complain(error, exit_trouble);
+    book_notes notes;
+    if (!render_book_pdf(puzzles, layout, pdf, notes, error)) return complain(error, exit_trouble);
+    if (notes.title_boxes > 0) warn("no installed font has glyphs for some characters of the title; they print as boxes");
     if (!write_file_replacing(out_path, pdf, error)) return complain(error, exit_trouble);
     const std::size_t pages = book_page_count(puzzles.size(), layout);
     std::fprintf(err, "wrote %s: %zu puzzle%s on %zu page%s\n", printable(out_path).c_str(), puzzles.size(),
                  puzzles.size() == 1 ? "" : "s", pages, pages == 1 ? "" : "s");
-    return exit_ok;
+    return skipped == 0 ? exit_ok : exit_puzzle_failed;
 }
 
 }  // namespace
@@ -117,6 +144,10 @@ int run_book(const command_spec&, const parsed_args& args) {
         throw usage_error{"--per-page must be 1, 2, 4 or 6, not '" + args.values.at("--per-page") + "'"};
     }
     if (args.has("--title")) layout.title = args.values.at("--title");
+    if (!book_text_is_utf8(layout.title)) {
+        throw usage_error{"--title must be UTF-8 text, not '" + layout.title + "'"};
+    }
+    const difficulty_range wanted = difficulty_options(args);
 
-    return make_book(args.positional, format_option(args), layout, out_path, stderr);
+    return make_book(args.positional, format_option(args), layout, wanted, out_path, stderr);
 }

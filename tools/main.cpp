@@ -38,10 +38,11 @@ const command_spec commands[] = {
                            "--brief; a bad line is reported and skipped.",
      check_options, SIZE_MAX, run_check},
     {"book", "IN...", "Write a printable PDF book of the puzzles of IN... (\"-\" reads standard input).\n"
-                      "The puzzles a few to a page, each captioned with its number, layout kind\n"
-                      "(when known) and rating, then their solutions, 12 to a page. Every puzzle\n"
-                      "must have exactly one solution. No default input. Each input is read up to\n"
-                      "64 MiB; an input with a bad line makes no book.",
+                      "A page on how to play, then the puzzles a few to a page, each captioned with\n"
+                      "its number and difficulty, then their solutions, 12 to a page. A puzzle\n"
+                      "without exactly one solution is left out with a warning (exit status 1).\n"
+                      "No default input. Each input is read up to 64 MiB; an input with a bad line\n"
+                      "makes no book.",
      book_options, SIZE_MAX, run_book},
     {"solve", "[FILE|-]...", "Solve and rate every puzzle of the files (default standard input).\n"
                              "Reads result files, collections (csv, jsonl) and puzzle lines (81 of 1-9,\n"
