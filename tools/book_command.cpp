@@ -101,14 +101,12 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
                 continue;
             }
             ++valid;
-            if (wanted.holds(static_cast<std::uint8_t>(level))) puzzles.push_back(std::move(p));
+            if (wanted.holds(level)) puzzles.push_back(std::move(p));
         }
     }
     if (valid == 0) return complain("no valid puzzle in the input, so no book", exit_puzzle_failed);
     if (puzzles.empty()) {
-        const std::string lo = difficulty_key(static_cast<rating_level>(wanted.lo));
-        const std::string hi = difficulty_key(static_cast<rating_level>(wanted.hi));
-        const std::string range = lo == hi ? lo : "from " + lo + " to " + hi;
+        const std::string range = range_text(wanted);
         return complain((valid == 1 ? "the one valid puzzle is not " + range
                                     : "none of the " + std::to_string(valid) + " valid puzzles is " + range) +
                             ", so no book",
