@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -142,10 +143,23 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
     const std::vector<book_puzzle> puzzles = expected_puzzles(inputs);
     ASSERT_EQ(puzzles.size(), 13u);
 
+    // The same puzzles from easiest to hardest: by level, then score, ties in input order.
+    std::vector<book_puzzle> easiest = puzzles;
+    std::vector<std::size_t> order(puzzles.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto key = [&](std::size_t i) {
+        const puzzle_rating r = rate_puzzle(puzzles[i].givens);
+        return std::pair<int, int>(static_cast<int>(r.level), difficulty_score(r));
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    for (std::size_t i = 0; i < order.size(); ++i) easiest[i] = puzzles[order[i]];
+    ASSERT_NE(order, std::vector<std::size_t>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})) << "already in order";
+
     struct book_case {
         std::vector<std::string> options;
         book_layout layout;
         const char* paper;  // as pdfinfo names the page size
+        bool easiest_first = false;
     };
     const char* const a4 = "595.276 x 841.89 pts (A4)";
     const char* const letter = "612 x 792 pts (letter)";
@@ -154,6 +168,7 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
         {{"--per-page", "1", "--title", "Twenty clues"}, {paper_size::a4, 1, "Twenty clues"}, a4},
         {{"--per-page=2", "--paper", "letter"}, {paper_size::letter, 2, ""}, letter},
         {{"--per-page", "4", "--paper=letter", "--title", "Winter"}, {paper_size::letter, 4, "Winter"}, letter},
+        {{"--order", "easiest"}, {paper_size::a4, 6, ""}, a4, true},
     };
     for (const book_case& c : cases) {
         SCOPED_TRACE(c.layout.per_page);
@@ -164,7 +179,7 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
         const child_result made = run_tool(args);
         ASSERT_EQ(made.status, 0) << made.err;
 
-        const std::vector<std::string> want = expected_pages(puzzles, c.layout);
+        const std::vector<std::string> want = expected_pages(c.easiest_first ? easiest : puzzles, c.layout);
         const child_result info = run_program(tools.info, {pdf});
         ASSERT_EQ(info.status, 0) << info.err;
         EXPECT_EQ(info_field(info.out, "Pages"), std::to_string(want.size()));
@@ -437,6 +452,7 @@ TEST(Book, RejectsBadCommandLines) {
         {{"book", in, "--out", "b.pdf", "--per-page", "3"}, "--per-page must be 1, 2, 4 or 6, not '3'"},
         {{"book", in, "--out", "b.pdf", "--per-page", "12"}, "--per-page must be an integer from 1 to 6"},
         {{"book", in, "--out", "b.pdf", "--paper", "a5"}, "--paper must be a4 or letter, not 'a5'"},
+        {{"book", in, "--out", "b.pdf", "--order", "hardest"}, "--order must be input or easiest, not 'hardest'"},
         {{"book", in, "--out", "b.pdf", "--input-format", "pdf"}, "--input-format must be result, csv, jsonl or lines"},
         {{"book", in, "--out", "b.pdf", "--difficulty", "tricky"},
          "--difficulty takes easy, medium, hard, expert or beyond, not 'tricky'"},

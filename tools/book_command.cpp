@@ -1,5 +1,6 @@
 // clue20-tool book: puzzles from any number of inputs as a printable PDF, solutions at the end.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,7 +19,7 @@
 #include "tools/input_file.h"
 #include "text/text.h"
 
-const option_spec book_options[8] = {
+const option_spec book_options[9] = {
     {.name = "--out", .value_name = "FILE", .help = "write the PDF to FILE", .required = true},
     {.name = "--paper", .value_name = "SIZE", .help = "a4 or letter", .default_text = "a4"},
     {.name = "--per-page", .value_name = "N", .help = "puzzles a page",
@@ -27,6 +28,8 @@ const option_spec book_options[8] = {
     {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
      .default_text = "recognised from the content"},
     CLUE20_DIFFICULTY_OPTIONS,
+    {.name = "--order", .value_name = "ORDER",
+     .help = "input (as the inputs give them) or easiest (by difficulty, then score)", .default_text = "input"},
 };
 
 namespace {
@@ -37,7 +40,7 @@ std::string where(const std::string& path, const puzzle_entry& e) {
 
 // The page entry of one puzzle: false, with the reason, when the puzzle has not exactly one
 // solution or carries a solution other than that one.
-bool make_book_puzzle(const puzzle_entry& e, book_puzzle& out, rating_level& level, std::string& reason) {
+bool make_book_puzzle(const puzzle_entry& e, book_puzzle& out, puzzle_rating& rating, std::string& reason) {
     cell_grid solved;
     const int n = count_solutions(e.givens, 2, &solved);
     if (n != 1) {
@@ -56,15 +59,15 @@ bool make_book_puzzle(const puzzle_entry& e, book_puzzle& out, rating_level& lev
     }
     std::memcpy(out.givens, e.givens, sizeof out.givens);
     std::memcpy(out.solution, solved, sizeof out.solution);
-    level = rate_puzzle(e.givens).level;
-    out.difficulty = difficulty_name(level);
+    rating = rate_puzzle(e.givens);
+    out.difficulty = difficulty_name(rating.level);
     return true;
 }
 
 // Reads every input, solves and rates each puzzle, and writes the book of the valid ones
 // within the difficulty range.
 int make_book(const std::vector<std::string>& inputs, input_format format, const book_layout& layout,
-              difficulty_range wanted, const std::string& out_path, std::FILE* err) {
+              difficulty_range wanted, bool easiest_first, const std::string& out_path, std::FILE* err) {
     const auto complain = [&](const std::string& message, int status) {
         std::fprintf(err, "clue20-tool book: %s\n", printable(message).c_str());
         return status;
@@ -72,7 +75,13 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
     const auto warn = [&](const std::string& message) {
         std::fprintf(err, "clue20-tool book: warning: %s\n", printable(message).c_str());
     };
-    std::vector<book_puzzle> puzzles;
+    // Each kept puzzle with its level and score, by which --order easiest sorts them.
+    struct kept_puzzle {
+        rating_level level;
+        int score;
+        book_puzzle page;
+    };
+    std::vector<kept_puzzle> kept;
     repeat_finder repeats;
     std::size_t skipped = 0, valid = 0;
     for (const std::string& path : inputs) {
@@ -93,18 +102,25 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
             // An invalid puzzle is left out with a warning: it can never have been in a book,
             // so leaving it out loses nothing, and the rest are still worth printing.
             book_puzzle p;
-            rating_level level = rating_level::beyond;
+            puzzle_rating rating;
             std::string reason;
-            if (!make_book_puzzle(e, p, level, reason)) {
+            if (!make_book_puzzle(e, p, rating, reason)) {
                 warn(where(path, e) + "skipped: " + reason);
                 ++skipped;
                 continue;
             }
             ++valid;
-            if (wanted.holds(level)) puzzles.push_back(std::move(p));
+            if (wanted.holds(rating.level)) kept.push_back({rating.level, difficulty_score(rating), std::move(p)});
         }
     }
     if (valid == 0) return complain("no valid puzzle in the input, so no book", exit_puzzle_failed);
+    if (easiest_first) {
+        std::stable_sort(kept.begin(), kept.end(), [](const kept_puzzle& a, const kept_puzzle& b) {
+            return a.level != b.level ? a.level < b.level : a.score < b.score;
+        });
+    }
+    std::vector<book_puzzle> puzzles;
+    for (kept_puzzle& k : kept) puzzles.push_back(std::move(k.page));
     if (puzzles.empty()) {
         const std::string range = range_text(wanted);
         return complain((valid == 1 ? "the one valid puzzle is not " + range
@@ -146,6 +162,10 @@ int run_book(const command_spec&, const parsed_args& args) {
         throw usage_error{"--title must be UTF-8 text, not '" + layout.title + "'"};
     }
     const difficulty_range wanted = difficulty_options(args);
+    const std::string order = text_option(args, "--order");
+    static const char* const orders[] = {"input", "easiest"};
+    const int ordered = find_name(order, orders);
+    if (ordered < 0) throw usage_error{"--order must be input or easiest, not '" + order + "'"};
 
-    return make_book(args.positional, format_option(args), layout, wanted, out_path, stderr);
+    return make_book(args.positional, format_option(args), layout, wanted, ordered == 1, out_path, stderr);
 }

@@ -60,7 +60,7 @@ int check_files(const std::vector<std::string>& paths, const check_request& requ
                 std::FILE* err);
 
 int run_book(const command_spec& command, const parsed_args& args);
-extern const option_spec book_options[8];
+extern const option_spec book_options[9];
 
 int run_solve(const command_spec& command, const parsed_args& args);
 extern const option_spec solve_options[2];
