@@ -200,7 +200,8 @@ void replay(const cell_grid& givens, const std::vector<solve_step>& steps, const
         const solve_step& s = steps[k];
         SCOPED_TRACE("step " + std::to_string(k + 1) + ": " + step_text(s));
         ++counts[s.technique];
-        const auto bit = static_cast<std::uint16_t>(1u << (s.digit - 1));
+        // The placed digit, or an X-wing's (pairs and triples have none).
+        const auto bit = static_cast<std::uint16_t>(s.digit > 0 ? 1u << (s.digit - 1) : 0u);
         switch (s.technique) {
             case step_hidden_single:
                 ASSERT_TRUE(in_unit(s.cell, s.unit));
