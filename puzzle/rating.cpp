@@ -1,10 +1,14 @@
 #include "puzzle/rating.h"
 
+#include "puzzle/solve_steps.h"
 #include "puzzle/units.h"
 #include "text/text.h"
 
 #include <algorithm>
 #include <bit>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,10 @@ public:
         return true;
     }
 
+    // Each step taken from now on is described in `*record` (nothing is recorded when it is
+    // null); the caller clears the record before each step.
+    void record_to(solve_step* record) { record_ = record; }
+
     bool solved() const { return empty_ == 0; }
     void copy_grid(std::uint8_t (&out)[81]) const { std::copy(grid_, grid_ + 81, out); }
 
@@ -47,11 +55,34 @@ public:
         return false;
     }
 
+    // Where contradiction() finds one: the first empty cell without candidates, else the
+    // first unit and the lowest digit it cannot place.
+    void find_contradiction(int& cell, int& unit, int& digit) const {
+        cell = unit = -1;
+        digit = 0;
+        for (int i = 0; i < 81; ++i) {
+            if (grid_[i] == 0 && cand_[i] == 0) {
+                cell = i;
+                return;
+            }
+        }
+        for (int u = 0; u < 27; ++u) {
+            mask covered = 0;
+            for (const std::uint8_t c : units.cell[u]) covered |= grid_[c] != 0 ? bit(grid_[c]) : cand_[c];
+            if (covered != all_digits) {
+                unit = u;
+                digit = std::countr_one(covered) + 1;
+                return;
+            }
+        }
+    }
+
     // Each technique takes one step if it can (see the header) and says whether it did.
 
     // Units in the order rows, columns, boxes; digits from 1 up.
     bool hidden_single() {
-        for (const auto& unit : units.cell) {
+        for (int u = 0; u < 27; ++u) {
+            const auto& unit = units.cell[u];
             for (int d = 1; d <= 9; ++d) {
                 int count = 0, at = -1;
                 for (const std::uint8_t c : unit) {
@@ -60,6 +91,7 @@ public:
                 }
                 if (count == 1) {
                     place(at, d);
+                    if (record_ != nullptr) record_placement(at, d, u);
                     return true;
                 }
             }
@@ -71,7 +103,9 @@ public:
     bool naked_single() {
         for (int i = 0; i < 81; ++i) {
             if (grid_[i] == 0 && std::popcount(cand_[i]) == 1) {
-                place(i, std::countr_zero(cand_[i]) + 1);
+                const int d = std::countr_zero(cand_[i]) + 1;
+                place(i, d);
+                if (record_ != nullptr) record_placement(i, d, 0);
                 return true;
             }
         }
@@ -81,12 +115,16 @@ public:
     // Two empty cells of a unit with the same two candidates; the first finding that rules
     // something out, in unit order, then by the cells' positions.
     bool naked_pair() {
-        for (const auto& unit : units.cell) {
+        for (int u = 0; u < 27; ++u) {
+            const auto& unit = units.cell[u];
             for (int j = 0; j < 9; ++j) {
                 const mask a = open_mask(unit[j]);
                 if (std::popcount(a) != 2) continue;
                 for (int k = j + 1; k < 9; ++k) {
-                    if (open_mask(unit[k]) == a && rule_out_in_unit(unit, a, bit_of(j) | bit_of(k))) return true;
+                    if (open_mask(unit[k]) == a && rule_out_in_unit(unit, a, bit_of(j) | bit_of(k))) {
+                        if (record_ != nullptr) record_subset(u, a, {unit[j], unit[k]});
+                        return true;
+                    }
                 }
             }
         }
@@ -96,7 +134,8 @@ public:
     // Three empty cells of a unit, each with two or three candidates, holding three digits
     // between them.
     bool naked_triple() {
-        for (const auto& unit : units.cell) {
+        for (int u = 0; u < 27; ++u) {
+            const auto& unit = units.cell[u];
             for (int j = 0; j < 9; ++j) {
                 if (!triple_member(unit[j])) continue;
                 for (int k = j + 1; k < 9; ++k) {
@@ -106,6 +145,7 @@ public:
                         const mask digits = cand_[unit[j]] | cand_[unit[k]] | cand_[unit[m]];
                         if (std::popcount(digits) == 3 &&
                             rule_out_in_unit(unit, digits, bit_of(j) | bit_of(k) | bit_of(m))) {
+                            if (record_ != nullptr) record_subset(u, digits, {unit[j], unit[k], unit[m]});
                             return true;
                         }
                     }
@@ -141,7 +181,10 @@ public:
                                 changed |= rule_out(by_rows ? l * 9 + p : p * 9 + l, bit(d));
                             }
                         }
-                        if (changed) return true;
+                        if (changed) {
+                            if (record_ != nullptr) record_x_wing(d, by_rows, l1, l2, where[l1]);
+                            return true;
+                        }
                     }
                 }
             }
@@ -153,6 +196,7 @@ private:
     std::uint8_t grid_[81] = {};
     mask cand_[81] = {};
     int empty_ = 81;
+    solve_step* record_ = nullptr;
 
     static mask bit(int d) { return static_cast<mask>(1u << (d - 1)); }
     static mask bit_of(int position) { return static_cast<mask>(1u << position); }
@@ -175,8 +219,36 @@ private:
     // Rules `digits` out of cell c; true when that changed something.
     bool rule_out(int c, mask digits) {
         if (grid_[c] != 0 || (cand_[c] & digits) == 0) return false;
+        if (record_ != nullptr && record_->removed_count < std::size(record_->removed)) {
+            // Only a finding that rules something out is a step, so whatever is recorded
+            // here belongs to the step being taken.
+            record_->removed[record_->removed_count++] = {static_cast<std::uint8_t>(c),
+                                                          static_cast<std::uint16_t>(cand_[c] & digits)};
+        }
         cand_[c] = static_cast<mask>(cand_[c] & ~digits);
         return true;
+    }
+
+    void record_placement(int c, int d, int unit) {
+        record_->cell = static_cast<std::uint8_t>(c);
+        record_->digit = static_cast<std::uint8_t>(d);
+        record_->unit = static_cast<std::uint8_t>(unit);
+    }
+
+    void record_subset(int unit, mask digits, std::initializer_list<std::uint8_t> cells) {
+        record_->unit = static_cast<std::uint8_t>(unit);
+        record_->digits = digits;
+        for (const std::uint8_t c : cells) record_->cells[record_->cell_count++] = c;
+    }
+
+    // Lines and cover as unit numbers: rows 0-8, columns 9-17.
+    void record_x_wing(int d, bool by_rows, int l1, int l2, mask positions) {
+        const int line_base = by_rows ? 0 : 9, cover_base = by_rows ? 9 : 0;
+        record_->digit = static_cast<std::uint8_t>(d);
+        record_->lines[0] = static_cast<std::uint8_t>(line_base + l1);
+        record_->lines[1] = static_cast<std::uint8_t>(line_base + l2);
+        record_->cover[0] = static_cast<std::uint8_t>(cover_base + std::countr_zero(positions));
+        record_->cover[1] = static_cast<std::uint8_t>(cover_base + 15 - std::countl_zero(positions));
     }
 
     // Rules `digits` out of the unit's empty cells outside the positions in `keep`.
@@ -203,13 +275,26 @@ puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81]) {
 }
 
 puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81], std::uint8_t (&filled)[81]) {
-    puzzle_rating rating;
+    const explained_puzzle explained = explain_puzzle(givens, nullptr);
+    std::copy(explained.filled, explained.filled + 81, filled);
+    return explained.rating;
+}
+
+explained_puzzle explain_puzzle(const cell_grid& givens, std::vector<solve_step>* steps) {
+    explained_puzzle explained;
+    puzzle_rating& rating = explained.rating;
     simplest_first_solver solver;
     const bool started = solver.start(givens);
-    solver.copy_grid(filled);
-    if (!started) return rating;
+    solver.copy_grid(explained.filled);
+    if (!started) {
+        explained.end = explain_end::clash;
+        return explained;
+    }
+    solve_step record;
+    if (steps != nullptr) solver.record_to(&record);
     // Always the simplest technique that makes progress, then back to the simplest.
     while (!solver.solved() && !solver.contradiction()) {
+        record = solve_step{};
         rating_step step = rating_step_count;
         if (solver.hidden_single()) {
             step = step_hidden_single;
@@ -225,17 +310,30 @@ puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81], std::uint8_t (&fille
             break;
         }
         ++rating.steps[step];
+        if (steps != nullptr) {
+            record.technique = step;
+            steps->push_back(record);
+        }
     }
-    solver.copy_grid(filled);
-    if (!solver.solved()) return rating;
+    solver.copy_grid(explained.filled);
+    if (!solver.solved()) {
+        if (solver.contradiction()) {
+            explained.end = explain_end::contradiction;
+            solver.find_contradiction(explained.dead_cell, explained.dead_unit, explained.missing_digit);
+        } else {
+            explained.end = explain_end::stuck;
+        }
+        return explained;
+    }
+    explained.end = explain_end::solved;
     rating.level = rating.steps[step_x_wing] > 0       ? rating_level::x_wing
                    : rating.steps[step_naked_triple] > 0 ? rating_level::triples
                    : rating.steps[step_naked_pair] > 0   ? rating_level::pairs
                                                          : rating_level::singles;
-    return rating;
+    return explained;
 }
 
-std::string describe_rating(const puzzle_rating& rating) {
+std::string describe_steps(const puzzle_rating& rating) {
     static const char* const names[rating_step_count] = {"hidden single", "naked single", "naked pair",
                                                          "naked triple", "x-wing"};
     std::string steps;
@@ -245,5 +343,10 @@ std::string describe_rating(const puzzle_rating& rating) {
         if (!steps.empty()) steps += ", ";
         steps += std::to_string(n) + " " + names[t] + (n == 1 ? "" : "s");
     }
+    return steps;
+}
+
+std::string describe_rating(const puzzle_rating& rating) {
+    const std::string steps = describe_steps(rating);
     return std::string(rating_name(rating.level)) + (steps.empty() ? "" : " (" + steps + ")");
 }

@@ -1,14 +1,19 @@
-// `clue20-tool solve` run as a program: each output format, the three results, the exit
-// statuses, several inputs at once and the faults of inputs, output and command line.
+// `clue20-tool solve` run as a program: each output format, the results (a solution with its
+// difficulty, the number of solutions, clashing givens), the filters, the steps, the summary
+// on stderr, the exit statuses, several inputs at once and the faults of inputs, output and
+// command line.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "puzzle/solution_counter.h"
 #include "tests/child_process.h"
 #include "tests/result_file_fixture.h"
 #include "tests/scratch_folder.h"
@@ -18,12 +23,35 @@ namespace {
 // The golden result file's puzzle and solution; it needs naked pairs.
 const std::string puzzle = "9.3....1.1....2.9....6......4....8.6.........3.7....2......1....6.8....9.7....5.4";
 const std::string solution = "923754618156382497784619253542193876698275341317468925839541762465827139271936584";
-const std::string steps =
-    " hidden_single_steps=58 naked_single_steps=3 naked_pair_steps=2 naked_triple_steps=0 x_wing_steps=0";
+const std::string medium = " medium, score 74 (58 hidden singles, 3 naked singles, 2 naked pairs)";
 const std::string empty_grid(81, '.');
 const std::string clash = "11" + std::string(79, '.');
-const std::string no_steps =
-    " hidden_single_steps=0 naked_single_steps=0 naked_pair_steps=0 naked_triple_steps=0 x_wing_steps=0";
+// A 20-clue puzzle that hidden singles finish, and its solution.
+const std::string twenty = "8259..........476..........347.....................519..........895..........7641";
+const std::string grid = "825976134193284765674315892347159286951628473268743519716432958489561327532897641";
+// One solution, but these techniques stop short of it.
+const std::string beyond = "9..7.....864...3...71..2........59.....3...45...2.....1......97.87..1...5...6.83.";
+const std::string beyond_solution = "952783416864159372371642589416875923298316745735294168143528697687931254529467831";
+const std::string csv_header =
+    "source,line,puzzle,result,rating,hidden_single_steps,naked_single_steps,naked_pair_steps,naked_triple_steps,"
+    "x_wing_steps,difficulty,score,solutions\n";
+
+// The grid with the cells in `empty` taken out.
+std::string without(std::initializer_list<int> empty, const std::string& full = grid) {
+    std::string p = full;
+    for (const int c : empty) p[static_cast<std::size_t>(c)] = '.';
+    return p;
+}
+
+// The grid with its first n cells taken out.
+std::string first_cells_open(std::size_t n) { return std::string(n, '.') + grid.substr(n); }
+
+// Its solutions, counted by the library up to `limit`, so that no count is guessed.
+int solutions_of(const std::string& line, int limit) {
+    cell_grid g;
+    for (std::size_t i = 0; i < 81; ++i) g[i] = static_cast<std::uint8_t>(line[i] == '.' ? 0 : line[i] - '0');
+    return count_solutions(g, limit);
+}
 
 struct solve_case {
     const char* what;
@@ -31,56 +59,27 @@ struct solve_case {
     std::vector<std::string> args;                           // "@name" stands for the file's path
     std::string in;                                          // standard input
     int status;
-    std::string out;    // exactly, with "@" for the scratch folder
-    std::string err;    // a part of it ("" : nothing at all)
+    std::string out;      // exactly, with "@" for the scratch folder
+    std::string err;      // a part of stderr before the summary ("" : nothing but the summary)
+    std::string summary;  // the summary line up to its time ("" : no summary line)
 };
 
-TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndRating) {
-    const std::string csv_header =
-        "source,line,puzzle,result,rating,hidden_single_steps,naked_single_steps,naked_pair_steps,naked_triple_steps,"
-        "x_wing_steps\n";
-    const solve_case cases[] = {
-        {"one puzzle line", {{"p.txt", puzzle + "\n"}}, {"@p.txt"}, "", 0,
-         "@/p.txt:1 " + solution + " pairs" + steps + "\n", ""},
-        {"several solutions and no solution",
-         {{"p.txt", "# three\n" + puzzle + "\n" + empty_grid + "\r\n" + clash}}, {"@p.txt"}, "", 1,
-         "@/p.txt:2 " + solution + " pairs" + steps + "\n@/p.txt:3 several solutions beyond" + no_steps +
-             "\n@/p.txt:4 no solution beyond" + no_steps + "\n",
-         ""},
-        {"result file and collection, csv out",
-         {{"a.csv", read_data("good.csv")}, {"c.jsonl", "{\"puzzle\":\"" + empty_grid + "\"}\n"}},
-         {"--format", "csv", "@a.csv", "@c.jsonl"}, "", 1,
-         csv_header + "@/a.csv,1," + puzzle + "," + solution + ",pairs,58,3,2,0,0\n@/c.jsonl,1," + empty_grid +
-             ",several solutions,beyond,0,0,0,0,0\n",
-         ""},
-        {"a name with a comma and a quote, csv", {{"a,\"b\".txt", puzzle + "\n"}}, {"--format=csv", "@a,\"b\".txt"},
-         "", 0, csv_header + "\"@/a,\"\"b\"\".txt\",1," + puzzle + "," + solution + ",pairs,58,3,2,0,0\n", ""},
-        {"standard input, jsonl", {}, {"--format", "jsonl"}, puzzle + "\n", 0,
-         "{\"source\":\"-\",\"line\":1,\"puzzle\":\"" + puzzle + "\",\"result\":\"" + solution +
-             "\",\"rating\":\"pairs\",\"hidden_single_steps\":58,\"naked_single_steps\":3,\"naked_pair_steps\":2,"
-             "\"naked_triple_steps\":0,\"x_wing_steps\":0}\n",
-         ""},
-        {"a name with a quote and a line end, jsonl", {{"q\"\n.txt", clash + "\n"}}, {"--format", "jsonl", "@q\"\n.txt"},
-         "", 1,
-         "{\"source\":\"@/q\\\"\\u000a.txt\",\"line\":1,\"puzzle\":\"" + clash +
-             "\",\"result\":\"no solution\",\"rating\":\"beyond\",\"hidden_single_steps\":0,\"naked_single_steps\":0,"
-             "\"naked_pair_steps\":0,\"naked_triple_steps\":0,\"x_wing_steps\":0}\n",
-         ""},
-        {"empty collection", {{"c.csv", "stream,puzzle\n"}}, {"@c.csv"}, "", 0, "", ""},
-        {"a missing file among good ones", {{"p.txt", puzzle + "\n"}}, {"@missing.txt", "@p.txt"}, "", 2,
-         "@/p.txt:1 " + solution + " pairs" + steps + "\n", "missing.txt: cannot read: No such file or directory"},
-        {"a bad line costs that line alone", {{"p.txt", clash + "\n"}, {"bad.txt", puzzle + "\n12\n" + puzzle + "\n"}},
-         {"@p.txt", "@bad.txt"}, "", 2,
-         "@/p.txt:1 no solution beyond" + no_steps + "\n@/bad.txt:1 " + solution + " pairs" + steps +
-             "\n@/bad.txt:3 " + solution + " pairs" + steps + "\n",
-         "bad.txt:2: '12': 2 characters, a puzzle has 81"},
-        {"forced input format", {{"a.csv", read_data("good.csv")}}, {"--input-format", "lines", "@a.csv"}, "", 2,
-         "", "a.csv:1: '3,': 2 characters"},
-        {"standard input empty", {}, {"-"}, "", 2, "", "solve: standard input: no puzzle in it"},
-        {"unknown output format", {}, {"--format", "xml"}, "", 2, "",
-         "--format must be lines, csv or jsonl, not 'xml'"},
-        {"unknown input format", {}, {"--input-format", "json"}, "", 2, "", "--input-format must be detect, result"},
-    };
+// The summary's words before " in 0.12 s, 34 puzzles/s", from the last line of stderr; ""
+// when that line is no summary. The rest of stderr goes to `before`.
+std::string summary_words(const std::string& err, std::string& before) {
+    static const std::regex line("clue20-tool solve: (.*) in [0-9]+\\.[0-9][0-9] s(, [0-9]+ puzzles/s)?\n$");
+    std::smatch m;
+    const std::size_t last = err.rfind('\n', err.size() >= 2 ? err.size() - 2 : 0);
+    const std::string tail = last == std::string::npos ? err : err.substr(last + 1);
+    if (!std::regex_match(tail, m, line)) {
+        before = err;
+        return "";
+    }
+    before = err.substr(0, err.size() - tail.size());
+    return m[1];
+}
+
+void run_cases(const std::vector<solve_case>& cases) {
     for (const solve_case& c : cases) {
         SCOPED_TRACE(c.what);
         scratch_folder dir;
@@ -98,12 +97,215 @@ TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndRating) {
         }
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, out);
+        std::string before;
+        EXPECT_EQ(summary_words(r.err, before), c.summary) << r.err;
         if (c.err.empty()) {
-            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(before, "");
         } else {
-            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+            EXPECT_NE(before.find(c.err), std::string::npos) << r.err;
         }
     }
+}
+
+const std::string one_valid = "1 puzzle, 1 valid (1 solved by these techniques), 0 invalid";
+const std::string nothing = "0 puzzles, 0 valid, 0 invalid";
+
+TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndDifficulty) {
+    run_cases({
+        {"one puzzle line", {{"p.txt", puzzle + "\n"}}, {"@p.txt"}, "", 0, "@/p.txt:1 " + solution + medium + "\n", "",
+         one_valid},
+        {"several solutions and no solution",
+         {{"p.txt", "# three\n" + puzzle + "\n" + empty_grid + "\r\n" + clash}}, {"@p.txt"}, "", 1,
+         "@/p.txt:2 " + solution + medium + "\n@/p.txt:3 invalid: more than 1000 solutions\n" +
+             "@/p.txt:4 invalid: no solution, r1c1 and r1c2 both hold 1\n",
+         "",
+         "3 puzzles, 1 valid (1 solved by these techniques), 2 invalid (1 with several solutions, 1 with no "
+         "solution)"},
+        {"singles alone, and beyond these techniques", {{"p.txt", twenty + "\n" + beyond + "\n"}}, {"@p.txt"}, "", 0,
+         "@/p.txt:1 " + grid + " easy, score 61 (61 hidden singles)\n@/p.txt:2 " + beyond_solution +
+             " beyond these techniques, score 68 (19 hidden singles, 2 naked singles, 5 naked pairs, 1 x-wing)\n",
+         "", "2 puzzles, 2 valid (1 solved by these techniques), 0 invalid"},
+        {"a complete grid took no step", {{"p.txt", grid + "\n"}}, {"@p.txt"}, "", 0,
+         "@/p.txt:1 " + grid + " easy, score 0\n", "", one_valid},
+        {"result file and collection, csv out",
+         {{"a.csv", read_data("good.csv")}, {"c.jsonl", "{\"puzzle\":\"" + empty_grid + "\"}\n"}},
+         {"--format", "csv", "@a.csv", "@c.jsonl"}, "", 1,
+         csv_header + "@/a.csv,1," + puzzle + "," + solution + ",pairs,58,3,2,0,0,medium,74,1\n@/c.jsonl,1," +
+             empty_grid + ",several solutions,beyond,0,0,0,0,0,invalid,,>1000\n",
+         "",
+         "2 puzzles, 1 valid (1 solved by these techniques), 1 invalid (1 with several solutions, 0 with no "
+         "solution)"},
+        {"a name with a comma and a quote, csv", {{"a,\"b\".txt", puzzle + "\n"}}, {"--format=csv", "@a,\"b\".txt"},
+         "", 0, csv_header + "\"@/a,\"\"b\"\".txt\",1," + puzzle + "," + solution + ",pairs,58,3,2,0,0,medium,74,1\n",
+         "", one_valid},
+        {"standard input, jsonl", {}, {"--format", "jsonl"}, puzzle + "\n", 0,
+         "{\"source\":\"-\",\"line\":1,\"puzzle\":\"" + puzzle + "\",\"result\":\"" + solution +
+             "\",\"rating\":\"pairs\",\"hidden_single_steps\":58,\"naked_single_steps\":3,\"naked_pair_steps\":2,"
+             "\"naked_triple_steps\":0,\"x_wing_steps\":0,\"difficulty\":\"medium\",\"score\":74,\"solutions\":1}\n",
+         "", one_valid},
+        {"a name with a quote and a line end, jsonl", {{"q\"\n.txt", clash + "\n"}}, {"--format", "jsonl", "@q\"\n.txt"},
+         "", 1,
+         "{\"source\":\"@/q\\\"\\u000a.txt\",\"line\":1,\"puzzle\":\"" + clash +
+             "\",\"result\":\"no solution\",\"rating\":\"beyond\",\"hidden_single_steps\":0,\"naked_single_steps\":0,"
+             "\"naked_pair_steps\":0,\"naked_triple_steps\":0,\"x_wing_steps\":0,\"difficulty\":\"invalid\","
+             "\"score\":null,\"solutions\":0}\n",
+         "", "1 puzzle, 0 valid, 1 invalid (0 with several solutions, 1 with no solution)"},
+        {"empty collection", {{"c.csv", "stream,puzzle\n"}}, {"@c.csv"}, "", 0, "", "", nothing},
+        {"a missing file among good ones", {{"p.txt", puzzle + "\n"}}, {"@missing.txt", "@p.txt"}, "", 2,
+         "@/p.txt:1 " + solution + medium + "\n", "missing.txt: cannot read: No such file or directory", one_valid},
+        {"a bad line costs that line alone", {{"p.txt", clash + "\n"}, {"bad.txt", puzzle + "\n12\n" + puzzle + "\n"}},
+         {"@p.txt", "@bad.txt"}, "", 2,
+         "@/p.txt:1 invalid: no solution, r1c1 and r1c2 both hold 1\n@/bad.txt:1 " + solution + medium +
+             "\n@/bad.txt:3 " + solution + medium + "\n",
+         "bad.txt:2: '12': 2 characters, a puzzle has 81",
+         "3 puzzles, 2 valid (2 solved by these techniques), 1 invalid (0 with several solutions, 1 with no "
+         "solution)"},
+        {"forced input format", {{"a.csv", read_data("good.csv")}}, {"--input-format", "lines", "@a.csv"}, "", 2,
+         "", "a.csv:1: '3,': 2 characters", nothing},
+        {"standard input empty", {}, {"-"}, "", 2, "", "solve: standard input: no puzzle in it", nothing},
+        {"--quiet: no summary", {{"p.txt", puzzle + "\n"}}, {"--quiet", "@p.txt"}, "", 0,
+         "@/p.txt:1 " + solution + medium + "\n", "", ""},
+        {"unknown output format", {}, {"--format", "xml"}, "", 2, "",
+         "--format must be lines, csv or jsonl, not 'xml'", ""},
+        {"unknown input format", {}, {"--input-format", "json"}, "", 2, "", "--input-format must be detect, result",
+         ""},
+    });
+}
+
+// Several solutions are counted exactly up to the limit; past it the output says so.
+TEST(SolveCommand, CountsTheSolutionsUpToTheLimit) {
+    // Two cells of each of two rows whose digits can swap (r1c2 r1c4 r2c2 r2c4 hold 2 9 / 9 2,
+    // in two boxes): exactly two solutions. More cells open: more solutions.
+    const std::string two = without({1, 3, 10, 12});
+    const std::string some = first_cells_open(18), more = first_cells_open(27);
+    ASSERT_EQ(solutions_of(two, 3), 2);
+    const int some_count = solutions_of(some, 1001), more_count = solutions_of(more, 1001);
+    ASSERT_GT(some_count, 2);
+    ASSERT_GT(more_count, 100);
+    ASSERT_LE(more_count, 1000);
+    const std::string several = "with several solutions, 0 with no solution)";
+    run_cases({
+        {"exact counts", {{"p.txt", two + "\n" + some + "\n" + more + "\n"}}, {"@p.txt"}, "", 1,
+         "@/p.txt:1 invalid: 2 solutions\n@/p.txt:2 invalid: " + std::to_string(some_count) +
+             " solutions\n@/p.txt:3 invalid: " + std::to_string(more_count) + " solutions\n",
+         "", "3 puzzles, 0 valid, 3 invalid (3 " + several},
+        {"past a smaller limit", {{"p.txt", more + "\n" + two + "\n"}}, {"--limit", "100", "@p.txt"}, "", 1,
+         "@/p.txt:1 invalid: more than 100 solutions\n@/p.txt:2 invalid: 2 solutions\n", "",
+         "2 puzzles, 0 valid, 2 invalid (2 " + several},
+        {"the limit itself is counted exactly", {{"p.txt", two + "\n"}}, {"--limit", "2", "@p.txt"}, "", 1,
+         "@/p.txt:1 invalid: 2 solutions\n", "", "1 puzzle, 0 valid, 1 invalid (1 " + several},
+        {"csv", {{"p.txt", more + "\n" + some + "\n"}}, {"--format", "csv", "--limit", "100", "@p.txt"}, "", 1,
+         csv_header + "@/p.txt,1," + more + ",several solutions,beyond,0,0,0,0,0,invalid,,>100\n@/p.txt,2," + some +
+             ",several solutions,beyond,0,0,0,0,0,invalid,," + std::to_string(some_count) + "\n",
+         "", "2 puzzles, 0 valid, 2 invalid (2 " + several},
+        {"jsonl: a number, or a string past the limit", {{"p.txt", more + "\n"}},
+         {"--format", "jsonl", "--limit", "100", "@p.txt"}, "", 1,
+         "{\"source\":\"@/p.txt\",\"line\":1,\"puzzle\":\"" + more +
+             "\",\"result\":\"several solutions\",\"rating\":\"beyond\",\"hidden_single_steps\":0,"
+             "\"naked_single_steps\":0,\"naked_pair_steps\":0,\"naked_triple_steps\":0,\"x_wing_steps\":0,"
+             "\"difficulty\":\"invalid\",\"score\":null,\"solutions\":\">100\"}\n",
+         "", "1 puzzle, 0 valid, 1 invalid (1 " + several},
+        {"a limit below 2", {}, {"--limit", "1"}, "", 2, "", "--limit must be an integer from 2 to 1000000", ""},
+        {"a limit past a million", {}, {"--limit", "1000001"}, "", 2, "", "--limit must be an integer from 2", ""},
+    });
+}
+
+// Givens that break the rules are named, pair by pair; a puzzle that merely has no solution
+// says just that.
+TEST(SolveCommand, NamesTheGivensThatClash) {
+    std::string three(81, '.');
+    three[1] = three[7] = '5';     // r1c2, r1c8: row 1
+    three[21] = three[75] = '7';   // r3c4, r9c4: column 4
+    three[40] = three[50] = '2';   // r5c5, r6c6: box 5
+    const std::string row_of_ones = std::string(9, '1') + std::string(72, '.');
+    const std::string no_place = "12345678.........9" + std::string(63, '.');  // r1c9 can only be 9
+    const std::string none = "1 puzzle, 0 valid, 1 invalid (0 with several solutions, 1 with no solution)";
+    run_cases({
+        {"in a row, a column and a box", {{"p.txt", three + "\n"}}, {"@p.txt"}, "", 1,
+         "@/p.txt:1 invalid: no solution, r1c2 and r1c8 both hold 5; r3c4 and r9c4 both hold 7; r5c5 and r6c6 "
+         "both hold 2\n",
+         "", none},
+        {"the first five, then how many more", {{"p.txt", row_of_ones + "\n"}}, {"@p.txt"}, "", 1,
+         "@/p.txt:1 invalid: no solution, r1c1 and r1c2 both hold 1; r1c1 and r1c3 both hold 1; r1c1 and r1c4 "
+         "both hold 1; r1c1 and r1c5 both hold 1; r1c1 and r1c6 both hold 1; and 31 more\n",
+         "", none},
+        {"no clash, no solution", {{"p.txt", no_place + "\n"}}, {"@p.txt"}, "", 1,
+         "@/p.txt:1 invalid: no solution\n", "", none},
+    });
+}
+
+// A filter prints the valid puzzles of its levels; the invalid are left out but still fail.
+TEST(SolveCommand, PrintsOnlyTheLevelsAsked) {
+    const std::vector<std::pair<std::string, std::string>> mixed = {
+        {"p.txt", twenty + "\n" + puzzle + "\n" + empty_grid + "\n" + beyond + "\n"}};
+    const std::string counts =
+        "4 puzzles, 3 valid (2 solved by these techniques), 1 invalid (1 with several solutions, 0 with no "
+        "solution), ";
+    const std::string easy_line = "@/p.txt:1 " + grid + " easy, score 61 (61 hidden singles)\n";
+    run_cases({
+        {"one level", mixed, {"--difficulty", "medium", "@p.txt"}, "", 1, "@/p.txt:2 " + solution + medium + "\n",
+         "", counts + "1 printed (medium)"},
+        {"a range, by technique name too", mixed, {"--min-rating", "singles", "--max-rating", "Medium", "@p.txt"},
+         "", 1, easy_line + "@/p.txt:2 " + solution + medium + "\n", "", counts + "2 printed (at most medium)"},
+        {"every level still leaves the invalid out", mixed, {"--min-rating", "easy", "--format", "csv", "@p.txt"},
+         "", 1,
+         csv_header + "@/p.txt,1," + twenty + "," + grid + ",singles,61,0,0,0,0,easy,61,1\n@/p.txt,2," + puzzle +
+             "," + solution + ",pairs,58,3,2,0,0,medium,74,1\n@/p.txt,4," + beyond + "," + beyond_solution +
+             ",beyond,19,2,5,0,1,beyond,68,1\n",
+         "", counts + "3 printed (any level)"},
+        {"none in range", mixed, {"--difficulty", "hard", "@p.txt"}, "", 1, "", "", counts + "0 printed (hard)"},
+        {"all valid and in range", {{"p.txt", twenty + "\n"}}, {"--max-rating", "easy", "@p.txt"}, "", 0, easy_line,
+         "", one_valid + ", 1 printed (easy)"},
+        {"no such level", {}, {"--difficulty", "nope"}, "", 2, "", "--difficulty takes easy, medium", ""},
+        {"an empty range", {}, {"--min-rating", "hard", "--max-rating", "easy"}, "", 2, "",
+         "--min-rating hard is harder than --max-rating easy", ""},
+        {"--difficulty with a bound", {}, {"--difficulty", "hard", "--min-rating", "easy"}, "", 2, "",
+         "--difficulty is one level", ""},
+    });
+}
+
+// --steps: the deductions one a line under the puzzle, then the solution; or where they stop.
+TEST(SolveCommand, StepsEndInTheSolutionOrWhereTheTechniquesStop) {
+    scratch_folder dir;
+    write_file(dir / "p.txt", twenty + "\n" + beyond + "\n" + clash + "\n");
+    const child_result r = run_program(CLUE20_TOOL_PATH, {"solve", "--steps", "--quiet", dir / "p.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = split_lines(r.out);
+    // 20 clues: 61 placements, "solved", the grid; beyond: 27 steps, "stuck", the grid; the
+    // clash: its line alone.
+    ASSERT_EQ(lines.size(), 1 + 61 + 1 + 9 + 1 + 27 + 1 + 9 + 1u) << r.out;
+    EXPECT_EQ(lines[0], dir / "p.txt:1 " + grid + " easy, score 61 (61 hidden singles)");
+    EXPECT_EQ(lines[1], "  1. r1c5 = 7: hidden single in row 1");
+    EXPECT_EQ(lines[61], "  61. r9c5 = 9: hidden single in row 9");
+    EXPECT_EQ(lines[62], "  solved");
+    for (std::size_t r9 = 0; r9 < 9; ++r9) EXPECT_EQ(lines[63 + r9], "  " + grid.substr(r9 * 9, 9));
+
+    const std::size_t b = 72;
+    EXPECT_EQ(lines[b], dir / "p.txt:2 " + beyond_solution +
+                            " beyond these techniques, score 68 (19 hidden singles, 2 naked singles, 5 naked pairs, "
+                            "1 x-wing)");
+    EXPECT_EQ(lines[b + 25], "  25. x-wing 2 in rows 1 and 9, columns 2 and 3: removes 2 from r4c2, r4c3 and r5c2");
+    EXPECT_EQ(lines[b + 27], "  27. naked pair 3,6 in r4c3 and r7c3 (column 3): removes 3,6 from r6c3");
+    EXPECT_EQ(lines[b + 28], "  stuck: 35 cells still empty; these techniques go no further");
+    std::string so_far;
+    for (std::size_t r9 = 0; r9 < 9; ++r9) {
+        ASSERT_EQ(lines[b + 29 + r9].substr(0, 2), "  ");
+        so_far += lines[b + 29 + r9].substr(2);
+    }
+    ASSERT_EQ(so_far.size(), 81u);
+    EXPECT_EQ(std::count(so_far.begin(), so_far.end(), '.'), 35);
+    for (std::size_t i = 0; i < 81; ++i) {
+        if (so_far[i] != '.') {
+            EXPECT_EQ(so_far[i], beyond_solution[i]) << i;
+        }
+    }
+    EXPECT_EQ(lines.back(), dir / "p.txt:3 invalid: no solution, r1c1 and r1c2 both hold 1");
+
+    const child_result csv = run_program(CLUE20_TOOL_PATH, {"solve", "--steps", "--format", "csv", dir / "p.txt"});
+    EXPECT_EQ(csv.status, 2);
+    EXPECT_EQ(csv.out, "");
+    EXPECT_NE(csv.err.find("--steps prints lines"), std::string::npos) << csv.err;
 }
 
 // What people write around their puzzles is read; what cannot be read is one error line each,
@@ -117,10 +319,10 @@ TEST(SolveCommand, ServesTheGoodPuzzlesOfAMessyFile) {
                                   puzzle.substr(0, 80) + "\xc3\xa9\n  \n" + puzzle + "\r\n");
     const child_result r = run_program(CLUE20_TOOL_PATH, {"solve", dir / "p.txt"});
     EXPECT_EQ(r.status, 2);
-    const std::string answer = " " + solution + " pairs" + steps + "\n";
+    const std::string answer = " " + solution + medium + "\n";
     EXPECT_EQ(r.out, dir / "p.txt:1" + answer + dir / "p.txt:2" + answer + dir / "p.txt:5" + answer);
     // One line, and the accented letter is one character, not two bytes.
-    EXPECT_EQ(split_lines(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(split_lines(r.err).size(), 2u) << r.err;  // and the summary
     EXPECT_NE(r.err.find("p.txt:3: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("character 81 is '\\xc3\\xa9'"), std::string::npos) << r.err;
 }
@@ -135,7 +337,7 @@ TEST(SolveCommand, ReportsAScreenfulOfBadLinesThenCounts) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(split_lines(r.out).size(), 1u);
     const std::vector<std::string> err = split_lines(r.err);
-    ASSERT_EQ(err.size(), 21u) << r.err;
+    ASSERT_EQ(err.size(), 22u) << r.err;  // and the summary
     EXPECT_NE(err[0].find("p.txt:2: "), std::string::npos) << err[0];
     EXPECT_NE(err[20].find("30 more bad lines (50 in all)"), std::string::npos) << err[20];
 }

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "puzzle/puzzle_input.h"
-
-#include "puzzle/puzzle_input.h"
 #include "tools/cli.h"
 
 int run_trace(const command_spec& command, const parsed_args& args);
@@ -63,15 +61,27 @@ int run_book(const command_spec& command, const parsed_args& args);
 extern const option_spec book_options[9];
 
 int run_solve(const command_spec& command, const parsed_args& args);
-extern const option_spec solve_options[2];
+extern const option_spec solve_options[8];
 
 // How `solve` prints its records: "lines", "csv" or "jsonl".
 enum class output_format { lines, csv, jsonl };
 bool parse_output_format(std::string_view text, output_format& out);
 
+// What `solve` is asked for.
+struct solve_request {
+    input_format in = input_format::detect;
+    output_format format = output_format::lines;
+    int limit = 1000;             // solutions counted up to this; past it "more than"
+    bool steps = false;           // the deductions under each puzzle (lines only)
+    bool quiet = false;           // no summary on stderr
+    bool filter = false;          // print only the valid puzzles whose level `range` holds
+    difficulty_range range;
+};
+
 // `solve` without its command line: every puzzle of every file ("-" is standard input) with
-// its solution or "no solution" / "several solutions", and its rating. Exit status 0 when
-// every puzzle has exactly one solution, 1 when some has none or several, 2 when an input
-// cannot be read (the other inputs are still solved) or the output cannot be written.
-int solve_files(const std::vector<std::string>& paths, input_format in, output_format format, std::FILE* out,
+// its solution and difficulty, or why it is invalid (the number of its solutions, or no
+// solution and which givens clash), then a summary line on `err`. Exit status 0 when every
+// puzzle has exactly one solution, 1 when some has none or several (printed or not), 2 when
+// an input cannot be read (the other inputs are still solved) or the output cannot be written.
+int solve_files(const std::vector<std::string>& paths, const solve_request& request, std::FILE* out,
                 std::FILE* err);

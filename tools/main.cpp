@@ -44,13 +44,21 @@ const command_spec commands[] = {
                       "No default input. Each input is read up to 64 MiB; an input with a bad line\n"
                       "makes no book.",
      book_options, SIZE_MAX, run_book},
-    {"solve", "[FILE|-]...", "Solve and rate every puzzle of the files (default standard input).\n"
-                             "Reads result files, collections (csv, jsonl) and puzzle lines (81 of 1-9,\n"
-                             "and . 0 * _ or - for an empty cell). Prints each puzzle's solution, or\n"
-                             "'no solution' or 'several solutions', its rating (singles, pairs,\n"
-                             "triples, x-wing or beyond) and the steps of each technique. An input of\n"
-                             "any size is read 64 MiB at a time; a bad line is reported and skipped,\n"
-                             "and the other puzzles are solved.",
+    {"solve", "[FILE|-]...", "Solve every puzzle of the files (default standard input) and say how hard\n"
+                             "it is. Reads result files, collections (csv, jsonl) and puzzle lines (81 of\n"
+                             "1-9, and . 0 * _ or - for an empty cell). Prints each puzzle's solution and\n"
+                             "its difficulty with a score (easy, medium, hard, expert, or beyond these\n"
+                             "techniques), or why it is invalid: how many solutions it has (counted up to\n"
+                             "--limit), or that it has none, naming the givens that clash. csv and jsonl\n"
+                             "keep their columns and add difficulty (easy ... beyond, or invalid), score\n"
+                             "(empty, or null, when invalid) and solutions (the count, or \">N\" past the\n"
+                             "limit: a string in jsonl). --steps (lines only) follows each puzzle with the\n"
+                             "deductions a person makes, one a line, then the solution grid, or where these\n"
+                             "techniques stop and the grid so far. With --min-rating, --max-rating or\n"
+                             "--difficulty only the valid puzzles of those levels are printed; invalid ones\n"
+                             "still count for the exit status. A summary line goes to stderr (not with\n"
+                             "--quiet). An input of any size is read 64 MiB at a time; a bad line is\n"
+                             "reported and skipped, and the other puzzles are solved.",
      solve_options, SIZE_MAX, run_solve},
     {"generate", "", "Make a collection of puzzles, one a stream, on every core.\n"
                      "Stream j is worker 0 of a search cycle with base seed S + j, up to its first\n"

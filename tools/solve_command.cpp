@@ -1,23 +1,36 @@
-// clue20-tool solve: every puzzle of the inputs with its solution (or why there is none)
-// and its rating, as lines for people or as csv or jsonl for programs.
+// clue20-tool solve: every puzzle of the inputs with its solution (or how many there are, or
+// why there is none) and its difficulty, as lines for people or as csv or jsonl for programs;
+// with --steps, the deductions a person would make; a summary on stderr.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "puzzle/difficulty.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/rating.h"
 #include "puzzle/result_reader.h"
 #include "puzzle/solution_counter.h"
+#include "puzzle/solve_steps.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "text/text.h"
 
-const option_spec solve_options[2] = {
-    {.name = "--format", .value_name = "FORMAT", .help = "output as lines, csv or jsonl", .default_text = "lines"},
+const option_spec solve_options[8] = {
+    {.name = "--format", .value_name = "FORMAT",
+     .help = "output as lines (for people), csv or jsonl (for programs)", .default_text = "lines"},
     {.name = "--input-format", .value_name = "FORMAT", .help = "read every input as result, csv, jsonl or lines",
      .default_text = "recognised from the content"},
+    {.name = "--limit", .value_name = "N",
+     .help = "count the solutions of a puzzle up to N; past that it has 'more than N'",
+     .range = integer_range{2, 1000000}, .default_value = 1000},
+    {.name = "--steps", .value_name = nullptr,
+     .help = "after each puzzle, the deductions a person makes, one a line, then the grid (lines only)"},
+    {.name = "--quiet", .value_name = nullptr, .help = "no summary line on stderr"},
+    CLUE20_DIFFICULTY_OPTIONS,
 };
 
 namespace {
@@ -28,25 +41,71 @@ namespace {
 const char* const step_names[rating_step_count] = {"hidden_single_steps", "naked_single_steps", "naked_pair_steps",
                                                    "naked_triple_steps", "x_wing_steps"};
 
+// Clashing pairs named in a puzzle's line; the rest are counted.
+constexpr int clashes_shown = 5;
+
 struct solved_puzzle {
-    int solutions;        // 0, 1 or 2 (two or more)
-    std::string result;   // the 81 digits, "no solution" or "several solutions"
-    puzzle_rating rating;
+    int solutions = 0;  // counted up to the limit + 1: more than the limit
+    cell_grid first = {};
+    puzzle_rating rating;  // for every puzzle, as the *_steps columns have always shown it
+    int score = 0;         // when valid
+    int clash_total = 0;
+    given_clash clashes[clashes_shown];
+    explained_puzzle explained;  // with --steps
+    std::vector<solve_step> steps;
+
+    bool valid() const { return solutions == 1; }
+    bool by_techniques() const { return valid() && rating.level != rating_level::beyond; }
 };
 
-solved_puzzle solve_one(const puzzle_entry& p) {
-    cell_grid first;
-    solved_puzzle s{count_solutions(p.givens, 2, &first), "", rate_puzzle(p.givens)};
-    if (s.solutions == 0) {
-        s.result = "no solution";
-    } else if (s.solutions > 1) {
-        s.result = "several solutions";
+void solve_one(const puzzle_entry& p, const solve_request& request, solved_puzzle& s) {
+    s.solutions = count_solutions(p.givens, request.limit + 1, &s.first);
+    s.steps.clear();
+    if (request.steps) {
+        s.explained = explain_puzzle(p.givens, &s.steps);
+        s.rating = s.explained.rating;
     } else {
-        s.result = puzzle_text(first);
+        s.rating = rate_puzzle(p.givens);
     }
-    return s;
+    s.score = difficulty_score(s.rating);
+    s.clash_total = s.solutions == 0 ? given_clashes(p.givens, s.clashes, clashes_shown) : 0;
 }
 
+// What a person reads after the puzzle's name: its solution and difficulty, or why it is
+// invalid.
+std::string result_words(const solved_puzzle& s, int limit) {
+    if (s.valid()) {
+        const std::string steps = describe_steps(s.rating);
+        return puzzle_text(s.first) + " " + difficulty_name(s.rating.level) + ", score " + std::to_string(s.score) +
+               (steps.empty() ? "" : " (" + steps + ")");
+    }
+    if (s.solutions > limit) return "invalid: more than " + std::to_string(limit) + " solutions";
+    if (s.solutions > 1) return "invalid: " + std::to_string(s.solutions) + " solutions";
+    if (s.clash_total == 0) return "invalid: no solution";
+    return "invalid: no solution, " + clash_text(s.clashes, std::min(s.clash_total, clashes_shown), s.clash_total);
+}
+
+// The result column as it has always read: the solution, "no solution" or "several solutions".
+std::string result_field(const solved_puzzle& s) {
+    if (s.solutions == 0) return "no solution";
+    if (s.solutions > 1) return "several solutions";
+    return puzzle_text(s.first);
+}
+
+// The exact count, or ">N" past the limit.
+std::string solutions_field(const solved_puzzle& s, int limit) {
+    return s.solutions > limit ? ">" + std::to_string(limit) : std::to_string(s.solutions);
+}
+
+// The steps under a puzzle's line, numbered, then how the solve ended and the grid.
+std::string steps_block(const solved_puzzle& s) {
+    if (s.explained.end == explain_end::clash) return "";
+    std::string text;
+    for (std::size_t k = 0; k < s.steps.size(); ++k) {
+        text += "  " + std::to_string(k + 1) + ". " + step_text(s.steps[k]) + "\n";
+    }
+    return text + "  " + end_text(s.explained) + "\n" + grid_block(s.explained.filled, "  ");
+}
 
 // A csv field, quoted when it holds a comma, a quote or a line end.
 std::string csv_field(const std::string& text) {
@@ -75,35 +134,76 @@ std::string json_string(const std::string& text) {
     return q + "\"";
 }
 
-std::string format_record(output_format format, const std::string& source, const puzzle_entry& p,
+std::string format_record(const solve_request& request, const std::string& source, const puzzle_entry& p,
                           const solved_puzzle& s) {
     std::string out;
-    switch (format) {
+    const std::string difficulty = s.valid() ? difficulty_key(s.rating.level) : "invalid";
+    switch (request.format) {
         case output_format::lines:
-            out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + s.result + " " +
-                  rating_name(s.rating.level);
-            for (int t = 0; t < rating_step_count; ++t) {
-                out += std::string(" ") + step_names[t] + "=" + std::to_string(s.rating.steps[t]);
-            }
-            break;
+            out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit) +
+                  "\n";
+            if (request.steps) out += steps_block(s);
+            return out;
         case output_format::csv:
-            out = csv_field(source) + "," + std::to_string(p.line) + "," + puzzle_text(p.givens) + "," + s.result + "," +
-                  rating_name(s.rating.level);
+            out = csv_field(source) + "," + std::to_string(p.line) + "," + puzzle_text(p.givens) + "," +
+                  result_field(s) + "," + rating_name(s.rating.level);
             for (const std::uint16_t n : s.rating.steps) out += "," + std::to_string(n);
+            out += "," + difficulty + "," + (s.valid() ? std::to_string(s.score) : "") + "," +
+                   solutions_field(s, request.limit);
             break;
         case output_format::jsonl:
             out = "{\"source\":" + json_string(source) + ",\"line\":" + std::to_string(p.line) +
-                  ",\"puzzle\":\"" + puzzle_text(p.givens) + "\",\"result\":\"" + s.result + "\",\"rating\":\"" +
-                  rating_name(s.rating.level) + "\"";
+                  ",\"puzzle\":\"" + puzzle_text(p.givens) + "\",\"result\":\"" + result_field(s) +
+                  "\",\"rating\":\"" + rating_name(s.rating.level) + "\"";
             for (int t = 0; t < rating_step_count; ++t) {
                 out += std::string(",\"") + step_names[t] + "\":" + std::to_string(s.rating.steps[t]);
             }
-            out += "}";
+            out += ",\"difficulty\":\"" + difficulty + "\",\"score\":" +
+                   (s.valid() ? std::to_string(s.score) : "null") + ",\"solutions\":" +
+                   (s.solutions > request.limit ? "\"" + solutions_field(s, request.limit) + "\""
+                                                : solutions_field(s, request.limit)) +
+                   "}";
             break;
     }
     return out + "\n";
 }
 
+// What the summary counts.
+struct solve_tally {
+    long long puzzles = 0;
+    long long valid = 0;
+    long long by_techniques = 0;  // valid, and completed by the techniques
+    long long several = 0;
+    long long none = 0;
+    long long printed = 0;
+};
+
+std::string plural(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "43 puzzles, 28 valid (26 solved by these techniques), 15 invalid (13 with several solutions,
+// 2 with no solution), 12 printed (hard to expert) in 0.21 s, 205 puzzles/s".
+std::string summary_text(const solve_tally& t, const solve_request& request, double seconds) {
+    std::string text = plural(t.puzzles, "puzzle", "puzzles") + ", " + std::to_string(t.valid) + " valid";
+    if (t.valid > 0) text += " (" + std::to_string(t.by_techniques) + " solved by these techniques)";
+    text += ", " + std::to_string(t.several + t.none) + " invalid";
+    if (t.several + t.none > 0) {
+        text += " (" + std::to_string(t.several) + " with several solutions, " + std::to_string(t.none) +
+                " with no solution)";
+    }
+    if (request.filter) {
+        text += ", " + std::to_string(t.printed) + " printed (" + range_text(request.range) + ")";
+    }
+    char timing[64];
+    std::snprintf(timing, sizeof timing, " in %.2f s", seconds);
+    text += timing;
+    if (t.puzzles > 0 && seconds > 0) {
+        std::snprintf(timing, sizeof timing, ", %.0f puzzles/s", static_cast<double>(t.puzzles) / seconds);
+        text += timing;
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -112,29 +212,45 @@ bool parse_output_format(std::string_view text, output_format& out) {
     return names.parse(text, out);
 }
 
-int solve_files(const std::vector<std::string>& paths, input_format in, output_format format, std::FILE* out,
+int solve_files(const std::vector<std::string>& paths, const solve_request& request, std::FILE* out,
                 std::FILE* err) {
+    const auto started = std::chrono::steady_clock::now();
     const auto cannot_write = [&] {
         std::fprintf(err, "clue20-tool solve: cannot write to standard output\n");
         return 2;
     };
-    if (format == output_format::csv) {
+    if (request.format == output_format::csv) {
         std::string header = "source,line,puzzle,result,rating";
         for (const char* name : step_names) header += std::string(",") + name;
+        header += ",difficulty,score,solutions";
         if (!write_all(header + "\n", out)) return cannot_write();
     }
     int status = 0;
     bool write_failed = false;
+    solve_tally tally;
+    solved_puzzle s;
     for (const std::string& path : paths) {
         // Read a piece at a time, so that an input of any size is solved, puzzle by puzzle.
         input_error error;
-        const bool read = stream_puzzles(path, in, puzzle_input_max_bytes, [&](const std::vector<puzzle_entry>& puzzles) {
+        const bool read = stream_puzzles(path, request.in, puzzle_input_max_bytes, [&](const std::vector<puzzle_entry>& puzzles) {
             std::string text;
             for (const puzzle_entry& p : puzzles) {
                 if (write_failed) return;
-                const solved_puzzle s = solve_one(p);
-                if (s.solutions != 1 && status == 0) status = 1;
-                text += format_record(format, path, p, s);
+                solve_one(p, request, s);
+                ++tally.puzzles;
+                if (s.valid()) {
+                    ++tally.valid;
+                    if (s.by_techniques()) ++tally.by_techniques;
+                } else {
+                    ++(s.solutions == 0 ? tally.none : tally.several);
+                    if (status == 0) status = 1;
+                }
+                // A filter keeps the valid puzzles of its levels; the invalid still count.
+                if (request.filter && !(s.valid() && request.range.holds(s.rating.level))) {
+                    continue;
+                }
+                ++tally.printed;
+                text += format_record(request, path, p, s);
                 if (text.size() >= (1u << 16)) {
                     write_failed = !write_all(text, out);
                     text.clear();
@@ -149,20 +265,31 @@ int solve_files(const std::vector<std::string>& paths, input_format in, output_f
         }
     }
     if (std::fflush(out) != 0) return cannot_write();
+    if (!request.quiet) {
+        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+        std::fprintf(err, "clue20-tool solve: %s\n", summary_text(tally, request, seconds.count()).c_str());
+    }
     return status;
 }
 
 int run_solve(const command_spec&, const parsed_args& args) {
-    output_format format = output_format::lines;
-    if (args.has("--format") && !parse_output_format(args.values.at("--format"), format)) {
+    solve_request request;
+    if (args.has("--format") && !parse_output_format(args.values.at("--format"), request.format)) {
         throw usage_error{"--format must be lines, csv or jsonl, not '" + args.values.at("--format") + "'"};
     }
-    input_format in = input_format::detect;
-    if (args.has("--input-format") && !parse_input_format(args.values.at("--input-format"), in)) {
+    if (args.has("--input-format") && !parse_input_format(args.values.at("--input-format"), request.in)) {
         throw usage_error{"--input-format must be detect, result, csv, jsonl or lines, not '" +
                           args.values.at("--input-format") + "'"};
     }
+    request.limit = static_cast<int>(integer_option(args, "--limit"));
+    request.steps = args.has("--steps");
+    if (request.steps && request.format != output_format::lines) {
+        throw usage_error{"--steps prints lines for people: give it without --format csv or jsonl"};
+    }
+    request.quiet = args.has("--quiet");
+    request.range = difficulty_options(args);
+    request.filter = args.has("--min-rating") || args.has("--max-rating") || args.has("--difficulty");
     std::vector<std::string> paths = args.positional;
     if (paths.empty()) paths.push_back("-");
-    return solve_files(paths, in, format, stdout, stderr);
+    return solve_files(paths, request, stdout, stderr);
 }
