@@ -543,13 +543,17 @@ bool stream_puzzles(const std::string& path, input_format format, std::size_t pi
     std::size_t header_number = 0;
     std::size_t next_line = 1;
     bool at_end = false;
-    for (bool first = true; !at_end; first = false) {
+    bool first = true;  // no meaningful line seen yet: the format is told from the first one
+    while (!at_end) {
         // A piece holds at least one whole line, unless a line alone is larger than a
         // whole input may be (an endless source): then that much of it is taken.
         bool whole_line = buffer.find('\n') != std::string::npos;
         while (!at_end && (buffer.size() < piece_bytes || (!whole_line && buffer.size() <= puzzle_input_max_bytes))) {
             const std::size_t had = buffer.size();
-            buffer.resize(had + std::max<std::size_t>(piece_bytes > had ? piece_bytes - had : 0, 4096));
+            // At most 1 MiB more at a time: growing by the whole piece would first fill 64 MiB
+            // with zeros, which costs a small input a quarter of a second.
+            const std::size_t want = piece_bytes > had ? piece_bytes - had : 0;
+            buffer.resize(had + std::clamp<std::size_t>(want, 4096, std::size_t{1} << 20));
             const ::ssize_t n = ::read(fd, buffer.data() + had, buffer.size() - had);
             if (n < 0 && errno == EINTR) {
                 buffer.resize(had);
@@ -569,7 +573,16 @@ bool stream_puzzles(const std::string& path, input_format format, std::size_t pi
         const std::size_t cut = at_end || last == std::string::npos ? buffer.size() : last + 1;
         const std::string_view piece(buffer.data(), cut);
         std::vector<text_line> lines = split_lines(piece, next_line);
+        // A piece of blank and comment lines alone says nothing of the format: the next one
+        // may (an input that starts with 64 MiB of them is no less an input).
+        if (first && !at_end &&
+            std::none_of(lines.begin(), lines.end(), [](const text_line& l) { return meaningful(l.content); })) {
+            next_line += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+            buffer.erase(0, cut);
+            continue;
+        }
         if (first) {
+            first = false;
             if (format == input_format::detect && !detect_format(lines, path, format, error)) return done(false);
             if (format == input_format::result) {
                 if (!at_end) return done(fail(error, path, 0, "far too large for a result file"));
