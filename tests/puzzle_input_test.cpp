@@ -230,9 +230,10 @@ TEST(PuzzleInput, AStreamedInputReadsAsTheWholeOne) {
         "\xef\xbb\xbf" + puzzle + "\n# note\n" + puzzle + "  # c\nbad\n\n" + with_zeros(puzzle) + "\r\n" + puzzle,
         generator_header + "\n" + csv_row + csv_row + "1,2\n" + csv_row,
         json + json + "{\"puzzle\":1}\n" + json,
-        // A first piece of blank and comment lines alone: the format shows only later.
-        std::string(300, '\n') + "# many blank lines first\n" + puzzle + "\n",
-        std::string(300, '\n') + generator_header + "\n" + csv_row,
+        // A first piece of blank and comment lines alone (reads take 4 KiB at least): the
+        // format shows only later.
+        std::string(10000, '\n') + "# many blank lines first\n" + puzzle + "\n",
+        std::string(10000, '\n') + generator_header + "\n" + csv_row,
     };
     scratch_folder dir;
     for (const std::string& bytes : inputs) {
