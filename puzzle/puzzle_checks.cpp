@@ -220,20 +220,6 @@ check_line check_logic(const clue* clues, std::uint8_t count, std::uint8_t kind,
     return {"logic", check_status::ok, "solved in " + how};
 }
 
-// The steps a rating took, hardest technique last: "58 hidden singles, 3 naked singles".
-std::string steps_text(const puzzle_rating& rating) {
-    static const char* const names[rating_step_count] = {"hidden single", "naked single", "naked pair",
-                                                         "naked triple", "x-wing"};
-    std::string steps;
-    for (int t = 0; t < rating_step_count; ++t) {
-        const int n = rating.steps[t];
-        if (n == 0) continue;
-        if (!steps.empty()) steps += ", ";
-        steps += std::to_string(n) + " " + names[t] + (n == 1 ? "" : "s");
-    }
-    return steps.empty() ? "no step" : steps;
-}
-
 // How hard a valid puzzle is for a person, and whether it is minimal. Both are notes,
 // unless the difficulty is expected within a range and lies outside it.
 void check_person(const digit_grid& givens, int solutions, const difficulty_range& expected,
@@ -247,9 +233,10 @@ void check_person(const digit_grid& givens, int solutions, const difficulty_rang
     std::uint8_t flat[81] = {};
     for (int i = 0; i < 81; ++i) flat[i] = givens[i / 9][i % 9];
     const puzzle_rating rating = rate_puzzle(flat);
+    const std::string steps = describe_steps(rating);
     std::string detail = std::string(difficulty_name(rating.level)) + ", score " +
                          std::to_string(difficulty_score(rating)) + " (a person taking the simplest technique first: " +
-                         steps_text(rating) + ")";
+                         (steps.empty() ? "no step" : steps) + ")";
     check_status status = check_status::note;
     if (!expected.all()) {
         status = expected.holds(rating.level) ? check_status::ok : check_status::fail;

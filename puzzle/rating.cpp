@@ -345,8 +345,3 @@ std::string describe_steps(const puzzle_rating& rating) {
     }
     return steps;
 }
-
-std::string describe_rating(const puzzle_rating& rating) {
-    const std::string steps = describe_steps(rating);
-    return std::string(rating_name(rating.level)) + (steps.empty() ? "" : " (" + steps + ")");
-}

@@ -53,7 +53,3 @@ puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81], std::uint8_t (&fille
 // 2 naked pairs"; "" when no step was taken.
 std::string describe_steps(const puzzle_rating& rating);
 
-// The rating for people: its name and the steps that were taken, hardest technique last,
-// e.g. "pairs (58 hidden singles, 3 naked singles, 2 naked pairs)"; just the name when no
-// step was taken.
-std::string describe_rating(const puzzle_rating& rating);
