@@ -33,7 +33,13 @@ std::string removals_text(const solve_step& step) {
     step_removal removed[14];
     const int n = std::min<int>(step.removed_count, 14);
     std::copy(step.removed, step.removed + n, removed);
-    std::sort(removed, removed + n, [](const step_removal& a, const step_removal& b) { return a.cell < b.cell; });
+    // In row order; at most 14, so an insertion sort does.
+    for (int i = 1; i < n; ++i) {
+        const step_removal next = removed[i];
+        int j = i;
+        for (; j > 0 && removed[j - 1].cell > next.cell; --j) removed[j] = removed[j - 1];
+        removed[j] = next;
+    }
     // For each digit, the removals (bit k: removed[k]) that took it out.
     std::uint16_t lost_by[10] = {};
     for (int d = 1; d <= 9; ++d) {

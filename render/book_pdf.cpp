@@ -372,8 +372,9 @@ bool render_book_pdf(const std::vector<book_puzzle>& puzzles, const book_layout&
     cairo_surface_finish(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    // Hand back the font caches too, so that leak checkers see a clean exit.
-    cairo_debug_reset_static_data();
+    // cairo's font caches stay: Pango may still hold fonts from them (its font set-up runs on
+    // a thread of its own), and resetting them under it aborts. They are reachable, so leak
+    // checkers do not count them.
     if (status != CAIRO_STATUS_SUCCESS) {
         error = std::string("cannot draw the book: ") + cairo_status_to_string(status);
         pdf.clear();
