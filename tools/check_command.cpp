@@ -12,7 +12,11 @@
 
 const option_spec check_options[5] = {
     {"--brief", nullptr, "print one summary line an input instead of every check"},
-    CLUE20_DIFFICULTY_OPTIONS,
+    // The same options as where they keep puzzles; here a puzzle outside them fails.
+    {.name = "--min-rating", .value_name = "LEVEL",
+     .help = "expect every puzzle at least this hard: easy, medium, hard, expert or beyond"},
+    {.name = "--max-rating", .value_name = "LEVEL", .help = "expect every puzzle at most this hard"},
+    {.name = "--difficulty", .value_name = "LEVEL", .help = "expect every puzzle to be of exactly this level"},
     {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
      .default_text = "recognised from the content"},
 };

@@ -31,8 +31,10 @@ const command_spec commands[] = {
                           "skipped.",
      show_options, SIZE_MAX, run_show},
     {"check", "[FILE...]", "Verify result files, collections or puzzle lines (default a.csv).\n"
-                           "A result file gets format, ranges, symmetry, agreement, solution, logic,\n"
-                           "rating and uniqueness, one line per check. Other inputs get, per puzzle, the\n"
+                           "A result file gets format, ranges, symmetry, agreement, solution, logic\n"
+                           "(what the search's check did) and uniqueness, one line per check, then its\n"
+                           "difficulty (what a person needs, simplest technique first) and whether it is\n"
+                           "minimal (else which clues can go). Other inputs get, per puzzle, the\n"
                            "checks that what they carry allows, and a summary line. \"-\" reads\n"
                            "standard input. Each input is read up to 64 MiB, a file of any size with\n"
                            "--brief; a bad line is reported and skipped.",
