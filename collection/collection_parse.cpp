@@ -1,9 +1,23 @@
 #include "collection/collection_parse.h"
 
+#include <algorithm>
+
 #include "puzzle/result_reader.h"
 #include "text/text.h"
 
 namespace {
+
+// Records written before the difficulty, score and minimal columns end at the rating: they
+// are read as they are, and those fields worked out from the puzzle, so that a journal or a
+// shard of an older run still resumes or merges.
+constexpr std::size_t older_column_count = 13;
+
+void derive_later_fields(collection_record& record) {
+    const puzzle_rating rating = rate_puzzle(record.puzzle);
+    record.score = static_cast<std::uint16_t>(difficulty_score(rating));
+    int removable[cell_count];
+    record.minimal = removable_clues(record.puzzle, removable) == 0;
+}
 
 // Splits off the next csv field of `rest`.
 std::string_view next_field(std::string_view& rest) {
@@ -14,7 +28,9 @@ std::string_view next_field(std::string_view& rest) {
 }
 
 bool parse_csv(std::string_view line, collection_record& out, std::string& error) {
-    const auto columns = collection_columns();
+    auto columns = collection_columns();
+    const bool older = static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1 == older_column_count;
+    if (older) columns = columns.first(older_column_count);
     std::string_view rest = line;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const bool last = i + 1 == columns.size();
@@ -32,6 +48,7 @@ bool parse_csv(std::string_view line, collection_record& out, std::string& error
             return false;
         }
     }
+    if (older) derive_later_fields(out);
     return true;
 }
 
@@ -48,7 +65,12 @@ bool parse_jsonl(std::string_view line, collection_record& out, std::string& err
         error = "not a JSON object";
         return false;
     }
+    bool older = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i == older_column_count && rest == "}") {
+            older = true;
+            break;
+        }
         const collection_column& c = columns[i];
         const std::string key = std::string(i == 0 ? "" : ",") + '"' + c.name + "\":";
         if (!expect(rest, key)) {
@@ -78,6 +100,7 @@ bool parse_jsonl(std::string_view line, collection_record& out, std::string& err
         error = "unexpected '" + escape_bytes(rest, 30) + "' after the last field";
         return false;
     }
+    if (older) derive_later_fields(out);
     return true;
 }
 
@@ -101,6 +124,10 @@ bool read_collection(std::string_view bytes, std::vector<collection_record>& out
     format = collection_format::csv;
     std::string header = collection_header(collection_format::csv);
     header.pop_back();
+    std::string older_header;
+    for (const collection_column& c : collection_columns().first(older_column_count)) {
+        older_header += (older_header.empty() ? "" : ",") + std::string(c.name);
+    }
     std::size_t number = 0;
     while (!bytes.empty()) {
         ++number;
@@ -112,7 +139,7 @@ bool read_collection(std::string_view bytes, std::vector<collection_record>& out
         const std::string_view line = bytes.substr(0, end);
         bytes.remove_prefix(end + 1);
         if (number == 1) {
-            if (line == header) continue;
+            if (line == header || line == older_header) continue;
             // An older collection lacks the columns added since; its puzzles still read with
             // show, check, solve and book, which take columns by name.
             if (line.substr(0, 7) == "stream,") {

@@ -1,6 +1,8 @@
 // Reading collections back: one record line, or a whole csv or jsonl collection. Strict: a
 // record is read only in exactly the form that format_collection_record writes, so reading
-// and writing again gives the same bytes.
+// and writing again gives the same bytes. The one other form taken is that of the records
+// written before the difficulty, score and minimal fields, which end at the rating: those
+// fields are then worked out from the puzzle, so that older journals and shards still serve.
 #pragma once
 
 #include <string>

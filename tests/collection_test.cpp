@@ -63,6 +63,35 @@ TEST(CollectionFormat, EveryFormatWritesTheSameFieldsAndReadsBackToTheSameBytes)
     }
 }
 
+// A collection, journal line or shard written before the difficulty, score and minimal
+// fields reads as the same records, those fields worked out from the puzzle.
+TEST(CollectionFormat, RecordsOfTheOlderShapeReadWithTheirLaterFieldsWorkedOut) {
+    const auto without = [](std::string text, const std::string& part) {
+        const std::size_t at = text.find(part);
+        EXPECT_NE(at, std::string::npos) << part;
+        return at == std::string::npos ? text : text.erase(at, part.size());
+    };
+    const std::string older_header = without(header, ",difficulty,score,minimal");
+    const std::string older_row_0 = without(row_0, ",easy,61,yes");
+    const std::string older_row_1 = without(row_1, ",hard,71,yes");
+    const std::string older_json_0 = without(json_0, ",\"difficulty\":\"easy\",\"score\":61,\"minimal\":\"yes\"");
+
+    std::vector<collection_record> records;
+    collection_format format;
+    std::string error;
+    ASSERT_TRUE(read_collection(older_header + older_row_0 + older_row_1, records, format, error)) << error;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(format_collection_record(records[0], collection_format::csv), row_0);
+    EXPECT_EQ(format_collection_record(records[1], collection_format::csv), row_1);
+    ASSERT_TRUE(read_collection(older_json_0, records, format, error)) << error;
+    EXPECT_EQ(format_collection_record(records[0], collection_format::jsonl), json_0);
+    // A journal line: one record without a header.
+    collection_record r;
+    ASSERT_TRUE(parse_collection_line(older_row_1.substr(0, older_row_1.size() - 1), collection_format::csv, r, error))
+        << error;
+    EXPECT_EQ(format_collection_record(r, collection_format::csv), row_1);
+}
+
 TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
     const std::string tail = row_0.substr(row_0.find(",1667"));
     const struct {
