@@ -138,6 +138,9 @@ std::string format_record(const solve_request& request, const std::string& sourc
                           const solved_puzzle& s) {
     std::string out;
     const std::string difficulty = s.valid() ? difficulty_key(s.rating.level) : "invalid";
+    // The givens that clash, as the lines say them; empty when none do.
+    const std::string clashes =
+        s.clash_total == 0 ? "" : clash_text(s.clashes, std::min(s.clash_total, clashes_shown), s.clash_total);
     switch (request.format) {
         case output_format::lines:
             out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit) +
@@ -149,7 +152,7 @@ std::string format_record(const solve_request& request, const std::string& sourc
                   result_field(s) + "," + rating_name(s.rating.level);
             for (const std::uint16_t n : s.rating.steps) out += "," + std::to_string(n);
             out += "," + difficulty + "," + (s.valid() ? std::to_string(s.score) : "") + "," +
-                   solutions_field(s, request.limit);
+                   solutions_field(s, request.limit) + "," + csv_field(clashes);
             break;
         case output_format::jsonl:
             out = "{\"source\":" + json_string(source) + ",\"line\":" + std::to_string(p.line) +
@@ -162,7 +165,7 @@ std::string format_record(const solve_request& request, const std::string& sourc
                    (s.valid() ? std::to_string(s.score) : "null") + ",\"solutions\":" +
                    (s.solutions > request.limit ? "\"" + solutions_field(s, request.limit) + "\""
                                                 : solutions_field(s, request.limit)) +
-                   "}";
+                   ",\"clashes\":" + json_string(clashes) + "}";
             break;
     }
     return out + "\n";
@@ -222,7 +225,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
     if (request.format == output_format::csv) {
         std::string header = "source,line,puzzle,result,rating";
         for (const char* name : step_names) header += std::string(",") + name;
-        header += ",difficulty,score,solutions";
+        header += ",difficulty,score,solutions,clashes";
         if (!write_all(header + "\n", out)) return cannot_write();
     }
     int status = 0;
