@@ -66,10 +66,7 @@ int removable_clues(const cell_grid& givens, int (&cells)[cell_count]) {
 
 std::string minimal_text(const int* cells, int count) {
     if (count == 0) return "yes";
-    std::string names;
-    for (int k = 0; k < count; ++k) {
-        if (k > 0) names += k + 1 == count ? " and " : ", ";
-        names += cell_name(cells[k]);
-    }
-    return "no, " + names + (count == 1 ? " can be removed" : " can each be removed");
+    std::vector<std::string> names;
+    for (int k = 0; k < count; ++k) names.push_back(cell_name(cells[k]));
+    return "no, " + word_list(names) + (count == 1 ? " can be removed" : " can each be removed");
 }

@@ -8,6 +8,12 @@ const char* layout_kind_name(std::uint8_t kind) {
     return names.name(kind);
 }
 
+std::string unit_name(int unit) {
+    static const char* const kinds[3] = {"row ", "column ", "box "};
+    if (unit < 0 || unit >= 27) return "?";
+    return kinds[unit / 9] + std::to_string(unit % 9 + 1);
+}
+
 std::string cell_name(int cell) {
     return "r" + std::to_string(cell / 9 + 1) + "c" + std::to_string(cell % 9 + 1);
 }

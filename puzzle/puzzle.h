@@ -19,6 +19,10 @@ using cell_grid = std::uint8_t[cell_count];
 std::string cell_name(int cell);
 inline std::string cell_name(int row, int col) { return cell_name(row * 9 + col); }
 
+// Units numbered as puzzle/units.h numbers them, rows 0-8, columns 9-17, boxes 18-26 (boxes
+// row by row): "row 5", "column 2", "box 3", from 1; "?" past 26.
+std::string unit_name(int unit);
+
 // The value of one character of a puzzle's line: 1 to 9 for a digit, 0 for an empty cell
 // written as any of '.', '0', '*', '_' or '-' (when `empty_allowed`), -1 for anything else.
 // Every reader of every format reads cells through this, so none disagrees on what a cell is.

@@ -143,8 +143,7 @@ std::string first_bad_unit(const std::uint8_t (&g)[9][9]) {
                 if (seen[d] > 1) twice = d;
             }
             if (missing == 0) continue;
-            static const char* const unit_names[3] = {"row ", "column ", "box "};
-            return unit_names[kind] + std::to_string(u + 1) + " lacks " + std::to_string(missing) +
+            return unit_name(kind * 9 + u) + " lacks " + std::to_string(missing) +
                    " and holds " + std::to_string(twice) + " twice";
         }
     }

@@ -44,26 +44,20 @@ public:
 
     // An empty cell without candidates, or a unit with a digit missing that no cell can take.
     bool contradiction() const {
-        for (int i = 0; i < 81; ++i) {
-            if (grid_[i] == 0 && cand_[i] == 0) return true;
-        }
-        for (const auto& unit : units.cell) {
-            mask covered = 0;
-            for (const std::uint8_t c : unit) covered |= grid_[c] != 0 ? bit(grid_[c]) : cand_[c];
-            if (covered != all_digits) return true;
-        }
-        return false;
+        int cell, unit, digit;
+        return find_contradiction(cell, unit, digit);
     }
 
     // Where contradiction() finds one: the first empty cell without candidates, else the
-    // first unit and the lowest digit it cannot place.
-    void find_contradiction(int& cell, int& unit, int& digit) const {
+    // first unit and the lowest digit it cannot place. False, with cell and unit -1, when
+    // there is none.
+    bool find_contradiction(int& cell, int& unit, int& digit) const {
         cell = unit = -1;
         digit = 0;
         for (int i = 0; i < 81; ++i) {
             if (grid_[i] == 0 && cand_[i] == 0) {
                 cell = i;
-                return;
+                return true;
             }
         }
         for (int u = 0; u < 27; ++u) {
@@ -72,9 +66,10 @@ public:
             if (covered != all_digits) {
                 unit = u;
                 digit = std::countr_one(covered) + 1;
-                return;
+                return true;
             }
         }
+        return false;
     }
 
     // Each technique takes one step if it can (see the header) and says whether it did.
@@ -317,12 +312,8 @@ explained_puzzle explain_puzzle(const cell_grid& givens, std::vector<solve_step>
     }
     solver.copy_grid(explained.filled);
     if (!solver.solved()) {
-        if (solver.contradiction()) {
-            explained.end = explain_end::contradiction;
-            solver.find_contradiction(explained.dead_cell, explained.dead_unit, explained.missing_digit);
-        } else {
-            explained.end = explain_end::stuck;
-        }
+        const bool dead = solver.find_contradiction(explained.dead_cell, explained.dead_unit, explained.missing_digit);
+        explained.end = dead ? explain_end::contradiction : explain_end::stuck;
         return explained;
     }
     explained.end = explain_end::solved;

@@ -3,18 +3,9 @@
 #include <algorithm>
 
 #include "puzzle/units.h"
+#include "text/text.h"
 
 namespace {
-
-// "a", "a and b", "a, b and c".
-std::string list_text(const std::vector<std::string>& items) {
-    std::string text;
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        if (k > 0) text += k + 1 == items.size() ? " and " : ", ";
-        text += items[k];
-    }
-    return text;
-}
 
 // "2,7" for the digits of a mask, from 1 up.
 std::string digits_text(std::uint16_t digits) {
@@ -60,18 +51,12 @@ std::string removals_text(const solve_step& step) {
         for (int k = 0; k < n; ++k) {
             if ((lost_by[d] & (1u << k)) != 0) cells.push_back(cell_name(removed[k].cell));
         }
-        text += (text.empty() ? "removes " : "; ") + digits_text(digits) + " from " + list_text(cells);
+        text += (text.empty() ? "removes " : "; ") + digits_text(digits) + " from " + word_list(cells);
     }
     return text;
 }
 
 }  // namespace
-
-std::string unit_name(int unit) {
-    static const char* const kinds[3] = {"row ", "column ", "box "};
-    if (unit < 0 || unit >= 27) return "?";
-    return kinds[unit / 9] + std::to_string(unit % 9 + 1);
-}
 
 std::string step_text(const solve_step& step) {
     switch (step.technique) {
@@ -85,7 +70,7 @@ std::string step_text(const solve_step& step) {
             std::vector<std::string> cells;
             for (int k = 0; k < std::min<int>(step.cell_count, 3); ++k) cells.push_back(cell_name(step.cells[k]));
             return std::string(step.technique == step_naked_pair ? "naked pair " : "naked triple ") +
-                   digits_text(step.digits) + " in " + list_text(cells) + " (" + unit_name(step.unit) +
+                   digits_text(step.digits) + " in " + word_list(cells) + " (" + unit_name(step.unit) +
                    "): " + removals_text(step);
         }
         case step_x_wing: {

@@ -27,10 +27,6 @@ struct step_removal {
     std::uint16_t digits = 0;  // bit d-1: digit d ruled out
 };
 
-// The units as puzzle/units.h numbers them: rows 0-8, columns 9-17, boxes 18-26.
-// "row 5", "column 2", "box 3" (from 1).
-std::string unit_name(int unit);
-
 // One step of the simplest-first solver. Which fields hold what depends on the technique:
 //   hidden single   cell, digit, unit (the unit where the cell is the digit's only place)
 //   naked single    cell, digit

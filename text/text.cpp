@@ -36,6 +36,15 @@ int read_bounded(const std::string& path, std::size_t limit, std::string& bytes)
     return err;
 }
 
+std::string word_list(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k > 0) text += k + 1 == items.size() ? " and " : ", ";
+        text += items[k];
+    }
+    return text;
+}
+
 std::string escape_bytes(std::string_view bytes, std::size_t limit) {
     static const char hex[] = "0123456789abcdef";
     std::string out;

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reads a file ("-" is standard input) into `bytes`, at most limit + 1 bytes, so that a
 // caller can tell one that just fits from one that is too large without reading an endless
@@ -24,6 +25,9 @@ int read_bounded(const std::string& path, std::size_t limit, std::string& bytes)
 // backslash doubled, everything else as \r, \t or \xhh; cut after `limit` input bytes with
 // "...".
 std::string escape_bytes(std::string_view bytes, std::size_t limit = 40);
+
+// Items as a sentence lists them: "a", "a and b", "a, b and c".
+std::string word_list(const std::vector<std::string>& items);
 
 // How strict parse_decimal is about the form of the number.
 enum class decimal_form {
