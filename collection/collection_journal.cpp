@@ -179,6 +179,7 @@ bool collection_journal::open(const std::string& path, const std::string& identi
                 "; finish that run with its own arguments, or remove the journal";
         return false;
     }
+    resumed_ = !missing;
     header_ = header_prefix + identity + '\n';
     records_.clear();
     for (const collection_record& r : kept) records_ += journal_line(r);

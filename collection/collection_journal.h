@@ -52,6 +52,9 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // Whether `open` found a journal of this run and read it, rather than creating one.
+    bool resumed() const { return resumed_; }
+
 private:
     bool append_line(const std::string& line, std::string& error);
     bool rewrite(std::string& error);
@@ -62,6 +65,7 @@ private:
     stream_positions positions_;       // last position of each unfinished stream
     std::size_t progress_bytes_ = 0;   // position lines appended since the last rewrite
     std::string path_;
+    bool resumed_ = false;
     std::mutex mutex_;
 };
 

@@ -11,14 +11,18 @@
 
 namespace {
 
-// Reads both pipes to their ends, whichever the child fills first.
-void drain(int out_fd, int err_fd, child_result& result) {
+// Reads both pipes to their ends, whichever the child fills first, showing `watch` what has
+// come so far until it is satisfied.
+void drain(pid_t pid, int out_fd, int err_fd, const child_watch& watch, child_result& result) {
     pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     std::string* texts[2] = {&result.out, &result.err};
     int open_count = 2;
     char buffer[4096];
+    bool watching = static_cast<bool>(watch);
     while (open_count > 0) {
-        if (::poll(fds, 2, -1) < 0) {
+        if (watching && watch(pid, result)) watching = false;
+        const int ready = ::poll(fds, 2, watching ? 20 : -1);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             throw std::runtime_error("poll failed");
         }
@@ -41,7 +45,7 @@ void drain(int out_fd, int err_fd, child_result& result) {
 // Pipes rather than files capture the output, so that a file size limit set in the child
 // does not cut it short.
 child_result run_in_child(const std::function<void()>& setup, const std::function<int()>& body,
-                          const std::string& input) {
+                          const std::string& input, const child_watch& watch) {
     // The whole input goes into the pipe before the fork, so it must fit in the pipe's buffer.
     if (input.size() > 65536) throw std::invalid_argument("more input than a pipe holds");
     int in_pipe[2], out_pipe[2], err_pipe[2];
@@ -69,7 +73,7 @@ child_result run_in_child(const std::function<void()>& setup, const std::functio
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
     child_result result;
-    drain(out_pipe[0], err_pipe[0], result);
+    drain(pid, out_pipe[0], err_pipe[0], watch, result);
     int wait_status = 0;
     while (::waitpid(pid, &wait_status, 0) < 0) {
     }
@@ -78,7 +82,8 @@ child_result run_in_child(const std::function<void()>& setup, const std::functio
 }
 
 child_result run_program(const std::string& path, const std::vector<std::string>& args,
-                         const std::function<void()>& setup, const std::string& input) {
+                         const std::function<void()>& setup, const std::string& input,
+                         const child_watch& watch) {
     // argv is built before the fork, so that the child only calls exec.
     std::vector<std::string> words{path};
     words.insert(words.end(), args.begin(), args.end());
@@ -89,7 +94,7 @@ child_result run_program(const std::string& path, const std::vector<std::string>
         ::execv(path.c_str(), argv.data());
         std::perror("execv");
         return 127;
-    }, input);
+    }, input, watch);
 }
 
 std::vector<std::string> split_lines(const std::string& text) {

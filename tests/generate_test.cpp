@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -38,6 +40,12 @@ child_result generate(const std::vector<std::string>& run, std::vector<std::stri
 bool exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
+}
+
+// The journal as it stands while a run goes on: nothing before the run has made it.
+std::string journal_so_far(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The two-stream collection, made once with one thread.
@@ -149,18 +157,14 @@ TEST(Generate, AStreamResumesFromItsLastPositionWithoutRepeatingAttempts) {
 }
 
 TEST(Generate, WithoutAFirstSeedDrawsOneSaysItAndResumesWithIt) {
-    // Stopped as soon as the journal exists: the run has drawn and kept its first seed.
+    // Stopped as soon as it has said its seed: the stop is caught from the start, and the run
+    // keeps the seed it drew in its journal however early it is stopped.
     const auto start_and_stop = [](const scratch_folder& dir) {
-        const std::string journal = dir / "c.csv.journal";
-        const auto setup = [journal] {
-            const pid_t self = ::getpid();
-            if (::fork() != 0) return;
-            while (!exists(journal)) ::usleep(10000);
-            ::usleep(100000);
-            ::kill(self, SIGINT);
-            ::_exit(0);
-        };
-        return run_tool({"generate", "--count", "1", "--threads", "1", "--out", dir / "c.csv"}, setup);
+        return run_tool_until({"generate", "--count", "1", "--threads", "1", "--out", dir / "c.csv"}, SIGINT,
+                              [](const child_result& so_far) {
+                                  const std::size_t at = so_far.err.find("first seed ");
+                                  return at != std::string::npos && so_far.err.find('\n', at) != std::string::npos;
+                              });
     };
     const auto drawn_seed = [](const std::string& err) {
         const std::string key = "first seed ";
@@ -205,30 +209,31 @@ TEST(Generate, RefusesARunItCannotFinishAndTouchesNothing) {
     }
 }
 
-// A run that takes far longer than the test, stopped by a signal once its journal exists.
-TEST(Generate, ASignalStopsTheRunWithinASecondAndKeepsTheJournal) {
+// A run that takes far longer than the test, stopped by a signal once its journal shows both
+// streams under way. It stops at once: the workers look before every attempt, and the bound
+// only leaves room for a loaded machine.
+TEST(Generate, ASignalStopsTheRunAtOnceAndKeepsTheJournal) {
     for (const int signo : {SIGINT, SIGTERM}) {
         scratch_folder dir;
         write_file(dir / "c.csv", "an older collection\n");
-        const std::string journal = dir / "c.csv.journal", stamp = dir / "signalled";
-        const auto setup = [&] {
-            const pid_t self = ::getpid();
-            if (::fork() != 0) return;
-            while (!exists(journal)) ::usleep(10000);
-            ::usleep(300000);
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            write_file(stamp, std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
-            ::kill(self, signo);
-            ::_exit(0);
-        };
-        const child_result run =
-            run_tool({"generate", "--count", "3", "--first-seed", "1", "--threads", "2", "--out", dir / "c.csv"}, setup);
-        const auto ended = std::chrono::steady_clock::now().time_since_epoch();
+        const std::string journal = dir / "c.csv.journal";
+        std::chrono::steady_clock::time_point signalled;
+        const child_result run = run_program(
+            CLUE20_TOOL_PATH, {"generate", "--count", "3", "--first-seed", "1", "--threads", "2", "--out", dir / "c.csv"},
+            {}, "", [&](pid_t child, const child_result&) {
+                const std::string kept = journal_so_far(journal);
+                if (kept.find("\nprogress,0,") == std::string::npos || kept.find("\nprogress,1,") == std::string::npos) {
+                    return false;
+                }
+                signalled = std::chrono::steady_clock::now();
+                ::kill(child, signo);
+                return true;
+            });
+        const auto took = std::chrono::steady_clock::now() - signalled;
         EXPECT_EQ(run.status, 128 + signo) << run.err;
         EXPECT_NE(run.err.find("are kept in " + journal + ". Run the same command again to resume."), std::string::npos)
             << run.err;
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended).count() - std::stoll(read_file(stamp)),
-                  1000);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 5000);
         EXPECT_EQ(read_file(dir / "c.csv"), "an older collection\n");
         // The header, then where each of the two streams being searched stood when stopped.
         const std::string kept = read_file(journal);

@@ -275,12 +275,14 @@ public:
         const auto threads = static_cast<unsigned>(
             std::min<std::int64_t>(request_.threads, wanted - static_cast<std::int64_t>(kept_)));
         prepare_stream_searches();
+        // A signal that came while the journal was being read stops the run before it starts.
+        int signo = caught_signal.load();
+        if (signo != 0) stop_.store(true);
         std::vector<std::thread> pool;
         running_.store(threads);
         for (unsigned t = 0; t < threads; ++t) pool.emplace_back([this, t] { work(t); });
         auto next_report = clock_type::now();
         const bool progress = !request_.quiet && ::isatty(STDERR_FILENO) == 1;
-        int signo = 0;
         while (running_.load() > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (signo == 0 && (signo = caught_signal.load()) != 0) stop_.store(true);
@@ -412,6 +414,8 @@ void adopt_journal_seed(generate_request& request) {
 }  // namespace
 
 int run_generate(const command_spec&, const parsed_args& args) {
+    // Before any file is made: a stop at any moment from here on ends with the stop message.
+    catch_stop_signals();
     generate_request request = read_request(args);
     struct stat info {};
     if (request.out != "-" && ::stat(request.out.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -450,7 +454,7 @@ int run_generate(const command_spec&, const parsed_args& args) {
             return exit_trouble;
         }
     }
-    if (!request.quiet && (!kept.empty() || !positions.empty() || dropped != 0)) {
+    if (!request.quiet && journal.resumed()) {
         std::fprintf(stderr, "resuming from %s: %zu of %lld puzzles found before", printable(journal.path()).c_str(),
                      kept.size(), static_cast<long long>(shard_size(request)));
         if (!positions.empty()) std::fprintf(stderr, ", %zu streams resume where they stopped", positions.size());
@@ -458,7 +462,6 @@ int run_generate(const command_spec&, const parsed_args& args) {
         std::fprintf(stderr, "\n");
     }
 
-    catch_stop_signals();
     collection_run run(request, journal, std::move(kept), std::move(positions));
     const int signo = run.run();
     if (!run.error().empty()) {
