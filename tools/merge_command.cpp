@@ -9,6 +9,7 @@
 #include "collection/collection_check.h"
 #include "collection/collection_format.h"
 #include "collection/collection_parse.h"
+#include "collection/collection_run.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
 #include "search/replace_file.h"
@@ -78,7 +79,7 @@ int run_merge(const command_spec&, const parsed_args& args) {
 
     std::map<std::int64_t, std::pair<collection_record, record_origin>> by_stream;
     bool first_seed_known = false;
-    std::uint32_t first_seed = 0;
+    std::int32_t first_seed = 0;
     record_origin first_seed_origin;
     for (std::size_t p = 1; p < args.positional.size(); ++p) {
         const std::string& part = args.positional[p];
@@ -97,15 +98,15 @@ int run_merge(const command_spec&, const parsed_args& args) {
                 return refuse(where(origin) + ": stream " + std::to_string(r.stream) + ": " + reason,
                               exit_puzzle_failed);
             }
-            const std::uint32_t first = static_cast<std::uint32_t>(r.seed) - static_cast<std::uint32_t>(r.stream);
+            const std::int32_t first = first_seed_of(r);
             if (!first_seed_known) {
                 first_seed_known = true, first_seed = first, first_seed_origin = origin;
             } else if (first != first_seed) {
                 return refuse(where(origin) + ": stream " + std::to_string(r.stream) + " has seed " +
                               std::to_string(r.seed) + ", which makes the first seed " +
-                              std::to_string(static_cast<std::int32_t>(first)) + ", but " +
+                              std::to_string(first) + ", but " +
                               where(first_seed_origin) + " is from a run with first seed " +
-                              std::to_string(static_cast<std::int32_t>(first_seed)));
+                              std::to_string(first_seed));
             }
             if (count != 0 && r.stream >= count) {
                 return refuse(where(origin) + ": stream " + std::to_string(r.stream) + " is past the run's " +

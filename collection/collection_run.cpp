@@ -1,0 +1,142 @@
+#include "collection/collection_run.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <thread>
+
+std::int32_t stream_seed(const run_plan& plan, std::int64_t j) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(plan.first_seed) + static_cast<std::uint32_t>(j));
+}
+
+std::int32_t first_seed_of(const collection_record& record) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(record.seed) -
+                                     static_cast<std::uint32_t>(record.stream));
+}
+
+std::int64_t shard_size(const run_plan& plan) {
+    return plan.count <= plan.shard ? 0 : (plan.count - plan.shard - 1) / plan.shards + 1;
+}
+
+std::int64_t shard_stream(const run_plan& plan, std::int64_t k) { return plan.shard + k * plan.shards; }
+
+bool stream_of_shard(const run_plan& plan, std::int64_t j) {
+    return j >= 0 && j < plan.count && j % plan.shards == plan.shard;
+}
+
+bool belongs_to_run(const run_plan& plan, const collection_record& r) {
+    return stream_of_shard(plan, r.stream) && r.seed == stream_seed(plan, r.stream) &&
+           (plan.filter.kinds >> r.kind & 1) != 0 && r.rating >= plan.filter.min_rating &&
+           r.rating <= plan.filter.max_rating && (r.minimal || !plan.filter.minimal_only);
+}
+
+std::string kinds_text(std::uint8_t kinds) {
+    std::string text;
+    for (int k = 0; k < 4; ++k) {
+        if ((kinds >> k & 1) == 0) continue;
+        if (!text.empty()) text += ',';
+        text += static_cast<char>('0' + k);
+    }
+    return text;
+}
+
+std::string run_identity(const run_plan& plan) {
+    const stream_filter& f = plan.filter;
+    return "first-seed=" + std::to_string(plan.first_seed) + " count=" + std::to_string(plan.count) +
+           " kinds=" + kinds_text(f.kinds) + " min-rating=" + rating_name(f.min_rating) +
+           // Said only when asked for, so that a journal of a run without them still resumes.
+           (f.max_rating != rating_level::beyond ? std::string(" max-rating=") + rating_name(f.max_rating)
+                                                 : std::string()) +
+           (f.minimal_only ? " minimal" : "") + " shard=" + std::to_string(plan.shard) + "/" +
+           std::to_string(plan.shards);
+}
+
+std::string journal_path(const run_plan& plan, const std::string& out) {
+    struct stat info {};
+    const bool beside = out != "-" && (::stat(out.c_str(), &info) != 0 || S_ISREG(info.st_mode));
+    if (beside) return out + ".journal";
+    std::string name = "clue20-generate-" + std::to_string(plan.first_seed) + "-" + std::to_string(plan.count);
+    if (plan.shards > 1) name += "-shard-" + std::to_string(plan.shard) + "-of-" + std::to_string(plan.shards);
+    return name + ".journal";
+}
+
+collection_run::collection_run(const run_plan& plan, unsigned threads, collection_journal& journal,
+                               std::vector<collection_record> kept, stream_positions positions)
+    : plan_(plan), threads_(threads), journal_(journal), found_(std::move(kept)), positions_(std::move(positions)),
+      counters_(threads), start_(std::chrono::steady_clock::now()) {
+    for (const collection_record& r : found_) done_.insert(r.stream);
+    kept_ = found_.size();
+}
+
+int collection_run::run(const std::atomic<int>& signal, const std::function<void()>& tick) {
+    const std::int64_t wanted = shard_size(plan_);
+    const auto threads =
+        static_cast<unsigned>(std::min<std::int64_t>(threads_, wanted - static_cast<std::int64_t>(kept_)));
+    prepare_stream_searches();
+    int signo = signal.load();
+    if (signo != 0) stop_.store(true);
+    std::vector<std::thread> pool;
+    running_.store(threads);
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back([this, t] { work(t); });
+    while (running_.load() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (signo == 0 && (signo = signal.load()) != 0) stop_.store(true);
+        if (tick) tick();
+    }
+    for (std::thread& t : pool) t.join();
+    return signo;
+}
+
+void collection_run::work(unsigned t) {
+    const auto w = static_cast<std::uint8_t>(t);
+    const std::int64_t wanted = shard_size(plan_);
+    while (!stop_.load()) {
+        const std::int64_t k = next_.fetch_add(1);
+        if (k >= wanted) break;
+        const std::int64_t j = shard_stream(plan_, k);
+        if (done_.count(j) != 0) continue;
+        const auto at = positions_.find(j);
+        const stream_position from = at == positions_.end() ? stream_position{} : at->second;
+        const auto checkpoint = [this, j](const stream_position& p) {
+            std::string error;
+            if (!journal_.append_position(j, p, error)) fail(error);
+        };
+        collection_record record;
+        if (!search_stream(j, stream_seed(plan_, j), plan_.filter, w, stop_, counters_[t].value, record, from,
+                           checkpoint)) {
+            break;
+        }
+        std::string error;
+        if (!journal_.append(record, error)) {
+            fail(error);
+            break;
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        found_.push_back(record);
+    }
+    running_.fetch_sub(1);
+}
+
+// A journal write failed: the run stops, since what it finds could not be kept.
+void collection_run::fail(const std::string& error) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (error_.empty()) error_ = error;
+    stop_.store(true);
+}
+
+std::uint64_t collection_run::attempts() const {
+    std::uint64_t total = 0;
+    for (const attempt_counter& c : counters_) total += c.value.load(std::memory_order_relaxed);
+    return total;
+}
+
+run_progress collection_run::progress() {
+    run_progress p;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        p.found = found_.size();
+    }
+    p.attempts = attempts();
+    p.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    return p;
+}

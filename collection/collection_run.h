@@ -1,0 +1,113 @@
+// One collection run: which streams it searches, the seed of each, the line that names it in
+// a journal, and the pool of threads that searches its streams.
+//
+// Stream j of a run with first seed S is worker 0 of a search cycle with base seed S + j
+// (32-bit wrap), run until its first solved attempt that the run's filter counts. A run of
+// shard I of K searches the streams j with j mod K = I. Threads take the next stream from a
+// shared counter, each on a slot of its own, so the answer does not depend on the thread
+// count; records are found in any order and belong in stream order.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "collection/collection_format.h"
+#include "collection/collection_journal.h"
+#include "collection/collection_stream.h"
+
+// Seeds are 32 bits and wrap around, so a run holds at most 2^32 distinct streams.
+inline constexpr std::int64_t max_stream_count = std::int64_t{1} << 32;
+
+// What a run is: its streams and which of their solves count.
+struct run_plan {
+    std::int64_t count = 0;  // streams 0 to count - 1, over all shards
+    std::int32_t first_seed = 1;
+    std::int64_t shard = 0, shards = 1;
+    stream_filter filter;
+};
+
+// The seed of stream j, and the first seed that a record's seed and stream imply (its
+// inverse, by which shards are told apart).
+std::int32_t stream_seed(const run_plan& plan, std::int64_t j);
+std::int32_t first_seed_of(const collection_record& record);
+
+// The streams of this shard: j = shard + k * shards for k from 0 to shard_size - 1.
+std::int64_t shard_size(const run_plan& plan);
+std::int64_t shard_stream(const run_plan& plan, std::int64_t k);
+bool stream_of_shard(const run_plan& plan, std::int64_t j);
+
+// Whether a record (from a journal) is one that this run could have made.
+bool belongs_to_run(const run_plan& plan, const collection_record& record);
+
+// The layout kinds of a mask as "0,2".
+std::string kinds_text(std::uint8_t kinds);
+
+// The line that names the run in its journal header: a journal resumes only the run it
+// names.
+std::string run_identity(const run_plan& plan);
+
+// Where the journal of a run writing to `out` lives: beside the output; for standard output
+// ("-") or a device, in the working folder, named after the run.
+std::string journal_path(const run_plan& plan, const std::string& out);
+
+// Where a run stands, as its progress report shows it.
+struct run_progress {
+    std::size_t found = 0;  // records, those from the journal included
+    std::uint64_t attempts = 0;  // this process's own
+    double seconds = 0;          // since the run was set up
+};
+
+// The streams of one run searched by a pool of threads, each on a slot of its own; every
+// record found is appended to the journal before it counts.
+class collection_run {
+public:
+    // `kept` and `positions` are what the journal gave back: streams found before, and where
+    // unfinished streams stood.
+    collection_run(const run_plan& plan, unsigned threads, collection_journal& journal,
+                   std::vector<collection_record> kept, stream_positions positions);
+
+    // Searches every stream not yet found until all are found, `signal` turns non-zero or a
+    // journal write fails. `tick` is called on this thread about every 50 ms while the
+    // threads run. Returns the signal that stopped the search, or 0: a signal that was raised
+    // before the call stops the run before any attempt, and one after the last stream was
+    // found is not looked at.
+    int run(const std::atomic<int>& signal, const std::function<void()>& tick);
+
+    // The first journal write that failed, or "".
+    const std::string& error() const { return error_; }
+    // Records from the journal, and all records: call found() only after run().
+    std::size_t kept() const { return kept_; }
+    std::vector<collection_record>& found() { return found_; }
+    run_progress progress();
+
+private:
+    void work(unsigned t);
+    void fail(const std::string& error);
+    std::uint64_t attempts() const;
+
+    // Attempts of one thread, on a cache line of its own.
+    struct alignas(64) attempt_counter {
+        std::atomic<std::uint64_t> value{0};
+    };
+
+    const run_plan plan_;
+    const unsigned threads_;
+    collection_journal& journal_;
+    std::vector<collection_record> found_;
+    std::set<std::int64_t> done_;       // streams found before this run; read-only while threads run
+    const stream_positions positions_;  // where unfinished streams stood; read-only too
+    std::size_t kept_ = 0;
+    std::vector<attempt_counter> counters_;
+    std::atomic<std::int64_t> next_{0};
+    std::atomic<unsigned> running_{0};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::string error_;
+    std::chrono::steady_clock::time_point start_;
+};

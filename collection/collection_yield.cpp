@@ -1,0 +1,62 @@
+#include "collection/collection_yield.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Measured once over `generate --count 200 --first-seed 1` (the README's table): attempts
+// per solve, and the solves by layout kind (rows) and rating (columns: easy, medium, hard,
+// expert, beyond), and those of them that are minimal.
+constexpr int measured_solves = 200;
+constexpr double measured_attempts_per_solve = 3.07e6;
+constexpr int measured[4][5] = {
+    {11, 5, 3, 1, 0},   // left-right mirror
+    {9, 5, 5, 2, 0},    // top-bottom mirror
+    {99, 31, 25, 4, 0}, // half turn
+    {0, 0, 0, 0, 0},    // both mirrors: none in 200, nor in 108 million more attempts
+};
+
+constexpr int measured_minimal[4][5] = {
+    {10, 4, 3, 1, 0},
+    {8, 5, 5, 2, 0},
+    {95, 31, 23, 4, 0},
+    {0, 0, 0, 0, 0},
+};
+
+}  // namespace
+
+int measured_hits(const stream_filter& filter) {
+    int hits = 0;
+    for (int k = 0; k < 4; ++k) {
+        if ((filter.kinds >> k & 1) == 0) continue;
+        for (int r = static_cast<int>(filter.min_rating); r <= static_cast<int>(filter.max_rating); ++r) {
+            hits += filter.minimal_only ? measured_minimal[k][r] : measured[k][r];
+        }
+    }
+    return hits;
+}
+
+double attempts_per_kept_puzzle(const stream_filter& filter) {
+    const int hits = std::max(measured_hits(filter), 1);
+    return measured_attempts_per_solve * measured_solves / hits;
+}
+
+std::string rare_filter_notice(const stream_filter& filter) {
+    const int hits = measured_hits(filter);
+    if (hits >= rare_hits) return "";
+    char text[320];
+    if (hits == 0) {
+        // With none of n seen, the share is below 3/n with 95 % confidence.
+        std::snprintf(text, sizeof text,
+                      "none of %d measured puzzles meets this filter, so each puzzle it keeps takes more than "
+                      "about %.2g attempts; no time estimate is given",
+                      measured_solves, measured_attempts_per_solve * measured_solves / 3);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "only %d of %d measured puzzles %s this filter: about %.2g attempts a puzzle, with a wide "
+                      "margin; no time estimate is given",
+                      hits, measured_solves, hits == 1 ? "meets" : "meet", attempts_per_kept_puzzle(filter));
+    }
+    return text;
+}
