@@ -117,11 +117,9 @@ std::string format_collection_record(const collection_record& record, collection
         if (format == collection_format::csv) {
             line += c.value(record);
         } else {
-            line += '"';
-            line += c.name;
-            line += c.text ? "\":\"" : "\":";
-            line += c.value(record);
-            if (c.text) line += '"';
+            line += json_string(c.name);
+            line += ':';
+            line += c.text ? json_string(c.value(record)) : c.value(record);
         }
     }
     if (format == collection_format::jsonl) line += '}';

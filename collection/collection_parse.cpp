@@ -1,6 +1,5 @@
 #include "collection/collection_parse.h"
 
-#include <algorithm>
 
 #include "puzzle/result_reader.h"
 #include "text/text.h"
@@ -19,32 +18,22 @@ void derive_later_fields(collection_record& record) {
     record.minimal = removable_clues(record.puzzle, removable) == 0;
 }
 
-// Splits off the next csv field of `rest`.
-std::string_view next_field(std::string_view& rest) {
-    const std::size_t comma = rest.find(',');
-    const std::string_view field = rest.substr(0, comma);
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-    return field;
-}
-
 bool parse_csv(std::string_view line, collection_record& out, std::string& error) {
     auto columns = collection_columns();
-    const bool older = static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1 == older_column_count;
+    const std::vector<std::string_view> fields = split_csv_fields(line);
+    const bool older = fields.size() == older_column_count;
     if (older) columns = columns.first(older_column_count);
-    std::string_view rest = line;
+    if (fields.size() < columns.size()) {
+        error = "only " + std::to_string(fields.size()) + " fields, a record has " + std::to_string(columns.size());
+        return false;
+    }
+    if (fields.size() > columns.size()) {
+        error = "more than " + std::to_string(columns.size()) + " fields";
+        return false;
+    }
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const bool last = i + 1 == columns.size();
-        if (!last && rest.find(',') == std::string_view::npos) {
-            error = "only " + std::to_string(i + 1) + " fields, a record has " + std::to_string(columns.size());
-            return false;
-        }
-        const std::string_view field = last ? rest : next_field(rest);
-        if (last && field.find(',') != std::string_view::npos) {
-            error = "more than " + std::to_string(columns.size()) + " fields";
-            return false;
-        }
-        if (!columns[i].read(field, out)) {
-            error = std::string("bad ") + columns[i].name + " '" + escape_bytes(field, 90) + "'";
+        if (!columns[i].read(fields[i], out)) {
+            error = std::string("bad ") + columns[i].name + " '" + escape_bytes(fields[i], 90) + "'";
             return false;
         }
     }

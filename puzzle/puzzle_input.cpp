@@ -240,20 +240,6 @@ bool read_lines(const std::vector<text_line>& lines, const std::string& source,
 
 // ===== Collection csv =====
 
-std::vector<std::string_view> split_fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', pos);
-        if (comma == std::string_view::npos) {
-            fields.push_back(line.substr(pos));
-            return fields;
-        }
-        fields.push_back(line.substr(pos, comma - pos));
-        pos = comma + 1;
-    }
-}
-
 bool read_csv(const std::vector<text_line>& lines, const std::string& source,
               std::vector<puzzle_entry>& out, input_error& error) {
     std::vector<std::string_view> header;
@@ -266,7 +252,7 @@ bool read_csv(const std::vector<text_line>& lines, const std::string& source,
             bad_line(error, source, l.number, reason);
             continue;
         }
-        const std::vector<std::string_view> fields = split_fields(l.content);
+        const std::vector<std::string_view> fields = split_csv_fields(l.content);
         if (header_line == 0) {
             header = fields;
             header_line = l.number;
@@ -473,7 +459,7 @@ bool detect_format(const std::vector<text_line>& lines, const std::string& sourc
         if (!meaningful(l.content)) continue;
         const std::string_view text = puzzle_line_text(l.content);
         bool names_puzzle = false;
-        for (const std::string_view field : split_fields(l.content)) names_puzzle = names_puzzle || field == "puzzle";
+        for (const std::string_view field : split_csv_fields(l.content)) names_puzzle = names_puzzle || field == "puzzle";
         if (looks_like_result_line(l.content)) {
             format = input_format::result;
         } else if (text.substr(0, 1) == "{") {

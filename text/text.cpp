@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 
 int read_bounded(const std::string& path, std::size_t limit, std::string& bytes) {
     const bool from_stdin = path == "-";
@@ -101,4 +102,43 @@ int find_name(std::string_view text, std::span<const char* const> names) {
         }
     }
     return -1;
+}
+
+std::vector<std::string_view> split_csv_fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', pos);
+        if (comma == std::string_view::npos) {
+            fields.push_back(line.substr(pos));
+            return fields;
+        }
+        fields.push_back(line.substr(pos, comma - pos));
+        pos = comma + 1;
+    }
+}
+
+std::string csv_field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string q = "\"";
+    for (const char ch : text) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return q + "\"";
+}
+
+std::string json_string(std::string_view text) {
+    std::string q = "\"";
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            q += '\\';
+            q += ch;
+        } else if (b < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
+            q += escaped;
+        } else {
+            q += ch;
+        }
+    }
+    return q + "\"";
 }

@@ -4,7 +4,8 @@
 //   read_bounded    a whole file, or standard input, read up to a limit;
 //   escape_bytes    bytes as one printable line, for messages;
 //   parse_decimal   a decimal integer in a range;
-//   find_name       an enum's value from its name, case-blind.
+//   find_name       an enum's value from its name, case-blind;
+//   csv and JSON    the fields of a csv line, and a field or string written for either.
 #pragma once
 
 #include <cstddef>
@@ -64,3 +65,15 @@ struct enum_names {
         return true;
     }
 };
+
+// ===== csv and JSON =====
+
+// The fields of a csv line split at every comma. Quoted fields are not taken apart: the
+// readers refuse a line that has them, since no writer here makes one for a value it reads.
+std::vector<std::string_view> split_csv_fields(std::string_view line);
+
+// A csv field, quoted when it holds a comma, a quote or a line end.
+std::string csv_field(std::string_view text);
+
+// A JSON string with its quotes; bytes from 0x80 up pass as they are.
+std::string json_string(std::string_view text);

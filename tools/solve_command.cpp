@@ -107,33 +107,6 @@ std::string steps_block(const solved_puzzle& s) {
     return text + "  " + end_text(s.explained) + "\n" + grid_block(s.explained.filled, "  ");
 }
 
-// A csv field, quoted when it holds a comma, a quote or a line end.
-std::string csv_field(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string q = "\"";
-    for (const char ch : text) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    return q + "\"";
-}
-
-// A JSON string; bytes from 0x80 up pass as they are.
-std::string json_string(const std::string& text) {
-    std::string q = "\"";
-    for (const char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            q += '\\';
-            q += ch;
-        } else if (b < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
-            q += escaped;
-        } else {
-            q += ch;
-        }
-    }
-    return q + "\"";
-}
-
 std::string format_record(const solve_request& request, const std::string& source, const puzzle_entry& p,
                           const solved_puzzle& s) {
     std::string out;
