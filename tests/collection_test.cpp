@@ -278,11 +278,14 @@ TEST(CollectionStream, AStreamStoppedMidwayResumesWhereItStoodAndFindsTheSamePuz
     EXPECT_EQ(stood.attempts, attempts.load());
     EXPECT_GT(stood.draws, 25 * stood.attempts);
 
+    // A copy: the resumed stream's own checkpoints (one a second, several on a slow machine)
+    // move `stood` on.
+    const stream_position from = stood;
     stop.store(false);
     std::atomic<std::uint64_t> more{0};
-    ASSERT_TRUE(search_stream(0, 1667, {}, 7, stop, more, r, stood, keep));
+    ASSERT_TRUE(search_stream(0, 1667, {}, 7, stop, more, r, from, keep));
     EXPECT_EQ(format_collection_record(r, collection_format::csv), row_0);
-    EXPECT_EQ(more.load(), 74823u - stood.attempts) << "the resumed stream repeats no attempt";
+    EXPECT_EQ(more.load(), 74823u - from.attempts) << "the resumed stream repeats no attempt";
 }
 
 }  // namespace
