@@ -3,8 +3,9 @@
 #include "candidates/candidate_model.h"
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
-#include "search/random.h"
-#include "search/shared_state.h"
+#include "search/engine.h"
+#include "state/random.h"
+#include "state/shared_state.h"
 #include "solver/solve_check.h"
 
 namespace {
@@ -30,6 +31,11 @@ bool run_attempt_stages(std::uint8_t w) {
     return true;
 }
 
+attempt_outcome run_stream_attempt(std::uint8_t w) {
+    run_attempt_stages(w);
+    return static_cast<attempt_outcome>(slot[w].outcome);
+}
+
 bool run_attempt(std::uint8_t w) {
     if (!run_attempt_stages(w)) return true;
     if (slot[w].outcome != outcome_solved) return false;
@@ -53,7 +59,7 @@ void run_attempts(std::uint8_t w) {
 std::uint32_t worker_seed(std::int32_t base, std::uint8_t w) {
     // Computed in 32-bit two's complement arithmetic, wrapping like the unsigned seed.
     return w == 0 ? static_cast<std::uint32_t>(base)
-                  : static_cast<std::uint32_t>(base) - 19u * (w + 1u);
+                  : static_cast<std::uint32_t>(base) - worker_seed_step * (w + 1u);
 }
 
 void worker_main(const std::uint8_t* index_ptr) {
