@@ -1,3 +1,5 @@
+// The candidates room (candidates/): the candidate record of a slot and the clue digits.
+//
 // Gives the clue cells of an attempt random digits that no peer clue shares.
 #pragma once
 

@@ -9,10 +9,13 @@
 #include "solver/solve_check.h"
 
 namespace {
-bool stopped() { return searching.load(std::memory_order_acquire) == 0; }
-}  // namespace
 
-bool run_attempt_stages(std::uint8_t w) {
+bool stopped() { return searching.load(std::memory_order_acquire) == 0; }
+
+// The stages of one attempt, as run_attempt_stages describes them: written once here and
+// inlined into it and into run_stream_attempt, so that a stream's attempt costs what a
+// cycle's does.
+[[gnu::always_inline]] inline bool attempt_stages(std::uint8_t w) {
     worker_slot& s = slot[w];
     // The masked stages: same draws, outcomes and grid as reset_slot, assign_clue_digits
     // and solve_check, without writing ban marks or list bytes, which no stage of an
@@ -31,8 +34,13 @@ bool run_attempt_stages(std::uint8_t w) {
     return true;
 }
 
+}  // namespace
+
+bool run_attempt_stages(std::uint8_t w) { return attempt_stages(w); }
+
 attempt_outcome run_stream_attempt(std::uint8_t w) {
-    run_attempt_stages(w);
+    // Streams keep `searching` raised; an attempt cut short by a lowered flag has no verdict.
+    if (!attempt_stages(w)) return outcome_stuck;
     return static_cast<attempt_outcome>(slot[w].outcome);
 }
 

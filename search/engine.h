@@ -1,5 +1,7 @@
-// The engine's face (search/ is its top floor: the attempt loop, search cycles, the solo
-// worker, the trace line, the check from clues, the validator and clue20's `main`).
+// The engine's face; search/ is its top floor (attempt loop, cycles, streams, main).
+//
+// Behind the face in search/: the attempt loop, search cycles, the solo worker and streams,
+// the trace line, the check from clues, the validator and clue20's `main`.
 //
 // Everything that code outside the engine's rooms (state/, layouts/, candidates/, solver/,
 // search/) asks of the engine is declared here; the commands, the collections and the

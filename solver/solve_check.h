@@ -1,3 +1,5 @@
+// The solver room (solver/): the solve check, one file per technique, its bit boards.
+//
 // The logical solve check: decides whether an attempt's clues force the whole grid.
 //
 // At most nine passes; each runs hidden singles, naked pairs, naked triples, X-wing and
