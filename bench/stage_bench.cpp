@@ -16,10 +16,10 @@
 #include "candidates/candidate_model.h"
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
-#include "search/engine.h"
+#include "search/engine_testing.h"
 #include "search/attempt_loop.h"
-#include "search/random.h"
-#include "search/shared_state.h"
+#include "state/random.h"
+#include "state/shared_state.h"
 #include "solver/boards.h"
 #include "solver/solve_check.h"
 

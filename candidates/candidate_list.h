@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 
 // Mask of the digits whose ban mark is 0. Marks are 0 or 1 bytes; the multiply gathers the
 // low bit of each of the first eight bytes into one byte (no carries can reach it).

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "candidates/candidate_list.h"
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 
 void reset_slot(std::uint8_t w) {
     worker_slot& s = slot[w];

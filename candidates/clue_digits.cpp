@@ -6,9 +6,9 @@
 
 #include "candidates/candidate_list.h"
 #include "candidates/candidate_model.h"
-#include "search/random.h"
-#include "search/shared_state.h"
-#include "search/unit_tables.h"
+#include "state/random.h"
+#include "state/shared_state.h"
+#include "state/unit_tables.h"
 
 namespace {
 

@@ -1,12 +1,16 @@
+// The candidates room (candidates/): the candidate record of a slot and the clue digits.
+//
 // Gives the clue cells of an attempt random digits that no peer clue shares.
 #pragma once
 
 #include <cstdint>
 
+#include "state/engine_values.h"
+
 // Depth-first search over the clue cells in layout order, starting at clue `depth`.
 // Each level draws one random start position in its cell's candidate list and tries the
 // digits cyclically from there, ruling the digit out for the cell's empty peers. The first
-// complete assignment stays in place with outcome[w] = 1; a cleared `searching` flag makes
+// complete assignment stays in place with the slot's outcome at 1; a cleared `searching` flag makes
 // every level return at once, leaving the slot part-way.
 void assign_clue_digits(std::uint8_t depth, std::uint8_t w);
 
@@ -25,10 +29,5 @@ void begin_masked_attempt(std::uint8_t w);
 // Leaves slot w as a completed assignment of these clues would: the slot is reset, the
 // clue cells are written to clue_row/clue_col in the given order, and each clue in turn has
 // its cell rebuilt, its digit written and the digit ruled out for its empty peers.
-// outcome[w] ends at 1. Used to run the solve check on the clues of a stored puzzle.
-struct clue {
-    std::uint8_t row;
-    std::uint8_t col;
-    std::uint8_t digit;
-};
+// The slot's outcome ends at 1. Used to run the solve check on the clues of a stored puzzle.
 void place_clues(const clue* clues, std::uint8_t count, std::uint8_t w);

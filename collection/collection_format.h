@@ -13,7 +13,7 @@
 
 #include "puzzle/puzzle.h"
 #include "puzzle/difficulty.h"
-#include "solver/solve_check.h"
+#include "search/engine.h"
 
 enum class collection_format : std::uint8_t { csv, jsonl, lines };
 

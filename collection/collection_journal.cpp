@@ -12,7 +12,7 @@
 
 #include "collection/collection_parse.h"
 #include "puzzle/result_reader.h"
-#include "search/replace_file.h"
+#include "files/replace_file.h"
 #include "text/text.h"
 
 namespace {

@@ -18,8 +18,7 @@ void record_solved_attempt(std::uint8_t w, collection_record& out) {
     out.score = static_cast<std::uint16_t>(difficulty_score(rating));
     int removable[cell_count];
     out.minimal = removable_clues(out.puzzle, removable) == 0;
-    out.profile = solve_profile{};
-    solve_from_clues(std::span<const clue>(v.clues, v.clue_count), out.kind, w, &out.profile);
+    out.profile = check_from_clues(std::span<const clue>(v.clues, v.clue_count), out.kind, w).profile;
 }
 
 bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_filter& filter, std::uint8_t w,
@@ -43,10 +42,10 @@ bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_f
                 last_checkpoint = now;
             }
         }
-        run_stream_attempt(w);
+        const attempt_outcome outcome = run_stream_attempt(w);
         attempts.fetch_add(1, std::memory_order_relaxed);
         // Nearly every attempt ends here; only a solved one is looked at whole.
-        if (last_outcome(w) != attempt_outcome::solved) continue;
+        if (outcome != outcome_solved) continue;
         const attempt_view v = view_attempt(w);
         // A solved grid that is not a valid solution is discarded, as clue20 discards such
         // a winner; the stream goes on.

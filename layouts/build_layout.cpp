@@ -1,7 +1,7 @@
 #include "layouts/layouts.h"
 
-#include "search/random.h"
-#include "search/shared_state.h"
+#include "state/random.h"
+#include "state/shared_state.h"
 
 void build_layout(std::uint8_t w) {
     // The kind is drawn from the same stream as the builder's own draws, just before them.

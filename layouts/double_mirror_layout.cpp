@@ -4,8 +4,8 @@
 // top-right, bottom-left and bottom-right images, each block in reverse walk order.
 #include "layouts/layouts.h"
 
-#include "search/random.h"
-#include "search/shared_state.h"
+#include "state/random.h"
+#include "state/shared_state.h"
 
 namespace {
 constexpr std::uint8_t double_mirror_strides[5] = {3, 5, 7, 11, 13};

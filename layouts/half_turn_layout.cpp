@@ -3,8 +3,8 @@
 // Layout order: walk cells 0..9 in walk order, partners at 19-i (reverse walk order).
 #include "layouts/layouts.h"
 
-#include "search/random.h"
-#include "search/shared_state.h"
+#include "state/random.h"
+#include "state/shared_state.h"
 
 namespace {
 constexpr std::uint8_t half_turn_strides[11] = {47, 7, 11, 13, 17, 19, 23, 29, 31, 59, 61};

@@ -1,6 +1,6 @@
-// Clue layouts: where the clue cells of an attempt lie.
+// The layouts room (layouts/): where the clue cells of an attempt lie.
 //
-// Each builder writes entries 0..clue_total-1 of clue_row[w]/clue_col[w] with distinct cells
+// Each builder writes entries 0..clue_total-1 of slot w's clue_row/clue_col with distinct cells
 // whose set is symmetric for its kind, in a fixed layout order, drawing from worker w's
 // generator. Nothing else of the slot is written, and `searching` is never read.
 //
@@ -17,5 +17,6 @@ void layout_mirror_tb(std::uint8_t w);
 void layout_half_turn(std::uint8_t w);
 void layout_double_mirror(std::uint8_t w);
 
-// Draws the layout kind (rand() mod 4), stores it in layout_kind[w] and runs its builder.
+// Draws the layout kind (draw_random(w) % 4, state/random.h), stores it in slot w's
+// layout_kind and runs its builder.
 void build_layout(std::uint8_t w);

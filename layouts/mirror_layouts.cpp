@@ -9,8 +9,8 @@
 // in reverse walk order (the partner of clue i stands at N-1-i).
 #include "layouts/layouts.h"
 
-#include "search/random.h"
-#include "search/shared_state.h"
+#include "state/random.h"
+#include "state/shared_state.h"
 
 namespace {
 

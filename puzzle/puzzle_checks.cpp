@@ -191,10 +191,10 @@ std::string profile_text(const solve_profile& profile) {
 check_line check_logic(const clue* clues, std::uint8_t count, std::uint8_t kind, const std::uint8_t (*solution)[9]) {
     const solve_check_result s = check_from_clues(std::span<const clue>(clues, count), kind, check_worker);
     const std::string how = profile_text(s.profile);
-    if (s.outcome == attempt_outcome::contradiction) {
+    if (s.outcome == outcome_contradiction) {
         return {"logic", check_status::fail, "the solve check meets an empty cell with no possible digit; " + how};
     }
-    if (s.outcome != attempt_outcome::solved) {
+    if (s.outcome != outcome_solved) {
         return {"logic", check_status::fail,
                 "the solve check stops with " + std::to_string(s.remaining) + " cells empty; " + how};
     }

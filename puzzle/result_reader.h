@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "candidates/clue_digits.h"
+#include "search/engine.h"
 #include "puzzle/puzzle.h"
 
 inline constexpr std::size_t result_clue_count = 20;

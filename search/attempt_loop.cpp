@@ -3,15 +3,19 @@
 #include "candidates/candidate_model.h"
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
-#include "search/random.h"
-#include "search/shared_state.h"
+#include "search/engine.h"
+#include "state/random.h"
+#include "state/shared_state.h"
 #include "solver/solve_check.h"
 
 namespace {
-bool stopped() { return searching.load(std::memory_order_acquire) == 0; }
-}  // namespace
 
-bool run_attempt_stages(std::uint8_t w) {
+bool stopped() { return searching.load(std::memory_order_acquire) == 0; }
+
+// The stages of one attempt, as run_attempt_stages describes them: written once here and
+// inlined into it and into run_stream_attempt, so that a stream's attempt costs what a
+// cycle's does.
+[[gnu::always_inline]] inline bool attempt_stages(std::uint8_t w) {
     worker_slot& s = slot[w];
     // The masked stages: same draws, outcomes and grid as reset_slot, assign_clue_digits
     // and solve_check, without writing ban marks or list bytes, which no stage of an
@@ -28,6 +32,16 @@ bool run_attempt_stages(std::uint8_t w) {
     s.remaining = static_cast<std::uint8_t>(81 - clue_total);
     solve_check_assigned(w);
     return true;
+}
+
+}  // namespace
+
+bool run_attempt_stages(std::uint8_t w) { return attempt_stages(w); }
+
+attempt_outcome run_stream_attempt(std::uint8_t w) {
+    // Streams keep `searching` raised; an attempt cut short by a lowered flag has no verdict.
+    if (!attempt_stages(w)) return outcome_stuck;
+    return static_cast<attempt_outcome>(slot[w].outcome);
 }
 
 bool run_attempt(std::uint8_t w) {
@@ -53,7 +67,7 @@ void run_attempts(std::uint8_t w) {
 std::uint32_t worker_seed(std::int32_t base, std::uint8_t w) {
     // Computed in 32-bit two's complement arithmetic, wrapping like the unsigned seed.
     return w == 0 ? static_cast<std::uint32_t>(base)
-                  : static_cast<std::uint32_t>(base) - 19u * (w + 1u);
+                  : static_cast<std::uint32_t>(base) - worker_seed_step * (w + 1u);
 }
 
 void worker_main(const std::uint8_t* index_ptr) {

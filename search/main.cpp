@@ -8,10 +8,11 @@
 #include <iostream>
 #include <string>
 
-#include "search/replace_file.h"
-#include "search/result_file.h"
+#include "files/replace_file.h"
+#include "files/result_file.h"
+#include "search/engine.h"
 #include "search/search_cycle.h"
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void print_search_report(const search_summary& s, std::int64_t search_ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    clue_total = 20;
+    clue_total = search_clue_count;
     const std::int64_t start_ms = elapsed_clock_ms();
 
     bool verbose = false, help = false, version = false;
@@ -109,8 +110,8 @@ int main(int argc, char** argv) {
 #endif
     const search_summary summary = run_search(inputs);
     const std::int64_t search_ms = elapsed_clock_ms() - start_ms;
-    const int status = finish_run(result_file_name, summary.winner, start_ms, std::cout, std::cerr,
-                                  timing_encoding_for(STDOUT_FILENO));
+    const int status = finish_run(result_file_name, format_result_file(summary.winner), start_ms, std::cout,
+                                  std::cerr, timing_encoding_for(STDOUT_FILENO));
     if (verbose) print_search_report(summary, search_ms);
     return status;
 }

@@ -5,8 +5,9 @@
 #include <thread>
 
 #include "search/attempt_loop.h"
-#include "search/random.h"
-#include "search/shared_state.h"
+#include "search/engine.h"
+#include "state/random.h"
+#include "state/shared_state.h"
 #include "search/validate_solution.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 
 // Decides whether the thread of worker w (1..35) may start; a test seam that lets a test
 // make chosen thread starts fail. Null: every start is attempted.

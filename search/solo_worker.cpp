@@ -2,26 +2,21 @@
 
 #include <cstring>
 
-#include "search/attempt_loop.h"
-#include "search/random.h"
-#include "search/shared_state.h"
+#include "state/random.h"
+#include "state/shared_state.h"
 
 void start_solo_worker(std::int32_t base, std::uint8_t w) {
-    clue_total = 20;
+    clue_total = search_clue_count;
     seed = base;
     for (std::uint8_t i = 0; i < worker_count; ++i) done[i] = 0;
     searching.store(1, std::memory_order_release);
     seed_random(worker_seed(base, w), w);
 }
 
-static_assert(engine_workers == worker_count);
-
 attempt_outcome last_outcome(std::uint8_t w) { return static_cast<attempt_outcome>(slot[w].outcome); }
 
-static_assert(engine_slots == slot_capacity);
-
 void prepare_stream_workers() {
-    clue_total = 20;
+    clue_total = search_clue_count;
     searching.store(1, std::memory_order_release);
 }
 
@@ -31,8 +26,6 @@ void seed_stream(std::uint32_t value, std::uint64_t draws, std::uint8_t w) {
 }
 
 std::uint64_t stream_draws(std::uint32_t value, std::uint8_t w) { return draws_since_seed(value, w); }
-
-void run_stream_attempt(std::uint8_t w) { run_attempt_stages(w); }
 
 attempt_view view_attempt(std::uint8_t w) {
     const worker_slot& s = slot[w];

@@ -1,7 +1,7 @@
 #include "search/validate_solution.h"
 
 #include "search/engine.h"
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+// The validator the search applies to its winner (valid_solution, for a grid given as a
+// value, is on the face, search/engine.h).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Derived state of the solve check, and the in-step forms of its two operations.
 //
-// While a check runs, the slot's derived state (search/shared_state.h: list masks, open
+// While a check runs, the slot's derived state (state/shared_state.h: list masks, open
 // digits while lists lag, count boards, per-digit boards and the units due for the pair and
 // triple scans) is kept exactly in step with grid, cand_count and the candidate record, so
 // that the techniques can test a unit with a few word operations instead of visiting digits
@@ -36,8 +36,8 @@
 #include <cstdint>
 
 #include "candidates/candidate_list.h"
-#include "search/shared_state.h"
-#include "search/unit_tables.h"
+#include "state/shared_state.h"
+#include "state/unit_tables.h"
 #include "solver/bits.h"
 
 namespace boards {

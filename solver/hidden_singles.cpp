@@ -56,6 +56,8 @@ void boards::hidden_singles_in_step(std::uint8_t w) {
     hidden_singles_of<kind_boxes>(w);
 }
 
+// Test hooks, declared in search/engine_testing.h (the solve check itself runs the
+// in-step forms in solver/boards.h).
 void hidden_singles(std::uint8_t w) {
     boards::sync_boards(w);
     boards::hidden_singles_in_step(w);

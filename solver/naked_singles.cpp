@@ -26,6 +26,8 @@ void boards::naked_singles_in_step(std::uint8_t w) {
     }
 }
 
+// Test hooks, declared in search/engine_testing.h (the solve check itself runs the
+// in-step forms in solver/boards.h).
 void naked_singles(std::uint8_t w) {
     boards::sync_boards(w);
     boards::naked_singles_in_step(w);

@@ -63,6 +63,8 @@ void boards::naked_triples_in_step(std::uint8_t w) {
     naked_triples_of<kind_boxes>(w);
 }
 
+// Test hooks, declared in search/engine_testing.h (the solve check itself runs the
+// in-step forms in solver/boards.h).
 void naked_triples(std::uint8_t w) {
     boards::sync_boards(w);
     boards::naked_triples_in_step(w);

@@ -1,9 +1,11 @@
 #include "solver/solve_check.h"
 
 #include "candidates/candidate_model.h"
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 #include "solver/boards.h"
 
+// Test hooks, declared in search/engine_testing.h (the solve check itself runs the
+// in-step forms in solver/boards.h).
 // On a slot handed in from outside: resync the derived state (lists then count as possibly
 // lagging, so every empty peer is rebuilt) and place as the check does.
 bool place_digit(std::uint8_t row, std::uint8_t col, std::uint8_t digit, std::uint8_t w) {

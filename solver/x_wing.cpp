@@ -53,6 +53,8 @@ void boards::x_wing_in_step(std::uint8_t w) {
     x_wing_direction<kind_columns>(w);
 }
 
+// Test hooks, declared in search/engine_testing.h (the solve check itself runs the
+// in-step forms in solver/boards.h).
 void x_wing(std::uint8_t w) {
     boards::sync_boards(w);
     boards::x_wing_in_step(w);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "candidates/candidate_model.h"
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 #include "tests/slot_fixture.h"
 
 using fixture::cell_text;

@@ -6,8 +6,8 @@
 
 #include "layouts/layouts.h"
 #include "result_file_fixture.h"
-#include "search/random.h"
-#include "search/shared_state.h"
+#include "state/random.h"
+#include "state/shared_state.h"
 #include "tools/commands.h"
 #include "collection/collection_check.h"
 #include "puzzle/puzzle_checks.h"

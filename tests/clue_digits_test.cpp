@@ -14,9 +14,9 @@
 #include "candidates/candidate_model.h"
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
-#include "search/random.h"
-#include "search/engine.h"
-#include "search/shared_state.h"
+#include "state/random.h"
+#include "search/engine_testing.h"
+#include "state/shared_state.h"
 #include "solver/solve_check.h"
 #include "tests/slot_fixture.h"
 

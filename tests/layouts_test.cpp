@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "layouts/layouts.h"
-#include "search/random.h"
-#include "search/shared_state.h"
+#include "state/random.h"
+#include "state/shared_state.h"
 #include "tests/slot_fixture.h"
 
 namespace {
@@ -133,7 +133,7 @@ namespace {
 
 using cell = std::pair<int, int>;
 
-cell clue(int n) { return {slot[w].clue_row[n], slot[w].clue_col[n]}; }
+cell clue_cell(int n) { return {slot[w].clue_row[n], slot[w].clue_col[n]}; }
 
 // Number of draws a generator seeded with `seed` has made to reach `now`.
 std::uint32_t draws_since(std::uint32_t seed, const pcg64& now) {
@@ -157,7 +157,7 @@ void check_contract(int kind, std::uint32_t seed_value, std::uint32_t draws) {
     for (int n = 0; n < 20; ++n) {
         ASSERT_LE(slot[w].clue_row[n], 8);
         ASSERT_LE(slot[w].clue_col[n], 8);
-        cells.insert(clue(n));
+        cells.insert(clue_cell(n));
     }
     ASSERT_EQ(cells.size(), 20u) << "cells not distinct";
 
@@ -166,20 +166,20 @@ void check_contract(int kind, std::uint32_t seed_value, std::uint32_t draws) {
         auto m_of = [&](cell c) { return kind == 0 ? c.second : c.first; };
         auto k_of = [&](cell c) { return kind == 0 ? c.first : c.second; };
         int pairs = 0;
-        while (pairs < 10 && m_of(clue(pairs)) != 4) ++pairs;
+        while (pairs < 10 && m_of(clue_cell(pairs)) != 4) ++pairs;
         const int ty = 20 - 2 * pairs;
         ASSERT_TRUE(ty == 0 || ty == 2 || ty == 4) << ty;
         std::vector<int> walk, axis;
         for (int i = 0; i < pairs; ++i) {
-            const cell a = clue(i), b = clue(19 - i);
+            const cell a = clue_cell(i), b = clue_cell(19 - i);
             ASSERT_LE(m_of(a), 3);
             ASSERT_EQ(k_of(b), k_of(a));
             ASSERT_EQ(m_of(b), 8 - m_of(a));
             walk.push_back(m_of(a) * 9 + k_of(a));
         }
         for (int j = 0; j < ty; ++j) {
-            ASSERT_EQ(m_of(clue(pairs + j)), 4);
-            axis.push_back(k_of(clue(pairs + j)));
+            ASSERT_EQ(m_of(clue_cell(pairs + j)), 4);
+            axis.push_back(k_of(clue_cell(pairs + j)));
         }
         const std::set<int> strides{11, 7, 13, 17, 19, 23, 29, 31, 1, 5};
         EXPECT_TRUE(strides.count(common_step(walk, 36))) << "walk is not a table stride";
@@ -197,7 +197,7 @@ void check_contract(int kind, std::uint32_t seed_value, std::uint32_t draws) {
     } else if (kind == 2) {
         std::vector<int> walk;
         for (int i = 0; i < 10; ++i) {
-            const cell a = clue(i), b = clue(19 - i);
+            const cell a = clue_cell(i), b = clue_cell(19 - i);
             const int h = a.first * 9 + a.second;
             ASSERT_LT(h, 40) << "walk cell outside the coded region";
             ASSERT_EQ(b, cell(8 - a.first, 8 - a.second));
@@ -210,12 +210,12 @@ void check_contract(int kind, std::uint32_t seed_value, std::uint32_t draws) {
     } else {
         std::vector<int> walk;
         for (int j = 0; j < 5; ++j) {
-            const cell a = clue(j);
+            const cell a = clue_cell(j);
             ASSERT_LE(a.first, 3);
             ASSERT_LE(a.second, 3);
-            ASSERT_EQ(clue(9 - j), cell(a.first, 8 - a.second));
-            ASSERT_EQ(clue(14 - j), cell(8 - a.first, a.second));
-            ASSERT_EQ(clue(19 - j), cell(8 - a.first, 8 - a.second));
+            ASSERT_EQ(clue_cell(9 - j), cell(a.first, 8 - a.second));
+            ASSERT_EQ(clue_cell(14 - j), cell(8 - a.first, a.second));
+            ASSERT_EQ(clue_cell(19 - j), cell(8 - a.first, 8 - a.second));
             walk.push_back(a.first * 4 + a.second);
         }
         const std::set<int> strides{3, 5, 7, 11, 13};
@@ -268,7 +268,7 @@ TEST(Layouts, EveryWalkStrideAndStartIsReachable) {
         std::vector<int> walk;
         const int modulus = kind < 2 ? 36 : kind == 2 ? 40 : 16;
         for (int i = 0; i < 4; ++i) {
-            const cell a = clue(i);
+            const cell a = clue_cell(i);
             walk.push_back(kind == 0   ? a.second * 9 + a.first
                            : kind == 3 ? a.first * 4 + a.second
                                        : a.first * 9 + a.second);

@@ -2,8 +2,8 @@
 // none ends the check as a contradiction. Cells are scanned row by row on the live state.
 #include <gtest/gtest.h>
 
-#include "search/shared_state.h"
-#include "solver/solve_check.h"
+#include "state/shared_state.h"
+#include "search/engine_testing.h"
 #include "tests/slot_fixture.h"
 
 using fixture::cell_text;

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "search/shared_state.h"
-#include "solver/solve_check.h"
+#include "state/shared_state.h"
+#include "search/engine_testing.h"
 #include "tests/slot_fixture.h"
 
 using fixture::check_row_cases;

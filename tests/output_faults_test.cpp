@@ -20,8 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "search/result_file.h"
-#include "search/shared_state.h"
+#include "files/result_file.h"
+#include "search/engine.h"
+#include "state/shared_state.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
 
@@ -112,7 +113,7 @@ TEST(OutputFaults, Clue20ReportsAndLeavesTheFolderAsItWas) {
                 if (::chdir(dir.path().c_str()) != 0) ::_exit(98);
                 if (f.child_setup) f.child_setup();
             },
-            [&] { return finish_run(f.target, w, elapsed_clock_ms(), std::cout, std::cerr); });
+            [&] { return finish_run(f.target, format_result_file(w), elapsed_clock_ms(), std::cout, std::cerr); });
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err,
                   "clue20: cannot write '" + f.target + "': " + std::strerror(f.reason) + "\n");
@@ -181,7 +182,7 @@ TEST(OutputFaults, PlantedLinksAreNeverFollowed) {
     fill_winner_slot();
     scratch_folder clean;
     std::string error;
-    ASSERT_TRUE(write_result_file(clean / "a.csv", w, error)) << error;
+    ASSERT_TRUE(write_result_file(clean / "a.csv", format_result_file(w), error)) << error;
     const std::string expected = read_file(clean / "a.csv");
 
     scratch_folder dir;
@@ -192,8 +193,8 @@ TEST(OutputFaults, PlantedLinksAreNeverFollowed) {
     }
 
     creation_watch watch(dir.path());
-    ASSERT_TRUE(write_result_file(dir / "a.csv", w, error)) << error;
-    ASSERT_TRUE(write_result_file(dir / "a.csv", w, error)) << error;
+    ASSERT_TRUE(write_result_file(dir / "a.csv", format_result_file(w), error)) << error;
+    ASSERT_TRUE(write_result_file(dir / "a.csv", format_result_file(w), error)) << error;
 
     EXPECT_NE(::access((dir / "victim").c_str(), F_OK), 0) << "a planted link was followed";
     for (const std::string& name : planted) {

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "search/replace_file.h"
+#include "files/replace_file.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
 

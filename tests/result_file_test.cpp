@@ -19,15 +19,15 @@
 #include "candidates/candidate_model.h"
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
-#include "search/result_file.h"
+#include "files/result_file.h"
 #include "puzzle/solution_counter.h"
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 #include "search/validate_solution.h"
 #include "solver/solve_check.h"
 #include "tests/slot_fixture.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
-#include "search/engine.h"
+#include "search/engine_testing.h"
 
 using fixture::tw;
 
@@ -78,7 +78,7 @@ TEST(ResultFile, WritesCluesCountKindAndGridOneValuePerLine) {
     load_winner();
     scratch_folder dir;
     std::string error;
-    ASSERT_TRUE(write_result_file(dir / "a.csv", tw, error)) << error;
+    ASSERT_TRUE(write_result_file(dir / "a.csv", format_result_file(tw), error)) << error;
     const std::string text = read_file(dir / "a.csv");
     EXPECT_EQ(text.substr(0, 15), "4,\n1,\n2,\n0,\n8,\n");  // clue 0 (4,1)=2, clue 1 (0,8)...
     EXPECT_EQ(text, expected_file());
@@ -92,7 +92,7 @@ TEST(ResultFile, ReplacesAnExistingFileKeepingItsPermissions) {
     write_file(dir / "a.csv", std::string(5000, 'x'));
     ASSERT_EQ(::chmod((dir / "a.csv").c_str(), 0640), 0);
     std::string error;
-    ASSERT_TRUE(write_result_file(dir / "a.csv", tw, error)) << error;
+    ASSERT_TRUE(write_result_file(dir / "a.csv", format_result_file(tw), error)) << error;
     EXPECT_EQ(read_file(dir / "a.csv"), expected_file());
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.csv"});
     struct stat st {};
@@ -110,7 +110,7 @@ TEST(ResultFile, FailureLeavesEverythingAsItWasAndNamesTheFile) {
     for (const std::string& path : cases) {
         SCOPED_TRACE(path);
         std::string error;
-        EXPECT_FALSE(write_result_file(path, tw, error));
+        EXPECT_FALSE(write_result_file(path, format_result_file(tw), error));
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
         EXPECT_GT(error.size(), path.size() + 10) << "no reason given: " << error;
@@ -139,7 +139,7 @@ TEST(ResultFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
         const rlimit limit{100, 100};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::string error;
-        const bool ok = write_result_file(path, tw, error);
+        const bool ok = write_result_file(path, format_result_file(tw), error);
         const std::string report = (ok ? "ok " : "failed ") + error;
         (void)!::write(pipe_fds[1], report.data(), report.size());
         ::_exit(0);
@@ -176,7 +176,7 @@ TEST(ResultFile, WritesTheSearchsOwnDigitsAndTheSolvedGrid) {
 
     scratch_folder dir;
     std::string error;
-    ASSERT_TRUE(write_result_file(dir / "a.csv", 0, error)) << error;
+    ASSERT_TRUE(write_result_file(dir / "a.csv", format_result_file(0), error)) << error;
     const std::vector<int> values = parse_result(read_file(dir / "a.csv"));
     ASSERT_EQ(values.size(), 143u);
 

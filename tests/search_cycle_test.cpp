@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "search/attempt_loop.h"
-#include "search/random.h"
+#include "state/random.h"
 #include "search/search_cycle.h"
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 #include "tests/slot_fixture.h"
 #include "search/engine.h"
 

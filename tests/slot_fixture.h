@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 
 // The slot's plain byte arrays, grid to layout_kind: a test that checks what a stage may
 // write compares or fills these bytes, leaving the derived boards after them alone.

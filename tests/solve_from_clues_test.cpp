@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "search/engine.h"
+#include "search/engine_testing.h"
 #include "search/attempt_loop.h"
-#include "search/random.h"
-#include "search/shared_state.h"
+#include "state/random.h"
+#include "state/shared_state.h"
 #include "tests/slot_fixture.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST(SolveFromClues, CluesOfAnAttemptOnAUsedSlotGiveItsVerdictAgain) {
         // Whatever an earlier attempt or a hand-built test left in the slot.
         std::memset(&slot[again], 0xA5, plain_slot_bytes);
         clue_total = 7;
-        solve_from_clues(clues, slot[by_hand].layout_kind, again);
+        check_from_clues(clues, slot[by_hand].layout_kind, again);
         EXPECT_EQ(clue_total, 20);
         ASSERT_TRUE(same_attempt(slot[by_hand], slot[again]));
     }

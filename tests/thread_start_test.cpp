@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "search/search_cycle.h"
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 #include "search/validate_solution.h"
 #include "tests/child_process.h"
 

@@ -16,7 +16,7 @@
 #include "search/engine.h"
 #include "puzzle/solution_counter.h"
 #include "search/attempt_loop.h"
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 #include "search/validate_solution.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"

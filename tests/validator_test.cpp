@@ -5,7 +5,7 @@
 #include <string>
 
 #include "search/engine.h"
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 #include "search/validate_solution.h"
 #include "tests/slot_fixture.h"
 

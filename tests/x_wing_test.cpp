@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "search/shared_state.h"
-#include "solver/solve_check.h"
+#include "state/shared_state.h"
+#include "search/engine_testing.h"
 #include "tests/slot_fixture.h"
 
 using fixture::allow_only_at;

@@ -5,11 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "search/attempt_loop.h"
-#include "search/random.h"
-#include "search/shared_state.h"
-#include "tools/commands.h"
 #include "search/engine.h"
+#include "tools/commands.h"
 
 const option_spec bench_options[5] = {
     {.name = "--seed", .value_name = "SEED", .help = "base seed",
@@ -36,9 +33,9 @@ struct alignas(64) tally {
 
 // One attempt, counted; a solved attempt does not stop anybody here.
 inline void counted_attempt(tally& t, std::uint8_t w) {
-    run_attempt_stages(w);
+    const std::uint8_t outcome = run_stream_attempt(w);
     ++t.attempts;
-    ++t.outcomes[slot[w].outcome < 3 ? slot[w].outcome : 0];
+    ++t.outcomes[outcome < 3 ? outcome : 0];
 }
 
 // Attempts per solved attempt, measured once over `generate --count 200 --first-seed 1`
@@ -74,8 +71,7 @@ int bench_fixed(std::int32_t base, std::uint8_t w, std::int64_t attempts) {
 }
 
 int bench_threads(std::int32_t base, unsigned threads, std::int64_t seconds) {
-    start_solo_worker(base, 0);
-    for (std::uint8_t w = 1; w < threads; ++w) seed_random(worker_seed(base, w), w);
+    for (std::uint8_t w = 0; w < threads; ++w) start_solo_worker(base, w);
     std::atomic<bool> stop{false};
     std::vector<tally> tallies(threads);
     auto run = [&](std::uint8_t w) {

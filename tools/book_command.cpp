@@ -13,7 +13,7 @@
 #include "puzzle/rating.h"
 #include "puzzle/repeated_puzzles.h"
 #include "puzzle/solution_counter.h"
-#include "search/replace_file.h"
+#include "files/replace_file.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"

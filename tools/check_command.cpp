@@ -8,7 +8,7 @@
 #include "tools/commands.h"
 #include "tools/input_file.h"
 #include "puzzle/puzzle_checks.h"
-#include "search/result_file.h"
+#include "files/result_file.h"
 
 const option_spec check_options[5] = {
     {"--brief", nullptr, "print one summary line an input instead of every check"},

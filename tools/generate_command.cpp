@@ -20,7 +20,7 @@
 #include "collection/collection_journal.h"
 #include "collection/collection_run.h"
 #include "collection/collection_yield.h"
-#include "search/replace_file.h"
+#include "files/replace_file.h"
 #include "search/engine.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
@@ -31,7 +31,7 @@ const option_spec generate_options[12] = {
     {.name = "--first-seed", .value_name = "S", .help = "seed of stream 0; give it to make a collection again",
      .range = integer_range{INT32_MIN, INT32_MAX}, .default_text = "drawn afresh, and printed"},
     {.name = "--threads", .value_name = "T", .help = "threads, each on a worker slot of its own",
-     .range = integer_range{1, engine_slots}, .default_text = "one a hardware thread"},
+     .range = integer_range{1, slot_capacity}, .default_text = "one a hardware thread"},
     {.name = "--out", .value_name = "FILE", .help = "collection to write, '-' for standard output",
      .default_text = "-"},
     {.name = "--format", .value_name = "F", .help = "csv, jsonl or lines", .default_text = "csv"},
@@ -103,7 +103,7 @@ generate_request read_request(const parsed_args& args) {
     }
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     request.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
-                                            : std::min<unsigned>(hardware, engine_slots);
+                                            : std::min<unsigned>(hardware, slot_capacity);
     request.out = args.has("--out") ? args.values.at("--out") : "-";
     if (request.out.empty()) throw usage_error{"--out needs a file name"};
     if (args.has("--format") && !parse_collection_format(args.values.at("--format"), request.format)) {

@@ -12,7 +12,7 @@
 #include "collection/collection_run.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
-#include "search/replace_file.h"
+#include "files/replace_file.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "text/text.h"

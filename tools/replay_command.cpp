@@ -7,7 +7,7 @@
 #include <string>
 
 #include "search/engine.h"
-#include "search/result_file.h"
+#include "files/result_file.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
 
@@ -15,7 +15,7 @@ const option_spec replay_options[4] = {
     {.name = "--seed", .value_name = "SEED", .help = "base seed of the search cycle",
      .range = integer_range{INT32_MIN, INT32_MAX}, .required = true},
     {.name = "--worker", .value_name = "W", .help = "worker index",
-     .range = integer_range{0, engine_workers - 1}, .required = true},
+     .range = integer_range{0, worker_count - 1}, .required = true},
     {.name = "--out", .value_name = "FILE", .help = "result file to write, '-' for standard output", .default_text = result_file_name},
     {.name = "--max-attempts", .value_name = "K", .help = "give up after K attempts",
      .range = integer_range{1, INT64_MAX}, .default_value = INT64_MAX, .default_text = "no limit"},
@@ -62,12 +62,12 @@ int run_replay(const command_spec&, const parsed_args& args) {
         return exit_puzzle_failed;
     }
     std::fprintf(stderr, "solved at attempt %lld after %.2f s\n", static_cast<long long>(n), seconds);
-    if (!validate_solution(w)) {
+    if (!valid_solution(view_attempt(w).grid)) {
         std::fprintf(stderr, "clue20-tool replay: the solved grid is not a valid solution\n");
         return exit_puzzle_failed;
     }
     std::string error, notice;
-    if (!write_result_file(out, w, error, &notice)) {
+    if (!write_result_file(out, format_result_file(w), error, &notice)) {
         std::fprintf(stderr, "clue20-tool replay: %s\n", printable(error).c_str());
         return exit_trouble;
     }

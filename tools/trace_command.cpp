@@ -11,7 +11,7 @@ const option_spec trace_options[3] = {
     {.name = "--seed", .value_name = "SEED", .help = "base seed of the search cycle",
      .range = integer_range{INT32_MIN, INT32_MAX}, .required = true},
     {.name = "--worker", .value_name = "W", .help = "worker index",
-     .range = integer_range{0, engine_workers - 1}, .required = true},
+     .range = integer_range{0, worker_count - 1}, .required = true},
     {.name = "--attempts", .value_name = "K", .help = "attempts to run at most; stops early when solved",
      .range = integer_range{1, INT64_MAX}, .default_value = 1000},
 };
@@ -27,7 +27,7 @@ int run_trace(const command_spec&, const parsed_args& args) {
         const std::string line = format_trace_line(static_cast<std::uint64_t>(n), w);
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
-        if (last_outcome(w) == attempt_outcome::solved) break;
+        if (last_outcome(w) == outcome_solved) break;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "clue20-tool trace: cannot write the trace to standard output\n");

@@ -1,4 +1,4 @@
-#include "search/replace_file.h"
+#include "files/replace_file.h"
 
 #include <fcntl.h>
 #include <limits.h>

@@ -1,4 +1,5 @@
-// The search state: one slot per worker, plus four values that all workers share.
+// The search state: one slot per worker, plus four values that all workers share (the
+// ground room state/ holds it, with the generators, the unit tables and engine_values.h).
 //
 // A slot is everything one worker needs for an attempt. Worker w reads and writes only
 // slot[w] while a search cycle runs; the driver looks at a slot only after it has joined
@@ -15,7 +16,7 @@
 //                       solve check: 0 = stuck, 1 = solved, 2 = contradiction
 //   layout_kind         0..3, drawn per attempt
 //
-// Each worker's random generator lives beside its slot, in worker_rng[w] (search/random.h).
+// Each worker's random generator lives beside its slot, in worker_rng[w] (state/random.h).
 //
 // Below those, the solve check keeps bit boards derived from the arrays above (see
 // solver/boards.h); they are rebuilt when a check starts (from the arrays, or on the
@@ -39,12 +40,9 @@
 
 #include <pcg_random.hpp>
 
-inline constexpr std::uint8_t worker_count = 36;
-// Slots that exist: clue20 uses the first worker_count; `clue20-tool generate` may run one
-// worker a hardware thread, which can be more. A worker index is one byte, hence 256.
-inline constexpr std::size_t slot_capacity = 256;
+#include "state/engine_values.h"
 
-// State of one worker's pseudo-random generator (search/random.h). A test may hand it a
+// State of one worker's pseudo-random generator (state/random.h). A test may hand it a
 // script: a list of values that the next draws return instead of the generator's own.
 // Kept out of worker_slot so that a slot stays plain bytes a test can copy and compare;
 // aligned so that two workers never write into the same line.
@@ -52,13 +50,6 @@ struct alignas(64) random_state {
     pcg64 g;
     const std::uint32_t* script;
     std::uint32_t script_left;
-};
-
-// The solve check's verdict, as it stands in a slot's outcome byte after the check.
-enum check_outcome : std::uint8_t {
-    outcome_stuck = 0,          // a pass placed nothing, or the passes ran out
-    outcome_solved = 1,         // every cell holds a digit
-    outcome_contradiction = 2,  // an empty cell can take no digit
 };
 
 struct alignas(64) worker_slot {

@@ -1,3 +1,5 @@
+// The files room (files/): whole files written safely, and clue20's outputs (result_file.h).
+//
 // Writing a whole output file without ever destroying what the user pointed us at.
 #pragma once
 

@@ -3,12 +3,12 @@
 // streams of any two seeds never come near each other, so no two workers, and no two
 // streams of a collection, ever fall into step and repeat each other's attempts.
 //   draw = the high 32 bits of the next 64-bit output
-// "rand() mod k" throughout the engine is draw_random(w) % k.
+// A random choice among k things is draw_random(w) % k.
 #pragma once
 
 #include <cstdint>
 
-#include "search/shared_state.h"
+#include "state/shared_state.h"
 
 // Seeds worker w's generator; drops any script.
 inline void seed_random(std::uint32_t value, std::uint8_t w) {

@@ -1,4 +1,4 @@
-#include "search/result_file.h"
+#include "files/result_file.h"
 
 #include <langinfo.h>
 #include <unistd.h>
@@ -7,8 +7,7 @@
 #include <clocale>
 #include <cstring>
 
-#include "search/replace_file.h"
-#include "search/shared_state.h"
+#include "files/replace_file.h"
 
 namespace {
 
@@ -21,30 +20,9 @@ constexpr char timing_suffix_utf8[] = "\u79D2\u3067\u3059\u3002";
 
 }  // namespace
 
-std::string format_result_file(std::uint8_t w) {
-    const worker_slot& s = slot[w];
-    std::string text;
-    const auto put = [&](int value) {
-        text += std::to_string(value);
-        text += ",\n";
-    };
-    for (std::uint8_t n = 0; n < clue_total; ++n) {
-        const std::uint8_t r = s.clue_row[n], c = s.clue_col[n];
-        put(r);
-        put(c);
-        put(s.grid[r][c]);
-    }
-    put(clue_total);
-    put(s.layout_kind);
-    for (std::uint8_t r = 0; r < 9; ++r) {
-        for (std::uint8_t c = 0; c < 9; ++c) put(s.grid[r][c]);
-    }
-    return text;
-}
-
-bool write_result_file(const std::string& path, std::uint8_t w, std::string& error,
+bool write_result_file(const std::string& path, std::string_view content, std::string& error,
                        std::string* notice) {
-    return write_file_replacing(path, format_result_file(w), error, notice);
+    return write_file_replacing(path, content, error, notice);
 }
 
 timing_encoding timing_encoding_for(int fd) {
@@ -57,10 +35,10 @@ timing_encoding timing_encoding_for(int fd) {
     return utf8 ? timing_encoding::utf8 : timing_encoding::shift_jis;
 }
 
-int finish_run(const std::string& path, std::uint8_t w, std::int64_t start_ms, std::ostream& out,
+int finish_run(const std::string& path, std::string_view content, std::int64_t start_ms, std::ostream& out,
                std::ostream& err, timing_encoding encoding) {
     std::string error, notice;
-    const bool written = write_result_file(path, w, error, &notice);
+    const bool written = write_result_file(path, content, error, &notice);
     if (!written) err << "clue20: " << error << std::endl;
     if (!notice.empty()) err << "clue20: " << notice << std::endl;
     print_timing_line(out, start_ms, encoding);
