@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 
 namespace {
 

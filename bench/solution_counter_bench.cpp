@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "puzzle/puzzle_input.h"
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "render/book_pdf.h"
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 #include "puzzle/puzzle_input.h"
-#include "puzzle/rating.h"
-#include "puzzle/solution_counter.h"
+#include "judges/rating.h"
+#include "judges/solution_counter.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
 

@@ -10,8 +10,8 @@
 #include "search/shared_state.h"
 #include "tools/commands.h"
 #include "collection/collection_check.h"
-#include "puzzle/puzzle_checks.h"
-#include "puzzle/solution_counter.h"
+#include "judges/puzzle_checks.h"
+#include "judges/solution_counter.h"
 
 namespace {
 

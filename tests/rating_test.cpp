@@ -1,7 +1,7 @@
 // The simplest-first rating: a puzzle of each level with the steps it takes, grids that
 // cannot be rated, and the solver's soundness against the solution counter on random
 // minimal puzzles.
-#include "puzzle/rating.h"
+#include "judges/rating.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 
 namespace {
 

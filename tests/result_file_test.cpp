@@ -20,7 +20,7 @@
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
 #include "search/result_file.h"
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 #include "search/shared_state.h"
 #include "search/validate_solution.h"
 #include "solver/solve_check.h"

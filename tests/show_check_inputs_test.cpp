@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "puzzle/puzzle_checks.h"
+#include "judges/puzzle_checks.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
 #include "tests/child_process.h"

@@ -1,6 +1,6 @@
 // The solution counter: known counts, the two solutions it copies, the kept hard puzzles,
 // and its counts against a plain backtracking reference on random partial grids.
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 
 #include <gtest/gtest.h>
 

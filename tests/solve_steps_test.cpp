@@ -1,7 +1,7 @@
 // A puzzle explained step by step: the text of each kind of step, how an explanation ends,
 // the clashing givens, and every step of real explanations checked against a candidate grid
 // kept here independently of the solver.
-#include "puzzle/solve_steps.h"
+#include "judges/solve_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/rating.h"
-#include "puzzle/solution_counter.h"
+#include "judges/rating.h"
+#include "judges/solution_counter.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "puzzle/result_reader.h"
 #include "search/engine.h"
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 #include "search/attempt_loop.h"
 #include "search/shared_state.h"
 #include "search/validate_solution.h"

@@ -7,7 +7,7 @@
 #include "puzzle/repeated_puzzles.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
-#include "puzzle/puzzle_checks.h"
+#include "judges/puzzle_checks.h"
 #include "search/result_file.h"
 
 const option_spec check_options[5] = {

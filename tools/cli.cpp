@@ -1,5 +1,5 @@
 #include "tools/cli.h"
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 #include "text/text.h"
 
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 
 // The values an integer option accepts, both ends included.
 struct integer_range {
@@ -113,7 +113,7 @@ std::int64_t required_integer(const parsed_args& args, const std::string& option
         .name = "--difficulty", .value_name = "LEVEL", .help = "keep puzzles of exactly this level"  \
     }
 
-// The levels a command keeps (difficulty_range, puzzle/difficulty.h), from --min-rating,
+// The levels a command keeps (difficulty_range, judges/difficulty.h), from --min-rating,
 // --max-rating and --difficulty: each takes a difficulty word or a technique name, and
 // --difficulty W is exactly one level. Reads the three options; a word that is no level, an empty range, or --difficulty with
 // either of the others is a usage_error.

@@ -2,7 +2,6 @@
 // puzzle programs exchange, or a printable SVG page.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "tools/command_output.h"
@@ -10,11 +9,11 @@
 #include "tools/input_file.h"
 #include "search/replace_file.h"
 #include "search/result_file.h"
-#include "puzzle/puzzle_checks.h"
+#include "judges/puzzle_checks.h"
 #include "render/puzzle_render.h"
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 #include "puzzle/result_reader.h"
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 
 const option_spec show_options[4] = {
     {"--line", nullptr, "print two lines a puzzle: the puzzle ('.' = empty) and its solution ('-' without a single one)"},
@@ -31,18 +30,16 @@ namespace {
 struct shown_puzzle {
     const puzzle_entry& entry;
     int solutions = 1;  // 0, 1 or 2 (two or more)
-    std::uint8_t solved[81] = {};
+    cell_grid solved = {};
 
     explicit shown_puzzle(const puzzle_entry& e) : entry(e) {
         if (e.has_solution) {
-            std::memcpy(solved, e.solution, sizeof solved);
+            solved = e.solution;
             return;
         }
-        cell_grid only;
-        solutions = count_solutions(e.givens, 2, &only);
-        if (solutions == 1) std::memcpy(solved, only, sizeof solved);
+        solutions = count_solutions(e.givens, 2, &solved);
     }
-    const std::uint8_t* solution() const { return solutions == 1 ? solved : nullptr; }
+    const cell_grid* solution() const { return solutions == 1 ? &solved : nullptr; }
 
     // "24 givens, half turn (layout kind 2), medium, score 84", or for a puzzle that keeps
     // a solution from being shown, "..., invalid: several solutions".

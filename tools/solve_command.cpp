@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/puzzle_input.h"
-#include "puzzle/rating.h"
+#include "judges/rating.h"
 #include "puzzle/result_reader.h"
-#include "puzzle/solution_counter.h"
-#include "puzzle/solve_steps.h"
+#include "judges/solution_counter.h"
+#include "judges/solve_steps.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "text/text.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "puzzle/puzzle_checks.h"
+#include "judges/puzzle_checks.h"
 #include "puzzle/result_reader.h"
 #include "text/text.h"
 
