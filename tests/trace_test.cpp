@@ -64,7 +64,7 @@ std::string field_difference(const std::string& want, const std::string& got) {
             field = "clue " + std::to_string(i - 3) + " (r,c,d)";
         } else {
             std::size_t cell = 0;
-            while (cell < a[i].size() && cell < b[i].size() && a[i][cell] == b[i][cell]) ++cell;
+            while (cell < a[i].size() && cell < b[i].size() && a[i * 9 + cell] == b[i * 9 + cell]) ++cell;
             field = "grid cell (" + std::to_string(cell / 9) + "," + std::to_string(cell % 9) + ")";
         }
         return field + ": expected " + a[i] + ", got " + b[i];
@@ -216,14 +216,12 @@ TEST(EndToEnd, Seed8315Worker1FirstSolvesAtAttempt298) {
     ASSERT_TRUE(read_result(read_file(out), p, error)) << error.message;
     EXPECT_EQ(p.layout_kind, 2);
     std::string clues, grid;
-    digit_grid givens = {};
+    cell_grid givens = {};
     for (const clue& k : p.clues) {
-        givens[k.row][k.col] = k.digit;
+        givens[k.row * 9 + k.col] = k.digit;
         clues += " " + std::to_string(k.row) + "," + std::to_string(k.col) + "," + std::to_string(k.digit);
     }
-    for (const auto& row : p.solution) {
-        for (const std::uint8_t d : row) grid += static_cast<char>('0' + d);
-    }
+    for (const std::uint8_t d : p.solution) grid += static_cast<char>('0' + d);
     // The file holds what the in-process run traced: the same clues and the same grid.
     EXPECT_EQ("298 2 1 0" + clues + " " + grid, line);
     EXPECT_EQ(count_solutions(givens, 2), 1);
