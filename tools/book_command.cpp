@@ -18,7 +18,7 @@
 #include "tools/input_file.h"
 #include "text/text.h"
 
-const option_spec book_options[9] = {
+const option_def book_option_table[] = {
     {.name = "--out", .value_name = "FILE", .help = "write the PDF to FILE", .required = true},
     {.name = "--paper", .value_name = "SIZE", .help = "a4 or letter", .default_text = "a4"},
     {.name = "--per-page", .value_name = "N", .help = "puzzles a page",
@@ -30,6 +30,7 @@ const option_spec book_options[9] = {
     {.name = "--order", .value_name = "ORDER",
      .help = "input (as the inputs give them) or easiest (by difficulty, then score)", .default_text = "input"},
 };
+constinit const std::span<const option_def> book_options = book_option_table;
 
 namespace {
 
@@ -84,7 +85,7 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
     std::size_t skipped = 0, valid = 0;
     for (const std::string& path : inputs) {
         if (path != "-" && same_file(path, out_path)) {
-            return complain("--out " + out_path + " would overwrite the input " + path, 2);
+            return complain("--out " + out_path + " would overwrite the input " + path, exit_trouble);
         }
         std::vector<puzzle_entry> entries;
         input_error error;
@@ -140,7 +141,7 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
 
 }  // namespace
 
-int run_book(const command_spec&, const parsed_args& args) {
+int run_book(const command_def&, const parsed_args& args) {
     if (args.positional.empty()) throw usage_error{"name at least one input (\"-\" reads standard input)"};
     const std::string out_path = args.values.at("--out");
     if (out_path.empty()) throw usage_error{"--out needs a file name"};

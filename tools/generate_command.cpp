@@ -29,7 +29,7 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 
-const option_spec generate_options[12] = {
+const option_def generate_option_table[] = {
     // Seeds are 32 bits and wrap around, so a run holds at most 2^32 distinct streams.
     {.name = "--count", .value_name = "N", .help = "puzzles to make, one a stream",
      .range = integer_range{1, std::int64_t{1} << 32}, .required = true},
@@ -46,6 +46,7 @@ const option_spec generate_options[12] = {
     {"--shard", "I/K", "run only the streams j with j mod K = I (needs --first-seed, the same for every shard)"},
     {"--quiet", nullptr, "no progress and no summary on standard error"},
 };
+constinit const std::span<const option_def> generate_options = generate_option_table;
 
 namespace {
 
@@ -411,7 +412,7 @@ void adopt_journal_seed(generate_request& request) {
 
 }  // namespace
 
-int run_generate(const command_spec&, const parsed_args& args) {
+int run_generate(const command_def&, const parsed_args& args) {
     generate_request request = read_request(args);
     struct stat info {};
     if (request.out != "-" && ::stat(request.out.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
@@ -493,5 +494,5 @@ int run_generate(const command_spec&, const parsed_args& args) {
     }
     if (!journal.remove(error)) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
     if (!request.quiet) print_summary(run, request);
-    return 0;
+    return exit_ok;
 }
