@@ -1,5 +1,7 @@
-// The levels of difficulty and the steps that make them, each written once: every name a
-// level or a step goes by, and every fact derived from them, comes from the two tables here.
+// The judges of a puzzle (this room): first, the levels of difficulty and the steps that make them.
+//
+// Each is written once: every name a level or a step goes by, and every fact derived from
+// them, comes from the two tables here.
 //
 // A level is the hardest technique the simplest-first solver (judges/rating.h) needed:
 //

@@ -1,8 +1,6 @@
 #include "judges/solution_counter.h"
 
-#include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "judges/units.h"
 #include "solver/bits.h"
@@ -22,7 +20,7 @@ mask bit(int d) { return digit_bit(d); }
 
 struct board {
     mask cand[81];            // digits still possible in an empty cell; 0 once filled
-    std::uint8_t digit[81];   // 0 = empty
+    cell_grid digit;          // 0 = empty
     int empty;
     std::uint8_t single[81];  // empty cells left with one digit, not yet filled
     int singles;
@@ -102,7 +100,7 @@ struct counter {
         ++nodes;
         if (!b.propagate()) return;
         if (b.empty == 0) {
-            if (found < 2 && keep[found] != nullptr) std::copy(b.digit, b.digit + 81, keep[found]->begin());
+            if (found < 2 && keep[found] != nullptr) *keep[found] = b.digit;
             ++found;
             return;
         }
@@ -127,7 +125,7 @@ int count_solutions(const cell_grid& givens, int limit, cell_grid* first, cell_g
     board b;
     b.empty = 81;
     b.singles = 0;
-    std::memset(b.digit, 0, sizeof b.digit);
+    b.digit = {};
     for (mask& m : b.cand) m = all_digits;
     for (int cell = 0; cell < 81; ++cell) {
         const int d = givens[cell];

@@ -2,8 +2,9 @@
 //
 // Every reader, judge, renderer and command works on the same shape, cell_grid: 81 cells row
 // by row (cell i is row i / 9, column i % 9, both from 0), 0 for an empty cell and 1 to 9 for
-// a digit, givens and solutions alike. Its text form is the 81-character line, '.' for an empty cell. People read cells as
-// r1c1 (row and column from 1); files keep their own numbering.
+// a digit, givens and solutions alike. Its text form is the 81-character line, '.' for an
+// empty cell. People read cells as r1c1 (row and column from 1); files keep their own
+// numbering.
 #pragma once
 
 #include <concepts>

@@ -256,7 +256,9 @@ void draw_rules_page(const typesetter& ts, page_size page, const std::vector<boo
               "you will need:");
 
     const bool any_beyond =
-        std::any_of(puzzles.begin(), puzzles.end(), [](const book_entry& e) { return e.level == rating_level::beyond; });
+        std::any_of(puzzles.begin(), puzzles.end(), [](const book_entry& e) {
+            return e.level == rating_level::beyond;
+        });
     // The words in a column of their own, as wide as the widest, the explanations beside them.
     std::vector<std::pair<PangoLayout*, const char*>> lines;  // the word, its explanation
     double column = 0;

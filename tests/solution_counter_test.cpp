@@ -40,7 +40,8 @@ bool valid_solution(const cell_grid& s) {
 bool clashes(const cell_grid& g, int r, int c, std::uint8_t d) {
     for (int k = 0; k < 9; ++k) {
         const int br = r / 3 * 3 + k / 3, bc = c / 3 * 3 + k % 3;
-        if ((k != c && g[r * 9 + k] == d) || (k != r && g[k * 9 + c] == d) || ((br != r || bc != c) && g[br * 9 + bc] == d)) {
+        if ((k != c && g[r * 9 + k] == d) || (k != r && g[k * 9 + c] == d) ||
+            ((br != r || bc != c) && g[br * 9 + bc] == d)) {
             return true;
         }
     }

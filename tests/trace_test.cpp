@@ -64,7 +64,7 @@ std::string field_difference(const std::string& want, const std::string& got) {
             field = "clue " + std::to_string(i - 3) + " (r,c,d)";
         } else {
             std::size_t cell = 0;
-            while (cell < a[i].size() && cell < b[i].size() && a[i * 9 + cell] == b[i * 9 + cell]) ++cell;
+            while (cell < a[i].size() && cell < b[i].size() && a[i][cell] == b[i][cell]) ++cell;
             field = "grid cell (" + std::to_string(cell / 9) + "," + std::to_string(cell % 9) + ")";
         }
         return field + ": expected " + a[i] + ", got " + b[i];

@@ -61,12 +61,12 @@ std::string result_file_property_violation(std::string_view bytes) {
         return "range error is not one printable line";
     }
     if (in_range) {
-        bool named[90] = {};
+        bool named[9][9] = {};
         for (const clue& k : puzzle.clues) {
-            if (k.row > 8 || k.col > 8 || k.digit < 1 || k.digit > 9 || named[k.row * 9 + k.col]) {
+            if (k.row > 8 || k.col > 8 || k.digit < 1 || k.digit > 9 || named[k.row][k.col]) {
                 return "a clue out of range or named twice passed the range check";
             }
-            named[k.row * 9 + k.col] = true;
+            named[k.row][k.col] = true;
         }
         if (puzzle.layout_kind > 3) return "a layout kind out of range passed the range check";
         for (const std::uint8_t d : puzzle.solution) {
