@@ -1,7 +1,5 @@
 #include "judges/difficulty.h"
 
-#include <algorithm>
-
 #include "judges/solution_counter.h"
 #include "text/text.h"
 

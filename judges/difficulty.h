@@ -22,7 +22,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "puzzle/puzzle.h"
 #include "judges/rating.h"
