@@ -66,7 +66,8 @@ public:
         return false;
     }
 
-    // Each technique takes one step if it can (see the header) and says whether it did.
+    // Each technique takes one step if it can (judges/rating.h says which) and says whether
+    // it did.
 
     // Units in the order rows, columns, boxes; digits from 1 up.
     bool hidden_single() {

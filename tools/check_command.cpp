@@ -30,7 +30,7 @@ std::string shown_name(const std::string& path) { return path == "-" ? "standard
 // many puzzles each level has.
 struct tally {
     std::size_t passed = 0, ran = 0, failed = 0;
-    std::size_t levels[5] = {};
+    std::size_t levels[std::size(level_table)] = {};
 };
 
 // The level a difficulty line names: its first word, or beyond.
@@ -48,10 +48,10 @@ std::string tally_text(const char* name, const tally& t, std::size_t puzzles) {
     if (t.ran == 0) return s + (difficulty ? " none (" + std::to_string(puzzles) + " invalid)" : " skipped");
     if (difficulty) {
         const char* sep = " ";
-        for (int level = 0; level < 5; ++level) {
-            if (t.levels[level] == 0) continue;
-            s += sep + std::string(difficulty_key(static_cast<rating_level>(level))) + " " +
-                 std::to_string(t.levels[level]);
+        for (const level_def& l : level_table) {
+            const std::size_t n = t.levels[static_cast<std::size_t>(l.level)];
+            if (n == 0) continue;
+            s += sep + std::string(l.key) + " " + std::to_string(n);
             sep = ", ";
         }
         if (t.ran < puzzles) s += " (" + std::to_string(puzzles - t.ran) + " invalid)";
