@@ -1,4 +1,4 @@
-// The judges of a puzzle (this room): first, the levels of difficulty and the steps that make them.
+// The judges: what a puzzle is worth, decided apart from the engine. First, levels and steps.
 //
 // Each is written once: every name a level or a step goes by, and every fact derived from
 // them, comes from the two tables here.

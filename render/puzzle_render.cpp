@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "judges/puzzle_checks.h"
 #include "judges/difficulty.h"
 
 namespace {
