@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 
 namespace {
 
@@ -28,17 +28,16 @@ struct made {
 
 // A random complete grid: random givens one at a time, each a digit the grid still
 // allows, until they have exactly one completion.
-void random_grid(std::mt19937& rng, digit_grid& out) {
-    digit_grid g = {};
+void random_grid(std::mt19937& rng, cell_grid& out) {
+    cell_grid g = {};
     std::vector<int> cells(81);
     std::iota(cells.begin(), cells.end(), 0);
     std::shuffle(cells.begin(), cells.end(), rng);
     for (const int cell : cells) {
-        const int r = cell / 9, c = cell % 9;
         std::vector<std::uint8_t> digits = {1, 2, 3, 4, 5, 6, 7, 8, 9};
         std::shuffle(digits.begin(), digits.end(), rng);
         for (const std::uint8_t d : digits) {
-            g[r][c] = d;
+            g[cell] = d;
             const int n = count_solutions(g, 2, &out);
             if (n == 1) return;
             if (n == 2) break;
@@ -47,46 +46,46 @@ void random_grid(std::mt19937& rng, digit_grid& out) {
 }
 
 // Takes givens away from `g` in a random order while it keeps one solution.
-made reduce(std::mt19937& rng, digit_grid& g) {
+made reduce(std::mt19937& rng, cell_grid& g) {
     std::vector<int> cells(81);
     std::iota(cells.begin(), cells.end(), 0);
     std::shuffle(cells.begin(), cells.end(), rng);
     for (const int cell : cells) {
-        const std::uint8_t keep = g[cell / 9][cell % 9];
-        g[cell / 9][cell % 9] = 0;
-        if (count_solutions(g, 2) != 1) g[cell / 9][cell % 9] = keep;
+        const std::uint8_t keep = g[cell];
+        g[cell] = 0;
+        if (count_solutions(g, 2) != 1) g[cell] = keep;
     }
     made m{std::string(81, '.'), 0, 0};
     for (int i = 0; i < 81; ++i) {
-        if (g[i / 9][i % 9] == 0) continue;
-        m.line[static_cast<std::size_t>(i)] = static_cast<char>('0' + g[i / 9][i % 9]);
+        if (g[i] == 0) continue;
+        m.line[static_cast<std::size_t>(i)] = static_cast<char>('0' + g[i]);
         ++m.clues;
     }
     count_solutions(g, 2, nullptr, nullptr, &m.nodes);
     return m;
 }
 
-digit_grid* solution_of(const std::string& line, digit_grid& givens, digit_grid& solution) {
+cell_grid* solution_of(const std::string& line, cell_grid& givens, cell_grid& solution) {
     for (int i = 0; i < 81; ++i) {
         const char ch = line[static_cast<std::size_t>(i)];
-        givens[i / 9][i % 9] = static_cast<std::uint8_t>(ch == '.' ? 0 : ch - '0');
+        givens[i] = static_cast<std::uint8_t>(ch == '.' ? 0 : ch - '0');
     }
     count_solutions(givens, 1, &solution);
     return &solution;
 }
 
 made harden(std::mt19937& rng, made best, int trials) {
-    digit_grid solution;
+    cell_grid solution;
     for (int t = 0; t < trials; ++t) {
-        digit_grid g;
+        cell_grid g;
         solution_of(best.line, g, solution);
         std::uniform_int_distribution<int> cell(0, 80);
         int from = cell(rng);
-        while (g[from / 9][from % 9] == 0) from = cell(rng);
+        while (g[from] == 0) from = cell(rng);
         int to = cell(rng);
-        while (g[to / 9][to % 9] != 0) to = cell(rng);
-        g[from / 9][from % 9] = 0;
-        g[to / 9][to % 9] = solution[to / 9][to % 9];
+        while (g[to] != 0) to = cell(rng);
+        g[from] = 0;
+        g[to] = solution[to];
         if (count_solutions(g, 2) != 1) continue;
         const made m = reduce(rng, g);
         if (m.nodes >= best.nodes) best = m;
@@ -103,7 +102,7 @@ int main(int argc, char** argv) {
     std::mt19937 rng(argc > 4 ? static_cast<std::uint32_t>(std::atoll(argv[4])) : 1u);
     std::vector<made> all;
     for (int i = 0; i < grids; ++i) {
-        digit_grid full;
+        cell_grid full;
         random_grid(rng, full);
         all.push_back(reduce(rng, full));
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "puzzle/puzzle_input.h"
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 
 namespace {
 
@@ -21,10 +21,6 @@ std::vector<puzzle_entry> hard_puzzles() {
     return puzzles;
 }
 
-void to_grid(const puzzle_entry& p, digit_grid& g) {
-    for (int i = 0; i < 81; ++i) g[i / 9][i % 9] = p.givens[i];
-}
-
 void BM_CountHardPuzzle(benchmark::State& state) {
     const std::vector<puzzle_entry> puzzles = hard_puzzles();
     const auto index = static_cast<std::size_t>(state.range(0));
@@ -32,11 +28,10 @@ void BM_CountHardPuzzle(benchmark::State& state) {
         state.SkipWithError("no such puzzle in hard_puzzles.txt");
         return;
     }
-    digit_grid g;
-    to_grid(puzzles[index], g);
+    const cell_grid& g = puzzles[index].givens;
     std::uint64_t nodes = 0;
     for (auto _ : state) {
-        digit_grid first;
+        cell_grid first;
         benchmark::DoNotOptimize(count_solutions(g, 2, &first, nullptr, &nodes));
     }
     state.counters["nodes"] = static_cast<double>(nodes);
@@ -45,10 +40,10 @@ BENCHMARK(BM_CountHardPuzzle)->DenseRange(0, 11)->Unit(benchmark::kMicrosecond);
 
 void BM_CountAllHardPuzzles(benchmark::State& state) {
     const std::vector<puzzle_entry> puzzles = hard_puzzles();
-    std::vector<digit_grid> grids(puzzles.size());
-    for (std::size_t i = 0; i < puzzles.size(); ++i) to_grid(puzzles[i], grids[i]);
+    std::vector<cell_grid> grids;
+    for (const puzzle_entry& p : puzzles) grids.push_back(p.givens);
     for (auto _ : state) {
-        for (const digit_grid& g : grids) benchmark::DoNotOptimize(count_solutions(g, 2));
+        for (const cell_grid& g : grids) benchmark::DoNotOptimize(count_solutions(g, 2));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(grids.size()));
@@ -57,7 +52,7 @@ BENCHMARK(BM_CountAllHardPuzzles)->Unit(benchmark::kMicrosecond);
 
 // An empty grid: the counter stops at the second of its many solutions.
 void BM_CountEmptyGridToTwo(benchmark::State& state) {
-    const digit_grid g = {};
+    const cell_grid g = {};
     for (auto _ : state) benchmark::DoNotOptimize(count_solutions(g, 2));
 }
 BENCHMARK(BM_CountEmptyGridToTwo)->Unit(benchmark::kMicrosecond);

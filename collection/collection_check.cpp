@@ -1,8 +1,8 @@
 #include "collection/collection_check.h"
 
 #include "puzzle/puzzle.h"
-#include "puzzle/puzzle_checks.h"
-#include "puzzle/solution_counter.h"
+#include "judges/puzzle_checks.h"
+#include "judges/solution_counter.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ bool read_into(std::string_view text, std::int64_t lo, std::int64_t hi, T& field
 }
 
 // 81 cells read as every reader reads them (see cell_value); no empty cell in a solution.
-bool read_cells(std::string_view text, bool empty_allowed, std::uint8_t (&cells)[81]) {
+bool read_cells(std::string_view text, bool empty_allowed, cell_grid& cells) {
     if (text.size() != 81) return false;
     for (std::size_t i = 0; i < 81; ++i) {
         const int value = cell_value(text[i], empty_allowed);

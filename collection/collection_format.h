@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "puzzle/puzzle.h"
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 #include "search/engine.h"
 
 enum class collection_format : std::uint8_t { csv, jsonl, lines };
@@ -26,11 +26,11 @@ struct collection_record {
     std::int32_t seed = 0;           // S + j, as `replay --seed` takes it
     std::uint64_t attempts = 0;      // 1-based attempt of the stream's first counted solve
     std::uint8_t kind = 0;           // layout kind 0..3
-    std::uint8_t puzzle[81] = {};    // row by row, 0 = empty
-    std::uint8_t solution[81] = {};  // row by row, 1..9
+    cell_grid puzzle = {};           // the givens
+    cell_grid solution = {};         // 1..9
     solve_profile profile;           // the solve check from the clues
-    rating_level rating = rating_level::singles;  // what a person needs (puzzle/rating.h)
-    std::uint16_t score = 0;         // difficulty score within the level (puzzle/difficulty.h)
+    rating_level rating = rating_level::singles;  // what a person needs (judges/rating.h)
+    std::uint16_t score = 0;         // difficulty score within the level (judges/difficulty.h)
     bool minimal = false;            // no clue can be taken away with one solution kept
 };
 

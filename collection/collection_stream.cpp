@@ -1,7 +1,7 @@
 #include "collection/collection_stream.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 
 #include "search/engine.h"
 
@@ -10,9 +10,8 @@ void prepare_stream_searches() { prepare_stream_workers(); }
 void record_solved_attempt(std::uint8_t w, collection_record& out) {
     const attempt_view v = view_attempt(w);
     out.kind = v.layout_kind;
-    std::memcpy(out.solution, v.grid, sizeof out.solution);
-    std::memset(out.puzzle, 0, sizeof out.puzzle);
-    for (std::uint8_t n = 0; n < v.clue_count; ++n) out.puzzle[v.clues[n].row * 9 + v.clues[n].col] = v.clues[n].digit;
+    std::copy(v.grid, v.grid + cell_count, out.solution.begin());
+    out.puzzle = givens_of(std::span<const clue>(v.clues, v.clue_count));
     const puzzle_rating rating = rate_puzzle(out.puzzle);
     out.rating = rating.level;
     out.score = static_cast<std::uint16_t>(difficulty_score(rating));
@@ -55,8 +54,7 @@ bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_f
         // replay runs it.
         if (filter.min_rating != rating_level::singles || filter.max_rating != rating_level::beyond ||
             filter.minimal_only) {
-            std::uint8_t givens[81] = {};
-            for (std::uint8_t i = 0; i < v.clue_count; ++i) givens[v.clues[i].row * 9 + v.clues[i].col] = v.clues[i].digit;
+            const cell_grid givens = givens_of(std::span<const clue>(v.clues, v.clue_count));
             const rating_level level = rate_puzzle(givens).level;
             if (level < filter.min_rating || level > filter.max_rating) continue;
             int removable[cell_count];

@@ -24,10 +24,16 @@ int cell_value(char ch, bool empty_allowed) {
     return empty && empty_allowed ? 0 : -1;
 }
 
-std::string puzzle_text(const std::uint8_t (&cells)[cell_count]) {
+std::string puzzle_text(const cell_grid& cells) {
     std::string s(cell_count, '.');
     for (int i = 0; i < cell_count; ++i) {
         if (cells[i] != 0) s[static_cast<std::size_t>(i)] = static_cast<char>('0' + cells[i]);
     }
     return s;
+}
+
+cell_grid givens_of(std::span<const clue> clues) {
+    cell_grid givens = {};
+    for (const clue& k : clues) givens[k.row * 9 + k.col] = k.digit;
+    return givens;
 }

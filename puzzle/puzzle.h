@@ -1,25 +1,50 @@
 // A puzzle as a value, and how people read it.
 //
-// Every reader, check, rating, renderer and command works on the same shape: 81 cells row by
-// row (cell i is row i / 9, column i % 9, both from 0), 0 for an empty cell and 1 to 9 for a
-// digit. Its text form is the 81-character line, '.' for an empty cell. People read cells as
-// r1c1 (row and column from 1); files keep their own numbering.
+// Every reader, judge, renderer and command works on the same shape, cell_grid: 81 cells row
+// by row (cell i is row i / 9, column i % 9, both from 0), 0 for an empty cell and 1 to 9 for
+// a digit, givens and solutions alike. Its text form is the 81-character line, '.' for an
+// empty cell. People read cells as r1c1 (row and column from 1); files keep their own
+// numbering.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "search/engine.h"
 
 inline constexpr int cell_count = 81;
 
-// 81 cells row by row, 0 = empty.
-using cell_grid = std::uint8_t[cell_count];
+// 81 cells row by row, 0 = empty: a value, copied, compared and returned whole. Any integer
+// indexes it, as it would the plain array it holds.
+struct cell_grid {
+    std::uint8_t cells[cell_count] = {};
+
+    template <std::integral I>
+    constexpr std::uint8_t& operator[](I i) { return cells[i]; }
+    template <std::integral I>
+    constexpr const std::uint8_t& operator[](I i) const { return cells[i]; }
+
+    constexpr std::uint8_t* begin() { return cells; }
+    constexpr std::uint8_t* end() { return cells + cell_count; }
+    constexpr const std::uint8_t* begin() const { return cells; }
+    constexpr const std::uint8_t* end() const { return cells + cell_count; }
+    constexpr const std::uint8_t* data() const { return cells; }
+    static constexpr std::size_t size() { return cell_count; }
+
+    bool operator==(const cell_grid&) const = default;
+};
+
+// The clues as givens: each clue's digit in its cell, every other cell empty.
+cell_grid givens_of(std::span<const clue> clues);
 
 // "r1c1" for cell 0, "r9c9" for cell 80.
 std::string cell_name(int cell);
 inline std::string cell_name(int row, int col) { return cell_name(row * 9 + col); }
 
-// Units numbered as puzzle/units.h numbers them, rows 0-8, columns 9-17, boxes 18-26 (boxes
+// Units numbered as judges/units.h numbers them, rows 0-8, columns 9-17, boxes 18-26 (boxes
 // row by row): "row 5", "column 2", "box 3", from 1; "?" past 26.
 std::string unit_name(int unit);
 
@@ -33,17 +58,16 @@ int cell_value(char ch, bool empty_allowed = true);
 const char* layout_kind_name(std::uint8_t kind);
 
 // The 81-character line: '.' for an empty cell, the digit otherwise.
-std::string puzzle_text(const std::uint8_t (&cells)[cell_count]);
+std::string puzzle_text(const cell_grid& cells);
 
-// The puzzle value: what every reader gives, and what the checks, the rating, the renderers
-// and the commands take. The givens are the clue set; the layout kind and the solution are
-// there when the input carries them, and a collection's stream fields when it is one.
+// A puzzle as every reader gives it: the givens, with the layout kind and the solution when
+// the input carries them, a collection's stream fields when it is one, and where it stood.
 // Fields an input does not carry keep their "unknown" values.
 struct puzzle_entry {
     std::size_t line = 0;               // 1-based line where the puzzle starts in its input
-    std::uint8_t givens[81] = {};       // row by row, 0 = empty
+    cell_grid givens = {};
     bool has_solution = false;
-    std::uint8_t solution[81] = {};     // row by row, when has_solution
+    cell_grid solution = {};            // when has_solution
     int layout_kind = -1;               // 0..3, or -1 when the input does not say
     std::int64_t stream = -1;           // collection stream index, or -1
     std::int64_t seed = 0;              // collection stream seed (when stream >= 0)

@@ -89,7 +89,7 @@ std::string_view character_at(std::string_view text, std::size_t at) {
 // ===== Fields shared by the formats =====
 
 // 81 characters row by row, '1'-'9' a digit, '.', '0', '*', '_' or '-' an empty cell.
-bool parse_givens(std::string_view text, std::uint8_t (&out)[81], std::string& reason) {
+bool parse_givens(std::string_view text, cell_grid& out, std::string& reason) {
     if (character_count(text) != 81) {
         reason = quoted(text) + ": " + std::to_string(character_count(text)) +
                  " characters, a puzzle has 81 (1-9, or '.', '0', '*', '_', '-' for an empty cell)";
@@ -108,7 +108,7 @@ bool parse_givens(std::string_view text, std::uint8_t (&out)[81], std::string& r
 }
 
 // 81 digits 1-9 row by row.
-bool parse_solution(std::string_view text, std::uint8_t (&out)[81], std::string& reason) {
+bool parse_solution(std::string_view text, cell_grid& out, std::string& reason) {
     if (text.size() != 81) {
         reason = "solution " + quoted(text) + ": " + std::to_string(text.size()) +
                  " characters, a solution has 81 digits";

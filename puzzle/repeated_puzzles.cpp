@@ -1,7 +1,7 @@
 #include "puzzle/repeated_puzzles.h"
 
 std::string repeat_finder::note(const std::string& source, const puzzle_entry& e) {
-    const std::string key(reinterpret_cast<const char*>(e.givens), sizeof e.givens);
+    const std::string key(reinterpret_cast<const char*>(e.givens.data()), e.givens.size());
     const auto [it, fresh] = seen_.try_emplace(key, place{source, e.line, e.stream});
     if (fresh) return "";
     const place& first = it->second;

@@ -118,7 +118,7 @@ bool check_result_ranges(const result_values& values, result_puzzle& out, read_e
     out.layout_kind = static_cast<std::uint8_t>(values.value[count_index + 1]);
     for (std::size_t cell = 0; cell < 81; ++cell) {
         if (!in_range(count_index + 2 + cell, 1, 9)) return false;
-        out.solution[cell / 9][cell % 9] = static_cast<std::uint8_t>(values.value[count_index + 2 + cell]);
+        out.solution[cell] = static_cast<std::uint8_t>(values.value[count_index + 2 + cell]);
     }
     return true;
 }
@@ -156,8 +156,8 @@ bool load_input_bytes(const std::string& path, std::size_t limit, std::string& b
 puzzle_entry puzzle_of(const result_puzzle& p) {
     puzzle_entry entry;
     entry.line = 1;
-    for (const clue& k : p.clues) entry.givens[k.row * 9 + k.col] = k.digit;
-    std::memcpy(entry.solution, p.solution, sizeof entry.solution);
+    entry.givens = givens_of(p.clues);
+    entry.solution = p.solution;
     entry.has_solution = true;
     entry.layout_kind = p.layout_kind;
     return entry;

@@ -34,11 +34,13 @@ struct result_values {
     std::int64_t value[result_line_count] = {};
 };
 
-// A result file that has passed the format and range checks.
+// A result file that has passed the format and range checks: the solution as the puzzle
+// value holds it, beside what only a result file keeps (the clues in layout order, from which
+// givens_of gives the givens).
 struct result_puzzle {
     clue clues[result_clue_count] = {};  // layout order
     std::uint8_t layout_kind = 0;        // 0..3
-    std::uint8_t solution[9][9] = {};    // 1..9
+    cell_grid solution = {};             // 1..9
 };
 
 // Format: exactly 143 lines, each a non-negative decimal number written as "%d" writes it

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ void draw_lines(cairo_t* cr, double x, double y, double side) {
 // One grid with its caption, centred in the slot (x, y, w, h). Digits go row by row, so
 // that text taken from the page reads in the grid's order. A solution shows every digit,
 // the givens in bold and the rest in grey.
-void draw_puzzle(const typesetter& ts, const book_puzzle& p, const std::string& caption, bool solution, double x,
+void draw_puzzle(const typesetter& ts, const puzzle_entry& p, const std::string& caption, bool solution, double x,
                  double y, double w, double h) {
     cairo_t* cr = ts.cr;
     const double caption_size = solution ? 7.5 : std::clamp(w * 0.04, 9.0, 12.0);
@@ -234,7 +234,7 @@ constexpr level_text level_texts[] = {
 
 // How to play, what the difficulty words mean and where the solutions are. The last level's
 // line appears only in a book that has puzzles of that level.
-void draw_rules_page(const typesetter& ts, page_size page, const std::vector<book_puzzle>& puzzles,
+void draw_rules_page(const typesetter& ts, page_size page, const std::vector<book_entry>& puzzles,
                      const book_layout& layout) {
     const double width = page.w - 2 * margin;
     const double body = 11.5, gap = body * 0.8;
@@ -255,9 +255,10 @@ void draw_rules_page(const typesetter& ts, page_size page, const std::vector<boo
     paragraph("Under each puzzle are its number and how hard it is. The word says which ways of reasoning "
               "you will need:");
 
-    const std::string beyond = difficulty_name(rating_level::beyond);
     const bool any_beyond =
-        std::any_of(puzzles.begin(), puzzles.end(), [&](const book_puzzle& p) { return p.difficulty == beyond; });
+        std::any_of(puzzles.begin(), puzzles.end(), [](const book_entry& e) {
+            return e.level == rating_level::beyond;
+        });
     // The words in a column of their own, as wide as the widest, the explanations beside them.
     std::vector<std::pair<PangoLayout*, const char*>> lines;  // the word, its explanation
     double column = 0;
@@ -282,7 +283,7 @@ void draw_rules_page(const typesetter& ts, page_size page, const std::vector<boo
 }
 
 // Puzzles [first, first + per_page) on one page, in reading order.
-void draw_page(const typesetter& ts, page_size page, const std::vector<book_puzzle>& puzzles, std::size_t first,
+void draw_page(const typesetter& ts, page_size page, const std::vector<book_entry>& puzzles, std::size_t first,
                int per_page, bool solutions) {
     double top = margin;
     if (solutions) {
@@ -295,7 +296,7 @@ void draw_page(const typesetter& ts, page_size page, const std::vector<book_puzz
     for (int k = 0; k < per_page && first + static_cast<std::size_t>(k) < puzzles.size(); ++k) {
         const std::size_t i = first + static_cast<std::size_t>(k);
         const std::string caption = solutions ? std::to_string(i + 1) : book_caption(i + 1, puzzles[i]);
-        draw_puzzle(ts, puzzles[i], caption, solutions, margin + (k % g.cols) * w, top + (k / g.cols) * h, w, h);
+        draw_puzzle(ts, puzzles[i].puzzle, caption, solutions, margin + (k % g.cols) * w, top + (k / g.cols) * h, w, h);
     }
 }
 
@@ -319,15 +320,15 @@ std::size_t book_solutions_page(std::size_t count, const book_layout& layout) {
     return (layout.title.empty() ? 0 : 1) + 1 + pages_for(count, layout.per_page) + 1;
 }
 
-std::string book_caption(std::size_t number, const book_puzzle& puzzle) {
-    return std::to_string(number) + " · " + puzzle.difficulty;
+std::string book_caption(std::size_t number, const book_entry& entry) {
+    return std::to_string(number) + " · " + difficulty_name(entry.level);
 }
 
 bool book_text_is_utf8(std::string_view text) {
     return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) != 0;
 }
 
-bool render_book_pdf(const std::vector<book_puzzle>& puzzles, const book_layout& layout, std::string& pdf,
+bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& layout, std::string& pdf,
                      book_notes& notes, std::string& error) {
     const page_size page = size_of(layout.paper);
     pdf.clear();

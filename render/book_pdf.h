@@ -11,13 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "judges/levels.h"
+#include "puzzle/puzzle.h"
+
 enum class paper_size : std::uint8_t { a4, letter };
 
-// One puzzle of the book, numbered by its place in the list (from 1).
-struct book_puzzle {
-    std::uint8_t givens[81] = {};    // row by row, 0 = empty
-    std::uint8_t solution[81] = {};  // row by row, 1..9
-    std::string difficulty;          // difficulty_name() of its level, e.g. "hard"
+// One puzzle of the book, numbered by its place in the list (from 1): the puzzle as read,
+// with its solution, and beside it its level.
+struct book_entry {
+    puzzle_entry puzzle;  // has_solution, and the solution its only one
+    rating_level level = rating_level::singles;
 };
 
 struct book_layout {
@@ -36,7 +39,7 @@ std::size_t book_page_count(std::size_t count, const book_layout& layout);
 std::size_t book_solutions_page(std::size_t count, const book_layout& layout);
 
 // The caption under puzzle `number`: "7 · hard".
-std::string book_caption(std::size_t number, const book_puzzle& puzzle);
+std::string book_caption(std::size_t number, const book_entry& entry);
 
 // True when `text` is UTF-8, as the title must be.
 bool book_text_is_utf8(std::string_view text);
@@ -48,5 +51,5 @@ struct book_notes {
 
 // Renders the whole book into `pdf`. False, with a one-line reason in `error`, when the
 // drawing library fails (out of memory, no usable font).
-bool render_book_pdf(const std::vector<book_puzzle>& puzzles, const book_layout& layout, std::string& pdf,
+bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& layout, std::string& pdf,
                      book_notes& notes, std::string& error);

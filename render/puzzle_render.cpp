@@ -2,16 +2,9 @@
 
 #include <cstdio>
 
-#include "puzzle/puzzle_checks.h"
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 
 namespace {
-
-using digit_rows = std::uint8_t[9][9];
-
-void to_rows(const std::uint8_t* cells, digit_rows& out) {
-    for (int i = 0; i < 81; ++i) out[i / 9][i % 9] = cells[i];
-}
 
 std::string header(const result_puzzle& p) {
     return std::to_string(result_clue_count) + " clues, " + layout_kind_name(p.layout_kind) +
@@ -19,13 +12,13 @@ std::string header(const result_puzzle& p) {
 }
 
 // Row `line` (0..18) of one drawn grid: even lines are rules, odd lines hold cells.
-std::string grid_line(const digit_rows& g, int line) {
+std::string grid_line(const cell_grid& g, int line) {
     if (line % 2 == 1) {
         const int r = line / 2;
         std::string s = "┃";
         for (int c = 0; c < 9; ++c) {
             s += ' ';
-            s += g[r][c] == 0 ? std::string("·") : std::string(1, static_cast<char>('0' + g[r][c]));
+            s += g[r * 9 + c] == 0 ? std::string("·") : std::string(1, static_cast<char>('0' + g[r * 9 + c]));
             s += ' ';
             s += c % 3 == 2 ? "┃" : "│";
         }
@@ -54,31 +47,23 @@ std::string number(double v) {
 
 }  // namespace
 
-std::string render_text(const std::string& head, const std::uint8_t (&givens)[81], const std::uint8_t* solution) {
-    digit_rows clues, solved;
-    to_rows(givens, clues);
-    if (solution != nullptr) to_rows(solution, solved);
+std::string render_text(const std::string& head, const cell_grid& givens, const cell_grid* solution) {
     std::string out = head + "\n\n";
     out += solution != nullptr ? "Puzzle                                  Solution\n" : "Puzzle\n";
     for (int line = 0; line <= 18; ++line) {
-        out += grid_line(clues, line);
-        if (solution != nullptr) out += "   " + grid_line(solved, line);
+        out += grid_line(givens, line);
+        if (solution != nullptr) out += "   " + grid_line(*solution, line);
         out += "\n";
     }
     return out;
 }
 
-std::string render_line(const std::uint8_t (&givens)[81], const std::uint8_t* solution) {
-    std::string puzzle, solved;
-    for (int i = 0; i < 81; ++i) {
-        puzzle += givens[i] == 0 ? '.' : static_cast<char>('0' + givens[i]);
-        if (solution != nullptr) solved += static_cast<char>('0' + solution[i]);
-    }
+std::string render_line(const cell_grid& givens, const cell_grid* solution) {
     // Always two lines, so that a script can pair them: "-" stands for a missing solution.
-    return puzzle + "\n" + (solution != nullptr ? solved : "-") + "\n";
+    return puzzle_text(givens) + "\n" + (solution != nullptr ? puzzle_text(*solution) : "-") + "\n";
 }
 
-std::string render_svg(const std::string& head, const std::uint8_t (&givens)[81], const std::uint8_t* solution,
+std::string render_svg(const std::string& head, const cell_grid& givens, const cell_grid* solution,
                        bool with_solution) {
     // Millimetres on an A4 page, the grid centred across it.
     constexpr double page_w = 210, page_h = 297, cell = 18, x0 = (page_w - 9 * cell) / 2, y0 = 45;
@@ -117,7 +102,7 @@ std::string render_svg(const std::string& head, const std::uint8_t (&givens)[81]
         for (int c = 0; c < 9; ++c) {
             const bool given = givens[r * 9 + c] != 0;
             if (!given && !with_solution) continue;
-            const int d = with_solution ? solution[r * 9 + c] : givens[r * 9 + c];
+            const int d = with_solution ? (*solution)[r * 9 + c] : givens[r * 9 + c];
             s += "<text x=\"" + number(x0 + c * cell + cell / 2) + "\" y=\"" +
                  number(y0 + r * cell + cell / 2 + baseline_shift) + "\"";
             if (with_solution) s += given ? " font-weight=\"bold\"" : " fill=\"#555\"";
@@ -129,16 +114,12 @@ std::string render_svg(const std::string& head, const std::uint8_t (&givens)[81]
 }
 
 std::string render_text(const result_puzzle& p) {
-    const puzzle_entry f = puzzle_of(p);
-    return render_text(header(p) + ", " + difficulty_text(judge_puzzle(f.givens)), f.givens, f.solution);
+    const cell_grid givens = givens_of(p.clues);
+    return render_text(header(p) + ", " + difficulty_text(judge_puzzle(givens)), givens, &p.solution);
 }
 
-std::string render_line(const result_puzzle& p) {
-    const puzzle_entry f = puzzle_of(p);
-    return render_line(f.givens, f.solution);
-}
+std::string render_line(const result_puzzle& p) { return render_line(givens_of(p.clues), &p.solution); }
 
 std::string render_svg(const result_puzzle& p, bool with_solution) {
-    const puzzle_entry f = puzzle_of(p);
-    return render_svg(header(p), f.givens, f.solution, with_solution);
+    return render_svg(header(p), givens_of(p.clues), &p.solution, with_solution);
 }

@@ -20,10 +20,10 @@ std::string render_line(const result_puzzle& p);
 // drawn; with it every digit is, the clues in bold.
 std::string render_svg(const result_puzzle& p, bool with_solution);
 
-// The same for a puzzle known only by its givens (row by row, 0 = empty): `header` is the
+// The same for a puzzle known only by its givens: `header` is the
 // first line, and without a solution (nullptr) only the puzzle is drawn, or its line
 // printed with "-" on the solution's line.
-std::string render_text(const std::string& header, const std::uint8_t (&givens)[81], const std::uint8_t* solution);
-std::string render_line(const std::uint8_t (&givens)[81], const std::uint8_t* solution);
-std::string render_svg(const std::string& header, const std::uint8_t (&givens)[81], const std::uint8_t* solution,
+std::string render_text(const std::string& header, const cell_grid& givens, const cell_grid* solution);
+std::string render_line(const cell_grid& givens, const cell_grid* solution);
+std::string render_svg(const std::string& header, const cell_grid& givens, const cell_grid* solution,
                        bool with_solution);

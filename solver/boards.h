@@ -38,7 +38,7 @@
 #include "candidates/candidate_list.h"
 #include "state/shared_state.h"
 #include "state/unit_tables.h"
-#include "solver/bits.h"
+#include "bits/bits.h"
 
 namespace boards {
 

@@ -2,7 +2,7 @@
 // ruled out for every other cell of the unit. Pairs of positions (j, k), j < k, in
 // lexicographic order, reading the live counts: the test reads stored counts only, so a
 // filled cell with a stale count of 2 takes part (it is never written to).
-#include "solver/bits.h"
+#include "bits/bits.h"
 #include "solver/boards.h"
 #include "solver/solve_check.h"
 

@@ -2,7 +2,7 @@
 // hold exactly three digits between them; those digits are ruled out for every other cell
 // of the unit. Triples (j, k, m) in lexicographic order on the live counts; stale counts of
 // filled cells take part, as with pairs. A union of two digits is no finding.
-#include "solver/bits.h"
+#include "bits/bits.h"
 #include "solver/boards.h"
 #include "solver/solve_check.h"
 

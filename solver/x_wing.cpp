@@ -2,7 +2,7 @@
 // possible cells, and those cells share the same two cross lines, the digit is ruled out
 // for every other cell of the four lines. Rows for digits 1..9 first, then columns for
 // digits 1..9. Three or more qualifying lines mean no action for that digit and direction.
-#include "solver/bits.h"
+#include "bits/bits.h"
 #include "solver/boards.h"
 #include "solver/solve_check.h"
 

@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "render/book_pdf.h"
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 #include "puzzle/puzzle_input.h"
-#include "puzzle/rating.h"
-#include "puzzle/solution_counter.h"
+#include "judges/rating.h"
+#include "judges/solution_counter.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
 
@@ -54,20 +54,18 @@ std::string without_blanks(const std::string& s) {
 }
 
 // The book's puzzles as the command should make them from these inputs, in order.
-std::vector<book_puzzle> expected_puzzles(const std::vector<std::string>& inputs) {
-    std::vector<book_puzzle> out;
+std::vector<book_entry> expected_puzzles(const std::vector<std::string>& inputs) {
+    std::vector<book_entry> out;
     for (const std::string& path : inputs) {
         std::vector<puzzle_entry> entries;
         input_error error;
         EXPECT_TRUE(load_puzzles(path, input_format::detect, entries, error)) << error.message;
         for (const puzzle_entry& e : entries) {
-            book_puzzle& p = out.emplace_back();
-            std::memcpy(p.givens, e.givens, sizeof p.givens);
-            digit_grid givens, only;
-            std::memcpy(givens, e.givens, sizeof givens);
-            EXPECT_EQ(count_solutions(givens, 2, &only), 1);
-            std::memcpy(p.solution, only, sizeof p.solution);
-            p.difficulty = difficulty_name(rate_puzzle(e.givens).level);
+            book_entry& p = out.emplace_back();
+            p.puzzle = e;
+            EXPECT_EQ(count_solutions(e.givens, 2, &p.puzzle.solution), 1);
+            p.puzzle.has_solution = true;
+            p.level = rate_puzzle(e.givens).level;
         }
     }
     return out;
@@ -78,7 +76,7 @@ std::vector<book_puzzle> expected_puzzles(const std::vector<std::string>& inputs
 // here) the explanations, then where the solutions start; on a puzzle page each puzzle's
 // givens row by row and its caption, on a solution page the heading and each solution's 81
 // digits and number; every page but the title page ends with its number.
-std::vector<std::string> expected_pages(const std::vector<book_puzzle>& puzzles, const book_layout& layout) {
+std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, const book_layout& layout) {
     std::vector<std::string> pages;
     const std::size_t n = puzzles.size(), per = static_cast<std::size_t>(layout.per_page);
     const std::size_t solutions_from = (layout.title.empty() ? 0 : 1) + 2 + (n + per - 1) / per;
@@ -91,7 +89,7 @@ std::vector<std::string> expected_pages(const std::vector<book_puzzle>& puzzles,
         const std::size_t on_page = solutions ? solutions_per_page : per;
         for (std::size_t i = 0; i < n; ++i) {
             if (i % on_page == 0) pages.emplace_back(solutions ? "Solutions" : "");
-            for (const std::uint8_t d : solutions ? puzzles[i].solution : puzzles[i].givens) {
+            for (const std::uint8_t d : solutions ? puzzles[i].puzzle.solution : puzzles[i].puzzle.givens) {
                 if (d != 0) pages.back() += static_cast<char>('0' + d);
             }
             pages.back() += solutions ? std::to_string(i + 1) : without_blanks(book_caption(i + 1, puzzles[i]));
@@ -129,8 +127,8 @@ std::vector<std::string> split_pages(const std::string& text) {
 }
 
 TEST(Book, CaptionsCarryNumberAndDifficultyWord) {
-    book_puzzle p;
-    p.difficulty = difficulty_name(rating_level::triples);
+    book_entry p;
+    p.level = rating_level::triples;
     EXPECT_EQ(book_caption(7, p), "7 · hard");
 }
 
@@ -140,15 +138,15 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
     // Twelve puzzle lines, then a result file whose layout kind is known: 13 puzzles, so the
     // last page of each part is partly filled and the solutions take two pages.
     const std::vector<std::string> inputs = {data + "/book.txt", data + "/good.csv"};
-    const std::vector<book_puzzle> puzzles = expected_puzzles(inputs);
+    const std::vector<book_entry> puzzles = expected_puzzles(inputs);
     ASSERT_EQ(puzzles.size(), 13u);
 
     // The same puzzles from easiest to hardest: by level, then score, ties in input order.
-    std::vector<book_puzzle> easiest = puzzles;
+    std::vector<book_entry> easiest = puzzles;
     std::vector<std::size_t> order(puzzles.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     const auto key = [&](std::size_t i) {
-        const puzzle_rating r = rate_puzzle(puzzles[i].givens);
+        const puzzle_rating r = rate_puzzle(puzzles[i].puzzle.givens);
         return std::pair<int, int>(static_cast<int>(r.level), difficulty_score(r));
     };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
@@ -343,7 +341,7 @@ std::string good_lines_with(const std::vector<std::pair<std::size_t, std::string
 TEST(Book, SkipsInvalidPuzzlesAndKeepsTheDifficultyAsked) {
     const std::string good = split_lines(read_file(data + "/good.line"))[0];
     std::string two = good;
-    two[3 * 9 + 6] = two[5 * 9 + 2] = '.';  // without one pair of givens: two solutions
+    two[33] = two[47] = '.';  // without one pair of givens: two solutions
     const std::string none = "55" + std::string(79, '.');
     // r1c2 and r1c4 exchanged in the stored solution; neither is a clue.
     const std::string wrong = good_lines_with({{64, "7,"}, {66, "2,"}});

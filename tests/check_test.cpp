@@ -10,8 +10,8 @@
 #include "state/shared_state.h"
 #include "tools/commands.h"
 #include "collection/collection_check.h"
-#include "puzzle/puzzle_checks.h"
-#include "puzzle/solution_counter.h"
+#include "judges/puzzle_checks.h"
+#include "judges/solution_counter.h"
 
 namespace {
 
@@ -298,11 +298,11 @@ TEST(SymmetryRule, CheckAndMergeAgreeOnEveryRecord) {
         SCOPED_TRACE(c.what);
         collection_record record;
         record.kind = c.kind;
-        std::memcpy(record.solution, golden.solution, sizeof record.solution);
-        for (const auto& [r, col] : c.cells) record.puzzle[r * 9 + col] = golden.solution[r][col];
+        record.solution = golden.solution;
+        for (const auto& [r, col] : c.cells) record.puzzle[r * 9 + col] = golden.solution[r * 9 + col];
         puzzle_entry entry;
-        std::memcpy(entry.givens, record.puzzle, sizeof entry.givens);
-        std::memcpy(entry.solution, record.solution, sizeof entry.solution);
+        entry.givens = record.puzzle;
+        entry.solution = record.solution;
         entry.has_solution = true;
         entry.layout_kind = c.kind;
 
@@ -327,58 +327,57 @@ TEST(SolutionCounter, GoldenCluesForceOneGridAndFewerDoNot) {
     result_puzzle p;
     read_error error;
     ASSERT_TRUE(read_result(read_data("good.csv"), p, error)) << error.message;
-    digit_grid givens = {};
-    for (const clue& k : p.clues) givens[k.row][k.col] = k.digit;
+    cell_grid givens = givens_of(p.clues);
 
-    digit_grid a, b;
+    cell_grid a, b;
     ASSERT_EQ(count_solutions(givens, 2, &a, &b), 1);
-    EXPECT_EQ(0, std::memcmp(a, p.solution, sizeof a));
+    EXPECT_EQ(a, p.solution);
     EXPECT_EQ(count_solutions(p.solution, 2), 1);
 
     // Without clue 1 and its partner the golden clues no longer force one grid: two
     // different grids, both complete and both keeping the other clues.
-    givens[3][6] = givens[5][2] = 0;
+    givens[33] = givens[47] = 0;
     ASSERT_EQ(count_solutions(givens, 2, &a, &b), 2);
-    EXPECT_NE(0, std::memcmp(a, b, sizeof a));
-    for (const digit_grid* g : {&a, &b}) {
+    EXPECT_NE(a, b);
+    for (const cell_grid* g : {&a, &b}) {
         EXPECT_EQ(count_solutions(*g, 2), 1);
         for (int r = 0; r < 9; ++r) {
             for (int c = 0; c < 9; ++c) {
-                if (givens[r][c] != 0) {
-                    EXPECT_EQ((*g)[r][c], givens[r][c]);
+                if (givens[r * 9 + c] != 0) {
+                    EXPECT_EQ((*g)[r * 9 + c], givens[r * 9 + c]);
                 }
             }
         }
     }
-    digit_grid empty = {};
+    cell_grid empty = {};
     EXPECT_EQ(count_solutions(empty, 2), 2);
     EXPECT_EQ(count_solutions(empty, 5), 5);
 
     // Two 5s in row 0; and a grid without a clash in which cell (0,8) can take no digit.
-    digit_grid clash = {};
-    clash[0][0] = clash[0][7] = 5;
+    cell_grid clash = {};
+    clash[0] = clash[7] = 5;
     EXPECT_EQ(count_solutions(clash, 2), 0);
-    digit_grid dead = {{1, 2, 3, 4, 5, 6, 7, 8, 0}};
-    dead[5][8] = 9;
+    cell_grid dead = {{1, 2, 3, 4, 5, 6, 7, 8, 0}};
+    dead[53] = 9;
     EXPECT_EQ(count_solutions(dead, 2), 0);
 }
 
 TEST(SolutionCounter, SeesBothFillingsOfAnOpenRectangle) {
     const char* const rows[9] = {"534678912", "672195348", "198342567", "859761423", "426853791",
                                  "713924856", "961537284", "287419635", "345286179"};
-    digit_grid grid;
+    cell_grid grid;
     for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) grid[r][c] = static_cast<std::uint8_t>(rows[r][c] - '0');
+        for (int c = 0; c < 9; ++c) grid[r * 9 + c] = static_cast<std::uint8_t>(rows[r][c] - '0');
     }
     // Rows 3 and 4 hold 1 and 3 crosswise in columns 5 and 8, two boxes: with those four
     // cells open, both fillings complete the grid.
     for (const int r : {3, 4}) {
-        for (const int c : {5, 8}) grid[r][c] = 0;
+        for (const int c : {5, 8}) grid[r * 9 + c] = 0;
     }
-    digit_grid a, b;
+    cell_grid a, b;
     ASSERT_EQ(count_solutions(grid, 2, &a, &b), 2);
     for (const int r : {3, 4}) {
-        for (const int c : {5, 8}) EXPECT_EQ(a[r][c] + b[r][c], 1 + 3) << r << "," << c;
+        for (const int c : {5, 8}) EXPECT_EQ(a[r * 9 + c] + b[r * 9 + c], 1 + 3) << r << "," << c;
     }
 }
 

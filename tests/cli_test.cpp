@@ -15,7 +15,7 @@
 
 namespace {
 
-const option_spec sample_options[] = {
+const option_def sample_options[] = {
     {.name = "--count", .value_name = "N", .help = "how many", .range = integer_range{1, 9}, .default_value = 3},
     {.name = "--id", .value_name = "ID", .help = "which one", .range = integer_range{-5, INT64_MAX},
      .required = true},
@@ -25,7 +25,7 @@ const option_spec sample_options[] = {
     {"--quiet", nullptr, "say less"},
     {"--name", "NAME", "a name"},
 };
-const command_spec sample{"sample", "", "A command for the tests.", sample_options, 0, nullptr};
+const command_def sample{"sample", "", "A command for the tests.", sample_options, 0, nullptr};
 
 parsed_args parse(const std::vector<std::string>& words) {
     std::vector<std::string> all = {"clue20-tool", "sample"};

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 
 namespace {
 

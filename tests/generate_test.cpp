@@ -97,10 +97,8 @@ TEST(Generate, EveryRecordIsWhatReplayOfItsSeedFinds) {
         read_error error;
         ASSERT_TRUE(read_result(read_file(dir / "a.csv"), replayed, error)) << error.message;
         EXPECT_EQ(replayed.layout_kind, r.kind);
-        std::uint8_t puzzle[81] = {};
-        for (const clue& k : replayed.clues) puzzle[k.row * 9 + k.col] = k.digit;
-        EXPECT_EQ(puzzle_text(puzzle), puzzle_text(r.puzzle));
-        EXPECT_EQ(0, std::memcmp(replayed.solution, r.solution, 81));
+        EXPECT_EQ(puzzle_text(givens_of(replayed.clues)), puzzle_text(r.puzzle));
+        EXPECT_EQ(replayed.solution, r.solution);
     }
 }
 

@@ -1,7 +1,7 @@
 // The simplest-first rating: a puzzle of each level with the steps it takes, grids that
 // cannot be rated, and the solver's soundness against the solution counter on random
 // minimal puzzles.
-#include "puzzle/rating.h"
+#include "judges/rating.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 
 namespace {
 
-using givens_t = std::uint8_t[81];
-
-void parse(const std::string& line, givens_t& out) {
+void parse(const std::string& line, cell_grid& out) {
     ASSERT_EQ(line.size(), 81u);
     for (std::size_t i = 0; i < 81; ++i) out[i] = static_cast<std::uint8_t>(line[i] == '.' ? 0 : line[i] - '0');
 }
@@ -57,7 +55,7 @@ TEST(Rating, RatesEachLevelWithTheStepsOfEachTechnique) {
     };
     for (const rating_case& c : cases) {
         SCOPED_TRACE(c.what);
-        givens_t g;
+        cell_grid g;
         parse(c.puzzle, g);
         const puzzle_rating r = rate_puzzle(g);
         EXPECT_STREQ(rating_name(r.level), rating_name(c.level));
@@ -67,9 +65,9 @@ TEST(Rating, RatesEachLevelWithTheStepsOfEachTechnique) {
 
 TEST(Rating, ContradictionWithoutClashingGivensRatesBeyond) {
     // Row 0 holds 1 to 8 and needs 9 at (0,8), but box 2 has its 9 at (1,8).
-    givens_t g;
+    cell_grid g;
     parse("12345678.........9" + std::string(63, '.'), g);
-    std::uint8_t filled[81];
+    cell_grid filled;
     const puzzle_rating r = rate_puzzle(g, filled);
     EXPECT_EQ(r.level, rating_level::beyond);
     EXPECT_EQ(filled[0], 1);
@@ -96,24 +94,24 @@ TEST(Rating, PlacesOnlyWhatEverySolutionHolds) {
     std::mt19937 rng(11);
     int rated[5] = {};
     for (int n = 0; n < 300; ++n) {
-        digit_grid full = {}, g = {};
+        cell_grid full = {}, g = {};
         std::vector<int> cells(81);
         std::iota(cells.begin(), cells.end(), 0);
         std::shuffle(cells.begin(), cells.end(), rng);
         for (const int cell : cells) {
-            g[cell / 9][cell % 9] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 9)(rng));
+            g[cell] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 9)(rng));
             const int k = count_solutions(g, 2, &full);
-            if (k == 0) g[cell / 9][cell % 9] = 0;
+            if (k == 0) g[cell] = 0;
             if (k == 1) break;
         }
-        std::copy(&full[0][0], &full[0][0] + 81, &g[0][0]);
+        g = full;
         std::shuffle(cells.begin(), cells.end(), rng);
         int last_removed = -1;
         for (const int cell : cells) {
-            const std::uint8_t keep = g[cell / 9][cell % 9];
-            g[cell / 9][cell % 9] = 0;
+            const std::uint8_t keep = g[cell];
+            g[cell] = 0;
             if (count_solutions(g, 2) != 1) {
-                g[cell / 9][cell % 9] = keep;
+                g[cell] = keep;
             } else {
                 last_removed = cell;
             }
@@ -121,19 +119,17 @@ TEST(Rating, PlacesOnlyWhatEverySolutionHolds) {
         ASSERT_GE(last_removed, 0);
         for (const bool unique : {true, false}) {
             // A minimal puzzle without one more given has several solutions.
-            digit_grid p;
-            std::copy(&g[0][0], &g[0][0] + 81, &p[0][0]);
+            cell_grid p;
+            p = g;
             if (!unique) {
-                const auto given = std::find_if(cells.begin(), cells.end(), [&](int c) { return p[c / 9][c % 9] != 0; });
-                p[*given / 9][*given % 9] = 0;
+                const auto given = std::find_if(cells.begin(), cells.end(), [&](int c) { return p[c] != 0; });
+                p[*given] = 0;
             }
-            digit_grid a, b;
+            cell_grid a, b;
             const int count = count_solutions(p, 2, &a, &b);
             ASSERT_EQ(count, unique ? 1 : 2);
-            givens_t givens;
-            for (int i = 0; i < 81; ++i) givens[i] = p[i / 9][i % 9];
-            std::uint8_t filled[81];
-            const puzzle_rating r = rate_puzzle(givens, filled);
+            cell_grid filled;
+            const puzzle_rating r = rate_puzzle(p, filled);
             if (unique) ++rated[static_cast<int>(r.level)];
             if (!unique) {
                 EXPECT_EQ(r.level, rating_level::beyond);
@@ -143,9 +139,9 @@ TEST(Rating, PlacesOnlyWhatEverySolutionHolds) {
                     EXPECT_EQ(r.level, rating_level::beyond) << "cell " << i << " left empty";
                     continue;
                 }
-                ASSERT_EQ(filled[i], a[i / 9][i % 9]) << "cell " << i;
+                ASSERT_EQ(filled[i], a[i]) << "cell " << i;
                 if (!unique) {
-                    ASSERT_EQ(filled[i], b[i / 9][i % 9]) << "cell " << i;
+                    ASSERT_EQ(filled[i], b[i]) << "cell " << i;
                 }
             }
         }

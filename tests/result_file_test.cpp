@@ -20,7 +20,7 @@
 #include "candidates/clue_digits.h"
 #include "layouts/layouts.h"
 #include "files/result_file.h"
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 #include "state/shared_state.h"
 #include "search/validate_solution.h"
 #include "solver/solve_check.h"
@@ -180,13 +180,13 @@ TEST(ResultFile, WritesTheSearchsOwnDigitsAndTheSolvedGrid) {
     const std::vector<int> values = parse_result(read_file(dir / "a.csv"));
     ASSERT_EQ(values.size(), 143u);
 
-    digit_grid puzzle = {};
+    cell_grid puzzle = {};
     for (std::size_t n = 0; n < 20; ++n) {
         const int r = values[3 * n], c = values[3 * n + 1], d = values[3 * n + 2];
         EXPECT_EQ(r, slot[0].clue_row[n]);
         EXPECT_EQ(c, slot[0].clue_col[n]);
         EXPECT_EQ(d, assigned[n]) << "clue " << n;
-        puzzle[r][c] = static_cast<std::uint8_t>(d);
+        puzzle[r * 9 + c] = static_cast<std::uint8_t>(d);
     }
     EXPECT_EQ(values[60], 20);
     EXPECT_EQ(values[61], slot[0].layout_kind);

@@ -24,9 +24,9 @@ TEST(ResultReader, ReadsTheGoldenFileWithEitherLineEnd) {
         EXPECT_EQ(p.clues[19].col, 2);
         EXPECT_EQ(p.clues[19].digit, 7);
         EXPECT_EQ(p.layout_kind, 2);
-        EXPECT_EQ(p.solution[0][0], 9);
-        EXPECT_EQ(p.solution[0][8], 8);
-        EXPECT_EQ(p.solution[8][8], 4);
+        EXPECT_EQ(p.solution[0], 9);
+        EXPECT_EQ(p.solution[8], 8);
+        EXPECT_EQ(p.solution[80], 4);
     }
 }
 

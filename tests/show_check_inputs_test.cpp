@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "puzzle/puzzle_checks.h"
+#include "judges/puzzle_checks.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
 #include "tests/child_process.h"
@@ -37,7 +37,7 @@ puzzle_entry golden_entry() {
     puzzle_entry e;
     e.line = 1;
     for (const clue& k : p.clues) e.givens[k.row * 9 + k.col] = k.digit;
-    for (int i = 0; i < 81; ++i) e.solution[i] = p.solution[i / 9][i % 9];
+    for (int i = 0; i < 81; ++i) e.solution[i] = p.solution[i];
     e.has_solution = true;
     e.layout_kind = 2;
     return e;
@@ -79,7 +79,7 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
          "the given at r1c1 is 9, the solution has 2 there"},
         // Without the pair (3,6) and (5,2) the pattern stays symmetric but two grids fit.
         {"several solutions",
-         [](puzzle_entry& e) { e.givens[3 * 9 + 6] = e.givens[5 * 9 + 2] = 0, e.has_solution = false; }, "o--FF--",
+         [](puzzle_entry& e) { e.givens[33] = e.givens[47] = 0, e.has_solution = false; }, "o--FF--",
          "the solve check stops"},
         {"clashing givens",
          [](puzzle_entry& e) { e.givens[8] = 9, e.has_solution = false, e.layout_kind = -1; }, "---FF--",
@@ -129,7 +129,7 @@ TEST(CheckInputs, SeveralInputsEachUnderAHeaderWithACollectionSummary) {
 TEST(CheckInputs, BriefGivesOneLineAnInputAndTheWorstStatus) {
     scratch_folder dir;
     std::string two = golden_line;
-    two[3 * 9 + 6] = two[5 * 9 + 2] = '.';
+    two[33] = two[47] = '.';
     write_file(dir / "two.txt", golden_line + "\n# a second puzzle with two solutions\n" + two + "\n");
 
     const child_result run = tool({"check", "--brief", data + "/good.csv", dir / "two.txt", dir / "none.txt"});
@@ -174,7 +174,7 @@ TEST(CheckInputs, BriefReadsAFileOfAnySize) {
 TEST(ShowInputs, PuzzleLinesAreDrawnWithTheirSolutions) {
     scratch_folder dir;
     std::string two = golden_line;
-    two[3 * 9 + 6] = two[5 * 9 + 2] = '.';
+    two[33] = two[47] = '.';
     write_file(dir / "in.txt", "# golden\n" + golden_line + "\n" + two + "\n");
 
     // A puzzle without a single solution is shown, and fails as in solve and check.

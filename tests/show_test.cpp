@@ -120,7 +120,7 @@ TEST(Show, RefusesFilesThatHoldNoPuzzle) {
 }
 
 TEST(Show, RejectsOptionsThatDoNotGoTogether) {
-    const command_spec show{"show", "[FILE]", "", show_options, 1, run_show};
+    const command_def show{"show", "[FILE]", "", show_options, 1, run_show};
     const std::vector<std::vector<const char*>> lines = {
         {"--solution"},
         {"--line", "--svg", "p.svg"},

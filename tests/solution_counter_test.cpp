@@ -1,6 +1,6 @@
 // The solution counter: known counts, the two solutions it copies, the kept hard puzzles,
 // and its counts against a plain backtracking reference on random partial grids.
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,30 +17,31 @@ namespace {
 
 const std::string solved = "923754618156382497784619253542193876698275341317468925839541762465827139271936584";
 
-void grid_of(const std::string& line, digit_grid& g) {
+void grid_of(const std::string& line, cell_grid& g) {
     for (int i = 0; i < 81; ++i) {
         const char ch = line[static_cast<std::size_t>(i)];
-        g[i / 9][i % 9] = static_cast<std::uint8_t>(ch == '.' ? 0 : ch - '0');
+        g[i] = static_cast<std::uint8_t>(ch == '.' ? 0 : ch - '0');
     }
 }
 
-bool valid_solution(const digit_grid& s) {
+bool valid_solution(const cell_grid& s) {
     for (int u = 0; u < 9; ++u) {
         unsigned row = 0, col = 0, box = 0;
         for (int p = 0; p < 9; ++p) {
-            row |= 1u << s[u][p];
-            col |= 1u << s[p][u];
-            box |= 1u << s[u / 3 * 3 + p / 3][u % 3 * 3 + p % 3];
+            row |= 1u << s[u * 9 + p];
+            col |= 1u << s[p * 9 + u];
+            box |= 1u << s[(u / 3 * 3 + p / 3) * 9 + u % 3 * 3 + p % 3];
         }
         if (row != 0x3fe || col != 0x3fe || box != 0x3fe) return false;
     }
     return true;
 }
 
-bool clashes(const digit_grid& g, int r, int c, std::uint8_t d) {
+bool clashes(const cell_grid& g, int r, int c, std::uint8_t d) {
     for (int k = 0; k < 9; ++k) {
         const int br = r / 3 * 3 + k / 3, bc = c / 3 * 3 + k % 3;
-        if ((k != c && g[r][k] == d) || (k != r && g[k][c] == d) || ((br != r || bc != c) && g[br][bc] == d)) {
+        if ((k != c && g[r * 9 + k] == d) || (k != r && g[k * 9 + c] == d) ||
+            ((br != r || bc != c) && g[br * 9 + bc] == d)) {
             return true;
         }
     }
@@ -48,16 +49,16 @@ bool clashes(const digit_grid& g, int r, int c, std::uint8_t d) {
 }
 
 // The plainest counter there is: first empty cell, every digit its peers allow.
-int reference_count(digit_grid& g, int limit) {
+int reference_count(cell_grid& g, int limit) {
     for (int i = 0; i < 81; ++i) {
         const int r = i / 9, c = i % 9;
-        if (g[r][c] != 0) continue;
+        if (g[r * 9 + c] != 0) continue;
         int found = 0;
         for (std::uint8_t d = 1; d <= 9 && found < limit; ++d) {
             if (clashes(g, r, c, d)) continue;
-            g[r][c] = d;
+            g[r * 9 + c] = d;
             found += reference_count(g, limit - found);
-            g[r][c] = 0;
+            g[r * 9 + c] = 0;
         }
         return found;
     }
@@ -87,31 +88,31 @@ TEST(SolutionCounter, CountsUpToTheLimit) {
     };
     for (const count_case& c : cases) {
         SCOPED_TRACE(c.what);
-        digit_grid g;
+        cell_grid g;
         grid_of(c.grid, g);
         EXPECT_EQ(count_solutions(g, c.limit), c.expected);
     }
-    digit_grid g;
+    cell_grid g;
     grid_of(solved, g);
-    g[0][0] = 10;
+    g[0] = 10;
     EXPECT_EQ(count_solutions(g, 2), 0);
 }
 
 TEST(SolutionCounter, CopiesTheFirstTwoSolutions) {
     std::string grid = solved;
     for (int i : {0, 7, 9, 16}) grid[static_cast<std::size_t>(i)] = '.';
-    digit_grid g, a, b, full;
+    cell_grid g, a, b, full;
     grid_of(grid, g);
     grid_of(solved, full);
     ASSERT_EQ(count_solutions(g, 2, &a, &b), 2);
     EXPECT_TRUE(valid_solution(a));
     EXPECT_TRUE(valid_solution(b));
-    EXPECT_NE(std::memcmp(a, b, sizeof a), 0);
-    EXPECT_TRUE(std::memcmp(a, full, sizeof a) == 0 || std::memcmp(b, full, sizeof b) == 0);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a == full || b == full);
     for (int i = 0; i < 81; ++i) {
-        if (g[i / 9][i % 9] == 0) continue;
-        EXPECT_EQ(a[i / 9][i % 9], g[i / 9][i % 9]);
-        EXPECT_EQ(b[i / 9][i % 9], g[i / 9][i % 9]);
+        if (g[i] == 0) continue;
+        EXPECT_EQ(a[i], g[i]);
+        EXPECT_EQ(b[i], g[i]);
     }
 }
 
@@ -124,15 +125,15 @@ TEST(SolutionCounter, SolvesTheKeptHardPuzzles) {
     ASSERT_GE(puzzles.size(), 5u);
     for (const puzzle_entry& p : puzzles) {
         SCOPED_TRACE("line " + std::to_string(p.line));
-        digit_grid g, s;
-        for (int i = 0; i < 81; ++i) g[i / 9][i % 9] = p.givens[i];
+        cell_grid g, s;
+        for (int i = 0; i < 81; ++i) g[i] = p.givens[i];
         std::uint64_t nodes = 0;
         ASSERT_EQ(count_solutions(g, 2, &s, nullptr, &nodes), 1);
         EXPECT_TRUE(valid_solution(s));
         EXPECT_GT(nodes, 1u);
         for (int i = 0; i < 81; ++i) {
-            if (g[i / 9][i % 9] != 0) {
-                EXPECT_EQ(s[i / 9][i % 9], g[i / 9][i % 9]);
+            if (g[i] != 0) {
+                EXPECT_EQ(s[i], g[i]);
             }
         }
     }
@@ -142,24 +143,23 @@ TEST(SolutionCounter, SolvesTheKeptHardPuzzles) {
 // changed) give the reference's count.
 TEST(SolutionCounter, AgreesWithAPlainBacktracker) {
     std::mt19937 rng(5);
-    digit_grid full;
+    cell_grid full;
     grid_of(solved, full);
     int seen[4] = {};
     for (int n = 0; n < 300; ++n) {
-        digit_grid g = {};
+        cell_grid g = {};
         const int keep = std::uniform_int_distribution<int>(34, 50)(rng);
         for (int k = 0; k < keep; ++k) {
             const int i = std::uniform_int_distribution<int>(0, 80)(rng);
-            g[i / 9][i % 9] = full[i / 9][i % 9];
+            g[i] = full[i];
         }
         if (n % 3 == 0) {
             const int i = std::uniform_int_distribution<int>(0, 80)(rng);
-            g[i / 9][i % 9] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 9)(rng));
+            g[i] = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 9)(rng));
         }
-        digit_grid copy;
-        std::memcpy(copy, g, sizeof g);
+        cell_grid copy = g;
         bool clash = false;
-        for (int i = 0; i < 81; ++i) clash = clash || (g[i / 9][i % 9] != 0 && clashes(g, i / 9, i % 9, g[i / 9][i % 9]));
+        for (int i = 0; i < 81; ++i) clash = clash || (g[i] != 0 && clashes(g, i / 9, i % 9, g[i]));
         const int expected = clash ? 0 : reference_count(copy, 3);
         ASSERT_EQ(count_solutions(g, 3), expected) << "case " << n;
         ++seen[expected];

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 #include "tests/child_process.h"
 #include "tests/result_file_fixture.h"
 #include "tests/scratch_folder.h"

@@ -1,7 +1,7 @@
 // A puzzle explained step by step: the text of each kind of step, how an explanation ends,
 // the clashing givens, and every step of real explanations checked against a candidate grid
 // kept here independently of the solver.
-#include "puzzle/solve_steps.h"
+#include "judges/solve_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/rating.h"
-#include "puzzle/solution_counter.h"
+#include "judges/rating.h"
+#include "judges/solution_counter.h"
 
 namespace {
 
@@ -314,7 +314,7 @@ TEST(SolveSteps, ExplainsWhatTheRatingDoesStepByStep) {
         const puzzle_rating r = rate_puzzle(g, filled);
         EXPECT_EQ(e.rating.level, r.level);
         for (int t = 0; t < rating_step_count; ++t) EXPECT_EQ(e.rating.steps[t], r.steps[t]);
-        EXPECT_TRUE(std::equal(filled, filled + 81, e.filled));
+        EXPECT_EQ(filled, e.filled);
         // Without a record to fill, the same answer.
         EXPECT_EQ(explain_puzzle(g, nullptr).rating.level, r.level);
         cell_grid solution;
@@ -325,7 +325,7 @@ TEST(SolveSteps, ExplainsWhatTheRatingDoesStepByStep) {
         }
         replay(g, steps, e, unique ? &solution : nullptr);
         if (c.end == explain_end::solved) {
-            EXPECT_TRUE(std::equal(solution, solution + 81, e.filled));
+            EXPECT_EQ(solution, e.filled);
         }
     }
     cell_grid g;

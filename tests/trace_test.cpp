@@ -14,7 +14,7 @@
 
 #include "puzzle/result_reader.h"
 #include "search/engine.h"
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 #include "search/attempt_loop.h"
 #include "state/shared_state.h"
 #include "search/validate_solution.h"
@@ -216,14 +216,12 @@ TEST(EndToEnd, Seed8315Worker1FirstSolvesAtAttempt298) {
     ASSERT_TRUE(read_result(read_file(out), p, error)) << error.message;
     EXPECT_EQ(p.layout_kind, 2);
     std::string clues, grid;
-    digit_grid givens = {};
+    cell_grid givens = {};
     for (const clue& k : p.clues) {
-        givens[k.row][k.col] = k.digit;
+        givens[k.row * 9 + k.col] = k.digit;
         clues += " " + std::to_string(k.row) + "," + std::to_string(k.col) + "," + std::to_string(k.digit);
     }
-    for (const auto& row : p.solution) {
-        for (const std::uint8_t d : row) grid += static_cast<char>('0' + d);
-    }
+    for (const std::uint8_t d : p.solution) grid += static_cast<char>('0' + d);
     // The file holds what the in-process run traced: the same clues and the same grid.
     EXPECT_EQ("298 2 1 0" + clues + " " + grid, line);
     EXPECT_EQ(count_solutions(givens, 2), 1);

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "search/engine.h"
+#include "tools/command_output.h"
 #include "tools/commands.h"
 
-const option_spec bench_options[5] = {
+const option_def bench_option_table[] = {
     {.name = "--seed", .value_name = "SEED", .help = "base seed",
      .range = integer_range{INT32_MIN, INT32_MAX}, .default_value = 1},
     {.name = "--worker", .value_name = "W", .help = "worker index for fixed work",
@@ -20,6 +21,7 @@ const option_spec bench_options[5] = {
     {.name = "--seconds", .value_name = "X", .help = "with --threads: run for X seconds",
      .range = integer_range{1, 3600}, .default_value = 5},
 };
+constinit const std::span<const option_def> bench_options = bench_option_table;
 
 namespace {
 
@@ -67,7 +69,7 @@ int bench_fixed(std::int32_t base, std::uint8_t w, std::int64_t attempts) {
     for (std::int64_t n = 0; n < attempts; ++n) counted_attempt(t, w);
     const double seconds = std::chrono::duration<double>(clock_type::now() - start).count();
     print_figures(t, seconds, 1);
-    return 0;
+    return exit_ok;
 }
 
 int bench_threads(std::int32_t base, unsigned threads, std::int64_t seconds) {
@@ -94,12 +96,12 @@ int bench_threads(std::int32_t base, unsigned threads, std::int64_t seconds) {
         for (int i = 0; i < 3; ++i) total.outcomes[i] += t.outcomes[i];
     }
     print_figures(total, elapsed, threads);
-    return 0;
+    return exit_ok;
 }
 
 }  // namespace
 
-int run_bench(const command_spec&, const parsed_args& args) {
+int run_bench(const command_def&, const parsed_args& args) {
     const auto base = static_cast<std::int32_t>(integer_option(args, "--seed"));
     if (args.has("--threads")) {
         if (args.has("--worker") || args.has("--attempts")) {

@@ -2,24 +2,23 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "render/book_pdf.h"
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 #include "puzzle/puzzle_input.h"
-#include "puzzle/rating.h"
+#include "judges/rating.h"
 #include "puzzle/repeated_puzzles.h"
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 #include "files/replace_file.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
 #include "text/text.h"
 
-const option_spec book_options[9] = {
+const option_def book_option_table[] = {
     {.name = "--out", .value_name = "FILE", .help = "write the PDF to FILE", .required = true},
     {.name = "--paper", .value_name = "SIZE", .help = "a4 or letter", .default_text = "a4"},
     {.name = "--per-page", .value_name = "N", .help = "puzzles a page",
@@ -31,6 +30,7 @@ const option_spec book_options[9] = {
     {.name = "--order", .value_name = "ORDER",
      .help = "input (as the inputs give them) or easiest (by difficulty, then score)", .default_text = "input"},
 };
+constinit const std::span<const option_def> book_options = book_option_table;
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string where(const std::string& path, const puzzle_entry& e) {
 
 // The page entry of one puzzle: false, with the reason, when the puzzle has not exactly one
 // solution or carries a solution other than that one.
-bool make_book_puzzle(const puzzle_entry& e, book_puzzle& out, puzzle_rating& rating, std::string& reason) {
+bool make_book_entry(const puzzle_entry& e, book_entry& out, puzzle_rating& rating, std::string& reason) {
     cell_grid solved;
     const int n = count_solutions(e.givens, 2, &solved);
     if (n != 1) {
@@ -50,17 +50,17 @@ bool make_book_puzzle(const puzzle_entry& e, book_puzzle& out, puzzle_rating& ra
     if (e.has_solution) {
         for (int i = 0; i < 81; ++i) {
             if (e.solution[i] != solved[i]) {
-                reason = "the stored solution has " + std::to_string(e.solution[i]) + " at r" +
-                         std::to_string(i / 9 + 1) + "c" + std::to_string(i % 9 + 1) +
+                reason = "the stored solution has " + std::to_string(e.solution[i]) + " at " + cell_name(i) +
                          " where the puzzle's only solution has " + std::to_string(solved[i]);
                 return false;
             }
         }
     }
-    std::memcpy(out.givens, e.givens, sizeof out.givens);
-    std::memcpy(out.solution, solved, sizeof out.solution);
+    out.puzzle = e;
+    out.puzzle.solution = solved;
+    out.puzzle.has_solution = true;
     rating = rate_puzzle(e.givens);
-    out.difficulty = difficulty_name(rating.level);
+    out.level = rating.level;
     return true;
 }
 
@@ -75,18 +75,17 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
     const auto warn = [&](const std::string& message) {
         std::fprintf(err, "clue20-tool book: warning: %s\n", printable(message).c_str());
     };
-    // Each kept puzzle with its level and score, by which --order easiest sorts them.
+    // Each kept puzzle with its score, by which (after its level) --order easiest sorts them.
     struct kept_puzzle {
-        rating_level level;
         int score;
-        book_puzzle page;
+        book_entry page;
     };
     std::vector<kept_puzzle> kept;
     repeat_finder repeats;
     std::size_t skipped = 0, valid = 0;
     for (const std::string& path : inputs) {
         if (path != "-" && same_file(path, out_path)) {
-            return complain("--out " + out_path + " would overwrite the input " + path, 2);
+            return complain("--out " + out_path + " would overwrite the input " + path, exit_trouble);
         }
         std::vector<puzzle_entry> entries;
         input_error error;
@@ -101,25 +100,25 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
             if (!repeat.empty()) warn(repeat);
             // An invalid puzzle is left out with a warning: it can never have been in a book,
             // so leaving it out loses nothing, and the rest are still worth printing.
-            book_puzzle p;
+            book_entry p;
             puzzle_rating rating;
             std::string reason;
-            if (!make_book_puzzle(e, p, rating, reason)) {
+            if (!make_book_entry(e, p, rating, reason)) {
                 warn(where(path, e) + "skipped: " + reason);
                 ++skipped;
                 continue;
             }
             ++valid;
-            if (wanted.holds(rating.level)) kept.push_back({rating.level, difficulty_score(rating), std::move(p)});
+            if (wanted.holds(rating.level)) kept.push_back({difficulty_score(rating), std::move(p)});
         }
     }
     if (valid == 0) return complain("no valid puzzle in the input, so no book", exit_puzzle_failed);
     if (easiest_first) {
         std::stable_sort(kept.begin(), kept.end(), [](const kept_puzzle& a, const kept_puzzle& b) {
-            return a.level != b.level ? a.level < b.level : a.score < b.score;
+            return a.page.level != b.page.level ? a.page.level < b.page.level : a.score < b.score;
         });
     }
-    std::vector<book_puzzle> puzzles;
+    std::vector<book_entry> puzzles;
     for (kept_puzzle& k : kept) puzzles.push_back(std::move(k.page));
     if (puzzles.empty()) {
         const std::string range = range_text(wanted);
@@ -142,7 +141,7 @@ int make_book(const std::vector<std::string>& inputs, input_format format, const
 
 }  // namespace
 
-int run_book(const command_spec&, const parsed_args& args) {
+int run_book(const command_def&, const parsed_args& args) {
     if (args.positional.empty()) throw usage_error{"name at least one input (\"-\" reads standard input)"};
     const std::string out_path = args.values.at("--out");
     if (out_path.empty()) throw usage_error{"--out needs a file name"};

@@ -7,10 +7,10 @@
 #include "puzzle/repeated_puzzles.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
-#include "puzzle/puzzle_checks.h"
+#include "judges/puzzle_checks.h"
 #include "files/result_file.h"
 
-const option_spec check_options[5] = {
+const option_def check_option_table[] = {
     {"--brief", nullptr, "print one summary line an input instead of every check"},
     // The same options as where they keep puzzles; here a puzzle outside them fails.
     {.name = "--min-rating", .value_name = "LEVEL",
@@ -20,6 +20,7 @@ const option_spec check_options[5] = {
     {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
      .default_text = "recognised from the content"},
 };
+constinit const std::span<const option_def> check_options = check_option_table;
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string shown_name(const std::string& path) { return path == "-" ? "standard
 // many puzzles each level has.
 struct tally {
     std::size_t passed = 0, ran = 0, failed = 0;
-    std::size_t levels[5] = {};
+    std::size_t levels[std::size(level_table)] = {};
 };
 
 // The level a difficulty line names: its first word, or beyond.
@@ -47,10 +48,10 @@ std::string tally_text(const char* name, const tally& t, std::size_t puzzles) {
     if (t.ran == 0) return s + (difficulty ? " none (" + std::to_string(puzzles) + " invalid)" : " skipped");
     if (difficulty) {
         const char* sep = " ";
-        for (int level = 0; level < 5; ++level) {
-            if (t.levels[level] == 0) continue;
-            s += sep + std::string(difficulty_key(static_cast<rating_level>(level))) + " " +
-                 std::to_string(t.levels[level]);
+        for (const level_def& l : level_table) {
+            const std::size_t n = t.levels[static_cast<std::size_t>(l.level)];
+            if (n == 0) continue;
+            s += sep + std::string(l.key) + " " + std::to_string(n);
             sep = ", ";
         }
         if (t.ran < puzzles) s += " (" + std::to_string(puzzles - t.ran) + " invalid)";
@@ -138,7 +139,7 @@ private:
     std::vector<const char*> names_;
     repeat_finder repeats_;
     std::size_t count_ = 0;
-    int status_ = 0;
+    int status_ = exit_ok;
 };
 
 // `check --brief` of a file too large to hold: read a piece at a time, one summary line.
@@ -152,17 +153,17 @@ int check_streamed(const std::string& path, const check_request& request, std::F
                                      [&](const std::vector<puzzle_entry>& puzzles) { run.add(puzzles, unused); }, error);
     if (!read && error.whole_input()) {
         std::fputs(input_error_text(error, "clue20-tool check: ").c_str(), err);
-        return 2;
+        return exit_trouble;
     }
     std::string text;
     const int status = run.finish(text);
     if (!write_all(text, out)) {
         std::fprintf(err, "clue20-tool check: cannot write to standard output\n");
-        return 2;
+        return exit_trouble;
     }
     if (!read) {
         std::fputs(input_error_text(error, "clue20-tool check: ").c_str(), err);
-        return 2;
+        return exit_trouble;
     }
     return status;
 }
@@ -176,10 +177,10 @@ int check_file(const std::string& path, const check_request& request, std::FILE*
         // One summary line needs no more than a puzzle at a time: a file of any size will do.
         if (input.too_large && request.brief && path != "-") return check_streamed(path, request, out, err);
         std::fprintf(err, "clue20-tool check: %s\n", printable(error).c_str());
-        return 2;
+        return exit_trouble;
     }
     std::string text;
-    int status = 0;
+    int status = exit_ok;
     if (input.result) {
         const check_report report = run_checks(input.bytes, request.expected);
         text = request.brief ? result_summary(path, report) : format_report(report);
@@ -191,11 +192,11 @@ int check_file(const std::string& path, const check_request& request, std::FILE*
     }
     if (!write_all(text, out)) {
         std::fprintf(err, "clue20-tool check: cannot write to standard output\n");
-        return 2;
+        return exit_trouble;
     }
     if (input.bad_lines.bad_line_count != 0) {
         std::fputs(input_error_text(input.bad_lines, "clue20-tool check: ").c_str(), err);
-        return 2;
+        return exit_trouble;
     }
     return status;
 }
@@ -209,7 +210,7 @@ int check_files(const std::vector<std::string>& paths, const check_request& requ
                           err, [&](const std::string& path) { return check_file(path, request, out, err); });
 }
 
-int run_check(const command_spec&, const parsed_args& args) {
+int run_check(const command_def&, const parsed_args& args) {
     check_request request;
     request.brief = args.has("--brief");
     request.expected = difficulty_options(args);

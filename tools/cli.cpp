@@ -1,12 +1,12 @@
 #include "tools/cli.h"
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 #include "text/text.h"
 
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
-parsed_args parse_command_line(const command_spec& command, int argc, char** argv, int first) {
+parsed_args parse_command_line(const command_def& command, int argc, char** argv, int first) {
     parsed_args args;
     for (int i = first; i < argc; ++i) {
         std::string word = argv[i];
@@ -25,8 +25,8 @@ parsed_args parse_command_line(const command_spec& command, int argc, char** arg
             word = word.substr(0, eq);
             inline_value = true;
         }
-        const option_spec* known = nullptr;
-        for (const option_spec& o : command.options) {
+        const option_def* known = nullptr;
+        for (const option_def& o : command.options) {
             if (word == o.name) known = &o;
         }
         if (known == nullptr) throw usage_error{"unknown option '" + word + "'"};
@@ -46,7 +46,7 @@ parsed_args parse_command_line(const command_spec& command, int argc, char** arg
         throw usage_error{"unexpected argument '" +
                           args.positional[command.max_positional] + "'"};
     }
-    for (const option_spec& o : command.options) {
+    for (const option_def& o : command.options) {
         const auto given = args.values.find(o.name);
         if (given == args.values.end()) {
             if (o.required) throw usage_error{std::string("missing required option ") + o.name};
@@ -60,9 +60,9 @@ parsed_args parse_command_line(const command_spec& command, int argc, char** arg
 
 namespace {
 
-const option_spec& table_entry(const parsed_args& args, const std::string& option) {
+const option_def& table_entry(const parsed_args& args, const std::string& option) {
     if (args.command != nullptr) {
-        for (const option_spec& o : args.command->options) {
+        for (const option_def& o : args.command->options) {
             if (option == o.name) return o;
         }
     }
@@ -71,7 +71,7 @@ const option_spec& table_entry(const parsed_args& args, const std::string& optio
 
 }  // namespace
 
-std::string option_help(const option_spec& option) {
+std::string option_help(const option_def& option) {
     std::string details;
     if (option.choices_text != nullptr) {
         details = option.choices_text;
@@ -103,13 +103,13 @@ const char* const exit_status_help =
     "  2  trouble: a wrong command line, an input that cannot be read or is\n"
     "     malformed (also a single bad line), an output that cannot be written\n";
 
-void print_command_help(const command_spec& command, std::FILE* out) {
+void print_command_help(const command_def& command, std::FILE* out) {
     std::fprintf(out, "Usage: clue20-tool %s%s%s%s\n\n%s\n", command.name,
                  command.options.empty() ? "" : " [options]", command.arguments[0] != '\0' ? " " : "",
                  command.arguments, command.summary);
     if (!command.options.empty()) {
         std::fprintf(out, "\nOptions:\n");
-        for (const option_spec& o : command.options) {
+        for (const option_def& o : command.options) {
             std::string left = o.name;
             if (o.value_name != nullptr) left += std::string(" ") + o.value_name;
             std::fprintf(out, "  %-22s %s\n", left.c_str(), option_help(o).c_str());
@@ -130,7 +130,7 @@ std::int64_t parse_integer(const std::string& option, const std::string& text, s
 }
 
 std::int64_t integer_option(const parsed_args& args, const std::string& option) {
-    const option_spec& o = table_entry(args, option);
+    const option_def& o = table_entry(args, option);
     if (!o.range) throw std::logic_error("option " + option + " has no range in the command's table");
     const auto it = args.values.find(option);
     if (it != args.values.end()) return parse_integer(option, it->second, o.range->lo, o.range->hi);
@@ -139,7 +139,7 @@ std::int64_t integer_option(const parsed_args& args, const std::string& option) 
 }
 
 std::string text_option(const parsed_args& args, const std::string& option) {
-    const option_spec& o = table_entry(args, option);
+    const option_def& o = table_entry(args, option);
     const auto it = args.values.find(option);
     if (it != args.values.end()) return it->second;
     return o.default_text != nullptr ? o.default_text : "";

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 
 // The values an integer option accepts, both ends included.
 struct integer_range {
@@ -23,7 +23,7 @@ struct integer_range {
 // anywhere else:
 //   {.name = "--worker", .value_name = "W", .help = "worker index",
 //    .range = integer_range{0, worker_count - 1}, .default_value = 0}
-struct option_spec {
+struct option_def {
     const char* name;        // "--seed"
     const char* value_name;  // "SEED", or nullptr for a flag without value
     const char* help;        // one line saying what the option does
@@ -41,12 +41,12 @@ struct option_spec {
     const char* choices_text = nullptr;
 };
 
-struct command_spec;
+struct command_def;
 
 struct parsed_args {
     std::map<std::string, std::string> values;  // option name -> value ("" for flags)
     std::vector<std::string> positional;
-    const command_spec* command = nullptr;      // the table the values were parsed against
+    const command_def* command = nullptr;      // the table the values were parsed against
 
     bool has(const std::string& name) const { return values.count(name) != 0; }
 };
@@ -56,13 +56,13 @@ struct usage_error {
     std::string message;
 };
 
-struct command_spec {
+struct command_def {
     const char* name;
     const char* arguments;  // positional arguments as shown in the usage line, or ""
     const char* summary;
-    std::span<const option_spec> options;
+    std::span<const option_def> options;
     std::size_t max_positional;
-    int (*run)(const command_spec& command, const parsed_args& args);
+    int (*run)(const command_def& command, const parsed_args& args);
 };
 
 // `text` escaped as every message escapes bytes (escape_bytes in text/text.h, uncut), so that
@@ -73,14 +73,14 @@ std::string printable(const std::string& text);
 // Parses argv[first..argc) against the command's table: unknown, repeated and missing
 // required options, integer values outside their range, and surplus arguments are refused
 // with a usage_error.
-parsed_args parse_command_line(const command_spec& command, int argc, char** argv, int first);
+parsed_args parse_command_line(const command_def& command, int argc, char** argv, int first);
 
 // An option's help line after its name: the help text, then its range and its default (or
 // that it is required) in parentheses, as the table states them.
-std::string option_help(const option_spec& option);
+std::string option_help(const option_def& option);
 
 // Prints the command's usage and option table.
-void print_command_help(const command_spec& command, std::FILE* out);
+void print_command_help(const command_def& command, std::FILE* out);
 
 // Strict decimal integer in [lo, hi]: optional minus sign, digits only, nothing else.
 // Throws usage_error naming the option and the accepted range.
@@ -113,7 +113,7 @@ std::int64_t required_integer(const parsed_args& args, const std::string& option
         .name = "--difficulty", .value_name = "LEVEL", .help = "keep puzzles of exactly this level"  \
     }
 
-// The levels a command keeps (difficulty_range, puzzle/difficulty.h), from --min-rating,
+// The levels a command keeps (difficulty_range, judges/difficulty.h), from --min-rating,
 // --max-rating and --difficulty: each takes a difficulty word or a technique name, and
 // --difficulty W is exactly one level. Reads the three options; a word that is no level, an empty range, or --difficulty with
 // either of the others is a usage_error.

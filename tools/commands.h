@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,25 +10,26 @@
 #include "puzzle/puzzle_input.h"
 #include "tools/cli.h"
 
-int run_trace(const command_spec& command, const parsed_args& args);
-int run_replay(const command_spec& command, const parsed_args& args);
-int run_bench(const command_spec& command, const parsed_args& args);
+// Each command's option table (tools/cli.h), as long as the command file writes it.
+int run_trace(const command_def& command, const parsed_args& args);
+int run_replay(const command_def& command, const parsed_args& args);
+int run_bench(const command_def& command, const parsed_args& args);
 
-extern const option_spec trace_options[3];
-extern const option_spec replay_options[4];
-extern const option_spec bench_options[5];
+extern const std::span<const option_def> trace_options;
+extern const std::span<const option_def> replay_options;
+extern const std::span<const option_def> bench_options;
 
-int run_generate(const command_spec& command, const parsed_args& args);
-int run_merge(const command_spec& command, const parsed_args& args);
+int run_generate(const command_def& command, const parsed_args& args);
+int run_merge(const command_def& command, const parsed_args& args);
 
-extern const option_spec generate_options[12];
-extern const option_spec merge_options[2];
+extern const std::span<const option_def> generate_options;
+extern const std::span<const option_def> merge_options;
 
-int run_show(const command_spec& command, const parsed_args& args);
-int run_check(const command_spec& command, const parsed_args& args);
+int run_show(const command_def& command, const parsed_args& args);
+int run_check(const command_def& command, const parsed_args& args);
 
-extern const option_spec show_options[4];
-extern const option_spec check_options[5];
+extern const std::span<const option_def> show_options;
+extern const std::span<const option_def> check_options;
 
 // What `show` is asked for: the drawn grid by default, or the two lines, or an SVG file.
 struct show_request {
@@ -57,11 +59,11 @@ int show_files(const std::vector<std::string>& paths, const show_request& reques
 int check_files(const std::vector<std::string>& paths, const check_request& request, std::FILE* out,
                 std::FILE* err);
 
-int run_book(const command_spec& command, const parsed_args& args);
-extern const option_spec book_options[9];
+int run_book(const command_def& command, const parsed_args& args);
+extern const std::span<const option_def> book_options;
 
-int run_solve(const command_spec& command, const parsed_args& args);
-extern const option_spec solve_options[8];
+int run_solve(const command_def& command, const parsed_args& args);
+extern const std::span<const option_def> solve_options;
 
 // How `solve` prints its records: "lines", "csv" or "jsonl".
 enum class output_format { lines, csv, jsonl };

@@ -25,7 +25,7 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 
-const option_spec generate_options[12] = {
+const option_def generate_option_table[] = {
     {.name = "--count", .value_name = "N", .help = "puzzles to make, one a stream",
      .range = integer_range{1, max_stream_count}, .required = true},
     {.name = "--first-seed", .value_name = "S", .help = "seed of stream 0; give it to make a collection again",
@@ -41,6 +41,7 @@ const option_spec generate_options[12] = {
     {"--shard", "I/K", "run only the streams j with j mod K = I (needs --first-seed, the same for every shard)"},
     {"--quiet", nullptr, "no progress and no summary on standard error"},
 };
+constinit const std::span<const option_def> generate_options = generate_option_table;
 
 namespace {
 
@@ -179,7 +180,7 @@ void adopt_journal_seed(generate_request& request) {
 
 }  // namespace
 
-int run_generate(const command_spec&, const parsed_args& args) {
+int run_generate(const command_def&, const parsed_args& args) {
     // Before any file is made: a stop at any moment from here on ends with the stop message.
     catch_stop_signals();
     generate_request request = read_request(args);
@@ -270,5 +271,5 @@ int run_generate(const command_spec&, const parsed_args& args) {
     }
     if (!journal.remove(error)) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
     if (!request.quiet) print_summary(run, request);
-    return 0;
+    return exit_ok;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const command_spec commands[] = {
+const command_def commands[] = {
     {"trace", "", "Print one line per attempt of one worker of a search cycle.\n"
                   "The worker runs alone; each line is N KIND OUTCOME REMAINING, the 20 clues\n"
                   "as r,c,d and the 81-digit grid. Stops after the first solved attempt.",
@@ -80,7 +80,7 @@ const command_spec commands[] = {
 
 void print_tool_help(std::FILE* out) {
     std::fprintf(out, "Usage: clue20-tool COMMAND [options]\n\nCommands:\n");
-    for (const command_spec& c : commands) {
+    for (const command_def& c : commands) {
         const char* end = std::strchr(c.summary, '\n');
         const int len = end ? static_cast<int>(end - c.summary) : static_cast<int>(std::strlen(c.summary));
         std::fprintf(out, "  %-8s %.*s\n", c.name, len, c.summary);
@@ -94,23 +94,23 @@ void print_tool_help(std::FILE* out) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         print_tool_help(stderr);
-        return 2;
+        return exit_trouble;
     }
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         print_tool_help(stdout);
-        return 0;
+        return exit_ok;
     }
     if (name == "--version") {
         std::printf("clue20-tool %s\n", CLUE20_VERSION);
         return std::fflush(stdout) == 0 ? exit_ok : exit_trouble;
     }
-    for (const command_spec& c : commands) {
+    for (const command_def& c : commands) {
         if (name != c.name) continue;
         for (int i = 2; i < argc; ++i) {
             if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
                 print_command_help(c, stdout);
-                return 0;
+                return exit_ok;
             }
         }
         try {
@@ -127,10 +127,10 @@ int main(int argc, char** argv) {
         } catch (const usage_error& e) {
             std::fprintf(stderr, "clue20-tool %s: %s (see 'clue20-tool %s --help')\n", c.name,
                          printable(e.message).c_str(), c.name);
-            return 2;
+            return exit_trouble;
         }
     }
     std::fprintf(stderr, "clue20-tool: unknown command '%s' (see 'clue20-tool --help')\n",
                  printable(name).c_str());
-    return 2;
+    return exit_trouble;
 }

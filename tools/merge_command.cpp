@@ -17,11 +17,12 @@
 #include "tools/commands.h"
 #include "text/text.h"
 
-const option_spec merge_options[2] = {
+const option_def merge_option_table[] = {
     {.name = "--count", .value_name = "N", .help = "the run's count: streams 0 to N-1 must be there",
      .range = integer_range{1, std::int64_t{1} << 31}, .default_value = 0, .default_text = "up to the last found"},
     {.name = "--format", .value_name = "F", .help = "csv, jsonl or lines", .default_text = "the format of the first part"},
 };
+constinit const std::span<const option_def> merge_options = merge_option_table;
 
 namespace {
 
@@ -59,7 +60,7 @@ int refuse(const std::string& message, int status = exit_trouble) {
 
 }  // namespace
 
-int run_merge(const command_spec&, const parsed_args& args) {
+int run_merge(const command_def&, const parsed_args& args) {
     if (args.positional.size() < 2) throw usage_error{"needs the output file and at least one part"};
     const std::string out = args.positional[0];
     if (out.empty()) throw usage_error{"the output file needs a name"};
@@ -137,5 +138,5 @@ int run_merge(const command_spec&, const parsed_args& args) {
     if (!write_file_replacing(out, text, error)) return refuse(printable(error));
     std::fprintf(stderr, "merged %zu puzzles from %zu parts into %s\n", by_stream.size(), args.positional.size() - 1,
                  printable(out).c_str());
-    return 0;
+    return exit_ok;
 }

@@ -11,7 +11,7 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 
-const option_spec replay_options[4] = {
+const option_def replay_option_table[] = {
     {.name = "--seed", .value_name = "SEED", .help = "base seed of the search cycle",
      .range = integer_range{INT32_MIN, INT32_MAX}, .required = true},
     {.name = "--worker", .value_name = "W", .help = "worker index",
@@ -20,6 +20,7 @@ const option_spec replay_options[4] = {
     {.name = "--max-attempts", .value_name = "K", .help = "give up after K attempts",
      .range = integer_range{1, INT64_MAX}, .default_value = INT64_MAX, .default_text = "no limit"},
 };
+constinit const std::span<const option_def> replay_options = replay_option_table;
 
 namespace {
 
@@ -31,7 +32,7 @@ double seconds_since(clock_type::time_point start) {
 
 }  // namespace
 
-int run_replay(const command_spec&, const parsed_args& args) {
+int run_replay(const command_def&, const parsed_args& args) {
     const auto base = static_cast<std::int32_t>(integer_option(args, "--seed"));
     const auto w = static_cast<std::uint8_t>(integer_option(args, "--worker"));
     const std::int64_t limit = integer_option(args, "--max-attempts");
@@ -73,5 +74,5 @@ int run_replay(const command_spec&, const parsed_args& args) {
     }
     if (!notice.empty()) std::fprintf(stderr, "clue20-tool replay: %s\n", printable(notice).c_str());
     if (out != "-") std::fprintf(stderr, "wrote %s\n", printable(out).c_str());
-    return 0;
+    return exit_ok;
 }

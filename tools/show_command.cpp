@@ -2,7 +2,6 @@
 // puzzle programs exchange, or a printable SVG page.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "tools/command_output.h"
@@ -10,19 +9,20 @@
 #include "tools/input_file.h"
 #include "files/replace_file.h"
 #include "files/result_file.h"
-#include "puzzle/puzzle_checks.h"
+#include "judges/puzzle_checks.h"
 #include "render/puzzle_render.h"
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 #include "puzzle/result_reader.h"
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 
-const option_spec show_options[4] = {
+const option_def show_option_table[] = {
     {"--line", nullptr, "print two lines a puzzle: the puzzle ('.' = empty) and its solution ('-' without a single one)"},
     {"--svg", "OUT", "write a printable A4 SVG of the puzzle to OUT instead ('-': standard output)"},
     {"--solution", nullptr, "with --svg: draw the solution, the clue digits in bold"},
     {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
      .default_text = "recognised from the content"},
 };
+constinit const std::span<const option_def> show_options = show_option_table;
 
 namespace {
 
@@ -31,18 +31,16 @@ namespace {
 struct shown_puzzle {
     const puzzle_entry& entry;
     int solutions = 1;  // 0, 1 or 2 (two or more)
-    std::uint8_t solved[81] = {};
+    cell_grid solved = {};
 
     explicit shown_puzzle(const puzzle_entry& e) : entry(e) {
         if (e.has_solution) {
-            std::memcpy(solved, e.solution, sizeof solved);
+            solved = e.solution;
             return;
         }
-        cell_grid only;
-        solutions = count_solutions(e.givens, 2, &only);
-        if (solutions == 1) std::memcpy(solved, only, sizeof solved);
+        solutions = count_solutions(e.givens, 2, &solved);
     }
-    const std::uint8_t* solution() const { return solutions == 1 ? solved : nullptr; }
+    const cell_grid* solution() const { return solutions == 1 ? &solved : nullptr; }
 
     // "24 givens, half turn (layout kind 2), medium, score 84", or for a puzzle that keeps
     // a solution from being shown, "..., invalid: several solutions".
@@ -73,18 +71,20 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
     };
     input_file input;
     std::string error;
-    if (!load_input_file(path, request.format, input, error)) return complain(error, 2);
+    if (!load_input_file(path, request.format, input, error)) return complain(error, exit_trouble);
 
     std::string svg, text;
-    int status = 0;  // 1 once a puzzle has no solution or several
+    int status = exit_ok;  // exit_puzzle_failed once a puzzle has no solution or several
     if (input.result) {
         result_values values;
         read_error e;
         const std::string source = path == "-" ? "standard input" : path;
-        if (!parse_result(input.bytes, values, e)) return complain(source + " is not a result file: " + e.message, 2);
+        if (!parse_result(input.bytes, values, e)) {
+            return complain(source + " is not a result file: " + e.message, exit_trouble);
+        }
         result_puzzle puzzle;
         if (!check_result_ranges(values, puzzle, e)) {
-            return complain(source + " holds no puzzle that can be shown: " + e.message, 1);
+            return complain(source + " holds no puzzle that can be shown: " + e.message, exit_puzzle_failed);
         }
         if (!request.svg_path.empty()) {
             svg = render_svg(puzzle, request.solution);
@@ -107,7 +107,7 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
     } else {
         for (std::size_t i = 0; i < input.puzzles.size(); ++i) {
             const shown_puzzle p(input.puzzles[i]);
-            if (p.solutions != 1) status = 1;
+            if (p.solutions != 1) status = exit_puzzle_failed;
             if (request.line) {
                 text += render_line(p.entry.givens, p.solution());
                 continue;
@@ -129,9 +129,9 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
         }
         std::string write_error, notice;
         if (!write_file_replacing(request.svg_path, svg, write_error, &notice)) return complain(write_error, exit_trouble);
-        if (!notice.empty()) complain(notice, 0);
+        if (!notice.empty()) complain(notice, exit_ok);
         std::fprintf(err, "wrote %s\n", printable(request.svg_path).c_str());
-        return 0;
+        return exit_ok;
     }
     if (!request.svg_path.empty()) text = svg;
     if (!write_all(text, out)) return complain("cannot write to standard output", exit_trouble);
@@ -148,7 +148,7 @@ int show_files(const std::vector<std::string>& paths, const show_request& reques
                           [&](const std::string& path) { return show_file(path, request, out, err); });
 }
 
-int run_show(const command_spec&, const parsed_args& args) {
+int run_show(const command_def&, const parsed_args& args) {
     show_request request;
     request.line = args.has("--line");
     request.solution = args.has("--solution");

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/puzzle_input.h"
-#include "puzzle/rating.h"
+#include "judges/rating.h"
 #include "puzzle/result_reader.h"
-#include "puzzle/solution_counter.h"
-#include "puzzle/solve_steps.h"
+#include "judges/solution_counter.h"
+#include "judges/solve_steps.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "text/text.h"
 
-const option_spec solve_options[8] = {
+const option_def solve_option_table[] = {
     {.name = "--format", .value_name = "FORMAT",
      .help = "output as lines (for people), csv or jsonl (for programs)", .default_text = "lines"},
     {.name = "--input-format", .value_name = "FORMAT", .help = "read every input as result, csv, jsonl or lines",
@@ -32,6 +32,7 @@ const option_spec solve_options[8] = {
     {.name = "--quiet", .value_name = nullptr, .help = "no summary line on stderr"},
     CLUE20_DIFFICULTY_OPTIONS,
 };
+constinit const std::span<const option_def> solve_options = solve_option_table;
 
 namespace {
 
@@ -193,7 +194,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
     const auto started = std::chrono::steady_clock::now();
     const auto cannot_write = [&] {
         std::fprintf(err, "clue20-tool solve: cannot write to standard output\n");
-        return 2;
+        return exit_trouble;
     };
     if (request.format == output_format::csv) {
         std::string header = "source,line,puzzle,result,rating";
@@ -201,7 +202,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
         header += ",difficulty,score,solutions,clashes";
         if (!write_all(header + "\n", out)) return cannot_write();
     }
-    int status = 0;
+    int status = exit_ok;
     bool write_failed = false;
     solve_tally tally;
     solved_puzzle s;
@@ -219,7 +220,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
                     if (s.by_techniques()) ++tally.by_techniques;
                 } else {
                     ++(s.solutions == 0 ? tally.none : tally.several);
-                    if (status == 0) status = 1;
+                    if (status == exit_ok) status = exit_puzzle_failed;
                 }
                 // A filter keeps the valid puzzles of its levels; the invalid still count.
                 if (request.filter && !(s.valid() && request.range.holds(s.rating.level))) {
@@ -237,7 +238,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
         if (write_failed) return cannot_write();
         if (!read) {
             std::fputs(input_error_text(error, "clue20-tool solve: ").c_str(), err);
-            status = 2;
+            status = exit_trouble;
         }
     }
     if (std::fflush(out) != 0) return cannot_write();
@@ -248,7 +249,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
     return status;
 }
 
-int run_solve(const command_spec&, const parsed_args& args) {
+int run_solve(const command_def&, const parsed_args& args) {
     solve_request request;
     if (args.has("--format") && !parse_output_format(args.values.at("--format"), request.format)) {
         throw usage_error{"--format must be lines, csv or jsonl, not '" + args.values.at("--format") + "'"};

@@ -7,7 +7,7 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 
-const option_spec trace_options[3] = {
+const option_def trace_option_table[] = {
     {.name = "--seed", .value_name = "SEED", .help = "base seed of the search cycle",
      .range = integer_range{INT32_MIN, INT32_MAX}, .required = true},
     {.name = "--worker", .value_name = "W", .help = "worker index",
@@ -15,8 +15,9 @@ const option_spec trace_options[3] = {
     {.name = "--attempts", .value_name = "K", .help = "attempts to run at most; stops early when solved",
      .range = integer_range{1, INT64_MAX}, .default_value = 1000},
 };
+constinit const std::span<const option_def> trace_options = trace_option_table;
 
-int run_trace(const command_spec&, const parsed_args& args) {
+int run_trace(const command_def&, const parsed_args& args) {
     const auto base = static_cast<std::int32_t>(integer_option(args, "--seed"));
     const auto w = static_cast<std::uint8_t>(integer_option(args, "--worker"));
     const std::int64_t attempts = integer_option(args, "--attempts");
@@ -33,5 +34,5 @@ int run_trace(const command_spec&, const parsed_args& args) {
         std::fprintf(stderr, "clue20-tool trace: cannot write the trace to standard output\n");
         return exit_trouble;
     }
-    return 0;
+    return exit_ok;
 }

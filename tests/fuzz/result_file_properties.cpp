@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "puzzle/puzzle_checks.h"
+#include "judges/puzzle_checks.h"
 #include "puzzle/result_reader.h"
 #include "text/text.h"
 
@@ -69,10 +69,8 @@ std::string result_file_property_violation(std::string_view bytes) {
             named[k.row][k.col] = true;
         }
         if (puzzle.layout_kind > 3) return "a layout kind out of range passed the range check";
-        for (const auto& row : puzzle.solution) {
-            for (const std::uint8_t d : row) {
-                if (d < 1 || d > 9) return "a solution digit out of range passed the range check";
-            }
+        for (const std::uint8_t d : puzzle.solution) {
+            if (d < 1 || d > 9) return "a solution digit out of range passed the range check";
         }
     }
 

@@ -1,9 +1,9 @@
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 
 #include <bit>
-#include <cstring>
 
-#include "puzzle/units.h"
+#include "judges/units.h"
+#include "bits/bits.h"
 
 // The counter keeps, for every cell, the digits still possible there as a bit mask. Each
 // placement rules its digit out of the cell's 20 peers and notes the peers it leaves with
@@ -14,15 +14,13 @@
 
 namespace {
 
-using mask = std::uint16_t;  // bit d-1 set: digit d still possible
-constexpr mask all_digits = 0x1ff;
+using mask = digit_mask;
 
-
-mask bit(int d) { return static_cast<mask>(1u << (d - 1)); }
+mask bit(int d) { return digit_bit(d); }
 
 struct board {
     mask cand[81];            // digits still possible in an empty cell; 0 once filled
-    std::uint8_t digit[81];   // 0 = empty
+    cell_grid digit;          // 0 = empty
     int empty;
     std::uint8_t single[81];  // empty cells left with one digit, not yet filled
     int singles;
@@ -66,7 +64,7 @@ struct board {
             }
             if ((once | filled) != all_digits) return false;
             for (mask left = static_cast<mask>(once & ~twice & ~filled); left != 0;
-                 left = static_cast<mask>(left & (left - 1))) {
+                 left = bits::without_lowest(left)) {
                 const mask m = static_cast<mask>(left & -left);
                 int at = -1;
                 for (const std::uint8_t c : u) {
@@ -95,14 +93,14 @@ struct board {
 struct counter {
     int limit;
     int found = 0;
-    digit_grid* keep[2];
+    cell_grid* keep[2];
     std::uint64_t nodes = 0;
 
     void search(board& b) {
         ++nodes;
         if (!b.propagate()) return;
         if (b.empty == 0) {
-            if (found < 2 && keep[found] != nullptr) std::memcpy(*keep[found], b.digit, 81);
+            if (found < 2 && keep[found] != nullptr) *keep[found] = b.digit;
             ++found;
             return;
         }
@@ -112,7 +110,7 @@ struct counter {
             const int n = std::popcount(b.cand[c]);
             if (n < best_n) best = c, best_n = n;
         }
-        for (mask m = b.cand[best]; m != 0 && found < limit; m = static_cast<mask>(m & (m - 1))) {
+        for (mask m = b.cand[best]; m != 0 && found < limit; m = bits::without_lowest(m)) {
             board next = b;
             if (next.place(best, std::countr_zero(m) + 1)) search(next);
         }
@@ -121,35 +119,23 @@ struct counter {
 
 }  // namespace
 
-int count_solutions(const digit_grid& givens, int limit, digit_grid* first, digit_grid* second,
-                    std::uint64_t* nodes) {
+int count_solutions(const cell_grid& givens, int limit, cell_grid* first, cell_grid* second, std::uint64_t* nodes) {
     if (nodes != nullptr) *nodes = 0;
     if (limit <= 0) return 0;
     board b;
     b.empty = 81;
     b.singles = 0;
-    std::memset(b.digit, 0, sizeof b.digit);
+    b.digit = {};
     for (mask& m : b.cand) m = all_digits;
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            const int d = givens[r][c];
-            if (d == 0) continue;
-            const int cell = r * 9 + c;
-            if (d > 9 || (b.cand[cell] & bit(d)) == 0) return 0;
-            // A peer left without digits: no solution, or a given that clashes.
-            if (!b.place(cell, d)) return 0;
-        }
+    for (int cell = 0; cell < 81; ++cell) {
+        const int d = givens[cell];
+        if (d == 0) continue;
+        if (d > 9 || (b.cand[cell] & bit(d)) == 0) return 0;
+        // A peer left without digits: no solution, or a given that clashes.
+        if (!b.place(cell, d)) return 0;
     }
     counter k{limit, 0, {first, second}};
     k.search(b);
     if (nodes != nullptr) *nodes = k.nodes;
     return k.found;
-}
-
-int count_solutions(const cell_grid& givens, int limit, cell_grid* first) {
-    digit_grid rows, found;
-    std::memcpy(rows, givens, sizeof rows);
-    const int n = count_solutions(rows, limit, first != nullptr ? &found : nullptr);
-    if (first != nullptr && n > 0) std::memcpy(*first, found, sizeof found);
-    return n;
 }

@@ -1,5 +1,6 @@
-// Bit steps that the solve check uses over and over, on the 9-bit masks of digits or unit
-// positions and the 27-bit band words of the boards.
+// Bit steps that the solve check and the judges use over and over, on the 9-bit masks of
+// digits or unit positions and the 27-bit band words of the boards. Its own room, beneath
+// both: the judges stand apart from the engine and share only this with it.
 //
 //   x                  0b0110'1000
 //   without_lowest(x)  0b0110'0000   the lowest set bit cleared (the next step of a walk

@@ -1,5 +1,5 @@
 // A puzzle explained as a person would solve it: the deductions of the simplest-first solver
-// (puzzle/rating.h), one record a step in the order it takes them, each readable as one line;
+// (judges/rating.h), one record a step in the order it takes them, each readable as one line;
 // how the solve ends; and, for givens that break the rules, which givens clash.
 //
 // Steps read in the usual notation, cells as r1c1, boxes numbered 1 to 9 row by row:
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "puzzle/puzzle.h"
-#include "puzzle/rating.h"
+#include "judges/rating.h"
 
 // One digit (or several) ruled out of one cell.
 struct step_removal {

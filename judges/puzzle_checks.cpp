@@ -1,22 +1,21 @@
-#include "puzzle/puzzle_checks.h"
+#include "judges/puzzle_checks.h"
 
-#include <cstring>
+#include <algorithm>
+#include <span>
 
 #include "search/engine.h"
 #include "puzzle/puzzle.h"
-#include "puzzle/rating.h"
-#include "puzzle/units.h"
-#include "puzzle/solution_counter.h"
+#include "judges/rating.h"
+#include "judges/units.h"
+#include "judges/solution_counter.h"
 
 namespace {
 
 constexpr std::uint8_t check_worker = 0;
 constexpr std::size_t clue_count = result_clue_count;
 
-std::string cell_text(int r, int c) { return cell_name(r, c); }
-
 std::string clue_text(std::size_t i, const clue& k) {
-    return "clue " + std::to_string(i + 1) + " at " + cell_text(k.row, k.col);
+    return "clue " + std::to_string(i + 1) + " at " + cell_name(k.row, k.col);
 }
 
 struct cell {
@@ -39,21 +38,11 @@ std::vector<cell> images(std::uint8_t kind, cell x) {
     return out;
 }
 
-// Which clue lies in each cell, or -1.
-struct cell_index {
-    int at[9][9];
-    explicit cell_index(const clue (&clues)[clue_count]) {
-        std::memset(at, -1, sizeof at);
-        for (std::size_t i = 0; i < clue_count; ++i) at[clues[i].row][clues[i].col] = static_cast<int>(i);
-    }
-};
-
-
 bool expect_image(const clue (&clues)[clue_count], std::size_t i, std::size_t j, cell want,
                   const char* what, std::string& reason) {
     if (clues[j].row == want.r && clues[j].col == want.c) return true;
     reason = "layout order: " + clue_text(j, clues[j]) + " should be " + what + " " +
-             cell_text(want.r, want.c) + " of clue " + std::to_string(i + 1);
+             cell_name(want.r, want.c) + " of clue " + std::to_string(i + 1);
     return false;
 }
 
@@ -132,11 +121,11 @@ bool double_mirror_order(const clue (&clues)[clue_count], std::string& reason) {
 }
 
 // The first row, column or box that does not hold 1 to 9, described.
-std::string first_bad_unit(const std::uint8_t (&g)[9][9]) {
+std::string first_bad_unit(const cell_grid& g) {
     for (int kind = 0; kind < 3; ++kind) {
         for (int u = 0; u < 9; ++u) {
             int seen[10] = {};
-            for (const std::uint8_t cell : units.cell[kind * 9 + u]) ++seen[g[cell / 9][cell % 9]];
+            for (const std::uint8_t cell : units.cell[kind * 9 + u]) ++seen[g[cell]];
             int missing = 0, twice = 0;
             for (int d = 9; d >= 1; --d) {
                 if (seen[d] == 0) missing = d;
@@ -153,17 +142,17 @@ std::string first_bad_unit(const std::uint8_t (&g)[9][9]) {
 check_line check_agreement(const result_puzzle& p) {
     std::size_t wrong = 0, first = 0;
     for (std::size_t i = clue_count; i-- > 0;) {
-        if (p.clues[i].digit != p.solution[p.clues[i].row][p.clues[i].col]) ++wrong, first = i;
+        if (p.clues[i].digit != p.solution[p.clues[i].row * 9 + p.clues[i].col]) ++wrong, first = i;
     }
     if (wrong == 0) return {"agreement", check_status::ok, ""};
     const clue& k = p.clues[first];
     std::string detail = clue_text(first, k) + " is " + std::to_string(k.digit) +
-                         ", the solution has " + std::to_string(p.solution[k.row][k.col]) + " there";
+                         ", the solution has " + std::to_string(p.solution[k.row * 9 + k.col]) + " there";
     if (wrong > 1) detail += " (" + std::to_string(wrong) + " clues disagree)";
     return {"agreement", check_status::fail, detail};
 }
 
-check_line check_solution(const digit_grid& solution) {
+check_line check_solution(const cell_grid& solution) {
     const std::string bad = first_bad_unit(solution);
     if (bad.empty()) return {"solution", check_status::ok, ""};
     return {"solution", check_status::fail, bad};
@@ -188,8 +177,8 @@ std::string profile_text(const solve_profile& profile) {
 // The engine's own solve check, started from the clues as the clue digit assignment leaves
 // a slot: each clue cell keeps the candidates it had when its digit went in, so the clue
 // order matters. A completed grid is compared with `solution` when there is one.
-check_line check_logic(const clue* clues, std::uint8_t count, std::uint8_t kind, const std::uint8_t (*solution)[9]) {
-    const solve_check_result s = check_from_clues(std::span<const clue>(clues, count), kind, check_worker);
+check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cell_grid* solution) {
+    const solve_check_result s = check_from_clues(clues, kind, check_worker);
     const std::string how = profile_text(s.profile);
     if (s.outcome == outcome_contradiction) {
         return {"logic", check_status::fail, "the solve check meets an empty cell with no possible digit; " + how};
@@ -200,20 +189,17 @@ check_line check_logic(const clue* clues, std::uint8_t count, std::uint8_t kind,
     }
     // Without a solution to compare with, the grid must at least keep the rules: the solve
     // check trusts its clues and completes a grid from givens that clash.
-    digit_grid grid;
-    std::memcpy(grid, s.grid, sizeof grid);
+    cell_grid grid;
+    std::copy(s.grid, s.grid + cell_count, grid.begin());
     if (solution == nullptr) {
         const std::string bad = first_bad_unit(grid);
         if (!bad.empty()) return {"logic", check_status::fail, "the solve check completes the grid, but " + bad + "; " + how};
     }
-    for (int r = 0; solution != nullptr && r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            if (grid[r][c] != solution[r][c]) {
-                return {"logic", check_status::fail,
-                        "the solve check completes the grid, but with " + std::to_string(grid[r][c]) +
-                            " at " + cell_text(r, c) + " where the solution has " +
-                            std::to_string(solution[r][c]) + "; " + how};
-            }
+    for (int i = 0; solution != nullptr && i < cell_count; ++i) {
+        if (grid[i] != (*solution)[i]) {
+            return {"logic", check_status::fail,
+                    "the solve check completes the grid, but with " + std::to_string(grid[i]) + " at " +
+                        cell_name(i) + " where the solution has " + std::to_string((*solution)[i]) + "; " + how};
         }
     }
     return {"logic", check_status::ok, "solved in " + how};
@@ -221,7 +207,7 @@ check_line check_logic(const clue* clues, std::uint8_t count, std::uint8_t kind,
 
 // How hard a valid puzzle is for a person, and whether it is minimal. Both are notes,
 // unless the difficulty is expected within a range and lies outside it.
-void check_person(const digit_grid& givens, int solutions, const difficulty_range& expected,
+void check_person(const cell_grid& givens, int solutions, const difficulty_range& expected,
                   std::vector<check_line>& lines) {
     if (solutions != 1) {
         lines.push_back({"difficulty", check_status::skipped,
@@ -229,9 +215,7 @@ void check_person(const digit_grid& givens, int solutions, const difficulty_rang
         lines.push_back({"minimal", check_status::skipped, "needs exactly one solution"});
         return;
     }
-    std::uint8_t flat[81] = {};
-    for (int i = 0; i < 81; ++i) flat[i] = givens[i / 9][i % 9];
-    const puzzle_rating rating = rate_puzzle(flat);
+    const puzzle_rating rating = rate_puzzle(givens);
     const std::string steps = describe_steps(rating);
     std::string detail = std::string(difficulty_name(rating.level)) + ", score " +
                          std::to_string(difficulty_score(rating)) + " (a person taking the simplest technique first: " +
@@ -243,23 +227,21 @@ void check_person(const digit_grid& givens, int solutions, const difficulty_rang
     }
     lines.push_back({"difficulty", status, detail});
     int removable[cell_count];
-    const int count = removable_clues(flat, removable);
+    const int count = removable_clues(givens, removable);
     lines.push_back({"minimal", check_status::note, minimal_text(removable, count)});
 }
 
 // Counts the solutions of `givens`; the only one goes to `a` when there is exactly one.
-check_line check_uniqueness(const digit_grid& givens, digit_grid& a) {
-    digit_grid b;
+check_line check_uniqueness(const cell_grid& givens, cell_grid& a) {
+    cell_grid b;
     const int n = count_solutions(givens, 2, &a, &b);
     if (n == 1) return {"uniqueness", check_status::ok, "exactly one solution"};
     if (n == 0) return {"uniqueness", check_status::fail, "the clues admit no solution"};
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            if (a[r][c] != b[r][c]) {
-                return {"uniqueness", check_status::fail,
-                        "more than one solution: two of them differ at " + cell_text(r, c) + " (" +
-                            std::to_string(a[r][c]) + " or " + std::to_string(b[r][c]) + ")"};
-            }
+    for (int i = 0; i < cell_count; ++i) {
+        if (a[i] != b[i]) {
+            return {"uniqueness", check_status::fail,
+                    "more than one solution: two of them differ at " + cell_name(i) + " (" + std::to_string(a[i]) +
+                        " or " + std::to_string(b[i]) + ")"};
         }
     }
     return {"uniqueness", check_status::fail, "more than one solution"};
@@ -271,31 +253,29 @@ int solutions_of(const check_line& uniqueness) {
     return uniqueness.detail == "the clues admit no solution" ? 0 : 2;
 }
 
-check_line check_given_symmetry(std::uint8_t kind, const std::uint8_t (&cells)[81]) {
+check_line check_given_symmetry(std::uint8_t kind, const cell_grid& cells) {
     const std::string fault = symmetry_fault(kind, cells);
     if (!fault.empty()) return {"symmetry", check_status::fail, fault};
     return {"symmetry", check_status::ok, layout_kind_name(kind)};
 }
 
-check_line check_given_agreement(const digit_grid& g, const digit_grid& solution) {
+check_line check_given_agreement(const cell_grid& g, const cell_grid& solution) {
     std::size_t wrong = 0;
     int first = -1;
-    for (int i = 0; i < 81; ++i) {
-        const int r = i / 9, c = i % 9;
-        if (g[r][c] == 0 || g[r][c] == solution[r][c]) continue;
+    for (int i = 0; i < cell_count; ++i) {
+        if (g[i] == 0 || g[i] == solution[i]) continue;
         if (wrong++ == 0) first = i;
     }
     if (wrong == 0) return {"agreement", check_status::ok, ""};
-    const int r = first / 9, c = first % 9;
-    std::string detail = "the given at " + cell_text(r, c) + " is " + std::to_string(g[r][c]) +
-                         ", the solution has " + std::to_string(solution[r][c]) + " there";
+    std::string detail = "the given at " + cell_name(first) + " is " + std::to_string(g[first]) +
+                         ", the solution has " + std::to_string(solution[first]) + " there";
     if (wrong > 1) detail += " (" + std::to_string(wrong) + " givens disagree)";
     return {"agreement", check_status::fail, detail};
 }
 
 }  // namespace
 
-std::string symmetry_fault(std::uint8_t kind, const std::uint8_t (&cells)[81]) {
+std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) {
     if (kind > 3) return "no layout kind " + std::to_string(kind);
     const std::string pattern = std::string("the ") + layout_kind_name(kind) + " pattern of kind " +
                                 std::to_string(kind);
@@ -321,9 +301,7 @@ std::string symmetry_fault(std::uint8_t kind, const std::uint8_t (&cells)[81]) {
 }
 
 bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std::string& reason) {
-    std::uint8_t cells[81] = {};
-    for (const clue& k : clues) cells[k.row * 9 + k.col] = k.digit;
-    reason = symmetry_fault(kind, cells);
+    reason = symmetry_fault(kind, givens_of(clues));
     if (!reason.empty()) return false;
     switch (kind) {
         case 0:
@@ -365,9 +343,9 @@ check_report run_checks(std::string_view bytes, const difficulty_range& expected
     report.lines.push_back({"symmetry", symmetric ? check_status::ok : check_status::fail, reason});
     report.lines.push_back(check_agreement(p));
     report.lines.push_back(check_solution(p.solution));
-    report.lines.push_back(check_logic(p.clues, static_cast<std::uint8_t>(clue_count), p.layout_kind, p.solution));
-    digit_grid givens = {}, only;
-    for (const clue& k : p.clues) givens[k.row][k.col] = k.digit;
+    report.lines.push_back(check_logic(p.clues, p.layout_kind, &p.solution));
+    const cell_grid givens = givens_of(p.clues);
+    cell_grid only;
     const check_line unique = check_uniqueness(givens, only);
     report.lines.push_back(unique);
     check_person(givens, solutions_of(unique), expected, report.lines);
@@ -400,9 +378,9 @@ std::string format_report(const check_report& report) {
 
 check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_range& expected) {
     check_report report{{}, 0};
-    digit_grid givens, stored, only;
-    std::memcpy(givens, puzzle.givens, sizeof givens);
-    std::memcpy(stored, puzzle.solution, sizeof stored);
+    const cell_grid& givens = puzzle.givens;
+    const cell_grid& stored = puzzle.solution;
+    cell_grid only;
     if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3) {
         report.lines.push_back(check_given_symmetry(static_cast<std::uint8_t>(puzzle.layout_kind), puzzle.givens));
     } else {
@@ -417,18 +395,18 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_rang
     }
     const check_line unique = check_uniqueness(givens, only);
     // Row order stands in for the layout order, which a grid of givens does not keep.
-    clue clues[81];
-    std::uint8_t count = 0;
+    clue clues[cell_count];
+    std::size_t count = 0;
     for (std::uint8_t r = 0; r < 9; ++r) {
         for (std::uint8_t c = 0; c < 9; ++c) {
-            if (givens[r][c] != 0) clues[count++] = {r, c, givens[r][c]};
+            if (givens[r * 9 + c] != 0) clues[count++] = {r, c, givens[r * 9 + c]};
         }
     }
-    const std::uint8_t(*reference)[9] = puzzle.has_solution                   ? stored
-                                        : unique.status == check_status::ok ? only
-                                                                              : nullptr;
+    const cell_grid* reference = puzzle.has_solution                   ? &stored
+                                 : unique.status == check_status::ok ? &only
+                                                                       : nullptr;
     const std::uint8_t kind = puzzle.layout_kind >= 0 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
-    report.lines.push_back(check_logic(clues, count, kind, reference));
+    report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference));
     report.lines.push_back(unique);
     check_person(givens, solutions_of(unique), expected, report.lines);
     for (const check_line& line : report.lines) {

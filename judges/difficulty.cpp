@@ -1,25 +1,7 @@
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 
-#include <algorithm>
-
-#include "puzzle/solution_counter.h"
+#include "judges/solution_counter.h"
 #include "text/text.h"
-
-namespace {
-
-constexpr enum_names<rating_level, 5> keys{{"easy", "medium", "hard", "expert", "beyond"}};
-constexpr enum_names<rating_level, 5> words{{"easy", "medium", "hard", "expert", "beyond these techniques"}};
-constexpr int step_weight[rating_step_count] = {1, 2, 5, 10, 20};
-
-}  // namespace
-
-const char* difficulty_name(rating_level level) { return words.name(level); }
-
-const char* difficulty_key(rating_level level) { return keys.name(level); }
-
-bool parse_difficulty(std::string_view text, rating_level& out) {
-    return keys.parse(text, out) || words.parse(text, out) || parse_rating_name(text, out);
-}
 
 std::string range_text(const difficulty_range& range) {
     const std::string lo = difficulty_key(range.lo), hi = difficulty_key(range.hi);
@@ -32,7 +14,7 @@ std::string range_text(const difficulty_range& range) {
 
 int difficulty_score(const puzzle_rating& rating) {
     int score = 0;
-    for (int t = 0; t < rating_step_count; ++t) score += step_weight[t] * rating.steps[t];
+    for (int t = 0; t < rating_step_count; ++t) score += step_table[t].weight * rating.steps[t];
     return score;
 }
 
@@ -52,8 +34,7 @@ std::string difficulty_text(const puzzle_difficulty& judged) {
 }
 
 int removable_clues(const cell_grid& givens, int (&cells)[cell_count]) {
-    std::uint8_t fewer[cell_count];
-    std::copy(givens, givens + cell_count, fewer);
+    cell_grid fewer = givens;
     int count = 0;
     for (int i = 0; i < cell_count; ++i) {
         if (givens[i] == 0) continue;

@@ -1,10 +1,16 @@
-// The units and peers of the grid for the puzzle library's own solvers (the solution counter
-// and the rating). They keep this table apart from the engine's (search/unit_tables.h) on
+// The units, peers and digit masks of the grid for the judges' own solvers (the solution
+// counter and the rating). They keep this table apart from the engine's (state/unit_tables.h) on
 // purpose: they are the independent judges of what the engine finds, so a fault in the
 // engine's tables must not be able to hide in their verdicts too.
 #pragma once
 
 #include <cstdint>
+
+// The digits still possible in a cell: bit d-1 set when digit d is. The walks over the set
+// bits come from bits/bits.h, which the engine shares and which holds nothing of its state.
+using digit_mask = std::uint16_t;
+inline constexpr digit_mask all_digits = 0x1ff;
+constexpr digit_mask digit_bit(int d) { return static_cast<digit_mask>(1u << (d - 1)); }
 
 struct puzzle_units {
     // The 27 units as cell indices (row * 9 + column): rows 0-8, columns 0-8, boxes 0-8,

@@ -1,8 +1,9 @@
-#include "puzzle/solve_steps.h"
+#include "judges/solve_steps.h"
 
 #include <algorithm>
 
-#include "puzzle/units.h"
+#include "judges/simplest_first_solver.h"
+#include "judges/units.h"
 #include "text/text.h"
 
 namespace {
@@ -58,6 +59,56 @@ std::string removals_text(const solve_step& step) {
 
 }  // namespace
 
+explained_puzzle explain_puzzle(const cell_grid& givens, std::vector<solve_step>* steps) {
+    explained_puzzle explained;
+    puzzle_rating& rating = explained.rating;
+    simplest_first_solver solver;
+    const bool started = solver.start(givens);
+    explained.filled = solver.grid();
+    if (!started) {
+        explained.end = explain_end::clash;
+        return explained;
+    }
+    solve_step record;
+    if (steps != nullptr) solver.record_to(&record);
+    // Always the simplest technique that makes progress, then back to the simplest.
+    while (!solver.solved() && !solver.contradiction()) {
+        record = solve_step{};
+        rating_step step = rating_step_count;
+        if (solver.hidden_single()) {
+            step = step_hidden_single;
+        } else if (solver.naked_single()) {
+            step = step_naked_single;
+        } else if (solver.naked_pair()) {
+            step = step_naked_pair;
+        } else if (solver.naked_triple()) {
+            step = step_naked_triple;
+        } else if (solver.x_wing()) {
+            step = step_x_wing;
+        } else {
+            break;
+        }
+        ++rating.steps[step];
+        if (steps != nullptr) {
+            record.technique = step;
+            steps->push_back(record);
+        }
+    }
+    explained.filled = solver.grid();
+    if (!solver.solved()) {
+        const bool dead = solver.find_contradiction(explained.dead_cell, explained.dead_unit, explained.missing_digit);
+        explained.end = dead ? explain_end::contradiction : explain_end::stuck;
+        return explained;
+    }
+    explained.end = explain_end::solved;
+    // The level of the hardest step taken.
+    rating.level = rating_level::singles;
+    for (const step_def& s : step_table) {
+        if (rating.steps[s.step] > 0) rating.level = std::max(rating.level, s.level);
+    }
+    return explained;
+}
+
 std::string step_text(const solve_step& step) {
     switch (step.technique) {
         case step_hidden_single:
@@ -92,7 +143,7 @@ std::string end_text(const explained_puzzle& explained) {
         case explain_end::solved:
             return "solved";
         case explain_end::stuck: {
-            const auto empty = std::count(explained.filled, explained.filled + cell_count, 0);
+            const auto empty = std::count(explained.filled.begin(), explained.filled.end(), 0);
             return "stuck: " + std::to_string(empty) + (empty == 1 ? " cell" : " cells") +
                    " still empty; these techniques go no further";
         }

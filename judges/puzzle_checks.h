@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "puzzle/difficulty.h"
+#include "judges/difficulty.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
 
@@ -25,7 +25,7 @@
 //
 // Empty when the rule holds; otherwise the reason, naming the first cell in row order that
 // breaks it. A kind past 3 breaks it.
-std::string symmetry_fault(std::uint8_t kind, const std::uint8_t (&cells)[81]);
+std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells);
 
 // The clue cells form the kind's symmetric pattern, and the layout order is the one the
 // kind's builder produces: the partner of each clue at its fixed position. On failure

@@ -1,6 +1,6 @@
 // How hard a puzzle is, in the words people use, and whether it is minimal.
 //
-// The scale follows the rating (puzzle/rating.h), one word a level:
+// The scale follows the rating (judges/rating.h), one word a level:
 //
 //   easy     hidden and naked singles are enough
 //   medium   a naked pair is needed
@@ -22,19 +22,9 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "puzzle/puzzle.h"
-#include "puzzle/rating.h"
-
-// "easy", "medium", "hard", "expert", "beyond these techniques".
-const char* difficulty_name(rating_level level);
-// The level as one word, for files and command lines: "easy" ... "expert", "beyond".
-const char* difficulty_key(rating_level level);
-// Reads a level from its word ("easy", "beyond", "beyond these techniques") or from the name
-// of its hardest technique ("singles", "pairs", "triples", "x-wing"), case-blind; false for
-// anything else.
-bool parse_difficulty(std::string_view text, rating_level& out);
+#include "judges/rating.h"
 
 // A range of levels, both ends included, as a command keeps or expects them.
 struct difficulty_range {

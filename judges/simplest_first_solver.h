@@ -1,30 +1,24 @@
-#include "puzzle/rating.h"
-
-#include "puzzle/solve_steps.h"
-#include "puzzle/units.h"
-#include "text/text.h"
+// The simplest-first solver of the rating and of its explanations (judges/rating.h says how
+// it chooses its steps): the candidates of every empty cell, and one method a technique, each
+// taking one step if it can. Only judges/solve_steps.cpp drives it.
+#pragma once
 
 #include <algorithm>
 #include <bit>
 #include <initializer_list>
 #include <iterator>
-#include <vector>
 
-namespace {
-
-using mask = std::uint16_t;  // bit d-1 set: digit d is still possible
-constexpr mask all_digits = 0x1ff;
-
-
-bool peers(int a, int b) {
-    const int ra = a / 9, ca = a % 9, rb = b / 9, cb = b % 9;
-    return a != b && (ra == rb || ca == cb || (ra / 3 == rb / 3 && ca / 3 == cb / 3));
-}
+#include "judges/solve_steps.h"
+#include "judges/units.h"
+#include "puzzle/puzzle.h"
+#include "bits/bits.h"
 
 class simplest_first_solver {
+    using mask = digit_mask;
+
 public:
     // False when the givens clash or hold something other than 0-9.
-    bool start(const std::uint8_t (&givens)[81]) {
+    bool start(const cell_grid& givens) {
         for (mask& m : cand_) m = all_digits;
         for (int i = 0; i < 81; ++i) {
             const int d = givens[i];
@@ -40,7 +34,7 @@ public:
     void record_to(solve_step* record) { record_ = record; }
 
     bool solved() const { return empty_ == 0; }
-    void copy_grid(std::uint8_t (&out)[81]) const { std::copy(grid_, grid_ + 81, out); }
+    const cell_grid& grid() const { return grid_; }
 
     // An empty cell without candidates, or a unit with a digit missing that no cell can take.
     bool contradiction() const {
@@ -72,7 +66,8 @@ public:
         return false;
     }
 
-    // Each technique takes one step if it can (see the header) and says whether it did.
+    // Each technique takes one step if it can (judges/rating.h says which) and says whether
+    // it did.
 
     // Units in the order rows, columns, boxes; digits from 1 up.
     bool hidden_single() {
@@ -171,7 +166,7 @@ public:
                         bool changed = false;
                         for (int l = 0; l < 9; ++l) {
                             if (l == l1 || l == l2) continue;
-                            for (mask ps = where[l1]; ps != 0; ps = static_cast<mask>(ps & (ps - 1))) {
+                            for (mask ps = where[l1]; ps != 0; ps = bits::without_lowest(ps)) {
                                 const int p = std::countr_zero(ps);
                                 changed |= rule_out(by_rows ? l * 9 + p : p * 9 + l, bit(d));
                             }
@@ -188,12 +183,12 @@ public:
     }
 
 private:
-    std::uint8_t grid_[81] = {};
+    cell_grid grid_ = {};
     mask cand_[81] = {};
     int empty_ = 81;
     solve_step* record_ = nullptr;
 
-    static mask bit(int d) { return static_cast<mask>(1u << (d - 1)); }
+    static mask bit(int d) { return digit_bit(d); }
     static mask bit_of(int position) { return static_cast<mask>(1u << position); }
 
     mask open_mask(int c) const { return grid_[c] == 0 ? cand_[c] : 0; }
@@ -206,9 +201,7 @@ private:
         grid_[c] = static_cast<std::uint8_t>(d);
         cand_[c] = 0;
         --empty_;
-        for (int i = 0; i < 81; ++i) {
-            if (peers(c, i)) cand_[i] = static_cast<mask>(cand_[i] & ~bit(d));
-        }
+        for (const std::uint8_t p : units.peer[c]) cand_[p] = static_cast<mask>(cand_[p] & ~bit(d));
     }
 
     // Rules `digits` out of cell c; true when that changed something.
@@ -243,7 +236,7 @@ private:
         record_->lines[0] = static_cast<std::uint8_t>(line_base + l1);
         record_->lines[1] = static_cast<std::uint8_t>(line_base + l2);
         record_->cover[0] = static_cast<std::uint8_t>(cover_base + std::countr_zero(positions));
-        record_->cover[1] = static_cast<std::uint8_t>(cover_base + 15 - std::countl_zero(positions));
+        record_->cover[1] = static_cast<std::uint8_t>(cover_base + static_cast<int>(bits::highest_index(positions)));
     }
 
     // Rules `digits` out of the unit's empty cells outside the positions in `keep`.
@@ -255,84 +248,3 @@ private:
         return changed;
     }
 };
-
-constexpr enum_names<rating_level, 5> rating_names{{"singles", "pairs", "triples", "x-wing", "beyond"}};
-
-}  // namespace
-
-const char* rating_name(rating_level level) { return rating_names.name(level); }
-
-bool parse_rating_name(std::string_view text, rating_level& out) { return rating_names.parse(text, out); }
-
-puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81]) {
-    std::uint8_t filled[81];
-    return rate_puzzle(givens, filled);
-}
-
-puzzle_rating rate_puzzle(const std::uint8_t (&givens)[81], std::uint8_t (&filled)[81]) {
-    const explained_puzzle explained = explain_puzzle(givens, nullptr);
-    std::copy(explained.filled, explained.filled + 81, filled);
-    return explained.rating;
-}
-
-explained_puzzle explain_puzzle(const cell_grid& givens, std::vector<solve_step>* steps) {
-    explained_puzzle explained;
-    puzzle_rating& rating = explained.rating;
-    simplest_first_solver solver;
-    const bool started = solver.start(givens);
-    solver.copy_grid(explained.filled);
-    if (!started) {
-        explained.end = explain_end::clash;
-        return explained;
-    }
-    solve_step record;
-    if (steps != nullptr) solver.record_to(&record);
-    // Always the simplest technique that makes progress, then back to the simplest.
-    while (!solver.solved() && !solver.contradiction()) {
-        record = solve_step{};
-        rating_step step = rating_step_count;
-        if (solver.hidden_single()) {
-            step = step_hidden_single;
-        } else if (solver.naked_single()) {
-            step = step_naked_single;
-        } else if (solver.naked_pair()) {
-            step = step_naked_pair;
-        } else if (solver.naked_triple()) {
-            step = step_naked_triple;
-        } else if (solver.x_wing()) {
-            step = step_x_wing;
-        } else {
-            break;
-        }
-        ++rating.steps[step];
-        if (steps != nullptr) {
-            record.technique = step;
-            steps->push_back(record);
-        }
-    }
-    solver.copy_grid(explained.filled);
-    if (!solver.solved()) {
-        const bool dead = solver.find_contradiction(explained.dead_cell, explained.dead_unit, explained.missing_digit);
-        explained.end = dead ? explain_end::contradiction : explain_end::stuck;
-        return explained;
-    }
-    explained.end = explain_end::solved;
-    rating.level = rating.steps[step_x_wing] > 0       ? rating_level::x_wing
-                   : rating.steps[step_naked_triple] > 0 ? rating_level::triples
-                   : rating.steps[step_naked_pair] > 0   ? rating_level::pairs
-                                                         : rating_level::singles;
-    return explained;
-}
-
-std::string describe_steps(const puzzle_rating& rating) {
-    static const char* const names[rating_step_count] = {"hidden single", "naked single", "naked pair",
-                                                         "naked triple", "x-wing"};
-    std::string steps;
-    for (int t = 0; t < rating_step_count; ++t) {
-        const int n = rating.steps[t];
-        if (n == 0) continue;
-        if (!steps.empty()) steps += ", ";
-        steps += std::to_string(n) + " " + names[t] + (n == 1 ? "" : "s");
-    }
-    return steps;
-}
