@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
                 } else {
                     search_stream(stream, seed, filter, t, stop, work, records[j]);
                 }
+                // Slow kinds show their progress as each stream ends.
+                std::fprintf(stderr, "stream %zu: %s at %llu (%.0f CPU-s so far)\n", j,
+                             puzzle_text(records[j].puzzle).c_str(),
+                             static_cast<unsigned long long>(records[j].attempts), cpu_seconds() - cpu_start);
             }
         });
     }

@@ -185,17 +185,17 @@ climb_turn climb_restart(climber& c, const stream_filter& f, const std::atomic<b
 
 bool climb_stream(std::int64_t stream, std::int32_t stream_seed, const stream_filter& filter, std::uint8_t w,
                   const std::atomic<bool>& stop, std::atomic<std::uint64_t>& checks, collection_record& out,
-                  climb_outcome* how, const climb_position& from, const climb_checkpoint& checkpoint) {
+                  climb_outcome* how, const stream_position& from, const stream_checkpoint& checkpoint) {
     using clock = std::chrono::steady_clock;
     climber c;
     c.w = w;
     c.seed_value = worker_seed(stream_seed, 0);
     c.g = pcg64(c.seed_value);
     c.g.advance(from.draws);
-    std::uint64_t n = from.checks;
+    std::uint64_t n = from.attempts;
     auto last_checkpoint = clock::now();
-    for (std::uint64_t restarts = from.restarts;; ++restarts) {
-        const climb_position start{n, restarts, draws_made(c)};
+    for (;;) {
+        const stream_position start{n, draws_made(c)};
         if (checkpoint) {
             const auto now = clock::now();
             if (now - last_checkpoint >= std::chrono::seconds(1)) {

@@ -29,7 +29,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 
 #include "collection/collection_format.h"
 #include "collection/collection_stream.h"
@@ -37,34 +36,27 @@
 // Checks a restart may go without making the empty cells fewer (or the rating higher).
 inline constexpr std::uint64_t climb_patience = 3000;
 
-// Where a climb stands when a restart begins: the checks made before it, the restarts
-// before it, and the draws its generator had made. A climb started there goes on exactly as
-// if it had run from its start.
-struct climb_position {
-    std::uint64_t checks = 0;
-    std::uint64_t restarts = 0;
-    std::uint64_t draws = 0;
-};
-
 // How a climb reached its puzzle: the check that found it (1-based from the stream's start)
 // and where the restart that found it began, so that a climb from `start` finds it again
 // within that one restart.
 struct climb_outcome {
     std::uint64_t checks = 0;
-    climb_position start;
+    stream_position start;
 };
-
-// Told where a climb stands, at the start of a restart at most about once a second and once
-// more when it is stopped (then the start of the restart it was in: at most that restart's
-// checks are made again on resuming).
-using climb_checkpoint = std::function<void(const climb_position&)>;
 
 // Climbs stream `stream` with seed `stream_seed` on slot w, from `from` (the start, unless
 // resumed), until a puzzle that `filter` counts. Returns true with `out` filled (out.attempts
 // is the check that found it) and `how` when given; returns false, with `out` left alone, as
 // soon as `stop` is seen raised (it is looked at before every check). Each check made here
-// adds one to `checks`. Needs prepare_stream_searches first.
+// adds one to `checks`. Needs prepare_stream_searches first, and at least one kind in
+// `filter`.
+//
+// A climb's position is a stream_position taken when a restart begins: `attempts` counts the
+// checks made before it, `draws` the draws its generator had made. `checkpoint` is told it at
+// most about once a second, and once more when the climb is stopped (the start of the restart
+// it was in, so at most that restart's checks are made again on resuming); a journal keeps a
+// climbing stream's position as it keeps a searching one's.
 bool climb_stream(std::int64_t stream, std::int32_t stream_seed, const stream_filter& filter, std::uint8_t w,
                   const std::atomic<bool>& stop, std::atomic<std::uint64_t>& checks, collection_record& out,
-                  climb_outcome* how = nullptr, const climb_position& from = {},
-                  const climb_checkpoint& checkpoint = {});
+                  climb_outcome* how = nullptr, const stream_position& from = {},
+                  const stream_checkpoint& checkpoint = {});

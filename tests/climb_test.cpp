@@ -20,7 +20,7 @@ struct climbed {
     std::uint64_t checks = 0;  // made by this call
 };
 
-climbed climb(std::int32_t seed, const stream_filter& filter, std::uint8_t w, const climb_position& from = {}) {
+climbed climb(std::int32_t seed, const stream_filter& filter, std::uint8_t w, const stream_position& from = {}) {
     prepare_stream_searches();
     const std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> checks{0};
@@ -55,7 +55,7 @@ TEST(Climb, EachKindGivesAPuzzleThatPassesTheChecksAgainOnAnySlotAndFromItsResta
         EXPECT_EQ(a.record.seed, 500 + kind);
         EXPECT_EQ(a.record.attempts, a.how.checks);
         EXPECT_EQ(a.checks, a.how.checks);
-        EXPECT_LE(a.how.start.checks, a.how.checks);
+        EXPECT_LE(a.how.start.attempts, a.how.checks);
         expect_passes_check(a.record);
 
         const climbed again = climb(500 + kind, filter, 6);
@@ -65,25 +65,25 @@ TEST(Climb, EachKindGivesAPuzzleThatPassesTheChecksAgainOnAnySlotAndFromItsResta
         const climbed replayed = climb(500 + kind, filter, 5, a.how.start);
         EXPECT_EQ(format_collection_record(replayed.record, collection_format::csv),
                   format_collection_record(a.record, collection_format::csv));
-        EXPECT_EQ(replayed.checks, a.how.checks - a.how.start.checks);
+        EXPECT_EQ(replayed.checks, a.how.checks - a.how.start.attempts);
     }
 }
 
 TEST(Climb, AClimbStoppedMidwayResumesFromItsCheckpointToTheSamePuzzle) {
     const stream_filter half_turn{0x04};
     const climbed whole = climb(77, half_turn, 4);
-    ASSERT_GT(whole.how.start.restarts, 0u) << "the stop must come after a restart";
+    ASSERT_GT(whole.how.start.attempts, 0u) << "the stop must come after a restart";
 
     prepare_stream_searches();
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> checks{0};
-    climb_position stood;
+    stream_position stood;
     int checkpoints = 0;
-    const climb_checkpoint keep = [&](const climb_position& p) {
+    const stream_checkpoint keep = [&](const stream_position& p) {
         stood = p;
         ++checkpoints;
     };
-    const std::uint64_t stop_at = whole.how.start.checks + 10;
+    const std::uint64_t stop_at = whole.how.start.attempts + 10;
     std::thread watcher([&] {
         while (checks.load() < stop_at) std::this_thread::yield();
         stop.store(true);
@@ -93,7 +93,7 @@ TEST(Climb, AClimbStoppedMidwayResumesFromItsCheckpointToTheSamePuzzle) {
     watcher.join();
     // The stop leaves the start of the restart it came in.
     ASSERT_GE(checkpoints, 1);
-    EXPECT_LE(stood.checks, checks.load());
+    EXPECT_LE(stood.attempts, checks.load());
     EXPECT_GT(stood.draws, 0u);
 
     const climbed resumed = climb(77, half_turn, 8, stood);
