@@ -90,10 +90,15 @@ void take_back(climber& c, const digit_change (&undo)[2], int made) {
 // contradiction, and for a completed grid that is not a valid solution or whose puzzle has
 // more than one; 0 for a completed puzzle, whose givens are then in `puzzle`.
 int empty_left(climber& c, std::uint8_t (&puzzle)[81]) {
-    const solve_check_result r = check_from_clues(std::span<const clue>(c.clues, climb_clues), c.kind, c.w);
-    if (r.outcome == attempt_outcome::contradiction) return 81;
-    if (r.outcome == attempt_outcome::stuck) return r.remaining;
-    if (!valid_solution(r.grid)) return 81;
+    solve_from_clues_masked(std::span<const clue>(c.clues, climb_clues), c.kind, c.w);
+    const attempt_view v = view_attempt(c.w);
+    if (v.outcome == attempt_outcome::contradiction) return 81;
+    if (v.outcome == attempt_outcome::stuck) {
+        int left = 0;
+        for (const std::uint8_t d : v.grid) left += d == 0;
+        return left;
+    }
+    if (!valid_solution(v.grid)) return 81;
     for (std::uint8_t i = 0; i < 81; ++i) puzzle[i] = 0;
     for (const clue& k : c.clues) puzzle[k.row * 9 + k.col] = k.digit;
     return count_solutions(puzzle, 2) == 1 ? 0 : 81;

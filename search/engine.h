@@ -126,6 +126,14 @@ struct solve_check_result {
 // solve_from_clues on slot w, with the slot's verdict and grid handed back as a value.
 solve_check_result check_from_clues(std::span<const clue> clues, std::uint8_t layout_kind, std::uint8_t w);
 
+// The same verdict and grid as solve_from_clues, reached as an attempt reaches them: the
+// clues go into the per-unit digit masks and each clue cell gets the count and list mask its
+// own level of the assignment gives it, then the attempt path's check runs. Several times
+// faster, for callers that check many clue sets (the climb). The clues must be clash-free
+// (no two peers share a digit), as an assignment's are; the ban marks and list bytes of the
+// slot are left as they were, and no profile is kept.
+void solve_from_clues_masked(std::span<const clue> clues, std::uint8_t layout_kind, std::uint8_t w);
+
 // ===== Validating a solution =====
 
 // True when every row, column and box of worker w's grid holds each digit 1 to 9 exactly
