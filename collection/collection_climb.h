@@ -10,9 +10,11 @@
 //      hopeless (collection/hopeless_layout.h);
 //   2. each step changes one or two clue digits (the count, then per change the clue and its
 //      new digit, are drawn) to digits no peer clue holds, and runs the solve check from the
-//      clues in layout order; the change stays when the check leaves no more empty cells than
-//      before (a contradiction counts as 81 empty, and so does a completed grid that is not
-//      one valid solution of one puzzle), otherwise the digits go back;
+//      clues in layout order as an attempt runs it (solve_from_clues_masked); the change
+//      stays when the check leaves no more empty cells than before (a contradiction counts as
+//      81 empty, and so does a completed grid that is not one valid solution of one puzzle),
+//      otherwise the digits go back. A step counts as a check even when no clue it drew had
+//      another digit to take (then nothing changed and the solve check is not run);
 //   3. after 3,000 checks without fewer empty cells, the next restart.
 // A completed puzzle is kept as the search keeps one: 20 clues on the layout's symmetric
 // cells, completed by the check, with one solution (puzzle/solution_counter.h). When its
