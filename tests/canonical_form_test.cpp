@@ -84,6 +84,13 @@ TEST(CanonicalForm, EveryImageOfAPuzzleHasItsForm) {
     EXPECT_EQ(form_of(cells_of(puzzles[5])), std::string(80, '.') + "1");
 }
 
+// Two both-mirrors puzzles found by climbing on the two layouts that have given any, one with
+// clues in r2c3 and r2c7, the other in r2c1 and r2c9: one puzzle in two guises.
+TEST(CanonicalForm, PuzzlesFoundApartCanBeOnePuzzle) {
+    EXPECT_EQ(form_of(cells_of("...3.1.....5...3...6.....2.3..4.9..7.........8..5.7..4.7.....5...6...2.....6.3...")),
+              form_of(cells_of("...2.9...9.......6.5.....1...37.64.............78.39...6.....7.5.......1...9.1...")));
+}
+
 TEST(CanonicalForm, PuzzlesThatAreNotEquivalentDiffer) {
     std::set<std::string> forms;
     for (const char* p : puzzles) forms.insert(form_of(cells_of(p)));
