@@ -89,7 +89,8 @@ TEST(HopelessLayout, FourOfTheFortyEightBothMirrorsLayoutsGiveEveryPuzzleASecond
         empty_line_pair pair;
         if (!find_empty_line_pair(clues, pair)) continue;
         ++hopeless;
-        // Row 5 (4 from 0) is never used, so it is row 4 and its mirror row 6 that are empty.
+        // Row 5 is never used; without a clue in row 4 there is none in its mirror row 6 either,
+        // and the first pair is rows 4 and 5 (3 and 4 from 0).
         EXPECT_TRUE(pair.rows);
         EXPECT_EQ(pair.first, 3);
         EXPECT_EQ(pair.second, 4);
