@@ -75,6 +75,13 @@ struct attempt_view {
 // Returns slot w's latest attempt as an attempt_view.
 attempt_view view_attempt(std::uint8_t w);
 
+// Takes: a slot set up as for run_stream_attempt. Runs the stages of an attempt before its
+// solve check (reset, layout kind drawn and built, clue digits assigned), drawing from the
+// slot's generator exactly as an attempt does, and returns the attempt so far: its layout
+// kind and clues in layout order (its outcome and grid say nothing yet). A climb starts
+// from such clues.
+attempt_view draw_attempt_clues(std::uint8_t w);
+
 // ===== An attempt as text =====
 
 // Takes: the attempt's number n and its worker, after the attempt's solve check. Returns
@@ -108,6 +115,15 @@ struct solve_check_result {
 // count to the number of clues, writing it only when it changes, so that threads that each
 // check puzzles of one clue count on their own slots may call it at once.
 solve_check_result check_from_clues(std::span<const clue> clues, std::uint8_t layout_kind, std::uint8_t w);
+
+// Takes: clues in layout order with no two peers alike, as an assignment leaves them, their
+// layout kind and a slot w. Returns the same verdict, empty cells left and grid as
+// check_from_clues, reached as an attempt reaches them (the clues go into the per-unit digit
+// masks, each clue cell gets the count and list mask its own level of the assignment gives
+// it, then the attempt path's check runs), several times faster and without the profile:
+// for callers that check many clue sets, as a climb does. The slot's ban marks and list
+// bytes are left as they were; the clue count is set as check_from_clues sets it.
+solve_check_result check_clash_free_clues(std::span<const clue> clues, std::uint8_t layout_kind, std::uint8_t w);
 
 // ===== Validating a solution =====
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "search/engine_testing.h"
 #include "state/random.h"
 #include "state/shared_state.h"
 
@@ -39,4 +40,9 @@ attempt_view view_attempt(std::uint8_t w) {
     }
     std::memcpy(v.grid, s.grid, sizeof v.grid);
     return v;
+}
+
+attempt_view draw_attempt_clues(std::uint8_t w) {
+    play_attempt_clues(w);
+    return view_attempt(w);
 }
