@@ -29,46 +29,60 @@ std::string form_invariant(const cell_grid& cells) {
     return {reinterpret_cast<const char*>(codes.data()), codes.size() * sizeof(std::uint16_t)};
 }
 
+cell_grid canonical_form_of(const cell_grid& cells) {
+    cell_grid form;
+    canonical_form(cells, form);
+    return form;
+}
+
+// The givens a key of seen_ holds, one byte a cell.
+cell_grid givens_of_key(const std::string& key) {
+    cell_grid cells;
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<std::uint8_t>(key[i]);
+    return cells;
+}
+
+// The warning for the puzzle at `here`, a repeat of the kind given of the one at `first`.
+std::string repeat_warning(const repeat_finder::place& here, const repeat_finder::place& first, repeat_kind kind) {
+    const std::string there = first.source + ":" + std::to_string(first.line);
+    std::string s = here.source + ":" + std::to_string(here.line) + ": ";
+    const bool streams = here.stream >= 0 && first.stream >= 0;
+    if (kind == repeat_kind::same) {
+        if (streams) {
+            return s + "stream " + std::to_string(here.stream) + " repeats the puzzle of stream " +
+                   std::to_string(first.stream) + " (" + there + ")";
+        }
+        return s + "the puzzle repeats the one at " + there;
+    }
+    if (streams) {
+        s += "stream " + std::to_string(here.stream) + " is the puzzle of stream " + std::to_string(first.stream) +
+             " (" + there + ")";
+    } else {
+        s += "the puzzle is the one at " + there;
+    }
+    return s + " in another form (rows, columns or digits exchanged)";
+}
+
 }  // namespace
 
 repeat repeat_finder::note(const std::string& source, const puzzle_entry& e) {
-    const place at{source, e.line, e.stream};
-    const std::string here = source + ":" + std::to_string(e.line) + ": ";
-    const auto there = [](const place& p) { return p.source + ":" + std::to_string(p.line); };
-    const bool streams = e.stream >= 0;
-
+    const place here{source, e.line, e.stream};
     const std::string key(reinterpret_cast<const char*>(e.givens.data()), e.givens.size());
-    const auto [it, fresh] = seen_.try_emplace(key, at);
-    if (!fresh) {
-        const place& first = it->second;
-        if (streams && first.stream >= 0) {
-            return {repeat_kind::same, here + "stream " + std::to_string(e.stream) + " repeats the puzzle of stream " +
-                                           std::to_string(first.stream) + " (" + there(first) + ")"};
-        }
-        return {repeat_kind::same, here + "the puzzle repeats the one at " + there(first)};
-    }
+    const auto [it, fresh] = seen_.try_emplace(key, here);
+    if (!fresh) return {repeat_kind::same, repeat_warning(here, it->second, repeat_kind::same)};
 
     std::vector<form_seen>& alike = forms_by_invariant_[form_invariant(e.givens)];
-    form_seen mine{at, e.givens, false, {}};
+    form_seen mine{&*it, std::nullopt};
     if (!alike.empty()) {
-        canonical_form(e.givens, mine.form);
-        mine.has_form = true;
+        mine.form = canonical_form_of(e.givens);
         for (form_seen& other : alike) {
-            if (!other.has_form) {
-                canonical_form(other.givens, other.form);
-                other.has_form = true;
+            if (!other.form) other.form = canonical_form_of(givens_of_key(other.first->first));
+            if (*other.form == *mine.form) {
+                return {repeat_kind::other_form, repeat_warning(here, other.first->second, repeat_kind::other_form)};
             }
-            if (other.form != mine.form) continue;
-            const std::string how = " in another form (rows, columns or digits exchanged)";
-            if (streams && other.first.stream >= 0) {
-                return {repeat_kind::other_form, here + "stream " + std::to_string(e.stream) +
-                                                     " is the puzzle of stream " + std::to_string(other.first.stream) +
-                                                     " (" + there(other.first) + ")" + how};
-            }
-            return {repeat_kind::other_form, here + "the puzzle is the one at " + there(other.first) + how};
         }
     }
-    alike.push_back(std::move(mine));
+    alike.push_back(mine);
     ++forms_;
     return {};
 }

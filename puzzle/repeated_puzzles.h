@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "puzzle/puzzle_input.h"
@@ -37,18 +39,19 @@ public:
     std::size_t distinct() const { return seen_.size(); }
     std::size_t distinct_forms() const { return forms_; }
 
-private:
+    // Where a puzzle was met.
     struct place {
         std::string source;
         std::size_t line;
         std::int64_t stream;
     };
-    // The first puzzle met of a form, and that form once it is needed.
+
+private:
+    // The first puzzle met of a form (its entry in seen_, whose key is its givens), and that
+    // form once it is needed.
     struct form_seen {
-        place first;
-        cell_grid givens;
-        bool has_form;
-        cell_grid form;
+        const std::pair<const std::string, place>* first;
+        std::optional<cell_grid> form;
     };
     std::unordered_map<std::string, place> seen_;
     // A canonical form costs about a millisecond, so the forms are filed under a cheap
