@@ -11,15 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "puzzle/formats.h"
 #include "puzzle/puzzle.h"
 #include "judges/difficulty.h"
 #include "search/engine.h"
 
-enum class collection_format : std::uint8_t { csv, jsonl, lines };
-
-// "csv", "jsonl", "lines"; parse_collection_format reads one, false for anything else.
-const char* collection_format_name(collection_format format);
-bool parse_collection_format(std::string_view text, collection_format& out);
+// A collection is written in one of collection_formats (puzzle/formats.h): csv, jsonl or lines.
 
 struct collection_record {
     std::int64_t stream = 0;         // j, from 0
@@ -47,7 +44,7 @@ struct collection_column {
 std::span<const collection_column> collection_columns();
 
 // What a file of the format starts with: the csv header row with its line end, or "".
-std::string collection_header(collection_format format);
+std::string collection_header(puzzle_format format);
 
 // One record in the format, with its line end.
-std::string format_collection_record(const collection_record& record, collection_format format);
+std::string format_collection_record(const collection_record& record, puzzle_format format);
