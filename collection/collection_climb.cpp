@@ -216,7 +216,9 @@ bool climb_stream(std::int64_t stream, std::int32_t stream_seed, const stream_fi
         out.seed = stream_seed;
         out.attempts = n;
         record_solved_attempt(w, out);
-        if (how) *how = {n, start};
+        out.method = stream_method::climb;
+        out.aim = filter;
+        if (how) *how = {n, start, {n, draws_made(c)}};
         return true;
     }
 }

@@ -44,6 +44,7 @@ inline constexpr std::uint64_t climb_patience = 3000;
 struct climb_outcome {
     std::uint64_t checks = 0;
     stream_position start;
+    stream_position next;  // where the climb goes on from for its next puzzle
 };
 
 // Climbs stream `stream` with seed `stream_seed` on slot w, from `from` (the start, unless

@@ -82,18 +82,78 @@ const collection_column columns[] = {
          r.minimal = t == "yes";
          return t == "yes" || t == "no";
      }},
+    // Written only for a climbed record (see collection_header).
+    {"method", true, [](const collection_record& r) { return method_text(r.method, r.aim); },
+     [](std::string_view t, collection_record& r) { return parse_method_text(t, r.method, r.aim); }},
 };
+static_assert(std::size(columns) == searched_column_count + 1);
 
 }  // namespace
 
 std::span<const collection_column> collection_columns() { return columns; }
 
-std::string collection_header(puzzle_format format) {
+std::string method_text(stream_method method, const stream_filter& aim) {
+    if (method == stream_method::search) return "search";
+    std::string text = "climb/";
+    for (int k = 0; k < 4; ++k) {
+        if ((aim.kinds >> k & 1) != 0) text += static_cast<char>('0' + k);
+    }
+    text += std::string("/") + difficulty_key(aim.min_rating) + "-" + difficulty_key(aim.max_rating);
+    if (aim.minimal_only) text += "/minimal";
+    return text;
+}
+
+bool parse_method_text(std::string_view text, stream_method& method, stream_filter& aim) {
+    const std::string_view whole = text;
+    aim = stream_filter{};
+    if (text == "search") {
+        method = stream_method::search;
+        return true;
+    }
+    if (text.substr(0, 6) != "climb/") return false;
+    text.remove_prefix(6);
+    // Kinds: distinct digits 0 to 3 in increasing order, at least one.
+    std::uint8_t kinds = 0;
+    int last = -1;
+    while (!text.empty() && text[0] >= '0' && text[0] <= '3' && text[0] - '0' > last) {
+        last = text[0] - '0';
+        kinds = static_cast<std::uint8_t>(kinds | 1u << last);
+        text.remove_prefix(1);
+    }
+    if (kinds == 0 || text.substr(0, 1) != "/") return false;
+    text.remove_prefix(1);
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) return false;
+    const std::size_t slash = text.find('/', dash);
+    rating_level lo{}, hi{};
+    if (!parse_difficulty(text.substr(0, dash), lo) || !parse_difficulty(text.substr(dash + 1, slash - dash - 1), hi)) {
+        return false;
+    }
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : text.substr(slash);
+    if (!rest.empty() && rest != "/minimal") return false;
+    const stream_filter read{kinds, lo, hi, !rest.empty()};
+    // Only the form method_text writes: the levels by their keys, in lower case, in order.
+    if (lo > hi || whole != method_text(stream_method::climb, read)) return false;
+    aim = read;
+    method = stream_method::climb;
+    return true;
+}
+
+namespace {
+
+// Fields that a record of `method` is written with.
+std::size_t written_columns(stream_method method) {
+    return method == stream_method::climb ? std::size(columns) : searched_column_count;
+}
+
+}  // namespace
+
+std::string collection_header(puzzle_format format, stream_method method) {
     if (format != puzzle_format::csv) return "";
     std::string header;
-    for (const collection_column& c : columns) {
+    for (std::size_t i = 0; i < written_columns(method); ++i) {
         if (!header.empty()) header += ',';
-        header += c.name;
+        header += columns[i].name;
     }
     return header + '\n';
 }
@@ -101,7 +161,7 @@ std::string collection_header(puzzle_format format) {
 std::string format_collection_record(const collection_record& record, puzzle_format format) {
     if (format == puzzle_format::lines) return puzzle_text(record.puzzle) + '\n';
     std::string line = format == puzzle_format::jsonl ? "{" : "";
-    for (std::size_t i = 0; i < std::size(columns); ++i) {
+    for (std::size_t i = 0; i < written_columns(record.method); ++i) {
         const collection_column& c = columns[i];
         if (i != 0) line += ',';
         if (format == puzzle_format::csv) {

@@ -2,8 +2,9 @@
 // row a puzzle), jsonl (one object a line, the same fields) or lines (the puzzle alone).
 //
 // Stream j of a collection with first seed S is the search of one worker seeded with S + j
-// (32-bit wrap); its record is that search's first solved attempt, so `clue20-tool replay
-// --seed S+j --worker 0` reproduces it.
+// (32-bit wrap), or a climb from that seed; its record is the first puzzle the stream's
+// filter counts, so `clue20-tool replay --seed S+j --worker 0` reproduces a searched one,
+// and `replay --seed S+j --method METHOD` (the record's method field) a climbed one.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,30 @@
 
 // A collection is written in one of collection_formats (puzzle/formats.h): csv, jsonl or lines.
 
+// Layout kinds as a mask: bit k set when kind k counts.
+inline constexpr std::uint8_t all_kinds = 0x0F;
+
+// Which puzzles of a stream count: those of a layout kind in `kinds` whose rating lies from
+// `min_rating` to `max_rating`, and, when `minimal_only`, whose puzzle is minimal. Another
+// puzzle does not end the stream; it goes on.
+struct stream_filter {
+    std::uint8_t kinds = all_kinds;
+    rating_level min_rating = rating_level::singles;
+    rating_level max_rating = rating_level::beyond;
+    bool minimal_only = false;
+    bool operator==(const stream_filter&) const = default;
+};
+
+// How a stream reaches its puzzles: the exact search of clue20, or climbing over clue digits
+// (collection/collection_climb.h).
+enum class stream_method : std::uint8_t { search, climb };
+
+// A climb's path depends on its filter, so a climbed record names it: "climb/KINDS/LO-HI",
+// with "/minimal" when only minimal puzzles counted, e.g. "climb/2/easy-expert" (kinds as
+// digits, levels as difficulty keys). A searched record is "search".
+std::string method_text(stream_method method, const stream_filter& aim);
+bool parse_method_text(std::string_view text, stream_method& method, stream_filter& aim);
+
 struct collection_record {
     std::int64_t stream = 0;         // j, from 0
     std::int32_t seed = 0;           // S + j, as `replay --seed` takes it
@@ -29,12 +54,15 @@ struct collection_record {
     rating_level rating = rating_level::singles;  // what a person needs (judges/rating.h)
     std::uint16_t score = 0;         // difficulty score within the level (judges/difficulty.h)
     bool minimal = false;            // no clue can be taken away with one solution kept
+    stream_method method = stream_method::search;  // how the stream reached it
+    stream_filter aim;               // a climb's filter, which its path depends on (else unused)
 };
 
 // One field of a record: its name (the csv header and the jsonl key), whether it is text
 // (quoted in jsonl), its value as written, and its reader, which takes exactly what `value`
 // writes and returns false for anything else. Every format takes its fields from this
-// table, in this order.
+// table, in this order. The last field, "method", is written only in a collection of
+// climbed puzzles, so that a searched collection is what it always was.
 struct collection_column {
     const char* name;
     bool text;
@@ -43,8 +71,12 @@ struct collection_column {
 };
 std::span<const collection_column> collection_columns();
 
-// What a file of the format starts with: the csv header row with its line end, or "".
-std::string collection_header(puzzle_format format);
+// Fields of a searched record: every field but the method.
+inline constexpr std::size_t searched_column_count = 16;
+
+// What a file of the format starts with: the csv header row with its line end, or "". The
+// header of a collection of climbed puzzles names the method field too.
+std::string collection_header(puzzle_format format, stream_method method = stream_method::search);
 
 // One record in the format, with its line end.
 std::string format_collection_record(const collection_record& record, puzzle_format format);

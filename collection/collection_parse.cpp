@@ -18,11 +18,19 @@ void derive_later_fields(collection_record& record) {
     record.minimal = removable_clues(record.puzzle, removable) == 0;
 }
 
+// A record's method field names a climb: a searched record is written without it.
+bool climbed_or_refused(const collection_record& record, std::string& error) {
+    if (record.method == stream_method::climb) return true;
+    error = "bad method 'search': a searched record is written without a method field";
+    return false;
+}
+
 bool parse_csv(std::string_view line, collection_record& out, std::string& error) {
     auto columns = collection_columns();
     const std::vector<std::string_view> fields = split_csv_fields(line);
     const bool older = fields.size() == older_column_count;
     if (older) columns = columns.first(older_column_count);
+    if (fields.size() == searched_column_count) columns = columns.first(searched_column_count);
     if (fields.size() < columns.size()) {
         error = "only " + std::to_string(fields.size()) + " fields, a record has " + std::to_string(columns.size());
         return false;
@@ -38,7 +46,7 @@ bool parse_csv(std::string_view line, collection_record& out, std::string& error
         }
     }
     if (older) derive_later_fields(out);
-    return true;
+    return columns.size() <= searched_column_count || climbed_or_refused(out, error);
 }
 
 bool expect(std::string_view& rest, std::string_view what) {
@@ -55,11 +63,15 @@ bool parse_jsonl(std::string_view line, collection_record& out, std::string& err
         return false;
     }
     bool older = false;
+    bool climbed = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i == older_column_count && rest == "}") {
             older = true;
             break;
         }
+        // A searched record ends before the method field: what follows is "}" or a fault.
+        if (i == searched_column_count && rest.substr(0, 10) != ",\"method\":") break;
+        climbed = i == searched_column_count;
         const collection_column& c = columns[i];
         const std::string key = std::string(i == 0 ? "" : ",") + '"' + c.name + "\":";
         if (!expect(rest, key)) {
@@ -90,7 +102,7 @@ bool parse_jsonl(std::string_view line, collection_record& out, std::string& err
         return false;
     }
     if (older) derive_later_fields(out);
-    return true;
+    return !climbed || climbed_or_refused(out, error);
 }
 
 }  // namespace
@@ -113,6 +125,8 @@ bool read_collection(std::string_view bytes, std::vector<collection_record>& out
     format = puzzle_format::csv;
     std::string header = collection_header(puzzle_format::csv);
     header.pop_back();
+    std::string climbed_header = collection_header(puzzle_format::csv, stream_method::climb);
+    climbed_header.pop_back();
     std::string older_header;
     for (const collection_column& c : collection_columns().first(older_column_count)) {
         older_header += (older_header.empty() ? "" : ",") + std::string(c.name);
@@ -128,7 +142,7 @@ bool read_collection(std::string_view bytes, std::vector<collection_record>& out
         const std::string_view line = bytes.substr(0, end);
         bytes.remove_prefix(end + 1);
         if (number == 1) {
-            if (line == header || line == older_header) continue;
+            if (line == header || line == older_header || line == climbed_header) continue;
             // An older collection lacks the columns added since; its puzzles still read with
             // show, check, solve and book, which take columns by name.
             if (line.substr(0, 7) == "stream,") {

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <thread>
+#include <unordered_set>
+
+#include "collection/collection_climb.h"
+#include "puzzle/canonical_form.h"
 
 std::int32_t stream_seed(const run_plan& plan, std::int64_t j) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(plan.first_seed) + static_cast<std::uint32_t>(j));
@@ -24,8 +28,21 @@ bool stream_of_shard(const run_plan& plan, std::int64_t j) {
     return j >= 0 && j < plan.count && j % plan.shards == plan.shard;
 }
 
+bool run_stream(const run_plan& plan, std::int64_t j, std::uint8_t w, const std::atomic<bool>& stop,
+                std::atomic<std::uint64_t>& made, collection_record& out, const stream_position& from,
+                const stream_checkpoint& checkpoint, stream_position* next) {
+    if (plan.method == stream_method::search) {
+        return search_stream(j, stream_seed(plan, j), plan.filter, w, stop, made, out, from, checkpoint, next);
+    }
+    climb_outcome how;
+    if (!climb_stream(j, stream_seed(plan, j), plan.filter, w, stop, made, out, &how, from, checkpoint)) return false;
+    if (next) *next = how.next;
+    return true;
+}
+
 bool belongs_to_run(const run_plan& plan, const collection_record& r) {
-    return stream_of_shard(plan, r.stream) && r.seed == stream_seed(plan, r.stream) &&
+    return r.method == plan.method && (r.method == stream_method::search || r.aim == plan.filter) &&
+           stream_of_shard(plan, r.stream) && r.seed == stream_seed(plan, r.stream) &&
            (plan.filter.kinds >> r.kind & 1) != 0 && r.rating >= plan.filter.min_rating &&
            r.rating <= plan.filter.max_rating && (r.minimal || !plan.filter.minimal_only);
 }
@@ -47,8 +64,8 @@ std::string run_identity(const run_plan& plan) {
            // Said only when asked for, so that a journal of a run without them still resumes.
            (f.max_rating != rating_level::beyond ? std::string(" max-rating=") + rating_name(f.max_rating)
                                                  : std::string()) +
-           (f.minimal_only ? " minimal" : "") + " shard=" + std::to_string(plan.shard) + "/" +
-           std::to_string(plan.shards);
+           (f.minimal_only ? " minimal" : "") + (plan.method == stream_method::climb ? " method=climb" : "") +
+           " shard=" + std::to_string(plan.shard) + "/" + std::to_string(plan.shards);
 }
 
 std::string journal_path(const run_plan& plan, const std::string& out) {
@@ -102,10 +119,7 @@ void collection_run::work(unsigned t) {
             if (!journal_.append_position(j, p, error)) fail(error);
         };
         collection_record record;
-        if (!search_stream(j, stream_seed(plan_, j), plan_.filter, w, stop_, counters_[t].value, record, from,
-                           checkpoint)) {
-            break;
-        }
+        if (!run_stream(plan_, j, w, stop_, counters_[t].value, record, from, checkpoint, nullptr)) break;
         std::string error;
         if (!journal_.append(record, error)) {
             fail(error);
@@ -139,4 +153,62 @@ run_progress collection_run::progress() {
     p.attempts = attempts();
     p.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     return p;
+}
+
+namespace {
+
+// What two puzzles share when they count as repeats under the rule.
+std::string repeat_key(const cell_grid& puzzle, distinct_rule rule) {
+    return rule == distinct_rule::equivalent ? canonical_text(puzzle) : puzzle_text(puzzle);
+}
+
+}  // namespace
+
+int collection_run::settle_repeats(const std::atomic<int>& signal) {
+    if (plan_.distinct == distinct_rule::none) return 0;
+    std::sort(found_.begin(), found_.end(),
+              [](const collection_record& a, const collection_record& b) { return a.stream < b.stream; });
+    std::unordered_set<std::string> held;
+    int replaced = 0;
+    for (collection_record& r : found_) {
+        std::string key = repeat_key(r.puzzle, plan_.distinct);
+        if (held.count(key) == 0) {
+            held.insert(std::move(key));
+            continue;
+        }
+        // The stream again from its start, taking its puzzles one by one until one is new.
+        // Its record then says where that one was found, as replay --at finds it.
+        stream_position from;
+        collection_record next_record;
+        int repeats = 0;
+        std::atomic<bool> stop{false};
+        std::thread watch([&] {
+            while (!stop.load() && signal.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            stop.store(true);
+        });
+        bool stopped = false;
+        while (true) {
+            stream_position next;
+            if (!run_stream(plan_, r.stream, 0, stop, counters_[0].value, next_record, from, {}, &next)) {
+                stopped = true;
+                break;
+            }
+            from = next;
+            key = repeat_key(next_record.puzzle, plan_.distinct);
+            if (next_record.attempts > r.attempts && held.count(key) == 0) break;
+            if (next_record.attempts > r.attempts && ++repeats == settle_patience) break;
+        }
+        stop.store(true);
+        watch.join();
+        if (stopped) return -1;
+        if (repeats == settle_patience) {
+            error_ = "stream " + std::to_string(r.stream) + " found only puzzles that earlier streams hold, " +
+                     std::to_string(settle_patience) + " in a row";
+            return -2;
+        }
+        held.insert(std::move(key));
+        r = next_record;
+        ++replaced;
+    }
+    return replaced;
 }

@@ -24,13 +24,26 @@
 // Seeds are 32 bits and wrap around, so a run holds at most 2^32 distinct streams.
 inline constexpr std::int64_t max_stream_count = std::int64_t{1} << 32;
 
-// What a run is: its streams and which of their solves count.
+// Which repeats a run replaces: none, the same puzzle, or the same puzzle in another form
+// (rows, columns or digits exchanged; puzzle/canonical_form.h).
+enum class distinct_rule : std::uint8_t { none, exact, equivalent };
+
+// What a run is: its streams, how they find puzzles and which of them count.
 struct run_plan {
     std::int64_t count = 0;  // streams 0 to count - 1, over all shards
     std::int32_t first_seed = 1;
     std::int64_t shard = 0, shards = 1;
     stream_filter filter;
+    stream_method method = stream_method::search;
+    distinct_rule distinct = distinct_rule::none;
 };
+
+// Runs stream j of the plan by its method on slot w from `from`, as the run does: true with
+// `out` at the stream's first counted puzzle from there and `next` where it goes on from;
+// false once `stop` is raised. `made` counts the attempts (or checks) made.
+bool run_stream(const run_plan& plan, std::int64_t j, std::uint8_t w, const std::atomic<bool>& stop,
+                std::atomic<std::uint64_t>& made, collection_record& out, const stream_position& from,
+                const stream_checkpoint& checkpoint, stream_position* next);
 
 // The seed of stream j, and the first seed that a record's seed and stream imply (its
 // inverse, by which shards are told apart).
@@ -56,6 +69,9 @@ std::string run_identity(const run_plan& plan);
 // ("-") or a device, in the working folder, named after the run.
 std::string journal_path(const run_plan& plan, const std::string& out);
 
+// Repeats in a row after which settling gives a stream up.
+inline constexpr int settle_patience = 100;
+
 // Where a run stands, as its progress report shows it.
 struct run_progress {
     std::size_t found = 0;  // records, those from the journal included
@@ -78,6 +94,14 @@ public:
     // before the call stops the run before any attempt, and one after the last stream was
     // found is not looked at.
     int run(const std::atomic<int>& signal, const std::function<void()>& tick);
+
+    // With the plan's distinct rule, goes through the records in stream order and replaces
+    // each whose puzzle an earlier stream's record already holds by its stream's next puzzle
+    // that none holds, so that the outcome is the same on any thread count. Call after run()
+    // found every stream. Returns the streams replaced; stops early, returning -1, when
+    // `signal` turns non-zero, and with -2 and `error()` set when a stream gives only repeats
+    // `settle_patience` times in a row.
+    int settle_repeats(const std::atomic<int>& signal);
 
     // The first journal write that failed, or "".
     const std::string& error() const { return error_; }

@@ -22,7 +22,7 @@ void record_solved_attempt(std::uint8_t w, collection_record& out) {
 
 bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_filter& filter, std::uint8_t w,
                    const std::atomic<bool>& stop, std::atomic<std::uint64_t>& attempts, collection_record& out,
-                   const stream_position& from, const stream_checkpoint& checkpoint) {
+                   const stream_position& from, const stream_checkpoint& checkpoint, stream_position* next) {
     using clock = std::chrono::steady_clock;
     const std::uint32_t seed_value = worker_seed(stream_seed, 0);
     seed_stream(seed_value, from.draws, w);
@@ -64,6 +64,7 @@ bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_f
         out.seed = stream_seed;
         out.attempts = n;
         record_solved_attempt(w, out);
+        if (next) *next = position(n);
         return true;
     }
 }

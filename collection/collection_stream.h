@@ -8,22 +8,9 @@
 
 #include "collection/collection_format.h"
 
-// Layout kinds as a mask: bit k set when kind k counts.
-inline constexpr std::uint8_t all_kinds = 0x0F;
-
 // Sets what every stream search reads and nobody writes while they run: the clue count
 // and a raised `searching` flag. Call before starting the searches.
 void prepare_stream_searches();
-
-// Which solves of a stream count: those of a layout kind in `kinds` whose rating lies from
-// `min_rating` to `max_rating`, and, when `minimal_only`, whose puzzle is minimal. Another
-// solve does not end the stream; it goes on.
-struct stream_filter {
-    std::uint8_t kinds = all_kinds;
-    rating_level min_rating = rating_level::singles;
-    rating_level max_rating = rating_level::beyond;
-    bool minimal_only = false;
-};
 
 // Where a stream stands between two attempts: the attempts it has made and the draws its
 // generator made for them. A stream started there goes on exactly as if it had never
@@ -39,12 +26,14 @@ using stream_checkpoint = std::function<void(const stream_position&)>;
 
 // Runs stream `stream` with seed `stream_seed` on slot w, from `from` (the start, unless
 // resumed). Returns true with `out` filled at its first solved attempt that `filter`
-// counts (out.attempts counts from the stream's start); returns false, with `out` left
-// alone, as soon as `stop` is seen raised (it is looked at before every attempt). Each
-// attempt made here adds one to `attempts`.
+// counts (out.attempts counts from the stream's start), and `next`, when given, where the
+// stream goes on from for its next one; returns false, with `out` left alone, as soon as
+// `stop` is seen raised (it is looked at before every attempt). Each attempt made here adds
+// one to `attempts`.
 bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_filter& filter, std::uint8_t w,
                    const std::atomic<bool>& stop, std::atomic<std::uint64_t>& attempts, collection_record& out,
-                   const stream_position& from = {}, const stream_checkpoint& checkpoint = {});
+                   const stream_position& from = {}, const stream_checkpoint& checkpoint = {},
+                   stream_position* next = nullptr);
 
 // The record of the solved attempt in slot w, with the solve check run again from its
 // clues (in layout order, as the attempt placed them) to take the profile, its rating, score

@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "candidates/clue_digits.h"
+#include "search/engine.h"
 
 // Two lines of one band or stack that hold no clue, counted from 0.
 struct empty_line_pair {
@@ -26,6 +26,6 @@ struct empty_line_pair {
 bool find_empty_line_pair(std::span<const clue> clues, empty_line_pair& out);
 
 // Empty when some puzzle on these clue cells may still have one solution; otherwise why none
-// can, e.g. "rows 4 and 6 hold no clue: exchanging them in any solution keeps every clue, so
+// can, e.g. "rows 4 and 5 hold no clue: exchanging them in any solution keeps every clue, so
 // no puzzle on these cells has one solution".
 std::string hopeless_layout_reason(std::span<const clue> clues);

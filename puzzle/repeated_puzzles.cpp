@@ -1,15 +1,88 @@
 #include "puzzle/repeated_puzzles.h"
 
-std::string repeat_finder::note(const std::string& source, const puzzle_entry& e) {
-    const std::string key(reinterpret_cast<const char*>(e.givens.data()), e.givens.size());
-    const auto [it, fresh] = seen_.try_emplace(key, place{source, e.line, e.stream});
-    if (fresh) return "";
-    const place& first = it->second;
-    const std::string here = source + ":" + std::to_string(e.line) + ": ";
-    const std::string there = first.source + ":" + std::to_string(first.line);
-    if (e.stream >= 0 && first.stream >= 0) {
-        return here + "stream " + std::to_string(e.stream) + " repeats the puzzle of stream " +
-               std::to_string(first.stream) + " (" + there + ")";
+#include <algorithm>
+
+#include "puzzle/canonical_form.h"
+
+namespace {
+
+// What every image of the puzzle under the grid's symmetries and a renaming of its digits has
+// alike: for each given, the givens of its row and of its column (as a pair in either order,
+// since the grid may be transposed), of its box, and of its digit; all of them sorted.
+std::string form_invariant(const cell_grid& cells) {
+    int row[9] = {}, col[9] = {}, box[9] = {}, digit[10] = {};
+    for (int i = 0; i < 81; ++i) {
+        if (cells[i] == 0) continue;
+        ++row[i / 9];
+        ++col[i % 9];
+        ++box[i / 27 * 3 + i % 9 / 3];
+        ++digit[cells[i]];
     }
-    return here + "the puzzle repeats the one at " + there;
+    std::vector<std::uint16_t> codes;
+    for (int i = 0; i < 81; ++i) {
+        if (cells[i] == 0) continue;
+        const int r = row[i / 9], c = col[i % 9];
+        codes.push_back(static_cast<std::uint16_t>(((std::min(r, c) * 10 + std::max(r, c)) * 10 +
+                                                    box[i / 27 * 3 + i % 9 / 3]) * 10 + digit[cells[i]]));
+    }
+    std::sort(codes.begin(), codes.end());
+    return {reinterpret_cast<const char*>(codes.data()), codes.size() * sizeof(std::uint16_t)};
+}
+
+cell_grid canonical_form_of(const cell_grid& cells) {
+    cell_grid form;
+    canonical_form(cells, form);
+    return form;
+}
+
+// The givens a key of seen_ holds, one byte a cell.
+cell_grid givens_of_key(const std::string& key) {
+    cell_grid cells;
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<std::uint8_t>(key[i]);
+    return cells;
+}
+
+// The warning for the puzzle at `here`, a repeat of the kind given of the one at `first`.
+std::string repeat_warning(const repeat_finder::place& here, const repeat_finder::place& first, repeat_kind kind) {
+    const std::string there = first.source + ":" + std::to_string(first.line);
+    std::string s = here.source + ":" + std::to_string(here.line) + ": ";
+    const bool streams = here.stream >= 0 && first.stream >= 0;
+    if (kind == repeat_kind::same) {
+        if (streams) {
+            return s + "stream " + std::to_string(here.stream) + " repeats the puzzle of stream " +
+                   std::to_string(first.stream) + " (" + there + ")";
+        }
+        return s + "the puzzle repeats the one at " + there;
+    }
+    if (streams) {
+        s += "stream " + std::to_string(here.stream) + " is the puzzle of stream " + std::to_string(first.stream) +
+             " (" + there + ")";
+    } else {
+        s += "the puzzle is the one at " + there;
+    }
+    return s + " in another form (rows, columns or digits exchanged)";
+}
+
+}  // namespace
+
+repeat repeat_finder::note(const std::string& source, const puzzle_entry& e) {
+    const place here{source, e.line, e.stream};
+    const std::string key(reinterpret_cast<const char*>(e.givens.data()), e.givens.size());
+    const auto [it, fresh] = seen_.try_emplace(key, here);
+    if (!fresh) return {repeat_kind::same, repeat_warning(here, it->second, repeat_kind::same)};
+
+    std::vector<form_seen>& alike = forms_by_invariant_[form_invariant(e.givens)];
+    form_seen mine{&*it, std::nullopt};
+    if (!alike.empty()) {
+        mine.form = canonical_form_of(e.givens);
+        for (form_seen& other : alike) {
+            if (!other.form) other.form = canonical_form_of(givens_of_key(other.first->first));
+            if (*other.form == *mine.form) {
+                return {repeat_kind::other_form, repeat_warning(here, other.first->second, repeat_kind::other_form)};
+            }
+        }
+    }
+    alike.push_back(mine);
+    ++forms_;
+    return {};
 }

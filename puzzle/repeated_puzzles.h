@@ -1,29 +1,61 @@
 // Puzzles met more than once: a collection whose streams repeat a puzzle, or a book made of
-// inputs that share one, is worth a warning, since the reader gets the same grid twice.
+// inputs that share one, is worth a warning, since the reader gets the same grid twice. So is
+// a puzzle met again in another form (rows, columns or digits exchanged, or the grid turned
+// over its diagonal), which a reader solves the same way.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "puzzle/puzzle_input.h"
 
+enum class repeat_kind {
+    none,        // the first time the puzzle is met
+    same,        // the same givens in the same cells
+    other_form,  // equivalent: the same canonical form, other givens
+};
+
+struct repeat {
+    repeat_kind kind = repeat_kind::none;
+    std::string warning;  // "" when kind is none
+};
+
 class repeat_finder {
 public:
-    // Notes the puzzle `e` read from `source`. Returns "" the first time a puzzle is seen;
-    // for a repeat, the warning that names both places, e.g.
+    // Notes the puzzle `e` read from `source`. For a repeat, says which kind and gives the
+    // warning that names both places, e.g.
     //   "c.csv:37: stream 35 repeats the puzzle of stream 0 (c.csv:2)"
     //   "b.txt:4: the puzzle repeats the one at a.txt:9"
-    std::string note(const std::string& source, const puzzle_entry& e);
+    //   "b.txt:4: the puzzle is the one at a.txt:9 in another form (rows, columns or digits exchanged)"
+    // An equivalent repeat names the first puzzle met of its form.
+    repeat note(const std::string& source, const puzzle_entry& e);
 
+    // The puzzles told apart exactly, and up to equivalence.
     std::size_t distinct() const { return seen_.size(); }
+    std::size_t distinct_forms() const { return forms_; }
 
-private:
+    // Where a puzzle was met.
     struct place {
         std::string source;
         std::size_t line;
         std::int64_t stream;
     };
+
+private:
+    // The first puzzle met of a form (its entry in seen_, whose key is its givens), and that
+    // form once it is needed.
+    struct form_seen {
+        const std::pair<const std::string, place>* first;
+        std::optional<cell_grid> form;
+    };
     std::unordered_map<std::string, place> seen_;
+    // A canonical form costs about a millisecond, so the forms are filed under a cheap
+    // invariant that equivalent puzzles share, and computed only for puzzles filed together.
+    std::unordered_map<std::string, std::vector<form_seen>> forms_by_invariant_;
+    std::size_t forms_ = 0;
 };

@@ -1,7 +1,8 @@
 // `clue20-tool book`: the PDF read back with poppler's tools (page count, paper size, the
 // rules page, every puzzle's givens and caption in order, the solutions after them, the title
 // page's lines, page 1 renders); invalid puzzles left out with a warning each; the difficulty
-// filter; and the inputs and command lines that must write nothing.
+// filter; repeated puzzles named, and left out on request; and the inputs and command lines
+// that must write nothing.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -407,6 +408,37 @@ TEST(Book, SkipsInvalidPuzzlesAndKeepsTheDifficultyAsked) {
     }
 }
 
+// A puzzle met again as it is or in another form (two both-mirrors puzzles found apart, one the
+// other turned and relabelled) is named either way, and left out as --distinct asks.
+TEST(Book, NamesRepeatedPuzzlesAndLeavesThemOutOnRequest) {
+    scratch_folder dir;
+    const std::string first = "...3.1.....5...3...6.....2.3..4.9..7.........8..5.7..4.7.....5...6...2.....6.3...";
+    const std::string other_form = "...2.9...9.......6.5.....1...37.64.............78.39...6.....7.5.......1...9.1...";
+    const std::string good = split_lines(read_file(data + "/good.line"))[0].substr(0, 81);
+    const std::string in = dir / "in.txt";
+    write_file(in, first + "\n" + good + "\n" + other_form + "\n" + first + "\n");
+    const std::string warnings =
+        "clue20-tool book: warning: " + in + ":3: the puzzle is the one at " + in +
+        ":1 in another form (rows, columns or digits exchanged)\n"
+        "clue20-tool book: warning: " + in + ":4: the puzzle repeats the one at " + in + ":1\n";
+    const struct {
+        std::vector<std::string> options;
+        std::string wrote;
+    } cases[] = {
+        {{}, "4 puzzles on 3 pages\n"},
+        {{"--distinct", "exact"}, "3 puzzles on 3 pages, 1 repeat left out\n"},
+        {{"--distinct", "equivalent"}, "2 puzzles on 3 pages, 2 repeats left out\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wrote);
+        std::vector<std::string> args = {"book", in, "--out", dir / "b.pdf"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const child_result run = run_tool(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, warnings + "wrote " + dir / "b.pdf: " + c.wrote);
+    }
+}
+
 // Inputs that give no book: nothing is written and an older book stays as it was.
 TEST(Book, BadInputWritesNothing) {
     const std::string good = split_lines(read_file(data + "/good.line"))[0];
@@ -451,6 +483,7 @@ TEST(Book, RejectsBadCommandLines) {
         {{"book", in, "--out", "b.pdf", "--per-page", "12"}, "--per-page must be an integer from 1 to 6"},
         {{"book", in, "--out", "b.pdf", "--paper", "a5"}, "--paper must be a4 or letter, not 'a5'"},
         {{"book", in, "--out", "b.pdf", "--order", "hardest"}, "--order must be input or easiest, not 'hardest'"},
+        {{"book", in, "--out", "b.pdf", "--distinct", "yes"}, "--distinct must be exact or equivalent, not 'yes'"},
         {{"book", in, "--out", "b.pdf", "--input-format", "pdf"}, "--input-format must be result, csv, jsonl or lines"},
         {{"book", in, "--out", "b.pdf", "--difficulty", "tricky"},
          "--difficulty takes easy, medium, hard, expert or beyond, not 'tricky'"},

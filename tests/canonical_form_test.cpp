@@ -1,5 +1,6 @@
 // Canonical forms: every image of a puzzle under the grid's symmetries and a renaming of its
-// digits has the puzzle's form, and puzzles that are not equivalent have different forms.
+// digits has the puzzle's form, and puzzles that are not equivalent have different forms. The
+// finder of repeated puzzles names every image as the puzzle first met in another form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "puzzle/canonical_form.h"
 #include "puzzle/puzzle_input.h"
+#include "puzzle/repeated_puzzles.h"
 
 namespace {
 
@@ -106,6 +108,64 @@ TEST(CanonicalForm, PuzzlesThatAreNotEquivalentDiffer) {
     auto moved = cells_of(puzzles[0]);
     std::swap(moved[0], moved[1]);
     EXPECT_NE(form_of(moved), form_of(cells_of(puzzles[0])));
+}
+
+puzzle_entry entry_of(const std::array<std::uint8_t, 81>& cells, std::size_t line, std::int64_t stream = -1) {
+    puzzle_entry e;
+    std::copy(cells.begin(), cells.end(), e.givens.begin());
+    e.line = line;
+    e.stream = stream;
+    return e;
+}
+
+TEST(RepeatFinder, NamesEveryImageAsTheFirstPuzzleOfItsForm) {
+    std::mt19937 rng(29);
+    repeat_finder finder;
+    std::size_t line = 0;
+    for (const char* p : puzzles) {
+        const auto cells = cells_of(p);
+        const std::size_t first = ++line;
+        EXPECT_EQ(finder.note("a.txt", entry_of(cells, first)).kind, repeat_kind::none) << p;
+        for (int n = 0; n < 3; ++n) {
+            const auto image = random_image(cells, rng);
+            const repeat again = finder.note("b.txt", entry_of(image, ++line));
+            // A nearly empty puzzle can be its own image; then it is the same puzzle.
+            EXPECT_EQ(again.kind, image == cells ? repeat_kind::same : repeat_kind::other_form) << p;
+            EXPECT_NE(again.warning.find("at a.txt:" + std::to_string(first)), std::string::npos) << again.warning;
+        }
+    }
+    EXPECT_EQ(finder.distinct_forms(), std::size(puzzles));
+
+    // Two clues whose digits are as frequent exchanged: every count a quick comparison could
+    // look at is kept, yet the puzzle is another one.
+    auto exchanged = cells_of(puzzles[0]);
+    std::swap(exchanged[0], exchanged[7]);
+    ASSERT_NE(form_of(exchanged), form_of(cells_of(puzzles[0])));
+    EXPECT_EQ(finder.note("c.txt", entry_of(exchanged, 1)).kind, repeat_kind::none);
+    EXPECT_EQ(finder.distinct_forms(), std::size(puzzles) + 1);
+}
+
+TEST(RepeatFinder, WarningsNameBothPlacesAndStreams) {
+    const auto cells = cells_of(puzzles[1]);
+    std::mt19937 rng(1);
+    auto image = random_image(cells, rng);
+    while (image == cells) image = random_image(cells, rng);
+
+    repeat_finder lines;
+    lines.note("a.txt", entry_of(cells, 9));
+    EXPECT_EQ(lines.note("b.txt", entry_of(image, 4)).warning,
+              "b.txt:4: the puzzle is the one at a.txt:9 in another form (rows, columns or digits exchanged)");
+    EXPECT_EQ(lines.note("b.txt", entry_of(cells, 5)).warning, "b.txt:5: the puzzle repeats the one at a.txt:9");
+
+    repeat_finder streams;
+    streams.note("c.csv", entry_of(cells, 2, 0));
+    EXPECT_EQ(streams.note("c.csv", entry_of(image, 37, 35)).warning,
+              "c.csv:37: stream 35 is the puzzle of stream 0 (c.csv:2) in another form (rows, columns or digits "
+              "exchanged)");
+    EXPECT_EQ(streams.note("c.csv", entry_of(cells, 38, 36)).warning,
+              "c.csv:38: stream 36 repeats the puzzle of stream 0 (c.csv:2)");
+    EXPECT_EQ(streams.distinct(), 2u);
+    EXPECT_EQ(streams.distinct_forms(), 1u);
 }
 
 }  // namespace

@@ -33,6 +33,12 @@ const std::string row_1 =
     "1,1668,1506,2,.....6.3.2.7.5............1.4.1.8.2...........8.7.2.9.1............3.7.5.2.9.....,"
     "951826437237451689468379251749168523612593874385742196173685942896234715524917368,5,46,2,21,2,15,triples,hard,71,yes\n";
 
+// A climbed record: the method field names the climb and the filter it climbed toward.
+const std::string climbed_row =
+    "1,2,6230,2,.7..1...8...9..5...8......4...3..2...2.....7...1..4...5......3...6..1...9...8..2.,"
+    "275416398463978512189532764654397281328165479791824653512749836836251947947683125,3,45,6,19,2,16,triples,"
+    "hard,73,yes,climb/2/easy-beyond\n";
+
 collection_record parsed(const std::string& line) {
     collection_record r;
     std::string error;
@@ -52,12 +58,20 @@ TEST(CollectionFormat, EveryFormatWritesTheSameFieldsAndReadsBackToTheSameBytes)
     EXPECT_EQ(format_collection_record(r, puzzle_format::jsonl), json_0);
     EXPECT_EQ(format_collection_record(r, puzzle_format::lines), row_0.substr(15, 81) + "\n");
 
-    for (const std::string& file : {header + row_0 + row_1, json_0}) {
+    const collection_record climbed = parsed(climbed_row);
+    EXPECT_EQ(climbed.method, stream_method::climb);
+    EXPECT_EQ(climbed.aim, (stream_filter{0x04, rating_level::singles, rating_level::beyond, false}));
+    const std::string climbed_header = collection_header(puzzle_format::csv, stream_method::climb);
+    EXPECT_EQ(climbed_header, header.substr(0, header.size() - 1) + ",method\n");
+    const std::string climbed_json = format_collection_record(climbed, puzzle_format::jsonl);
+    EXPECT_NE(climbed_json.find(",\"minimal\":\"yes\",\"method\":\"climb/2/easy-beyond\"}"), std::string::npos);
+
+    for (const std::string& file : {header + row_0 + row_1, json_0, climbed_header + climbed_row, climbed_json}) {
         std::vector<collection_record> records;
         puzzle_format format;
         std::string error;
         ASSERT_TRUE(read_collection(file, records, format, error)) << error;
-        std::string again = collection_header(format);
+        std::string again = collection_header(format, records[0].method);
         for (const collection_record& k : records) again += format_collection_record(k, format);
         EXPECT_EQ(again, file);
     }
@@ -103,7 +117,9 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
         {header + "0,1667,74823,4," + row_0.substr(15), "2: bad kind '4'"},
         {header + "0,1667,0,2," + row_0.substr(15), "2: bad attempts '0'"},
         {header + row_0.substr(0, 16) + "x" + row_0.substr(17), "2: bad puzzle"},
-        {header + row_0.substr(0, row_0.size() - 1) + ",7\n", "2: more than 16 fields"},
+        {header + row_0.substr(0, row_0.size() - 1) + ",7\n", "2: bad method '7'"},
+        {header + row_0.substr(0, row_0.size() - 1) + ",search\n", "2: bad method 'search'"},
+        {header + climbed_row.substr(0, climbed_row.size() - 1) + ",7\n", "2: more than 17 fields"},
         {"stream,seed,attempts,kind,puzzle\n", "1: the csv header row is not the one this version writes"},
         {header + "0,1667,74823\n", "2: only 3 fields"},
         {header + row_0.substr(0, row_0.size() - 1), "2: the last line has no line end"},
@@ -117,6 +133,13 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
         std::string error;
         EXPECT_FALSE(read_collection(c.file, records, format, error)) << c.file;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+    // A method field reads only in the form it is written in.
+    for (const char* method : {"climb/2/easy-beyond/", "climb/20/easy-expert", "climb/2/Easy-expert",
+                               "climb/2/hard-easy", "climb//easy-expert", "climb/2/easy-expert/min", "climb"}) {
+        stream_method m{};
+        stream_filter aim;
+        EXPECT_FALSE(parse_method_text(method, m, aim)) << method;
     }
 }
 

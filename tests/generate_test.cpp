@@ -385,3 +385,80 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Four half-turn streams climbed from first seed 5, made once with one thread.
+const std::vector<std::string> climb_run = {"--method", "climb", "--kinds", "half-turn", "--count", "4",
+                                            "--first-seed", "5", "--quiet"};
+
+const std::string& climbed_csv() {
+    static const std::string bytes = [] {
+        scratch_folder dir;
+        const child_result run = generate(climb_run, {"--threads", "1", "--out", dir / "c.csv"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return read_file(dir / "c.csv");
+    }();
+    return bytes;
+}
+
+}  // namespace
+
+TEST(GenerateClimb, TheSameOnAnyThreadCountEachRecordCheckedAndFoundAgainByReplay) {
+    scratch_folder dir;
+    const child_result run = generate(climb_run, {"--threads", "2", "--out", dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(dir / "c.csv"), climbed_csv());
+    const std::vector<collection_record> records = records_of(climbed_csv());
+    ASSERT_EQ(records.size(), 4u);
+    const child_result check = run_tool({"check", "--brief", dir / "c.csv"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    for (const collection_record& r : records) {
+        EXPECT_EQ(r.method, stream_method::climb);
+        EXPECT_EQ(r.kind, 2);
+        const std::string method = method_text(r.method, r.aim);
+        EXPECT_EQ(method, "climb/2/easy-beyond");
+        const child_result again = run_tool({"replay", "--seed", std::to_string(r.seed), "--method", method, "--at",
+                                             std::to_string(r.attempts), "--out", dir / "a.csv"});
+        ASSERT_EQ(again.status, 0) << again.err;
+        result_puzzle replayed;
+        read_error error;
+        ASSERT_TRUE(read_result(read_file(dir / "a.csv"), replayed, error)) << error.message;
+        EXPECT_EQ(puzzle_text(givens_of(replayed.clues)), puzzle_text(r.puzzle));
+    }
+}
+
+// A journal whose stream 1 holds stream 0's puzzle (as it is, or with two digits exchanged):
+// settling replaces it by the stream's own first puzzle when the rule counts it as a repeat.
+TEST(GenerateClimb, DistinctRepeatsAreSettledInStreamOrder) {
+    const std::vector<collection_record> records = records_of(climbed_csv());
+    ASSERT_GE(records.size(), 2u);
+    const auto exchanged = [](cell_grid g) {
+        for (std::uint8_t& d : g) d = d == 1 ? 2 : d == 2 ? 1 : d;
+        return g;
+    };
+    const struct {
+        const char* rule;
+        bool relabelled;
+        bool replaced;
+    } cases[] = {
+        {"none", false, false}, {"exact", false, true}, {"exact", true, false}, {"equivalent", true, true},
+    };
+    for (const auto& c : cases) {
+        scratch_folder dir;
+        collection_record fake = records[1];
+        fake.puzzle = c.relabelled ? exchanged(records[0].puzzle) : records[0].puzzle;
+        fake.solution = c.relabelled ? exchanged(records[0].solution) : records[0].solution;
+        fake.attempts = 1;
+        write_file(dir / "c.csv.journal", "clue20-tool generate journal: first-seed=5 count=2 kinds=2 min-rating=singles "
+                                          "method=climb shard=0/1\n" + journal_line(records[0]) + journal_line(fake));
+        const child_result run = run_tool({"generate", "--method", "climb", "--kinds", "half-turn", "--count", "2",
+                                           "--first-seed", "5", "--distinct", c.rule, "--out", dir / "c.csv"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<collection_record> made = records_of(read_file(dir / "c.csv"));
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_EQ(puzzle_text(made[1].puzzle), puzzle_text(c.replaced ? records[1].puzzle : fake.puzzle))
+            << c.rule << (c.relabelled ? " relabelled" : "");
+        EXPECT_EQ(run.err.find("1 streams went on to their next puzzle") != std::string::npos, c.replaced) << run.err;
+    }
+}

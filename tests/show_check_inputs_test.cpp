@@ -1,5 +1,6 @@
 // `show` and `check` on puzzle lines and several inputs: the checks a bare puzzle can have,
-// the summary lines, a header per input, standard input, and puzzles without one solution.
+// the summary lines, a header per input, standard input, puzzles without one solution, and
+// puzzles met again.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -169,6 +170,22 @@ TEST(CheckInputs, BriefReadsAFileOfAnySize) {
     const child_result full = tool({"check", dir / "big.txt"});
     EXPECT_EQ(full.status, 2);
     EXPECT_NE(full.err.find("larger than 64 MiB"), std::string::npos) << full.err;
+}
+
+// The same puzzle again, and again in another form (two both-mirrors puzzles found apart,
+// one the other turned and relabelled): warnings naming both lines, the status untouched.
+TEST(CheckInputs, NamesAPuzzleMetAgainAsItIsOrInAnotherForm) {
+    scratch_folder dir;
+    const std::string first = "...3.1.....5...3...6.....2.3..4.9..7.........8..5.7..4.7.....5...6...2.....6.3...";
+    const std::string other_form = "...2.9...9.......6.5.....1...37.64.............78.39...6.....7.5.......1...9.1...";
+    write_file(dir / "p.txt", first + "\n" + golden_line + "\n" + other_form + "\n" + first + "\n");
+    const child_result run = tool({"check", "--brief", dir / "p.txt"});
+    EXPECT_EQ(run.status, 0);
+    const std::string in = dir / "p.txt";
+    EXPECT_EQ(run.err, "clue20-tool check: warning: " + in + ":3: the puzzle is the one at " + in +
+                           ":1 in another form (rows, columns or digits exchanged)\n"
+                           "clue20-tool check: warning: " + in + ":4: the puzzle repeats the one at " + in + ":1\n");
+    EXPECT_EQ(run.out.rfind(in + ": 4 puzzles (3 distinct, 2 up to equivalence); ", 0), 0u) << run.out;
 }
 
 TEST(ShowInputs, PuzzleLinesAreDrawnWithTheirSolutions) {

@@ -29,10 +29,16 @@ const option_def book_option_table[] = {
     CLUE20_DIFFICULTY_OPTIONS,
     {.name = "--order", .value_name = "ORDER",
      .help = "input (as the inputs give them) or easiest (by difficulty, then score)", .default_text = "input"},
+    {.name = "--distinct", .value_name = "HOW",
+     .help = "leave out repeated puzzles: exact (the same givens) or equivalent (also in another form)",
+     .default_text = "every puzzle kept, repeats named"},
 };
 constinit const std::span<const option_def> book_options = book_option_table;
 
 namespace {
+
+// Which repeated puzzles the book leaves out.
+enum class leave_out { none, same, equivalent };
 
 std::string where(const std::string& path, const puzzle_entry& e) {
     return path + ":" + std::to_string(e.line) + ": ";
@@ -67,7 +73,8 @@ bool make_book_entry(const puzzle_entry& e, book_entry& out, puzzle_rating& rati
 // Reads every input, solves and rates each puzzle, and writes the book of the valid ones
 // within the difficulty range.
 int make_book(const std::vector<std::string>& inputs, puzzle_format format, const book_layout& layout,
-              difficulty_range wanted, bool easiest_first, const std::string& out_path, std::FILE* err) {
+              difficulty_range wanted, bool easiest_first, leave_out repeats_out, const std::string& out_path,
+              std::FILE* err) {
     const auto complain = [&](const std::string& message, int status) {
         std::fprintf(err, "clue20-tool book: %s\n", printable(message).c_str());
         return status;
@@ -82,7 +89,7 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
     };
     std::vector<kept_puzzle> kept;
     repeat_finder repeats;
-    std::size_t skipped = 0, valid = 0;
+    std::size_t skipped = 0, valid = 0, left_out = 0;
     for (const std::string& path : inputs) {
         if (path != "-" && same_file(path, out_path)) {
             return complain("--out " + out_path + " would overwrite the input " + path, exit_trouble);
@@ -96,8 +103,16 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
             return exit_trouble;
         }
         for (const puzzle_entry& e : entries) {
-            const std::string repeat = repeats.note(path, e);
-            if (!repeat.empty()) warn(repeat);
+            const repeat again = repeats.note(path, e);
+            if (again.kind != repeat_kind::none) {
+                warn(again.warning);
+                // A repeat left out was judged as the puzzle it repeats.
+                if (repeats_out == leave_out::equivalent ||
+                    (repeats_out == leave_out::same && again.kind == repeat_kind::same)) {
+                    ++left_out;
+                    continue;
+                }
+            }
             // An invalid puzzle is left out with a warning: it can never have been in a book,
             // so leaving it out loses nothing, and the rest are still worth printing.
             book_entry p;
@@ -134,8 +149,10 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
     if (notes.title_boxes > 0) warn("no installed font has glyphs for some characters of the title; they print as boxes");
     if (!write_file_replacing(out_path, pdf, error)) return complain(error, exit_trouble);
     const std::size_t pages = book_page_count(puzzles.size(), layout);
-    std::fprintf(err, "wrote %s: %zu puzzle%s on %zu page%s\n", printable(out_path).c_str(), puzzles.size(),
+    std::fprintf(err, "wrote %s: %zu puzzle%s on %zu page%s", printable(out_path).c_str(), puzzles.size(),
                  puzzles.size() == 1 ? "" : "s", pages, pages == 1 ? "" : "s");
+    if (left_out != 0) std::fprintf(err, ", %zu repeat%s left out", left_out, left_out == 1 ? "" : "s");
+    std::fputs("\n", err);
     return skipped == 0 ? exit_ok : exit_puzzle_failed;
 }
 
@@ -165,6 +182,15 @@ int run_book(const command_def&, const parsed_args& args) {
     static const char* const orders[] = {"input", "easiest"};
     const int ordered = find_name(order, orders);
     if (ordered < 0) throw usage_error{"--order must be input or easiest, not '" + order + "'"};
+    leave_out repeats_out = leave_out::none;
+    if (args.has("--distinct")) {
+        const std::string distinct = args.values.at("--distinct");
+        static const char* const ways[] = {"exact", "equivalent"};
+        const int way = find_name(distinct, ways);
+        if (way < 0) throw usage_error{"--distinct must be exact or equivalent, not '" + distinct + "'"};
+        repeats_out = way == 0 ? leave_out::same : leave_out::equivalent;
+    }
 
-    return make_book(args.positional, input_format_option(args), layout, wanted, ordered == 1, out_path, stderr);
+    return make_book(args.positional, input_format_option(args), layout, wanted, ordered == 1, repeats_out,
+                     out_path, stderr);
 }

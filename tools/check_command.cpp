@@ -94,8 +94,10 @@ public:
     // Checks the puzzles; their reports go to `text` unless brief.
     void add(const std::vector<puzzle_entry>& puzzles, std::string& text) {
         for (const puzzle_entry& p : puzzles) {
-            const std::string repeat = repeats_.note(shown_name(path_), p);
-            if (!repeat.empty()) std::fprintf(err_, "clue20-tool check: warning: %s\n", printable(repeat).c_str());
+            const repeat again = repeats_.note(shown_name(path_), p);
+            if (again.kind != repeat_kind::none) {
+                std::fprintf(err_, "clue20-tool check: warning: %s\n", printable(again.warning).c_str());
+            }
             const check_report report = run_puzzle_checks(p, expected_);
             if (report.exit_status > status_) status_ = report.exit_status;
             ++count_;
@@ -120,7 +122,12 @@ public:
     // The summary line; the status: 1 when a check failed for some puzzle, else 0.
     int finish(std::string& text) const {
         text += shown_name(path_) + ": " + std::to_string(count_) + (count_ == 1 ? " puzzle" : " puzzles");
-        if (repeats_.distinct() != count_) text += " (" + std::to_string(repeats_.distinct()) + " distinct)";
+        const std::size_t distinct = repeats_.distinct(), forms = repeats_.distinct_forms();
+        if (distinct != count_ || forms != distinct) {
+            text += " (" + std::to_string(distinct) + " distinct";
+            if (forms != distinct) text += ", " + std::to_string(forms) + " up to equivalence";
+            text += ")";
+        }
         const char* sep = "; ";
         for (std::size_t k = 0; k < tallies_.size(); ++k) {
             text += sep + tally_text(names_[k], tallies_[k], count_);

@@ -21,6 +21,8 @@
 #include "collection/collection_run.h"
 #include "collection/collection_yield.h"
 #include "files/replace_file.h"
+#include "puzzle/canonical_form.h"
+#include "text/text.h"
 #include "search/engine.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
@@ -36,7 +38,18 @@ const option_def generate_option_table[] = {
      .default_text = "-"},
     {.name = "--format", .value_name = "F", .default_text = "csv",
      .made_help = [] { return format_list(collection_formats); }},
-    {.name = "--kinds", .value_name = "LIST", .help = "layout kinds that count, e.g. 0,2", .default_text = "0,1,2,3"},
+    {.name = "--kinds", .value_name = "LIST",
+     .help = "layout kinds that count, by number or name: 0 left-right, 1 top-bottom, 2 half-turn, 3 both-mirrors; "
+             "e.g. 0,2 or half-turn",
+     .default_text = "0,1,2,3"},
+    {.name = "--method", .value_name = "M",
+     .help = "search (clue20's exact search) or climb (change clue digits while the check gets further: "
+             "hundreds of times more puzzles a second)",
+     .default_text = "search"},
+    {.name = "--distinct", .value_name = "D",
+     .help = "none, exact (no puzzle twice) or equivalent (no puzzle twice even with rows, columns or digits "
+             "exchanged): a stream whose puzzle an earlier stream holds goes on to its next",
+     .default_text = "none"},
     CLUE20_DIFFICULTY_OPTIONS,
     {"--minimal", nullptr, "count only minimal puzzles, from which no clue can be taken away"},
     {"--shard", "I/K", "run only the streams j with j mod K = I (needs --first-seed, the same for every shard)"},
@@ -59,16 +72,25 @@ struct generate_request {
     bool quiet = false;
 };
 
+constexpr enum_names<stream_method, 2> method_names{{"search", "climb"}};
+constexpr enum_names<distinct_rule, 3> distinct_names{{"none", "exact", "equivalent"}};
+
+// The names --kinds takes besides the numbers, in kind order.
+constexpr const char* kind_names[] = {"left-right", "top-bottom", "half-turn", "both-mirrors"};
+
 std::uint8_t parse_kinds(const std::string& text) {
     std::uint8_t mask = 0;
     std::size_t i = 0;
     while (i <= text.size()) {
         const std::size_t comma = std::min(text.find(',', i), text.size());
         const std::string item = text.substr(i, comma - i);
-        if (item.size() != 1 || item[0] < '0' || item[0] > '3') {
-            throw usage_error{"--kinds takes layout kinds 0 to 3 separated by commas, not '" + text + "'"};
+        int kind = find_name(item, kind_names);
+        if (item.size() == 1 && item[0] >= '0' && item[0] <= '3') kind = item[0] - '0';
+        if (kind < 0) {
+            throw usage_error{"--kinds takes layout kinds 0 to 3 (or left-right, top-bottom, half-turn, both-mirrors) "
+                              "separated by commas, not '" + text + "'"};
         }
-        const unsigned bit = 1u << (item[0] - '0');
+        const unsigned bit = 1u << kind;
         if ((mask & bit) != 0) throw usage_error{"--kinds names kind " + item + " twice in '" + text + "'"};
         mask = static_cast<std::uint8_t>(mask | bit);
         i = comma + 1;
@@ -110,6 +132,12 @@ generate_request read_request(const parsed_args& args) {
     if (request.out.empty()) throw usage_error{"--out needs a file name"};
     request.format = format_option(args, "--format", collection_formats, request.format, "takes");
     if (args.has("--kinds")) request.plan.filter.kinds = parse_kinds(args.values.at("--kinds"));
+    if (args.has("--method") && !method_names.parse(args.values.at("--method"), request.plan.method)) {
+        throw usage_error{"--method takes search or climb, not '" + args.values.at("--method") + "'"};
+    }
+    if (args.has("--distinct") && !distinct_names.parse(args.values.at("--distinct"), request.plan.distinct)) {
+        throw usage_error{"--distinct takes none, exact or equivalent, not '" + args.values.at("--distinct") + "'"};
+    }
     const difficulty_range range = difficulty_options(args);
     request.plan.filter.min_rating = range.lo;
     request.plan.filter.max_rating = range.hi;
@@ -119,6 +147,10 @@ generate_request read_request(const parsed_args& args) {
     }
     request.plan.filter.minimal_only = args.has("--minimal");
     if (args.has("--shard")) parse_shard(args.values.at("--shard"), request);
+    if (request.plan.shards > 1 && request.plan.distinct != distinct_rule::none) {
+        throw usage_error{"--distinct compares every stream with those before it, so it needs the whole run: "
+                          "give it without --shard"};
+    }
     request.quiet = args.has("--quiet");
     return request;
 }
@@ -131,28 +163,45 @@ std::string clock_text(double seconds) {
 }
 
 // The progress line, redrawn in place on a terminal.
-void report_progress(const run_progress& p, const generate_request& request) {
+// What a stream's steps are called: the search makes attempts, the climb checks.
+const char* steps_word(const run_plan& plan) { return plan.method == stream_method::climb ? "checks" : "attempts"; }
+
+// The progress line, redrawn in place on a terminal. The search's time left comes from its
+// measured yield; the climb's from the puzzles this run has found so far.
+void report_progress(const run_progress& p, std::size_t kept, const generate_request& request) {
     const std::int64_t wanted = shard_size(request.plan);
     const double rate = p.seconds > 0 ? static_cast<double>(p.attempts) / p.seconds : 0;
     const double left = static_cast<double>(wanted - static_cast<std::int64_t>(p.found));
-    const bool timed = rate > 0 && measured_hits(request.plan.filter) >= rare_hits;
-    const std::string estimate =
-        timed ? ", about " + clock_text(left * attempts_per_kept_puzzle(request.plan.filter) / rate) + " left" : "";
-    std::fprintf(stderr, "\rpuzzles %zu of %lld, %.0f attempts/s, elapsed %s%s\033[K", p.found,
-                 static_cast<long long>(wanted), rate, clock_text(p.seconds).c_str(), estimate.c_str());
+    std::string estimate;
+    if (request.plan.method == stream_method::climb) {
+        const double made = static_cast<double>(p.found - kept);
+        if (made > 0) estimate = ", about " + clock_text(left * p.seconds / made) + " left";
+    } else if (rate > 0 && measured_hits(request.plan.filter) >= rare_hits) {
+        estimate = ", about " + clock_text(left * attempts_per_kept_puzzle(request.plan.filter) / rate) + " left";
+    }
+    std::fprintf(stderr, "\rpuzzles %zu of %lld, %.0f %s/s, elapsed %s%s\033[K", p.found,
+                 static_cast<long long>(wanted), rate, steps_word(request.plan), clock_text(p.seconds).c_str(),
+                 estimate.c_str());
 }
 
 // "P puzzles (K from the journal), A attempts, S s, R attempts/s; D distinct; first seed F":
-// the attempts and time are this process's own.
+// the attempts (a climb's checks) and time are this process's own. A climb also says how
+// many are distinct up to equivalence, since it meets puzzles in other forms more often.
 void print_summary(collection_run& run, const generate_request& request) {
     const run_progress p = run.progress();
-    std::set<std::string> distinct;
+    std::set<std::string> distinct, forms;
     for (const collection_record& r : run.found()) distinct.insert(puzzle_text(r.puzzle));
-    std::fprintf(stderr, "%zu puzzles (%zu from the journal), %llu attempts, %.1f s, %.0f attempts/s; %zu distinct; "
+    std::string equivalent;
+    if (request.plan.method == stream_method::climb) {
+        for (const collection_record& r : run.found()) forms.insert(canonical_text(r.puzzle));
+        equivalent = ", " + std::to_string(forms.size()) + " up to equivalence";
+    }
+    const char* steps = steps_word(request.plan);
+    std::fprintf(stderr, "%zu puzzles (%zu from the journal), %llu %s, %.1f s, %.0f %s/s; %zu distinct%s; "
                  "first seed %d\n",
-                 p.found, run.kept(), static_cast<unsigned long long>(p.attempts), p.seconds,
-                 p.seconds > 0 ? static_cast<double>(p.attempts) / p.seconds : 0.0, distinct.size(),
-                 request.plan.first_seed);
+                 p.found, run.kept(), static_cast<unsigned long long>(p.attempts), steps, p.seconds,
+                 p.seconds > 0 ? static_cast<double>(p.attempts) / p.seconds : 0.0, steps, distinct.size(),
+                 equivalent.c_str(), request.plan.first_seed);
 }
 
 void catch_stop_signals() {
@@ -194,7 +243,8 @@ int run_generate(const command_def&, const parsed_args& args) {
             std::fprintf(stderr, "first seed %d (give --first-seed %d to make this collection again)\n",
                          request.plan.first_seed, request.plan.first_seed);
         }
-        const std::string notice = rare_filter_notice(request.plan.filter);
+        const std::string notice =
+            request.plan.method == stream_method::search ? rare_filter_notice(request.plan.filter) : "";
         if (!notice.empty()) std::fprintf(stderr, "clue20-tool generate: %s\n", notice.c_str());
     }
     collection_journal journal;
@@ -232,14 +282,23 @@ int run_generate(const command_def&, const parsed_args& args) {
     // The progress line is for a person watching: drawn only on a terminal, twice a second.
     const bool progress = !request.quiet && ::isatty(STDERR_FILENO) == 1;
     auto next_report = std::chrono::steady_clock::now();
-    const int signo = run.run(caught_signal, [&] {
+    int signo = run.run(caught_signal, [&] {
         if (!progress || std::chrono::steady_clock::now() < next_report) return;
         next_report += std::chrono::milliseconds(500);
-        report_progress(run.progress(), request);
+        report_progress(run.progress(), run.kept(), request);
     });
     if (progress) std::fprintf(stderr, "\r\033[K");
     if (!run.error().empty()) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(run.error()).c_str());
+        return exit_trouble;
+    }
+    // Repeats are settled once every stream is found; the journal keeps the streams' first
+    // puzzles, from which a stopped run settles again.
+    const int replaced = signo == 0 ? run.settle_repeats(caught_signal) : 0;
+    if (replaced == -1) signo = caught_signal.load();
+    if (replaced == -2) {
+        std::fprintf(stderr, "clue20-tool generate: %s; the puzzles found are kept in %s\n",
+                     printable(run.error()).c_str(), printable(journal.path()).c_str());
         return exit_trouble;
     }
     if (signo != 0) {
@@ -261,7 +320,7 @@ int run_generate(const command_def&, const parsed_args& args) {
     std::vector<collection_record>& records = run.found();
     std::sort(records.begin(), records.end(),
               [](const collection_record& a, const collection_record& b) { return a.stream < b.stream; });
-    std::string text = collection_header(request.format);
+    std::string text = collection_header(request.format, request.plan.method);
     for (const collection_record& r : records) text += format_collection_record(r, request.format);
     if (!write_file_replacing(request.out, text, error)) {
         std::fprintf(stderr, "clue20-tool generate: %s; the puzzles found are kept in %s\n", printable(error).c_str(),
@@ -269,6 +328,10 @@ int run_generate(const command_def&, const parsed_args& args) {
         return exit_trouble;
     }
     if (!journal.remove(error)) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
+    if (!request.quiet && replaced > 0) {
+        std::fprintf(stderr, "%d streams went on to their next puzzle, since an earlier stream held theirs\n",
+                     replaced);
+    }
     if (!request.quiet) print_summary(run, request);
     return exit_ok;
 }

@@ -111,6 +111,13 @@ int run_merge(const command_def&, const parsed_args& args) {
                 return refuse(where(origin) + ": stream " + std::to_string(r.stream) + " is past the run's " +
                               std::to_string(count) + " streams");
             }
+            if (!by_stream.empty() && (r.method != by_stream.begin()->second.first.method ||
+                                       r.aim != by_stream.begin()->second.first.aim)) {
+                const collection_record& other = by_stream.begin()->second.first;
+                return refuse(where(origin) + ": stream " + std::to_string(r.stream) + " was made by " +
+                              method_text(r.method, r.aim) + ", but " + where(by_stream.begin()->second.second) +
+                              " by " + method_text(other.method, other.aim) + ": the parts are of different runs");
+            }
             const auto [it, fresh] = by_stream.try_emplace(r.stream, r, origin);
             if (!fresh) {
                 return refuse("stream " + std::to_string(r.stream) + " appears twice: " + where(it->second.second) +
@@ -130,7 +137,7 @@ int run_merge(const command_def&, const parsed_args& args) {
                       std::to_string(streams) + " streams are in no part");
     }
 
-    std::string text = collection_header(format);
+    std::string text = collection_header(format, by_stream.begin()->second.first.method);
     for (const auto& [j, entry] : by_stream) text += format_collection_record(entry.first, format);
     std::string error;
     if (!write_file_replacing(out, text, error)) return refuse(printable(error));

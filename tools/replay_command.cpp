@@ -1,21 +1,32 @@
 // clue20-tool replay: runs one worker until its first solved attempt and writes that
-// attempt exactly as the program writes its winner.
+// attempt exactly as the program writes its winner; or, with --method climb/..., climbs from
+// a stream's seed as generate does and writes the puzzle the climb finds.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 
-#include "search/engine.h"
+#include "collection/collection_climb.h"
+#include "collection/collection_run.h"
 #include "files/result_file.h"
+#include "search/engine.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
 
 const option_def replay_option_table[] = {
     {.name = "--seed", .value_name = "SEED", .help = "base seed of the search cycle",
      .range = integer_range{INT32_MIN, INT32_MAX}, .required = true},
-    {.name = "--worker", .value_name = "W", .help = "worker index",
-     .range = integer_range{0, worker_count - 1}, .required = true},
+    {.name = "--worker", .value_name = "W", .help = "worker index (a collection's streams are worker 0)",
+     .range = integer_range{0, worker_count - 1}, .default_text = "needed by the search"},
+    {.name = "--method", .value_name = "M",
+     .help = "search, or a climbed record's method field (climb/KINDS/LO-HI...), to climb from the seed as "
+             "generate --method climb did",
+     .default_text = "search"},
+    {.name = "--at", .value_name = "N",
+     .help = "go on to the puzzle found at attempt (or check) N, a record's attempts field, past earlier ones",
+     .range = integer_range{1, INT64_MAX}, .default_value = 0, .default_text = "the first"},
     {.name = "--out", .value_name = "FILE", .help = "result file to write, '-' for standard output", .default_text = result_file_name},
     {.name = "--max-attempts", .value_name = "K", .help = "give up after K attempts",
      .range = integer_range{1, INT64_MAX}, .default_value = INT64_MAX, .default_text = "no limit"},
@@ -30,39 +41,8 @@ double seconds_since(clock_type::time_point start) {
     return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
-}  // namespace
-
-int run_replay(const command_def&, const parsed_args& args) {
-    const auto base = static_cast<std::int32_t>(integer_option(args, "--seed"));
-    const auto w = static_cast<std::uint8_t>(integer_option(args, "--worker"));
-    const std::int64_t limit = integer_option(args, "--max-attempts");
-    const std::string out = text_option(args, "--out");
-    if (out.empty()) throw usage_error{"--out needs a file name"};
-
-    const bool show_progress = ::isatty(STDERR_FILENO) == 1;
-    const auto start = clock_type::now();
-    auto next_report = start;
-    start_solo_worker(base, w);
-    std::int64_t n = 0;
-    bool solved = false;
-    while (!solved && n < limit) {
-        ++n;
-        solved = run_attempt(w);
-        // Look at the clock only every 4096 attempts; refresh about four times a second.
-        if (show_progress && (n & 4095) == 0 && clock_type::now() >= next_report) {
-            next_report = clock_type::now() + std::chrono::milliseconds(250);
-            std::fprintf(stderr, "\rattempts %lld, %.0f per second ", static_cast<long long>(n),
-                         static_cast<double>(n) / seconds_since(start));
-        }
-    }
-    if (show_progress) std::fprintf(stderr, "\r\033[K");
-    const double seconds = seconds_since(start);
-    if (!solved) {
-        std::fprintf(stderr, "clue20-tool replay: no solved attempt within %lld attempts (%.2f s)\n",
-                     static_cast<long long>(n), seconds);
-        return exit_puzzle_failed;
-    }
-    std::fprintf(stderr, "solved at attempt %lld after %.2f s\n", static_cast<long long>(n), seconds);
+// Writes slot w's solved attempt (or the climb's puzzle) as the result file `out`.
+int write_replayed(std::uint8_t w, const std::string& out) {
     if (!valid_solution(view_attempt(w).grid)) {
         std::fprintf(stderr, "clue20-tool replay: the solved grid is not a valid solution\n");
         return exit_puzzle_failed;
@@ -75,4 +55,97 @@ int run_replay(const command_def&, const parsed_args& args) {
     if (!notice.empty()) std::fprintf(stderr, "clue20-tool replay: %s\n", printable(notice).c_str());
     if (out != "-") std::fprintf(stderr, "wrote %s\n", printable(out).c_str());
     return exit_ok;
+}
+
+// The climb from stream seed `seed`, as a collection's stream climbs it, on slot 0: its
+// puzzles one after another until the one found at check `at` (the first when 0).
+int replay_climb(std::int32_t seed, const stream_filter& aim, std::int64_t at, std::int64_t limit,
+                 const std::string& out) {
+    run_plan plan;
+    plan.first_seed = seed;
+    plan.count = 1;
+    plan.filter = aim;
+    plan.method = stream_method::climb;
+    prepare_stream_searches();
+    const auto start = clock_type::now();
+    const std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> checks{0};
+    collection_record record;
+    stream_position from;
+    for (;;) {
+        stream_position next;
+        run_stream(plan, 0, 0, stop, checks, record, from, {}, &next);
+        from = next;
+        const auto found = static_cast<std::int64_t>(record.attempts);
+        if (at == 0 || found >= at || found >= limit) break;
+    }
+    const auto found = static_cast<std::int64_t>(record.attempts);
+    const double seconds = seconds_since(start);
+    if ((at != 0 && found != at) || found > limit) {
+        std::fprintf(stderr, "clue20-tool replay: the climb finds no puzzle at check %lld: it finds one at %lld "
+                     "(%.2f s)\n", static_cast<long long>(at != 0 ? at : limit), static_cast<long long>(found),
+                     seconds);
+        return exit_puzzle_failed;
+    }
+    std::fprintf(stderr, "climbed to a puzzle at check %lld after %.2f s\n", static_cast<long long>(found), seconds);
+    return write_replayed(0, out);
+}
+
+}  // namespace
+
+int run_replay(const command_def&, const parsed_args& args) {
+    const auto base = static_cast<std::int32_t>(integer_option(args, "--seed"));
+    const std::int64_t limit = integer_option(args, "--max-attempts");
+    const std::int64_t at = integer_option(args, "--at");
+    const std::string out = text_option(args, "--out");
+    if (out.empty()) throw usage_error{"--out needs a file name"};
+    stream_method method = stream_method::search;
+    stream_filter aim;
+    if (args.has("--method") && !parse_method_text(args.values.at("--method"), method, aim)) {
+        throw usage_error{"--method takes search or a climbed record's method field, such as climb/2/easy-expert, "
+                          "not '" + args.values.at("--method") + "'"};
+    }
+    if (method == stream_method::climb) {
+        if (args.has("--worker") && integer_option(args, "--worker") != 0) {
+            throw usage_error{"a climb runs as a collection's stream does, on worker 0: give --worker 0 or none"};
+        }
+        return replay_climb(base, aim, at, limit, out);
+    }
+    if (!args.has("--worker")) throw usage_error{"--worker is needed: the worker of the search cycle to replay"};
+    const auto w = static_cast<std::uint8_t>(integer_option(args, "--worker"));
+
+    const bool show_progress = ::isatty(STDERR_FILENO) == 1;
+    const auto start = clock_type::now();
+    auto next_report = start;
+    start_solo_worker(base, w);
+    // With --at, the worker runs as a collection's stream runs it, acting on no solve, so
+    // that solves before attempt N are passed over as the collection's filter passed them.
+    if (at != 0) prepare_stream_workers();
+    const std::int64_t last = at != 0 ? std::min(at, limit) : limit;
+    std::int64_t n = 0;
+    bool solved = false;
+    while (!solved && n < last) {
+        ++n;
+        solved = at == 0 ? run_attempt(w) : run_stream_attempt(w) == outcome_solved && n == at;
+        // Look at the clock only every 4096 attempts; refresh about four times a second.
+        if (show_progress && (n & 4095) == 0 && clock_type::now() >= next_report) {
+            next_report = clock_type::now() + std::chrono::milliseconds(250);
+            std::fprintf(stderr, "\rattempts %lld, %.0f per second ", static_cast<long long>(n),
+                         static_cast<double>(n) / seconds_since(start));
+        }
+    }
+    if (show_progress) std::fprintf(stderr, "\r\033[K");
+    const double seconds = seconds_since(start);
+    if (!solved && at != 0 && n == at) {
+        std::fprintf(stderr, "clue20-tool replay: attempt %lld is not a solved one (%.2f s)\n",
+                     static_cast<long long>(at), seconds);
+        return exit_puzzle_failed;
+    }
+    if (!solved) {
+        std::fprintf(stderr, "clue20-tool replay: no solved attempt within %lld attempts (%.2f s)\n",
+                     static_cast<long long>(n), seconds);
+        return exit_puzzle_failed;
+    }
+    std::fprintf(stderr, "solved at attempt %lld after %.2f s\n", static_cast<long long>(n), seconds);
+    return write_replayed(w, out);
 }
