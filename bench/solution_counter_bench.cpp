@@ -15,7 +15,7 @@ namespace {
 std::vector<puzzle_entry> hard_puzzles() {
     std::vector<puzzle_entry> puzzles;
     input_error error;
-    if (!load_puzzles(std::string(CLUE20_TEST_DATA) + "/hard_puzzles.txt", input_format::lines, puzzles, error)) {
+    if (!load_puzzles(std::string(CLUE20_TEST_DATA) + "/hard_puzzles.txt", puzzle_format::lines, puzzles, error)) {
         std::fprintf(stderr, "%s\n", error.message.c_str());
     }
     return puzzles;

@@ -90,16 +90,6 @@ static_assert(std::size(columns) == searched_column_count + 1);
 
 }  // namespace
 
-namespace {
-
-constexpr enum_names<collection_format, 3> format_names{{"csv", "jsonl", "lines"}};
-
-}  // namespace
-
-const char* collection_format_name(collection_format format) { return format_names.name(format); }
-
-bool parse_collection_format(std::string_view text, collection_format& out) { return format_names.parse(text, out); }
-
 std::span<const collection_column> collection_columns() { return columns; }
 
 std::string method_text(stream_method method, const stream_filter& aim) {
@@ -158,8 +148,8 @@ std::size_t written_columns(stream_method method) {
 
 }  // namespace
 
-std::string collection_header(collection_format format, stream_method method) {
-    if (format != collection_format::csv) return "";
+std::string collection_header(puzzle_format format, stream_method method) {
+    if (format != puzzle_format::csv) return "";
     std::string header;
     for (std::size_t i = 0; i < written_columns(method); ++i) {
         if (!header.empty()) header += ',';
@@ -168,13 +158,13 @@ std::string collection_header(collection_format format, stream_method method) {
     return header + '\n';
 }
 
-std::string format_collection_record(const collection_record& record, collection_format format) {
-    if (format == collection_format::lines) return puzzle_text(record.puzzle) + '\n';
-    std::string line = format == collection_format::jsonl ? "{" : "";
+std::string format_collection_record(const collection_record& record, puzzle_format format) {
+    if (format == puzzle_format::lines) return puzzle_text(record.puzzle) + '\n';
+    std::string line = format == puzzle_format::jsonl ? "{" : "";
     for (std::size_t i = 0; i < written_columns(record.method); ++i) {
         const collection_column& c = columns[i];
         if (i != 0) line += ',';
-        if (format == collection_format::csv) {
+        if (format == puzzle_format::csv) {
             line += c.value(record);
         } else {
             line += json_string(c.name);
@@ -182,7 +172,7 @@ std::string format_collection_record(const collection_record& record, collection
             line += c.text ? json_string(c.value(record)) : c.value(record);
         }
     }
-    if (format == collection_format::jsonl) line += '}';
+    if (format == puzzle_format::jsonl) line += '}';
     return line + '\n';
 }
 

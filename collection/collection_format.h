@@ -12,15 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "puzzle/formats.h"
 #include "puzzle/puzzle.h"
 #include "judges/difficulty.h"
 #include "search/engine.h"
 
-enum class collection_format : std::uint8_t { csv, jsonl, lines };
-
-// "csv", "jsonl", "lines"; parse_collection_format reads one, false for anything else.
-const char* collection_format_name(collection_format format);
-bool parse_collection_format(std::string_view text, collection_format& out);
+// A collection is written in one of collection_formats (puzzle/formats.h): csv, jsonl or lines.
 
 // Layout kinds as a mask: bit k set when kind k counts.
 inline constexpr std::uint8_t all_kinds = 0x0F;
@@ -79,7 +76,7 @@ inline constexpr std::size_t searched_column_count = 16;
 
 // What a file of the format starts with: the csv header row with its line end, or "". The
 // header of a collection of climbed puzzles names the method field too.
-std::string collection_header(collection_format format, stream_method method = stream_method::search);
+std::string collection_header(puzzle_format format, stream_method method = stream_method::search);
 
 // One record in the format, with its line end.
-std::string format_collection_record(const collection_record& record, collection_format format);
+std::string format_collection_record(const collection_record& record, puzzle_format format);

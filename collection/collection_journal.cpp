@@ -80,7 +80,7 @@ bool read_whole(const std::string& path, std::string& bytes, bool& missing) {
 }  // namespace
 
 std::string journal_line(const collection_record& record) {
-    std::string row = format_collection_record(record, collection_format::csv);
+    std::string row = format_collection_record(record, puzzle_format::csv);
     row.pop_back();
     return row + ',' + checksum(row) + '\n';
 }
@@ -143,7 +143,7 @@ bool read_journal(std::string_view bytes, const std::string& identity, std::vect
         }
         collection_record record;
         std::string why;
-        if (!checked || !parse_collection_line(row, collection_format::csv, record, why) ||
+        if (!checked || !parse_collection_line(row, puzzle_format::csv, record, why) ||
             !streams.insert(record.stream).second) {
             ++dropped;
             continue;

@@ -107,25 +107,25 @@ bool parse_jsonl(std::string_view line, collection_record& out, std::string& err
 
 }  // namespace
 
-bool parse_collection_line(std::string_view line, collection_format format, collection_record& out,
+bool parse_collection_line(std::string_view line, puzzle_format format, collection_record& out,
                            std::string& error) {
     out = collection_record{};
     switch (format) {
-        case collection_format::csv: return parse_csv(line, out, error);
-        case collection_format::jsonl: return parse_jsonl(line, out, error);
-        case collection_format::lines: break;
+        case puzzle_format::csv: return parse_csv(line, out, error);
+        case puzzle_format::jsonl: return parse_jsonl(line, out, error);
+        default: break;  // lines
     }
     error = "a lines file carries no stream numbers";
     return false;
 }
 
-bool read_collection(std::string_view bytes, std::vector<collection_record>& out, collection_format& format,
+bool read_collection(std::string_view bytes, std::vector<collection_record>& out, puzzle_format& format,
                      std::string& error) {
     out.clear();
-    format = collection_format::csv;
-    std::string header = collection_header(collection_format::csv);
+    format = puzzle_format::csv;
+    std::string header = collection_header(puzzle_format::csv);
     header.pop_back();
-    std::string climbed_header = collection_header(collection_format::csv, stream_method::climb);
+    std::string climbed_header = collection_header(puzzle_format::csv, stream_method::climb);
     climbed_header.pop_back();
     std::string older_header;
     for (const collection_column& c : collection_columns().first(older_column_count)) {
@@ -156,7 +156,7 @@ bool read_collection(std::string_view bytes, std::vector<collection_record>& out
                         "' (a lines file carries no stream numbers)";
                 return false;
             }
-            format = collection_format::jsonl;
+            format = puzzle_format::jsonl;
         }
         collection_record record;
         std::string why;

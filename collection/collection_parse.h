@@ -13,11 +13,11 @@
 
 // Reads one csv row or jsonl object (without its line end). On failure `error` says what
 // is wrong, without a line number.
-bool parse_collection_line(std::string_view line, collection_format format, collection_record& out,
+bool parse_collection_line(std::string_view line, puzzle_format format, collection_record& out,
                            std::string& error);
 
 // Reads a whole csv (header row first) or jsonl collection, recognised from its first
 // line; an empty file is an empty collection. Every line must end with "\n". `lines`
 // files are refused: they carry no stream numbers. On failure `error` is "LINE: reason".
-bool read_collection(std::string_view bytes, std::vector<collection_record>& out, collection_format& format,
+bool read_collection(std::string_view bytes, std::vector<collection_record>& out, puzzle_format& format,
                      std::string& error);

@@ -453,7 +453,7 @@ bool looks_like_result_line(std::string_view content) {
 // The format of the first meaningful line: a result file starts with "N,", a collection
 // with '{' or a csv header (one that names a puzzle column, or any line with a comma that
 // is not 81 characters long), plain puzzles with 81 characters.
-bool detect_format(const std::vector<text_line>& lines, const std::string& source, input_format& format,
+bool detect_format(const std::vector<text_line>& lines, const std::string& source, puzzle_format& format,
                    input_error& error) {
     for (const text_line& l : lines) {
         if (!meaningful(l.content)) continue;
@@ -461,28 +461,22 @@ bool detect_format(const std::vector<text_line>& lines, const std::string& sourc
         bool names_puzzle = false;
         for (const std::string_view field : split_csv_fields(l.content)) names_puzzle = names_puzzle || field == "puzzle";
         if (looks_like_result_line(l.content)) {
-            format = input_format::result;
+            format = puzzle_format::result;
         } else if (text.substr(0, 1) == "{") {
-            format = input_format::jsonl;
+            format = puzzle_format::jsonl;
         } else if (names_puzzle) {
-            format = input_format::csv;
+            format = puzzle_format::csv;
         } else if (text.size() == 81 || text.find(',') == std::string_view::npos) {
-            format = input_format::lines;
+            format = puzzle_format::lines;
         } else {
-            format = input_format::csv;
+            format = puzzle_format::csv;
         }
         return true;
     }
     return fail(error, source, 0, "no puzzle in it (empty, or only blank and '#' lines)");
 }
 
-constexpr enum_names<input_format, 5> input_format_names{{"detect", "result", "csv", "jsonl", "lines"}};
-
 }  // namespace
-
-const char* input_format_name(input_format format) { return input_format_names.name(format); }
-
-bool parse_input_format(std::string_view text, input_format& out) { return input_format_names.parse(text, out); }
 
 std::string input_error_text(const input_error& error, const std::string& prefix) {
     if (error.message.empty()) return "";
@@ -496,26 +490,26 @@ std::string input_error_text(const input_error& error, const std::string& prefix
     return text;
 }
 
-bool read_puzzles(std::string_view bytes, const std::string& source, input_format format,
+bool read_puzzles(std::string_view bytes, const std::string& source, puzzle_format format,
                   std::vector<puzzle_entry>& out, input_error& error) {
     if (bytes.size() > puzzle_input_max_bytes) {
         return fail(error, source, 0,
                     "larger than " + std::to_string(puzzle_input_max_bytes >> 20) + " MiB, too large to read");
     }
-    if (format == input_format::result) return read_result_file(bytes, source, out, error);
+    if (format == puzzle_format::result) return read_result_file(bytes, source, out, error);
     const std::vector<text_line> lines = split_lines(bytes);
-    if (format == input_format::detect) {
+    if (format == puzzle_format::detect) {
         if (!detect_format(lines, source, format, error)) return false;
-        if (format == input_format::result) return read_result_file(bytes, source, out, error);
+        if (format == puzzle_format::result) return read_result_file(bytes, source, out, error);
     }
     switch (format) {
-        case input_format::csv: return read_csv(lines, source, out, error);
-        case input_format::jsonl: return read_jsonl(lines, source, out, error);
+        case puzzle_format::csv: return read_csv(lines, source, out, error);
+        case puzzle_format::jsonl: return read_jsonl(lines, source, out, error);
         default: return read_lines(lines, source, out, error);
     }
 }
 
-bool stream_puzzles(const std::string& path, input_format format, std::size_t piece_bytes,
+bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t piece_bytes,
                     const std::function<void(const std::vector<puzzle_entry>&)>& each, input_error& error) {
     const bool from_stdin = path == "-";
     const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -569,8 +563,8 @@ bool stream_puzzles(const std::string& path, input_format format, std::size_t pi
         }
         if (first) {
             first = false;
-            if (format == input_format::detect && !detect_format(lines, path, format, error)) return done(false);
-            if (format == input_format::result) {
+            if (format == puzzle_format::detect && !detect_format(lines, path, format, error)) return done(false);
+            if (format == puzzle_format::result) {
                 if (!at_end) return done(fail(error, path, 0, "far too large for a result file"));
                 std::vector<puzzle_entry> out;
                 if (!read_result_file(piece, path, out, error)) return done(false);
@@ -578,7 +572,7 @@ bool stream_puzzles(const std::string& path, input_format format, std::size_t pi
                 return done(true);
             }
             for (const text_line& l : lines) {
-                if (format != input_format::csv || !meaningful(l.content)) continue;
+                if (format != puzzle_format::csv || !meaningful(l.content)) continue;
                 header.assign(l.content);
                 header_number = l.number;
                 break;
@@ -588,8 +582,8 @@ bool stream_puzzles(const std::string& path, input_format format, std::size_t pi
         }
         std::vector<puzzle_entry> out;
         switch (format) {
-            case input_format::csv: read_csv(lines, path, out, error); break;
-            case input_format::jsonl: read_jsonl(lines, path, out, error); break;
+            case puzzle_format::csv: read_csv(lines, path, out, error); break;
+            case puzzle_format::jsonl: read_jsonl(lines, path, out, error); break;
             default: read_lines(lines, path, out, error); break;
         }
         if (error.whole_input()) return done(false);
@@ -600,7 +594,7 @@ bool stream_puzzles(const std::string& path, input_format format, std::size_t pi
     return done(error.message.empty());
 }
 
-bool load_puzzles(const std::string& path, input_format format, std::vector<puzzle_entry>& out,
+bool load_puzzles(const std::string& path, puzzle_format format, std::vector<puzzle_entry>& out,
                   input_error& error) {
     std::string bytes;
     const int err = read_bounded(path, puzzle_input_max_bytes, bytes);

@@ -17,13 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "puzzle/formats.h"
 #include "puzzle/puzzle.h"
 
 // Nothing is read past this many bytes of one input.
 inline constexpr std::size_t puzzle_input_max_bytes = 64u * 1024u * 1024u;
-
-enum class input_format : std::uint8_t { detect, result, csv, jsonl, lines };
-
 
 // What was wrong with an input, each fault as one line for people: "FILE:LINE: reason" with
 // the offending bytes escaped; LINE is left out when the fault is not about one line.
@@ -42,25 +40,20 @@ inline constexpr std::size_t bad_lines_kept = 20;
 // the whole input, or the bad lines kept and then how many more there were.
 std::string input_error_text(const input_error& error, const std::string& prefix);
 
-// The name of a format ("result", "csv", "jsonl", "lines"); parse_input_format reads one
-// (also "detect"), returning false for anything else.
-const char* input_format_name(input_format format);
-bool parse_input_format(std::string_view text, input_format& out);
-
 // Reads every puzzle of `bytes`, which came from `source` (a file name, or "-" for standard
-// input, used in messages). With input_format::detect the format is recognised from the
+// input, used in messages). With puzzle_format::detect the format is recognised from the
 // content. False when anything was wrong; `out` then still holds every good puzzle, and
 // `error` says what was wrong.
-bool read_puzzles(std::string_view bytes, const std::string& source, input_format format,
+bool read_puzzles(std::string_view bytes, const std::string& source, puzzle_format format,
                   std::vector<puzzle_entry>& out, input_error& error);
 
 // Reads a file ("-" is standard input) as above a piece of about `piece_bytes` at a time, each
 // cut at a line end, and hands the good puzzles of every piece to `each` as they come: an input
 // of any size, for a command that needs one puzzle at a time. A csv header row holds for every
 // piece; line numbers run on across them. False when anything was wrong, as read_puzzles.
-bool stream_puzzles(const std::string& path, input_format format, std::size_t piece_bytes,
+bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t piece_bytes,
                     const std::function<void(const std::vector<puzzle_entry>&)>& each, input_error& error);
 
 // Loads a file ("-" is standard input), at most puzzle_input_max_bytes, and reads it as above.
-bool load_puzzles(const std::string& path, input_format format, std::vector<puzzle_entry>& out,
+bool load_puzzles(const std::string& path, puzzle_format format, std::vector<puzzle_entry>& out,
                   input_error& error);

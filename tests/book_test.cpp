@@ -60,7 +60,7 @@ std::vector<book_entry> expected_puzzles(const std::vector<std::string>& inputs)
     for (const std::string& path : inputs) {
         std::vector<puzzle_entry> entries;
         input_error error;
-        EXPECT_TRUE(load_puzzles(path, input_format::detect, entries, error)) << error.message;
+        EXPECT_TRUE(load_puzzles(path, puzzle_format::detect, entries, error)) << error.message;
         for (const puzzle_entry& e : entries) {
             book_entry& p = out.emplace_back();
             p.puzzle = e;

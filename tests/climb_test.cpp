@@ -59,12 +59,12 @@ TEST(Climb, EachKindGivesAPuzzleThatPassesTheChecksAgainOnAnySlotAndFromItsResta
         expect_passes_check(a.record);
 
         const climbed again = climb(500 + kind, filter, 6);
-        EXPECT_EQ(format_collection_record(again.record, collection_format::csv),
-                  format_collection_record(a.record, collection_format::csv));
+        EXPECT_EQ(format_collection_record(again.record, puzzle_format::csv),
+                  format_collection_record(a.record, puzzle_format::csv));
         // From the restart that found it, within that one restart.
         const climbed replayed = climb(500 + kind, filter, 5, a.how.start);
-        EXPECT_EQ(format_collection_record(replayed.record, collection_format::csv),
-                  format_collection_record(a.record, collection_format::csv));
+        EXPECT_EQ(format_collection_record(replayed.record, puzzle_format::csv),
+                  format_collection_record(a.record, puzzle_format::csv));
         EXPECT_EQ(replayed.checks, a.how.checks - a.how.start.attempts);
     }
 }
@@ -97,8 +97,8 @@ TEST(Climb, AClimbStoppedMidwayResumesFromItsCheckpointToTheSamePuzzle) {
     EXPECT_GT(stood.draws, 0u);
 
     const climbed resumed = climb(77, half_turn, 8, stood);
-    EXPECT_EQ(format_collection_record(resumed.record, collection_format::csv),
-              format_collection_record(whole.record, collection_format::csv));
+    EXPECT_EQ(format_collection_record(resumed.record, puzzle_format::csv),
+              format_collection_record(whole.record, puzzle_format::csv));
 }
 
 TEST(Climb, AnEasyCompletionClimbsOnToTheLevelAskedFor) {
@@ -107,8 +107,8 @@ TEST(Climb, AnEasyCompletionClimbsOnToTheLevelAskedFor) {
     EXPECT_GE(c.record.rating, rating_level::pairs);
     expect_passes_check(c.record);
     const climbed replayed = climb(31, at_least_medium, 5, c.how.start);
-    EXPECT_EQ(format_collection_record(replayed.record, collection_format::csv),
-              format_collection_record(c.record, collection_format::csv));
+    EXPECT_EQ(format_collection_record(replayed.record, puzzle_format::csv),
+              format_collection_record(c.record, puzzle_format::csv));
 
     const stream_filter easy_and_minimal{all_kinds, rating_level::singles, rating_level::singles, true};
     const climbed e = climb(32, easy_and_minimal, 4);

@@ -42,7 +42,7 @@ const std::string climbed_row =
 collection_record parsed(const std::string& line) {
     collection_record r;
     std::string error;
-    EXPECT_TRUE(parse_collection_line(line.substr(0, line.size() - 1), collection_format::csv, r, error)) << error;
+    EXPECT_TRUE(parse_collection_line(line.substr(0, line.size() - 1), puzzle_format::csv, r, error)) << error;
     return r;
 }
 
@@ -52,23 +52,23 @@ TEST(CollectionFormat, EveryFormatWritesTheSameFieldsAndReadsBackToTheSameBytes)
     EXPECT_EQ(r.seed, 1667);
     EXPECT_EQ(r.attempts, 74823u);
     EXPECT_EQ(r.profile.placed[technique_naked_singles], 13);
-    EXPECT_EQ(collection_header(collection_format::csv), header);
-    EXPECT_EQ(collection_header(collection_format::jsonl), "");
-    EXPECT_EQ(format_collection_record(r, collection_format::csv), row_0);
-    EXPECT_EQ(format_collection_record(r, collection_format::jsonl), json_0);
-    EXPECT_EQ(format_collection_record(r, collection_format::lines), row_0.substr(15, 81) + "\n");
+    EXPECT_EQ(collection_header(puzzle_format::csv), header);
+    EXPECT_EQ(collection_header(puzzle_format::jsonl), "");
+    EXPECT_EQ(format_collection_record(r, puzzle_format::csv), row_0);
+    EXPECT_EQ(format_collection_record(r, puzzle_format::jsonl), json_0);
+    EXPECT_EQ(format_collection_record(r, puzzle_format::lines), row_0.substr(15, 81) + "\n");
 
     const collection_record climbed = parsed(climbed_row);
     EXPECT_EQ(climbed.method, stream_method::climb);
     EXPECT_EQ(climbed.aim, (stream_filter{0x04, rating_level::singles, rating_level::beyond, false}));
-    const std::string climbed_header = collection_header(collection_format::csv, stream_method::climb);
+    const std::string climbed_header = collection_header(puzzle_format::csv, stream_method::climb);
     EXPECT_EQ(climbed_header, header.substr(0, header.size() - 1) + ",method\n");
-    const std::string climbed_json = format_collection_record(climbed, collection_format::jsonl);
+    const std::string climbed_json = format_collection_record(climbed, puzzle_format::jsonl);
     EXPECT_NE(climbed_json.find(",\"minimal\":\"yes\",\"method\":\"climb/2/easy-beyond\"}"), std::string::npos);
 
     for (const std::string& file : {header + row_0 + row_1, json_0, climbed_header + climbed_row, climbed_json}) {
         std::vector<collection_record> records;
-        collection_format format;
+        puzzle_format format;
         std::string error;
         ASSERT_TRUE(read_collection(file, records, format, error)) << error;
         std::string again = collection_header(format, records[0].method);
@@ -91,19 +91,19 @@ TEST(CollectionFormat, RecordsOfTheOlderShapeReadWithTheirLaterFieldsWorkedOut) 
     const std::string older_json_0 = without(json_0, ",\"difficulty\":\"easy\",\"score\":61,\"minimal\":\"yes\"");
 
     std::vector<collection_record> records;
-    collection_format format;
+    puzzle_format format;
     std::string error;
     ASSERT_TRUE(read_collection(older_header + older_row_0 + older_row_1, records, format, error)) << error;
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(format_collection_record(records[0], collection_format::csv), row_0);
-    EXPECT_EQ(format_collection_record(records[1], collection_format::csv), row_1);
+    EXPECT_EQ(format_collection_record(records[0], puzzle_format::csv), row_0);
+    EXPECT_EQ(format_collection_record(records[1], puzzle_format::csv), row_1);
     ASSERT_TRUE(read_collection(older_json_0, records, format, error)) << error;
-    EXPECT_EQ(format_collection_record(records[0], collection_format::jsonl), json_0);
+    EXPECT_EQ(format_collection_record(records[0], puzzle_format::jsonl), json_0);
     // A journal line: one record without a header.
     collection_record r;
-    ASSERT_TRUE(parse_collection_line(older_row_1.substr(0, older_row_1.size() - 1), collection_format::csv, r, error))
+    ASSERT_TRUE(parse_collection_line(older_row_1.substr(0, older_row_1.size() - 1), puzzle_format::csv, r, error))
         << error;
-    EXPECT_EQ(format_collection_record(r, collection_format::csv), row_1);
+    EXPECT_EQ(format_collection_record(r, puzzle_format::csv), row_1);
 }
 
 TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
@@ -129,7 +129,7 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
     };
     for (const auto& c : cases) {
         std::vector<collection_record> records;
-        collection_format format;
+        puzzle_format format;
         std::string error;
         EXPECT_FALSE(read_collection(c.file, records, format, error)) << c.file;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
@@ -255,7 +255,7 @@ TEST(CollectionStream, ASolveThatTheFilterDoesNotCountDoesNotEndTheStream) {
     collection_record r;
     std::uint64_t made = 0;
     ASSERT_TRUE(run_stream_up_to({all_kinds, rating_level::singles}, 100000, r, made));
-    EXPECT_EQ(format_collection_record(r, collection_format::csv), row_0);
+    EXPECT_EQ(format_collection_record(r, puzzle_format::csv), row_0);
     EXPECT_EQ(made, 74823u);
 
     // The first solve is of kind 2 and rated singles; without either the stream goes on
@@ -307,7 +307,7 @@ TEST(CollectionStream, AStreamStoppedMidwayResumesWhereItStoodAndFindsTheSamePuz
     stop.store(false);
     std::atomic<std::uint64_t> more{0};
     ASSERT_TRUE(search_stream(0, 1667, {}, 7, stop, more, r, from, keep));
-    EXPECT_EQ(format_collection_record(r, collection_format::csv), row_0);
+    EXPECT_EQ(format_collection_record(r, puzzle_format::csv), row_0);
     EXPECT_EQ(more.load(), 74823u - from.attempts) << "the resumed stream repeats no attempt";
 }
 

@@ -61,7 +61,7 @@ const std::string& reference_csv() {
 
 std::vector<collection_record> records_of(const std::string& bytes) {
     std::vector<collection_record> records;
-    collection_format format;
+    puzzle_format format;
     std::string error;
     EXPECT_TRUE(read_collection(bytes, records, format, error)) << error;
     return records;
@@ -77,9 +77,9 @@ TEST(Generate, TheCollectionIsTheSameForAnyThreadCountAndFormat) {
         EXPECT_EQ(read_file(dir / "c.csv"), reference_csv()) << threads << " threads";
         EXPECT_FALSE(exists(dir / "c.csv.journal"));
     }
-    for (const collection_format format : {collection_format::jsonl, collection_format::lines}) {
+    for (const puzzle_format format : {puzzle_format::jsonl, puzzle_format::lines}) {
         const child_result run =
-            generate(two_streams, {"--threads", "2", "--format", collection_format_name(format), "--out", dir / "c"});
+            generate(two_streams, {"--threads", "2", "--format", format_name(format), "--out", dir / "c"});
         ASSERT_EQ(run.status, 0) << run.err;
         std::string expected;
         for (const collection_record& r : records) expected += format_collection_record(r, format);
@@ -111,7 +111,7 @@ TEST(Generate, ResumesFromTheJournalAndDropsALineCutByACrash) {
     const std::string journal = dir / "c.csv.journal";
     collection_record r1;
     std::string error;
-    ASSERT_TRUE(parse_collection_line(row_1.substr(0, row_1.size() - 1), collection_format::csv, r1, error));
+    ASSERT_TRUE(parse_collection_line(row_1.substr(0, row_1.size() - 1), puzzle_format::csv, r1, error));
     write_file(journal, "clue20-tool generate journal: first-seed=1667 count=2 kinds=0,1,2,3 min-rating=singles shard=0/1\n" +
                             journal_line(r1) + row_0.substr(0, 120));
     write_file(dir / "c.csv", "kept until the run is done\n");

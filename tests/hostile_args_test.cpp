@@ -93,6 +93,12 @@ const std::vector<hostile_case> hostile_cases = {
     {{"check", "/dev/zero"}, "is larger than 64 MiB"},
     {{"book", "/dev/zero", "--out", "/dev/null"}, "larger than 64 MiB"},
     {{"check", "--input-format", "xml"}, "--input-format must be result, csv, jsonl or lines, not 'xml'"},
+    // Each format option takes its own formats of the one table (puzzle/formats.h), and says which.
+    {{"show", "--input-format", "detect"}, "--input-format must be result, csv, jsonl or lines, not 'detect'"},
+    {{"generate", "--count", "1", "--format", "xml"}, "--format takes csv, jsonl or lines, not 'xml'"},
+    {{"merge", "--format", "result", "out.csv", "part.csv"}, "--format takes csv, jsonl or lines, not 'result'"},
+    {{"solve", "--format", "detect"}, "--format must be lines, csv or jsonl, not 'detect'"},
+    {{"solve", "--input-format", "xml"}, "--input-format must be detect, result, csv, jsonl or lines, not 'xml'"},
     {{"show", "--line=1"}, "option --line takes no value"},
     {{"show", "--svg"}, "option --svg needs a value"},
 };

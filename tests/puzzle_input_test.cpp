@@ -55,7 +55,7 @@ const std::string generator_header =
 struct detect_case {
     const char* what;
     std::string bytes;
-    input_format format;   // as given to the reader
+    puzzle_format format;   // as given to the reader
     std::size_t count;     // puzzles read
     std::size_t line;      // line of the last puzzle
     bool has_solution;     // of the last puzzle
@@ -66,33 +66,33 @@ struct detect_case {
 TEST(PuzzleInput, RecognisesEveryFormatAndReadsItsFields) {
     const std::string csv_row = "7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles,easy,61,yes";
     const detect_case cases[] = {
-        {"puzzle lines with '.'", puzzle + "\n" + puzzle + "\n", input_format::detect, 2, 2, false, -1, -1},
+        {"puzzle lines with '.'", puzzle + "\n" + puzzle + "\n", puzzle_format::detect, 2, 2, false, -1, -1},
         {"puzzle lines with '0', CRLF, no last line end", with_zeros(puzzle) + "\r\n" + puzzle,
-         input_format::detect, 2, 2, false, -1, -1},
-        {"blank and '#' lines skipped", "# my puzzles\n\n" + puzzle + "\n\n#" + puzzle + "\n", input_format::detect,
+         puzzle_format::detect, 2, 2, false, -1, -1},
+        {"blank and '#' lines skipped", "# my puzzles\n\n" + puzzle + "\n\n#" + puzzle + "\n", puzzle_format::detect,
          1, 3, false, -1, -1},
         {"what people write: BOM, blanks, comment, '*' '_' '-' for an empty cell",
          "\xef\xbb\xbf " + stars_for_dots(puzzle, '*') + "\n\t" + stars_for_dots(puzzle, '_') + "  # hard\n" +
              stars_for_dots(puzzle, '-') + " \n",
-         input_format::detect, 3, 3, false, -1, -1},
-        {"generator csv", generator_header + "\n" + csv_row + "\n", input_format::detect, 1, 2, true, 2, 7},
+         puzzle_format::detect, 3, 3, false, -1, -1},
+        {"generator csv", generator_header + "\n" + csv_row + "\n", puzzle_format::detect, 1, 2, true, 2, 7},
         {"csv by header name, in any order, CRLF", "solution,puzzle,kind\r\n" + solution + "," + puzzle + ",1\r\n",
-         input_format::detect, 1, 2, true, 1, -1},
-        {"csv with only the puzzle column", "puzzle\n" + puzzle + "\n", input_format::detect, 1, 2, false, -1, -1},
+         puzzle_format::detect, 1, 2, true, 1, -1},
+        {"csv with only the puzzle column", "puzzle\n" + puzzle + "\n", puzzle_format::detect, 1, 2, false, -1, -1},
         {"csv with empty optional fields", "puzzle,solution,kind,stream\n" + puzzle + ",,,\n",
-         input_format::detect, 1, 2, false, -1, -1},
-        {"csv header only", generator_header + "\n", input_format::detect, 0, 0, false, -1, -1},
+         puzzle_format::detect, 1, 2, false, -1, -1},
+        {"csv header only", generator_header + "\n", puzzle_format::detect, 0, 0, false, -1, -1},
         {"jsonl in generator order",
          "{\"stream\":7,\"seed\":1000007,\"attempts\":123456,\"kind\":2,\"puzzle\":\"" + puzzle +
              "\",\"solution\":\"" + solution + "\",\"passes\":3,\"rating\":\"singles\"}\n",
-         input_format::detect, 1, 1, true, 2, 7},
+         puzzle_format::detect, 1, 1, true, 2, 7},
         {"jsonl, keys in any order, blanks, other keys", "\n{ \"note\" : \"a \\\"b\\\" \\u00e9\" , \"puzzle\" : \"" +
                                                              puzzle + "\", \"stream\": 0, \"neg\": -4 }\n",
-         input_format::detect, 1, 2, false, -1, 0},
-        {"jsonl with only the puzzle", "{\"puzzle\":\"" + puzzle + "\"}", input_format::jsonl, 1, 1, false, -1, -1},
-        {"result file", read_data("good.csv"), input_format::detect, 1, 1, true, 2, -1},
-        {"result file forced", read_data("good.csv"), input_format::result, 1, 1, true, 2, -1},
-        {"lines forced on an empty input", "", input_format::lines, 0, 0, false, -1, -1},
+         puzzle_format::detect, 1, 2, false, -1, 0},
+        {"jsonl with only the puzzle", "{\"puzzle\":\"" + puzzle + "\"}", puzzle_format::jsonl, 1, 1, false, -1, -1},
+        {"result file", read_data("good.csv"), puzzle_format::detect, 1, 1, true, 2, -1},
+        {"result file forced", read_data("good.csv"), puzzle_format::result, 1, 1, true, 2, -1},
+        {"lines forced on an empty input", "", puzzle_format::lines, 0, 0, false, -1, -1},
     };
     for (const detect_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,7 +117,7 @@ TEST(PuzzleInput, RecognisesEveryFormatAndReadsItsFields) {
 struct error_case {
     const char* what;
     std::string bytes;
-    input_format format;
+    puzzle_format format;
     const char* starts;    // the message's beginning: source and line
     const char* contains;  // the reason
 };
@@ -126,55 +126,55 @@ TEST(PuzzleInput, NamesTheFileTheLineAndTheReasonOfTheFirstFault) {
     const std::string csv_head = "stream,kind,puzzle,solution\n";
     const std::string json_start = "{\"puzzle\":\"" + puzzle + "\"";
     const error_case cases[] = {
-        {"empty input", "", input_format::detect, "in.txt: ", "no puzzle"},
-        {"only comments", "# nothing\n\n", input_format::detect, "in.txt: ", "no puzzle"},
-        {"short line", puzzle + "\n" + puzzle.substr(1) + "\n", input_format::detect, "in.txt:2: ",
+        {"empty input", "", puzzle_format::detect, "in.txt: ", "no puzzle"},
+        {"only comments", "# nothing\n\n", puzzle_format::detect, "in.txt: ", "no puzzle"},
+        {"short line", puzzle + "\n" + puzzle.substr(1) + "\n", puzzle_format::detect, "in.txt:2: ",
          "80 characters, a puzzle has 81"},
-        {"bad character, escaped", puzzle + "\n" + puzzle.substr(0, 80) + "\x1b", input_format::detect, "in.txt:2: ",
+        {"bad character, escaped", puzzle + "\n" + puzzle.substr(0, 80) + "\x1b", puzzle_format::detect, "in.txt:2: ",
          "character 81 is '\\x1b'"},
-        {"characters, not bytes", puzzle.substr(0, 79) + "\xc3\xa9\xc3\xa9\n", input_format::detect, "in.txt:1: ",
+        {"characters, not bytes", puzzle.substr(0, 79) + "\xc3\xa9\xc3\xa9\n", puzzle_format::detect, "in.txt:1: ",
          "character 80 is '\\xc3\\xa9'"},
-        {"a blank inside", puzzle.substr(0, 40) + " " + puzzle.substr(40) + "\n", input_format::detect, "in.txt:1: ",
+        {"a blank inside", puzzle.substr(0, 40) + " " + puzzle.substr(40) + "\n", puzzle_format::detect, "in.txt:1: ",
          "82 characters"},
-        {"some word", "hello\n", input_format::detect, "in.txt:1: ", "'hello': 5 characters"},
-        {"csv without puzzle column", "a,b\n1,2\n", input_format::detect, "in.txt:1: ", "no 'puzzle' column"},
-        {"csv column named twice", "puzzle,kind,puzzle\n", input_format::detect, "in.txt:1: ", "'puzzle' named twice"},
-        {"csv row too short", csv_head + "1,2," + puzzle + "\n", input_format::detect, "in.txt:2: ",
+        {"some word", "hello\n", puzzle_format::detect, "in.txt:1: ", "'hello': 5 characters"},
+        {"csv without puzzle column", "a,b\n1,2\n", puzzle_format::detect, "in.txt:1: ", "no 'puzzle' column"},
+        {"csv column named twice", "puzzle,kind,puzzle\n", puzzle_format::detect, "in.txt:1: ", "'puzzle' named twice"},
+        {"csv row too short", csv_head + "1,2," + puzzle + "\n", puzzle_format::detect, "in.txt:2: ",
          "3 fields, the header on line 1 has 4"},
-        {"csv kind out of range", csv_head + "\n1,4," + puzzle + ",\n", input_format::detect, "in.txt:3: ",
+        {"csv kind out of range", csv_head + "\n1,4," + puzzle + ",\n", puzzle_format::detect, "in.txt:3: ",
          "kind '4' is not an integer from 0 to 3"},
-        {"csv negative stream", csv_head + "-1,0," + puzzle + ",\n", input_format::detect, "in.txt:2: ",
+        {"csv negative stream", csv_head + "-1,0," + puzzle + ",\n", puzzle_format::detect, "in.txt:2: ",
          "stream '-1'"},
-        {"csv bad solution", csv_head + "1,0," + puzzle + "," + puzzle + "\n", input_format::detect, "in.txt:2: ",
+        {"csv bad solution", csv_head + "1,0," + puzzle + "," + puzzle + "\n", puzzle_format::detect, "in.txt:2: ",
          "solution '9.3"},
-        {"csv bad puzzle", csv_head + "1,0,x," + solution + "\n", input_format::detect, "in.txt:2: ",
+        {"csv bad puzzle", csv_head + "1,0,x," + solution + "\n", puzzle_format::detect, "in.txt:2: ",
          "puzzle 'x': 1 characters"},
-        {"csv quoted field", csv_head + "1,0,\"" + puzzle + "\",\n", input_format::detect, "in.txt:2: ",
+        {"csv quoted field", csv_head + "1,0,\"" + puzzle + "\",\n", puzzle_format::detect, "in.txt:2: ",
          "quoted csv fields are not supported"},
-        {"csv forced on puzzle lines", puzzle + "\n", input_format::csv, "in.txt:1: ", "no 'puzzle' column"},
-        {"jsonl without puzzle", "{\"stream\":1}\n", input_format::detect, "in.txt:1: ", "no puzzle in this record"},
-        {"jsonl fraction", json_start + ",\"seed\":1.5}\n", input_format::detect, "in.txt:1: ",
+        {"csv forced on puzzle lines", puzzle + "\n", puzzle_format::csv, "in.txt:1: ", "no 'puzzle' column"},
+        {"jsonl without puzzle", "{\"stream\":1}\n", puzzle_format::detect, "in.txt:1: ", "no puzzle in this record"},
+        {"jsonl fraction", json_start + ",\"seed\":1.5}\n", puzzle_format::detect, "in.txt:1: ",
          "'seed' is not a string or an integer"},
-        {"jsonl nested", json_start + ",\"x\":{\"y\":1}}\n", input_format::detect, "in.txt:1: ",
+        {"jsonl nested", json_start + ",\"x\":{\"y\":1}}\n", puzzle_format::detect, "in.txt:1: ",
          "'x' is not a string or an integer"},
-        {"jsonl key twice", json_start + ",\"puzzle\":\"" + puzzle + "\"}\n", input_format::detect, "in.txt:1: ",
+        {"jsonl key twice", json_start + ",\"puzzle\":\"" + puzzle + "\"}\n", puzzle_format::detect, "in.txt:1: ",
          "key 'puzzle' given twice"},
-        {"jsonl number puzzle", "{\"puzzle\":12}\n", input_format::detect, "in.txt:1: ", "'puzzle' must be a string"},
-        {"jsonl string kind", json_start + ",\"kind\":\"2\"}\n", input_format::detect, "in.txt:1: ",
+        {"jsonl number puzzle", "{\"puzzle\":12}\n", puzzle_format::detect, "in.txt:1: ", "'puzzle' must be a string"},
+        {"jsonl string kind", json_start + ",\"kind\":\"2\"}\n", puzzle_format::detect, "in.txt:1: ",
          "'kind' must be an integer"},
-        {"jsonl text after the object", json_start + "} x\n", input_format::detect, "in.txt:1: ",
+        {"jsonl text after the object", json_start + "} x\n", puzzle_format::detect, "in.txt:1: ",
          "text after the end of the object"},
-        {"jsonl string not closed", "{\"puzzle\":\"12\n", input_format::detect, "in.txt:1: ", "string not closed"},
-        {"jsonl missing comma", json_start + " \"kind\":1}\n", input_format::detect, "in.txt:1: ",
+        {"jsonl string not closed", "{\"puzzle\":\"12\n", puzzle_format::detect, "in.txt:1: ", "string not closed"},
+        {"jsonl missing comma", json_start + " \"kind\":1}\n", puzzle_format::detect, "in.txt:1: ",
          "expected ',' or '}'"},
-        {"jsonl second line cut short", json_start + "}\n" + json_start, input_format::detect, "in.txt:2: ",
+        {"jsonl second line cut short", json_start + "}\n" + json_start, puzzle_format::detect, "in.txt:2: ",
          "expected ',' or '}'"},
-        {"jsonl forced on puzzle lines", puzzle + "\n", input_format::jsonl, "in.txt:1: ", "expected '{'"},
-        {"result file with a bad line", good_with_line(7, "x,"), input_format::detect, "in.txt:7: ",
+        {"jsonl forced on puzzle lines", puzzle + "\n", puzzle_format::jsonl, "in.txt:1: ", "expected '{'"},
+        {"result file with a bad line", good_with_line(7, "x,"), puzzle_format::detect, "in.txt:7: ",
          "'x,': not a non-negative decimal number"},
-        {"result file cut short", "3,\n6,\n", input_format::detect, "in.txt: ", "only 2 lines"},
-        {"result forced on puzzle lines", puzzle + "\n", input_format::result, "in.txt:1: ", "'9.3....1.1"},
-        {"too large", std::string(puzzle_input_max_bytes + 1, '.'), input_format::detect, "in.txt: ",
+        {"result file cut short", "3,\n6,\n", puzzle_format::detect, "in.txt: ", "only 2 lines"},
+        {"result forced on puzzle lines", puzzle + "\n", puzzle_format::result, "in.txt:1: ", "'9.3....1.1"},
+        {"too large", std::string(puzzle_input_max_bytes + 1, '.'), puzzle_format::detect, "in.txt: ",
          "larger than 64 MiB"},
     };
     for (const error_case& c : cases) {
@@ -209,7 +209,7 @@ TEST(PuzzleInput, ABadLineCostsThatLineAlone) {
         SCOPED_TRACE(c.what);
         std::vector<puzzle_entry> out;
         input_error error;
-        EXPECT_FALSE(read_puzzles(c.bytes, "in.txt", input_format::detect, out, error));
+        EXPECT_FALSE(read_puzzles(c.bytes, "in.txt", puzzle_format::detect, out, error));
         EXPECT_FALSE(error.whole_input());
         std::vector<std::size_t> lines;
         for (const puzzle_entry& e : out) lines.push_back(e.line);
@@ -239,13 +239,13 @@ TEST(PuzzleInput, AStreamedInputReadsAsTheWholeOne) {
     for (const std::string& bytes : inputs) {
         std::vector<puzzle_entry> whole;
         input_error whole_error;
-        read_puzzles(bytes, dir / "in.txt", input_format::detect, whole, whole_error);
+        read_puzzles(bytes, dir / "in.txt", puzzle_format::detect, whole, whole_error);
         write_file(dir / "in.txt", bytes);
         for (const std::size_t piece : {std::size_t{1}, std::size_t{90}, std::size_t{200}, std::size_t{1} << 20}) {
             SCOPED_TRACE(escape_bytes(bytes.substr(0, 20)) + " in pieces of " + std::to_string(piece));
             std::vector<puzzle_entry> streamed;
             input_error error;
-            const bool ok = stream_puzzles(dir / "in.txt", input_format::detect, piece,
+            const bool ok = stream_puzzles(dir / "in.txt", puzzle_format::detect, piece,
                                            [&](const std::vector<puzzle_entry>& got) {
                                                streamed.insert(streamed.end(), got.begin(), got.end());
                                            },
@@ -268,18 +268,18 @@ TEST(PuzzleInput, ReadsTheNegativeSeedsThatGenerateDraws) {
                               ",3,46,0,0,0,15,singles,easy,61,yes\n";
     std::vector<puzzle_entry> entries;
     input_error error;
-    ASSERT_TRUE(read_puzzles(bytes, "in.csv", input_format::detect, entries, error)) << error.message;
+    ASSERT_TRUE(read_puzzles(bytes, "in.csv", puzzle_format::detect, entries, error)) << error.message;
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].seed, -78099809);
     std::vector<collection_record> records;
-    collection_format format;
+    puzzle_format format;
     std::string reason;
     ASSERT_TRUE(read_collection(bytes, records, format, reason)) << reason;
     EXPECT_EQ(records[0].seed, -78099809);
     // Past 32 bits it is no seed of ours.
     const std::string past = generator_header + "\n7,2147483648,123456,2," + puzzle + "," + solution +
                              ",3,46,0,0,0,15,singles,easy,61,yes\n";
-    EXPECT_FALSE(read_puzzles(past, "in.csv", input_format::detect, entries, error));
+    EXPECT_FALSE(read_puzzles(past, "in.csv", puzzle_format::detect, entries, error));
     EXPECT_NE(error.message.find("seed '2147483648' is not an integer from -2147483648 to 2147483647"),
               std::string::npos)
         << error.message;
@@ -293,12 +293,12 @@ TEST(PuzzleInput, BothCollectionReadersAgreeOnEveryCell) {
         SCOPED_TRACE(std::string(1, empty));
         const std::string bytes = generator_header + "\n7,1000007,123456,2," + stars_for_dots(puzzle, empty) + row_tail;
         std::vector<collection_record> records;
-        collection_format format;
+        puzzle_format format;
         std::string reason;
         ASSERT_TRUE(read_collection(bytes, records, format, reason)) << reason;
         std::vector<puzzle_entry> entries;
         input_error error;
-        ASSERT_TRUE(read_puzzles(bytes, "in.txt", input_format::detect, entries, error)) << error.message;
+        ASSERT_TRUE(read_puzzles(bytes, "in.txt", puzzle_format::detect, entries, error)) << error.message;
         ASSERT_EQ(records.size(), 1u);
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(puzzle_text(records[0].puzzle), puzzle);
@@ -307,18 +307,33 @@ TEST(PuzzleInput, BothCollectionReadersAgreeOnEveryCell) {
 }
 
 TEST(PuzzleInput, FormatNamesReadBack) {
-    for (const input_format f : {input_format::detect, input_format::result, input_format::csv,
-                                 input_format::jsonl, input_format::lines}) {
-        input_format back = input_format::detect;
-        EXPECT_TRUE(parse_input_format(input_format_name(f), back));
+    for (const puzzle_format f : input_formats_or_detect) {
+        puzzle_format back = puzzle_format::detect;
+        EXPECT_TRUE(parse_format(format_name(f), input_formats_or_detect, back));
         EXPECT_EQ(back, f);
     }
     // Names are case-blind; nothing else passes.
-    input_format back = input_format::detect;
-    EXPECT_TRUE(parse_input_format("CSV", back));
-    EXPECT_EQ(back, input_format::csv);
-    EXPECT_FALSE(parse_input_format("", back));
-    EXPECT_FALSE(parse_input_format("csv ", back));
+    puzzle_format back = puzzle_format::detect;
+    EXPECT_TRUE(parse_format("CSV", input_formats_or_detect, back));
+    EXPECT_EQ(back, puzzle_format::csv);
+    EXPECT_FALSE(parse_format("", input_formats_or_detect, back));
+    EXPECT_FALSE(parse_format("csv ", input_formats_or_detect, back));
+}
+
+TEST(PuzzleInput, EachReaderAndWriterTakesItsOwnFormatsFromTheOneTable) {
+    // A name of the table outside the accepted ones is refused, and `out` is left alone.
+    puzzle_format back = puzzle_format::lines;
+    EXPECT_FALSE(parse_format("detect", input_formats, back));
+    EXPECT_FALSE(parse_format("result", collection_formats, back));
+    EXPECT_FALSE(parse_format("result", solve_output_formats, back));
+    EXPECT_EQ(back, puzzle_format::lines);
+    EXPECT_TRUE(parse_format("Jsonl", collection_formats, back));
+    EXPECT_EQ(back, puzzle_format::jsonl);
+    // The lists name them in each one's order, as the commands' messages do.
+    EXPECT_EQ(format_list(collection_formats), "csv, jsonl or lines");
+    EXPECT_EQ(format_list(solve_output_formats), "lines, csv or jsonl");
+    EXPECT_EQ(format_list(input_formats), "result, csv, jsonl or lines");
+    EXPECT_EQ(format_list(input_formats_or_detect), "detect, result, csv, jsonl or lines");
 }
 
 TEST(PuzzleInput, LoadsFilesAndNamesTheOnesItCannotRead) {
@@ -326,17 +341,17 @@ TEST(PuzzleInput, LoadsFilesAndNamesTheOnesItCannotRead) {
     write_file(dir / "p.txt", puzzle + "\n" + puzzle + "\n");
     std::vector<puzzle_entry> out;
     input_error error;
-    ASSERT_TRUE(load_puzzles(dir / "p.txt", input_format::detect, out, error)) << error.message;
+    ASSERT_TRUE(load_puzzles(dir / "p.txt", puzzle_format::detect, out, error)) << error.message;
     EXPECT_EQ(out.size(), 2u);
 
     out.clear();
-    EXPECT_FALSE(load_puzzles(dir / "missing\n.txt", input_format::detect, out, error));
+    EXPECT_FALSE(load_puzzles(dir / "missing\n.txt", puzzle_format::detect, out, error));
     EXPECT_EQ(error.message, dir.path() + "/missing\\x0a.txt: cannot read: No such file or directory");
-    EXPECT_FALSE(load_puzzles(dir.path(), input_format::detect, out, error));
+    EXPECT_FALSE(load_puzzles(dir.path(), puzzle_format::detect, out, error));
     EXPECT_NE(error.message.find("cannot read: Is a directory"), std::string::npos) << error.message;
 
     // A source that never ends is read up to the limit and no further.
-    EXPECT_FALSE(load_puzzles("/dev/zero", input_format::detect, out, error));
+    EXPECT_FALSE(load_puzzles("/dev/zero", puzzle_format::detect, out, error));
     EXPECT_EQ(error.message, "/dev/zero: larger than 64 MiB, too large to read");
 }
 

@@ -119,7 +119,7 @@ TEST(SolutionCounter, CopiesTheFirstTwoSolutions) {
 TEST(SolutionCounter, SolvesTheKeptHardPuzzles) {
     std::vector<puzzle_entry> puzzles;
     input_error error;
-    ASSERT_TRUE(load_puzzles(std::string(CLUE20_TEST_DATA) + "/hard_puzzles.txt", input_format::detect, puzzles,
+    ASSERT_TRUE(load_puzzles(std::string(CLUE20_TEST_DATA) + "/hard_puzzles.txt", puzzle_format::detect, puzzles,
                              error))
         << error.message;
     ASSERT_GE(puzzles.size(), 5u);

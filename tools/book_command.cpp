@@ -24,8 +24,8 @@ const option_def book_option_table[] = {
     {.name = "--per-page", .value_name = "N", .help = "puzzles a page",
      .range = integer_range{1, 6}, .default_value = 6, .choices_text = "1, 2, 4 or 6"},
     {.name = "--title", .value_name = "TEXT", .help = "open the book with a title page that reads TEXT"},
-    {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
-     .default_text = "recognised from the content"},
+    {.name = "--input-format", .value_name = "FMT", .default_text = "recognised from the content",
+     .made_help = input_format_help},
     CLUE20_DIFFICULTY_OPTIONS,
     {.name = "--order", .value_name = "ORDER",
      .help = "input (as the inputs give them) or easiest (by difficulty, then score)", .default_text = "input"},
@@ -72,7 +72,7 @@ bool make_book_entry(const puzzle_entry& e, book_entry& out, puzzle_rating& rati
 
 // Reads every input, solves and rates each puzzle, and writes the book of the valid ones
 // within the difficulty range.
-int make_book(const std::vector<std::string>& inputs, input_format format, const book_layout& layout,
+int make_book(const std::vector<std::string>& inputs, puzzle_format format, const book_layout& layout,
               difficulty_range wanted, bool easiest_first, leave_out repeats_out, const std::string& out_path,
               std::FILE* err) {
     const auto complain = [&](const std::string& message, int status) {
@@ -191,6 +191,6 @@ int run_book(const command_def&, const parsed_args& args) {
         repeats_out = way == 0 ? leave_out::same : leave_out::equivalent;
     }
 
-    return make_book(args.positional, format_option(args), layout, wanted, ordered == 1, repeats_out, out_path,
-                     stderr);
+    return make_book(args.positional, input_format_option(args), layout, wanted, ordered == 1, repeats_out,
+                     out_path, stderr);
 }

@@ -17,8 +17,8 @@ const option_def check_option_table[] = {
      .help = "expect every puzzle at least this hard: easy, medium, hard, expert or beyond"},
     {.name = "--max-rating", .value_name = "LEVEL", .help = "expect every puzzle at most this hard"},
     {.name = "--difficulty", .value_name = "LEVEL", .help = "expect every puzzle to be of exactly this level"},
-    {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
-     .default_text = "recognised from the content"},
+    {.name = "--input-format", .value_name = "FMT", .default_text = "recognised from the content",
+     .made_help = input_format_help},
 };
 constinit const std::span<const option_def> check_options = check_option_table;
 
@@ -221,7 +221,7 @@ int run_check(const command_def&, const parsed_args& args) {
     check_request request;
     request.brief = args.has("--brief");
     request.expected = difficulty_options(args);
-    request.format = format_option(args);
+    request.format = input_format_option(args);
     const std::vector<std::string> paths =
         args.positional.empty() ? std::vector<std::string>{result_file_name} : args.positional;
     return check_files(paths, request, stdout, stderr);

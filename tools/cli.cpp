@@ -89,7 +89,19 @@ std::string option_help(const option_def& option) {
         fallback = "default " + std::to_string(*option.default_value);
     }
     if (!fallback.empty()) details += (details.empty() ? "" : ", ") + fallback;
-    return details.empty() ? option.help : std::string(option.help) + " (" + details + ")";
+    const std::string help = option.made_help != nullptr ? option.made_help() : option.help;
+    return details.empty() ? help : help + " (" + details + ")";
+}
+
+puzzle_format format_option(const parsed_args& args, const std::string& option,
+                            std::span<const puzzle_format> accepted, puzzle_format fallback, const char* verb) {
+    const auto it = args.values.find(option);
+    if (it == args.values.end()) return fallback;
+    puzzle_format format = fallback;
+    if (!parse_format(it->second, accepted, format)) {
+        throw usage_error{option + " " + verb + " " + format_list(accepted) + ", not '" + it->second + "'"};
+    }
+    return format;
 }
 
 std::string printable(const std::string& text) { return escape_bytes(text, SIZE_MAX); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "judges/difficulty.h"
+#include "puzzle/formats.h"
 
 // The values an integer option accepts, both ends included.
 struct integer_range {
@@ -24,9 +25,9 @@ struct integer_range {
 //   {.name = "--worker", .value_name = "W", .help = "worker index",
 //    .range = integer_range{0, worker_count - 1}, .default_value = 0}
 struct option_def {
-    const char* name;        // "--seed"
-    const char* value_name;  // "SEED", or nullptr for a flag without value
-    const char* help;        // one line saying what the option does
+    const char* name;            // "--seed"
+    const char* value_name;      // "SEED", or nullptr for a flag without value
+    const char* help = nullptr;  // one line saying what the option does (or made_help below)
     // Integer options: the values accepted; any other value is refused while parsing.
     std::optional<integer_range> range = std::nullopt;
     // An integer option's value when it is not given.
@@ -39,6 +40,10 @@ struct option_def {
     // An integer option that takes only some values of its range: those values as --help
     // shows them ("1, 2, 4 or 6"), in place of the range. The command refuses the others.
     const char* choices_text = nullptr;
+    // The help text made when it is shown, in place of `help`: for an option whose values
+    // are named in a table elsewhere (the formats of puzzle/formats.h), so that the help
+    // names them from it rather than again.
+    std::string (*made_help)() = nullptr;
 };
 
 struct command_def;
@@ -103,6 +108,13 @@ std::int64_t integer_option(const parsed_args& args, const std::string& option, 
 // The value of a required numeric option.
 std::int64_t required_integer(const parsed_args& args, const std::string& option,
                               std::int64_t lo, std::int64_t hi);
+
+// The value of a format option: one of `accepted` (puzzle/formats.h), or `fallback` when the
+// option is absent. Any other value is a usage_error "OPTION VERB LIST, not 'VALUE'", where
+// LIST names `accepted` in its order ("--format takes csv, jsonl or lines, not 'xml'").
+puzzle_format format_option(const parsed_args& args, const std::string& option,
+                            std::span<const puzzle_format> accepted, puzzle_format fallback,
+                            const char* verb = "must be");
 
 // The three options' lines for a command's table, in this order.
 #define CLUE20_DIFFICULTY_OPTIONS                                                                            \

@@ -36,7 +36,7 @@ struct show_request {
     bool line = false;
     std::string svg_path;   // empty: no SVG
     bool solution = false;  // SVG of the solution instead of the puzzle
-    input_format format = input_format::detect;
+    puzzle_format format = puzzle_format::detect;
 };
 
 // What `check` is asked for: every check, or one summary line an input; and the levels the
@@ -44,7 +44,7 @@ struct show_request {
 struct check_request {
     bool brief = false;
     difficulty_range expected;
-    input_format format = input_format::detect;
+    puzzle_format format = puzzle_format::detect;
 };
 
 // The commands without their command lines, writing to the given streams; each returns the
@@ -65,14 +65,10 @@ extern const std::span<const option_def> book_options;
 int run_solve(const command_def& command, const parsed_args& args);
 extern const std::span<const option_def> solve_options;
 
-// How `solve` prints its records: "lines", "csv" or "jsonl".
-enum class output_format { lines, csv, jsonl };
-bool parse_output_format(std::string_view text, output_format& out);
-
 // What `solve` is asked for.
 struct solve_request {
-    input_format in = input_format::detect;
-    output_format format = output_format::lines;
+    puzzle_format in = puzzle_format::detect;     // one of input_formats_or_detect
+    puzzle_format format = puzzle_format::lines;  // one of solve_output_formats
     int limit = 1000;             // solutions counted up to this; past it "more than"
     bool steps = false;           // the deductions under each puzzle (lines only)
     bool quiet = false;           // no summary on stderr

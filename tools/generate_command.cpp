@@ -36,7 +36,8 @@ const option_def generate_option_table[] = {
      .range = integer_range{1, slot_capacity}, .default_text = "one a hardware thread"},
     {.name = "--out", .value_name = "FILE", .help = "collection to write, '-' for standard output",
      .default_text = "-"},
-    {.name = "--format", .value_name = "F", .help = "csv, jsonl or lines", .default_text = "csv"},
+    {.name = "--format", .value_name = "F", .default_text = "csv",
+     .made_help = [] { return format_list(collection_formats); }},
     {.name = "--kinds", .value_name = "LIST",
      .help = "layout kinds that count, by number or name: 0 left-right, 1 top-bottom, 2 half-turn, 3 both-mirrors; "
              "e.g. 0,2 or half-turn",
@@ -67,7 +68,7 @@ struct generate_request {
     bool first_seed_drawn = false;  // not given: drawn for this run (or taken from its journal)
     unsigned threads = 1;
     std::string out;  // "-" for standard output
-    collection_format format = collection_format::csv;
+    puzzle_format format = puzzle_format::csv;
     bool quiet = false;
 };
 
@@ -129,9 +130,7 @@ generate_request read_request(const parsed_args& args) {
                                             : std::min<unsigned>(hardware, slot_capacity);
     request.out = args.has("--out") ? args.values.at("--out") : "-";
     if (request.out.empty()) throw usage_error{"--out needs a file name"};
-    if (args.has("--format") && !parse_collection_format(args.values.at("--format"), request.format)) {
-        throw usage_error{"--format takes csv, jsonl or lines, not '" + args.values.at("--format") + "'"};
-    }
+    request.format = format_option(args, "--format", collection_formats, request.format, "takes");
     if (args.has("--kinds")) request.plan.filter.kinds = parse_kinds(args.values.at("--kinds"));
     if (args.has("--method") && !method_names.parse(args.values.at("--method"), request.plan.method)) {
         throw usage_error{"--method takes search or climb, not '" + args.values.at("--method") + "'"};

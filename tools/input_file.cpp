@@ -9,7 +9,7 @@ bool looks_like_result_file(std::string_view bytes) {
     return i > 0 && i < bytes.size() && bytes[i] == ',';
 }
 
-bool load_input_file(const std::string& path, input_format format, input_file& out, std::string& error) {
+bool load_input_file(const std::string& path, puzzle_format format, input_file& out, std::string& error) {
     std::string bytes;
     read_error e;
     if (!load_input_bytes(path, puzzle_input_max_bytes, bytes, e)) {
@@ -17,7 +17,7 @@ bool load_input_file(const std::string& path, input_format format, input_file& o
         error = e.message;
         return false;
     }
-    out.result = format == input_format::result || (format == input_format::detect && looks_like_result_file(bytes));
+    out.result = format == puzzle_format::result || (format == puzzle_format::detect && looks_like_result_file(bytes));
     if (out.result) {
         if (bytes.size() > result_file_max_bytes) {
             error = (path == "-" ? std::string("standard input") : "'" + path + "'") + " is larger than " +
@@ -36,11 +36,8 @@ bool load_input_file(const std::string& path, input_format format, input_file& o
     return true;
 }
 
-input_format format_option(const parsed_args& args) {
-    input_format format = input_format::detect;
-    const auto it = args.values.find("--input-format");
-    if (it != args.values.end() && (!parse_input_format(it->second, format) || format == input_format::detect)) {
-        throw usage_error{"--input-format must be result, csv, jsonl or lines, not '" + it->second + "'"};
-    }
-    return format;
+puzzle_format input_format_option(const parsed_args& args) {
+    return format_option(args, "--input-format", input_formats, puzzle_format::detect);
 }
+
+std::string input_format_help() { return "read the inputs as " + format_list(input_formats); }

@@ -25,8 +25,10 @@ bool looks_like_result_file(std::string_view bytes);
 // the content. False with a one-line reason when the input cannot be read or parsed as a
 // whole; bad lines of an input that can are left in `out.bad_lines` for the caller to
 // report. A result file's own faults are left to the caller.
-bool load_input_file(const std::string& path, input_format format, input_file& out, std::string& error);
+bool load_input_file(const std::string& path, puzzle_format format, input_file& out, std::string& error);
 
-// The value of --input-format, input_format::detect when absent; throws usage_error for a name
-// that is no format.
-input_format format_option(const parsed_args& args);
+// The value of --input-format, as `show`, `check` and `book` take it: one of input_formats,
+// puzzle_format::detect when absent; a usage_error for any other value.
+puzzle_format input_format_option(const parsed_args& args);
+// Its help line: "read the inputs as result, csv, jsonl or lines".
+std::string input_format_help();

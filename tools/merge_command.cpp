@@ -20,7 +20,8 @@
 const option_def merge_option_table[] = {
     {.name = "--count", .value_name = "N", .help = "the run's count: streams 0 to N-1 must be there",
      .range = integer_range{1, std::int64_t{1} << 31}, .default_value = 0, .default_text = "up to the last found"},
-    {.name = "--format", .value_name = "F", .help = "csv, jsonl or lines", .default_text = "the format of the first part"},
+    {.name = "--format", .value_name = "F", .default_text = "the format of the first part",
+     .made_help = [] { return format_list(collection_formats); }},
 };
 constinit const std::span<const option_def> merge_options = merge_option_table;
 
@@ -65,11 +66,8 @@ int run_merge(const command_def&, const parsed_args& args) {
     const std::string out = args.positional[0];
     if (out.empty()) throw usage_error{"the output file needs a name"};
     const std::int64_t count = integer_option(args, "--count");
-    collection_format format = collection_format::csv;
+    puzzle_format format = format_option(args, "--format", collection_formats, puzzle_format::csv, "takes");
     bool format_known = args.has("--format");
-    if (format_known && !parse_collection_format(args.values.at("--format"), format)) {
-        throw usage_error{"--format takes csv, jsonl or lines, not '" + args.values.at("--format") + "'"};
-    }
 
     for (std::size_t p = 1; p < args.positional.size(); ++p) {
         if (args.positional[p] != "-" && same_file(args.positional[p], out)) {
@@ -86,11 +84,11 @@ int run_merge(const command_def&, const parsed_args& args) {
         const std::string& part = args.positional[p];
         std::string bytes, error;
         std::vector<collection_record> records;
-        collection_format part_format;
+        puzzle_format part_format;
         if (!load_part(part, bytes, error)) return refuse(printable(error));
         if (!read_collection(bytes, records, part_format, error)) return refuse(printable(part) + ":" + error);
         if (!format_known && !records.empty()) format = part_format, format_known = true;
-        const std::size_t header_lines = part_format == collection_format::csv ? 1 : 0;
+        const std::size_t header_lines = part_format == puzzle_format::csv ? 1 : 0;
         for (std::size_t i = 0; i < records.size(); ++i) {
             const collection_record& r = records[i];
             const record_origin origin{part, i + 1 + header_lines};

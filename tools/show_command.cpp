@@ -19,8 +19,8 @@ const option_def show_option_table[] = {
     {"--line", nullptr, "print two lines a puzzle: the puzzle ('.' = empty) and its solution ('-' without a single one)"},
     {"--svg", "OUT", "write a printable A4 SVG of the puzzle to OUT instead ('-': standard output)"},
     {"--solution", nullptr, "with --svg: draw the solution, the clue digits in bold"},
-    {.name = "--input-format", .value_name = "FMT", .help = "read the inputs as result, csv, jsonl or lines",
-     .default_text = "recognised from the content"},
+    {.name = "--input-format", .value_name = "FMT", .default_text = "recognised from the content",
+     .made_help = input_format_help},
 };
 constinit const std::span<const option_def> show_options = show_option_table;
 
@@ -152,7 +152,7 @@ int run_show(const command_def&, const parsed_args& args) {
     show_request request;
     request.line = args.has("--line");
     request.solution = args.has("--solution");
-    request.format = format_option(args);
+    request.format = input_format_option(args);
     if (args.has("--svg")) {
         request.svg_path = args.values.at("--svg");
         if (request.svg_path.empty()) throw usage_error{"--svg needs a file name"};

@@ -19,11 +19,22 @@
 #include "tools/commands.h"
 #include "text/text.h"
 
+namespace {
+
+// The formats of solve_output_formats (puzzle/formats.h) for people, then those for programs.
+constexpr std::span<const puzzle_format> people_formats = std::span(solve_output_formats).first(1);
+constexpr std::span<const puzzle_format> program_formats = std::span(solve_output_formats).subspan(1);
+
+}  // namespace
+
 const option_def solve_option_table[] = {
-    {.name = "--format", .value_name = "FORMAT",
-     .help = "output as lines (for people), csv or jsonl (for programs)", .default_text = "lines"},
-    {.name = "--input-format", .value_name = "FORMAT", .help = "read every input as result, csv, jsonl or lines",
-     .default_text = "recognised from the content"},
+    {.name = "--format", .value_name = "FORMAT", .default_text = "lines",
+     .made_help = [] {
+         return "output as " + format_list(people_formats) + " (for people), " + format_list(program_formats) +
+                " (for programs)";
+     }},
+    {.name = "--input-format", .value_name = "FORMAT", .default_text = "recognised from the content",
+     .made_help = [] { return "read every input as " + format_list(input_formats); }},
     {.name = "--limit", .value_name = "N",
      .help = "count the solutions of a puzzle up to N; past that it has 'more than N'",
      .range = integer_range{2, 1000000}, .default_value = 1000},
@@ -116,19 +127,19 @@ std::string format_record(const solve_request& request, const std::string& sourc
     const std::string clashes =
         s.clash_total == 0 ? "" : clash_text(s.clashes, std::min(s.clash_total, clashes_shown), s.clash_total);
     switch (request.format) {
-        case output_format::lines:
+        default:  // lines
             out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit) +
                   "\n";
             if (request.steps) out += steps_block(s);
             return out;
-        case output_format::csv:
+        case puzzle_format::csv:
             out = csv_field(source) + "," + std::to_string(p.line) + "," + puzzle_text(p.givens) + "," +
                   result_field(s) + "," + rating_name(s.rating.level);
             for (const std::uint16_t n : s.rating.steps) out += "," + std::to_string(n);
             out += "," + difficulty + "," + (s.valid() ? std::to_string(s.score) : "") + "," +
                    solutions_field(s, request.limit) + "," + csv_field(clashes);
             break;
-        case output_format::jsonl:
+        case puzzle_format::jsonl:
             out = "{\"source\":" + json_string(source) + ",\"line\":" + std::to_string(p.line) +
                   ",\"puzzle\":\"" + puzzle_text(p.givens) + "\",\"result\":\"" + result_field(s) +
                   "\",\"rating\":\"" + rating_name(s.rating.level) + "\"";
@@ -184,11 +195,6 @@ std::string summary_text(const solve_tally& t, const solve_request& request, dou
 
 }  // namespace
 
-bool parse_output_format(std::string_view text, output_format& out) {
-    static constexpr enum_names<output_format, 3> names{{"lines", "csv", "jsonl"}};
-    return names.parse(text, out);
-}
-
 int solve_files(const std::vector<std::string>& paths, const solve_request& request, std::FILE* out,
                 std::FILE* err) {
     const auto started = std::chrono::steady_clock::now();
@@ -196,7 +202,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
         std::fprintf(err, "clue20-tool solve: cannot write to standard output\n");
         return exit_trouble;
     };
-    if (request.format == output_format::csv) {
+    if (request.format == puzzle_format::csv) {
         std::string header = "source,line,puzzle,result,rating";
         for (const char* name : step_names) header += std::string(",") + name;
         header += ",difficulty,score,solutions,clashes";
@@ -251,17 +257,12 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
 
 int run_solve(const command_def&, const parsed_args& args) {
     solve_request request;
-    if (args.has("--format") && !parse_output_format(args.values.at("--format"), request.format)) {
-        throw usage_error{"--format must be lines, csv or jsonl, not '" + args.values.at("--format") + "'"};
-    }
-    if (args.has("--input-format") && !parse_input_format(args.values.at("--input-format"), request.in)) {
-        throw usage_error{"--input-format must be detect, result, csv, jsonl or lines, not '" +
-                          args.values.at("--input-format") + "'"};
-    }
+    request.format = format_option(args, "--format", solve_output_formats, request.format);
+    request.in = format_option(args, "--input-format", input_formats_or_detect, request.in);
     request.limit = static_cast<int>(integer_option(args, "--limit"));
     request.steps = args.has("--steps");
-    if (request.steps && request.format != output_format::lines) {
-        throw usage_error{"--steps prints lines for people: give it without --format csv or jsonl"};
+    if (request.steps && request.format != puzzle_format::lines) {
+        throw usage_error{"--steps prints lines for people: give it without --format " + format_list(program_formats)};
     }
     request.quiet = args.has("--quiet");
     request.range = difficulty_options(args);

@@ -20,9 +20,8 @@ std::string puzzle_input_property_violation(std::string_view bytes) {
     std::size_t line_count = 0;
     for (const char ch : bytes) line_count += ch == '\n';
     if (!bytes.empty() && bytes.back() != '\n') ++line_count;
-    for (const input_format format : {input_format::detect, input_format::result, input_format::csv,
-                                      input_format::jsonl, input_format::lines}) {
-        const std::string name = input_format_name(format);
+    for (const puzzle_format format : input_formats_or_detect) {
+        const std::string name = format_name(format);
         std::vector<puzzle_entry> puzzles;
         input_error error;
         if (!read_puzzles(bytes, "in\n", format, puzzles, error)) {
