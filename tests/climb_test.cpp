@@ -70,9 +70,11 @@ TEST(Climb, EachKindGivesAPuzzleThatPassesTheChecksAgainOnAnySlotAndFromItsResta
 }
 
 TEST(Climb, AClimbStoppedMidwayResumesFromItsCheckpointToTheSamePuzzle) {
-    const stream_filter half_turn{0x04};
-    const climbed whole = climb(77, half_turn, 4);
-    ASSERT_GT(whole.how.start.attempts, 0u) << "the stop must come after a restart";
+    // Aiming at expert takes many restarts, so a stop raised halfway to the winning restart
+    // lands tens of thousands of checks before it, however late the watcher sees the count.
+    const stream_filter expert{0x04, rating_level::x_wing, rating_level::x_wing};
+    const climbed whole = climb(71, expert, 4);
+    ASSERT_GT(whole.how.start.attempts, 20000u) << "the stop must come restarts before the puzzle";
 
     prepare_stream_searches();
     std::atomic<bool> stop{false};
@@ -83,20 +85,20 @@ TEST(Climb, AClimbStoppedMidwayResumesFromItsCheckpointToTheSamePuzzle) {
         stood = p;
         ++checkpoints;
     };
-    const std::uint64_t stop_at = whole.how.start.attempts + 10;
+    const std::uint64_t stop_at = whole.how.start.attempts / 2;
     std::thread watcher([&] {
         while (checks.load() < stop_at) std::this_thread::yield();
         stop.store(true);
     });
     collection_record r;
-    EXPECT_FALSE(climb_stream(3, 77, half_turn, 7, stop, checks, r, nullptr, {}, keep));
+    EXPECT_FALSE(climb_stream(3, 71, expert, 7, stop, checks, r, nullptr, {}, keep));
     watcher.join();
     // The stop leaves the start of the restart it came in.
     ASSERT_GE(checkpoints, 1);
     EXPECT_LE(stood.attempts, checks.load());
     EXPECT_GT(stood.draws, 0u);
 
-    const climbed resumed = climb(77, half_turn, 8, stood);
+    const climbed resumed = climb(71, expert, 8, stood);
     EXPECT_EQ(format_collection_record(resumed.record, puzzle_format::csv),
               format_collection_record(whole.record, puzzle_format::csv));
 }
