@@ -48,14 +48,17 @@ std::string journal_so_far(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The two-stream collection, made once with one thread.
+// The collection of a run made with one thread, the yardstick of every other way to make it.
+std::string made_with_one_thread(const std::vector<std::string>& run) {
+    scratch_folder dir;
+    const child_result made = generate(run, {"--threads", "1", "--out", dir / "c.csv"});
+    EXPECT_EQ(made.status, 0) << made.err;
+    return read_file(dir / "c.csv");
+}
+
+// The two-stream collection, made once.
 const std::string& reference_csv() {
-    static const std::string bytes = [] {
-        scratch_folder dir;
-        const child_result run = generate(two_streams, {"--threads", "1", "--out", dir / "c.csv"});
-        EXPECT_EQ(run.status, 0) << run.err;
-        return read_file(dir / "c.csv");
-    }();
+    static const std::string bytes = made_with_one_thread(two_streams);
     return bytes;
 }
 
@@ -388,17 +391,12 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
 
 namespace {
 
-// Four half-turn streams climbed from first seed 5, made once with one thread.
+// Four half-turn streams climbed from first seed 5, made once.
 const std::vector<std::string> climb_run = {"--method", "climb", "--kinds", "half-turn", "--count", "4",
                                             "--first-seed", "5", "--quiet"};
 
 const std::string& climbed_csv() {
-    static const std::string bytes = [] {
-        scratch_folder dir;
-        const child_result run = generate(climb_run, {"--threads", "1", "--out", dir / "c.csv"});
-        EXPECT_EQ(run.status, 0) << run.err;
-        return read_file(dir / "c.csv");
-    }();
+    static const std::string bytes = made_with_one_thread(climb_run);
     return bytes;
 }
 
