@@ -26,7 +26,8 @@ Usage: slurm-generate.sh --count N --out-dir DIR [options]
   --cpus C           CPUs per task; each shard runs that many threads (default 2)
   --partition P      Slurm partition (default: the cluster's default)
   --format F         csv, jsonl or lines for the collection (default csv)
-  --kinds LIST       layout kinds that count, e.g. 0,2 (default all)
+  --kinds LIST       layout kinds that count, e.g. 0,2 or half-turn (default all)
+  --method M         search (default) or climb, as generate --method takes it
   --tool PATH        clue20-tool to run (default: the one on PATH)
   --wait             return only when the merge job has ended, with its status
 
@@ -34,7 +35,7 @@ Writes DIR/part-I.csv for shard I, DIR/collection.F at the end, and a log per jo
 TEXT
 }
 
-count="" out_dir="" first_seed="" shards=4 cpus=2 partition="" format=csv kinds="" tool="" wait=0
+count="" out_dir="" first_seed="" shards=4 cpus=2 partition="" format=csv kinds="" method=search tool="" wait=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --count) count="$2"; shift 2 ;;
@@ -45,6 +46,7 @@ while [ $# -gt 0 ]; do
         --partition) partition="$2"; shift 2 ;;
         --format) format="$2"; shift 2 ;;
         --kinds) kinds="$2"; shift 2 ;;
+        --method) method="$2"; shift 2 ;;
         --tool) tool="$2"; shift 2 ;;
         --wait) wait=1; shift ;;
         -h|--help) usage; exit 0 ;;
@@ -55,6 +57,7 @@ done
 case "$shards" in ''|*[!0-9]*|0) echo "slurm-generate.sh: --shards needs a positive number" >&2; exit 2 ;; esac
 case "$cpus" in ''|*[!0-9]*|0) echo "slurm-generate.sh: --cpus needs a positive number" >&2; exit 2 ;; esac
 case "$format" in csv|jsonl|lines) ;; *) echo "slurm-generate.sh: --format takes csv, jsonl or lines" >&2; exit 2 ;; esac
+case "$method" in search|climb) ;; *) echo "slurm-generate.sh: --method takes search or climb" >&2; exit 2 ;; esac
 
 # One first seed for all the shards, so that they make one run: drawn here when not given.
 if [ -z "$first_seed" ]; then
@@ -71,7 +74,7 @@ out_dir=$(realpath "$out_dir")
 # Every word quoted for the shell that runs the job.
 quote() { printf '%q ' "$@"; }
 
-shard_args=(generate --count "$count" --first-seed "$first_seed" --threads "$cpus" --quiet)
+shard_args=(generate --count "$count" --first-seed "$first_seed" --threads "$cpus" --method "$method" --quiet)
 [ -n "$kinds" ] && shard_args+=(--kinds "$kinds")
 # The task id is expanded by the job's shell, not here.
 shard_command="$(quote "$tool" "${shard_args[@]}") --shard \"\$SLURM_ARRAY_TASK_ID/$shards\" \
