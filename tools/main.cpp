@@ -18,7 +18,8 @@ const command_def commands[] = {
      trace_options, 0, run_trace},
     {"replay", "", "Write the first puzzle that one worker of a search cycle solves.\n"
                    "The worker runs alone until its first solved attempt, which is written as\n"
-                   "clue20 writes its winner.",
+                   "clue20 writes its winner. A collection's record is found again with its seed,\n"
+                   "worker 0 and --at its attempts; a climbed one with its --method field too.",
      replay_options, 0, run_replay},
     {"bench", "", "Measure attempts per second.\n"
                   "Either K attempts of one worker, or workers 0 to T-1 of a base seed running\n"
@@ -65,7 +66,8 @@ const command_def commands[] = {
      solve_options, SIZE_MAX, run_solve},
     {"generate", "", "Make a collection of puzzles, one a stream, on every core.\n"
                      "Stream j is worker 0 of a search cycle with base seed S + j, up to its first\n"
-                     "solved attempt, so `replay --seed S+j --worker 0` reproduces each puzzle. The\n"
+                     "solved attempt, so `replay --seed S+j --worker 0` reproduces each puzzle; with\n"
+                     "--method climb it climbs from that seed instead, far faster. The\n"
                      "answer is the same for any thread count or sharding. Without --first-seed, S\n"
                      "is drawn afresh and printed, so each run makes new puzzles. Found puzzles and\n"
                      "where each unfinished stream stands are kept in a journal beside the output;\n"

@@ -19,7 +19,7 @@ const option_def replay_option_table[] = {
     {.name = "--seed", .value_name = "SEED", .help = "base seed of the search cycle",
      .range = integer_range{INT32_MIN, INT32_MAX}, .required = true},
     {.name = "--worker", .value_name = "W", .help = "worker index (a collection's streams are worker 0)",
-     .range = integer_range{0, worker_count - 1}, .default_text = "needed by the search"},
+     .range = integer_range{0, worker_count - 1}, .default_text = "none: the search needs one"},
     {.name = "--method", .value_name = "M",
      .help = "search, or a climbed record's method field (climb/KINDS/LO-HI...), to climb from the seed as "
              "generate --method climb did",
