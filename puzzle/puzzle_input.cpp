@@ -240,12 +240,20 @@ bool read_lines(const std::vector<text_line>& lines, const std::string& source,
 
 // ===== Collection csv =====
 
+// The header is the first meaningful line, or the line `header_at` when the format was told
+// from it: the lines before that one are bad lines.
 bool read_csv(const std::vector<text_line>& lines, const std::string& source,
-              std::vector<puzzle_entry>& out, input_error& error) {
+              std::vector<puzzle_entry>& out, input_error& error, std::size_t header_at = 0) {
     std::vector<std::string_view> header;
     std::size_t header_line = 0;
     for (const text_line& l : lines) {
         if (!meaningful(l.content)) continue;
+        if (l.number < header_at) {
+            bad_line(error, source, l.number,
+                     quoted(l.content) + ": not a record, and the csv header row is on line " +
+                         std::to_string(header_at));
+            continue;
+        }
         if (l.content.find('"') != std::string_view::npos) {
             const std::string reason = quoted(l.content) + ": quoted csv fields are not supported";
             if (header_line == 0) return fail(error, source, l.number, reason);
@@ -450,30 +458,120 @@ bool looks_like_result_line(std::string_view content) {
     return digits > 0 && digits + 1 == content.size() && content[digits] == ',';
 }
 
-// The format of the first meaningful line: a result file starts with "N,", a collection
-// with '{' or a csv header (one that names a puzzle column, or any line with a comma that
-// is not 81 characters long), plain puzzles with 81 characters.
+// Whether a line names a puzzle column, as a csv header does.
+bool names_puzzle_column(std::string_view content) {
+    for (const std::string_view field : split_csv_fields(content)) {
+        if (field == "puzzle") return true;
+    }
+    return false;
+}
+
+// The format a line shows beyond doubt, if it shows one: a jsonl record starts with '{', a
+// csv header names a puzzle column, a puzzle line has 81 characters.
+bool shows_format(std::string_view content, puzzle_format& format) {
+    const std::string_view text = puzzle_line_text(content);
+    if (text.substr(0, 1) == "{") {
+        format = puzzle_format::jsonl;
+    } else if (names_puzzle_column(content)) {
+        format = puzzle_format::csv;
+    } else if (text.size() == 81) {
+        format = puzzle_format::lines;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The format of the input, told from its first meaningful line: a result file starts with
+// "N,", a collection with '{' or a csv header (one that names a puzzle column, or any line
+// with a comma that is not 81 characters long), plain puzzles with 81 characters. A first
+// line that shows no format for sure may be a bad line of any of them, which should cost
+// that line alone: then the first later line that shows one tells the format, and the
+// reader names the lines before it as bad. `start` is the line the format was told from (a
+// csv header). Only when no line shows a format does the first decide alone.
 bool detect_format(const std::vector<text_line>& lines, const std::string& source, puzzle_format& format,
-                   input_error& error) {
+                   std::size_t& start, input_error& error) {
+    const text_line* first = nullptr;
     for (const text_line& l : lines) {
         if (!meaningful(l.content)) continue;
-        const std::string_view text = puzzle_line_text(l.content);
-        bool names_puzzle = false;
-        for (const std::string_view field : split_csv_fields(l.content)) names_puzzle = names_puzzle || field == "puzzle";
-        if (looks_like_result_line(l.content)) {
-            format = puzzle_format::result;
-        } else if (text.substr(0, 1) == "{") {
-            format = puzzle_format::jsonl;
-        } else if (names_puzzle) {
-            format = puzzle_format::csv;
-        } else if (text.size() == 81 || text.find(',') == std::string_view::npos) {
-            format = puzzle_format::lines;
-        } else {
-            format = puzzle_format::csv;
+        if (first == nullptr) {
+            first = &l;
+            if (looks_like_result_line(l.content)) {
+                format = puzzle_format::result;
+                start = l.number;
+                return true;
+            }
         }
-        return true;
+        if (shows_format(l.content, format)) {
+            start = l.number;
+            return true;
+        }
     }
-    return fail(error, source, 0, "no puzzle in it (empty, or only blank and '#' lines)");
+    if (first == nullptr) return fail(error, source, 0, "no puzzle in it (empty, or only blank and '#' lines)");
+    const std::string_view text = puzzle_line_text(first->content);
+    format = text.find(',') == std::string_view::npos ? puzzle_format::lines : puzzle_format::csv;
+    start = first->number;
+    return true;
+}
+
+// ===== Reading a piece at a time =====
+
+// Appends up to `want` bytes of `fd` to `buffer`: how many, 0 at the end, or -1 with errno set.
+::ssize_t read_more(int fd, std::string& buffer, std::size_t want) {
+    const std::size_t had = buffer.size();
+    buffer.resize(had + want);
+    ::ssize_t n = 0;
+    do {
+        n = ::read(fd, buffer.data() + had, want);
+    } while (n < 0 && errno == EINTR);
+    const int err = errno;
+    buffer.resize(had + (n > 0 ? static_cast<std::size_t>(n) : 0u));
+    errno = err;
+    return n;
+}
+
+// The length of the first line of `bytes` without its line end, or of all of them when no
+// line end has come yet.
+std::size_t line_length(std::string_view bytes) {
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) return bytes.size();
+    return end > 0 && bytes[end - 1] == '\r' ? end - 1 : end;
+}
+
+// "64 MiB", or a byte count when it is no whole number of MiB.
+std::string size_text(std::size_t bytes) {
+    constexpr std::size_t mib = std::size_t{1} << 20;
+    return bytes % mib == 0 ? std::to_string(bytes / mib) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
+// The line that `buffer` starts with, longer than `longest`, is the bad line `number`: its
+// bytes are read up to its line end and dropped, and its length told. `buffer` is left with
+// what follows the line. False when the input cannot be read (errno says why).
+bool skip_long_line(int fd, std::string& buffer, bool& at_end, const std::string& source, std::size_t number,
+                    std::size_t longest, input_error& error) {
+    const std::string start = buffer.substr(0, 64);
+    std::size_t length = 0;
+    bool after_return = false;  // the bytes counted so far end with '\r', which is no part of the line
+    while (true) {
+        const std::size_t end = buffer.find('\n');
+        const std::size_t taken = end == std::string::npos ? buffer.size() : end;
+        if (taken > 0) after_return = buffer[taken - 1] == '\r';
+        length += taken;
+        if (end != std::string::npos) {
+            buffer.erase(0, end + 1);
+            break;
+        }
+        buffer.clear();
+        if (at_end) break;
+        const ::ssize_t n = read_more(fd, buffer, std::size_t{1} << 20);
+        if (n < 0) return false;
+        at_end = n == 0;
+    }
+    if (after_return) --length;
+    bad_line(error, source, number,
+             quoted(start) + ": a line of " + std::to_string(length) + " bytes, longer than the " + size_text(longest) +
+                 " a line may have; skipped whole");
+    return true;
 }
 
 }  // namespace
@@ -498,19 +596,21 @@ bool read_puzzles(std::string_view bytes, const std::string& source, puzzle_form
     }
     if (format == puzzle_format::result) return read_result_file(bytes, source, out, error);
     const std::vector<text_line> lines = split_lines(bytes);
+    std::size_t header_at = 0;
     if (format == puzzle_format::detect) {
-        if (!detect_format(lines, source, format, error)) return false;
+        if (!detect_format(lines, source, format, header_at, error)) return false;
         if (format == puzzle_format::result) return read_result_file(bytes, source, out, error);
     }
     switch (format) {
-        case puzzle_format::csv: return read_csv(lines, source, out, error);
+        case puzzle_format::csv: return read_csv(lines, source, out, error, header_at);
         case puzzle_format::jsonl: return read_jsonl(lines, source, out, error);
         default: return read_lines(lines, source, out, error);
     }
 }
 
 bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t piece_bytes,
-                    const std::function<void(const std::vector<puzzle_entry>&)>& each, input_error& error) {
+                    const std::function<void(const std::vector<puzzle_entry>&)>& each, input_error& error,
+                    std::size_t longest_line) {
     const bool from_stdin = path == "-";
     const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(error, path, 0, std::string("cannot read: ") + std::strerror(errno));
@@ -518,61 +618,72 @@ bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t p
         if (!from_stdin) ::close(fd);
         return result;
     };
+    const auto read_failed = [&] {
+        return done(fail(error, path, 0, std::string("cannot read: ") + std::strerror(errno)));
+    };
     std::string buffer;        // bytes read and not yet taken as lines
     std::string header;        // csv: the header row, put before every later piece
     std::size_t header_number = 0;
     std::size_t next_line = 1;
     bool at_end = false;
     bool first = true;  // no meaningful line seen yet: the format is told from the first one
-    while (!at_end) {
-        // A piece holds at least one whole line, unless a line alone is larger than a
-        // whole input may be (an endless source): then that much of it is taken.
+    while (!at_end || !buffer.empty()) {
+        // A piece holds at least one whole line, unless that line is too long to be read:
+        // then enough of it to tell.
         bool whole_line = buffer.find('\n') != std::string::npos;
-        while (!at_end && (buffer.size() < piece_bytes || (!whole_line && buffer.size() <= puzzle_input_max_bytes))) {
+        while (!at_end && (buffer.size() < piece_bytes || (!whole_line && buffer.size() <= longest_line))) {
             const std::size_t had = buffer.size();
             // At most 1 MiB more at a time: growing by the whole piece would first fill 64 MiB
             // with zeros, which costs a small input a quarter of a second.
             const std::size_t want = piece_bytes > had ? piece_bytes - had : 0;
-            buffer.resize(had + std::clamp<std::size_t>(want, 4096, std::size_t{1} << 20));
-            const ::ssize_t n = ::read(fd, buffer.data() + had, buffer.size() - had);
-            if (n < 0 && errno == EINTR) {
-                buffer.resize(had);
-                continue;
-            }
-            if (n < 0) {
-                const int err = errno;
-                buffer.resize(had);
-                return done(fail(error, path, 0, std::string("cannot read: ") + std::strerror(err)));
-            }
-            buffer.resize(had + static_cast<std::size_t>(n));
+            const ::ssize_t n = read_more(fd, buffer, std::clamp<std::size_t>(want, 4096, std::size_t{1} << 20));
+            if (n < 0) return read_failed();
             at_end = n == 0;
             whole_line = whole_line || std::memchr(buffer.data() + had, '\n', static_cast<std::size_t>(n)) != nullptr;
         }
-        // A piece ends at a line end.
+        // A line too long to be a record is one bad line, however long: read to its end and
+        // dropped, so that what follows it is read from the next line on.
+        if (line_length(buffer) > longest_line) {
+            if (!skip_long_line(fd, buffer, at_end, path, next_line, longest_line, error)) return read_failed();
+            ++next_line;
+            continue;
+        }
+        // A piece ends at a line end, and before a line too long to be read with the others
+        // (which the next piece starts with).
         const std::size_t last = buffer.rfind('\n');
-        const std::size_t cut = at_end || last == std::string::npos ? buffer.size() : last + 1;
+        std::size_t cut = at_end || last == std::string::npos ? buffer.size() : last + 1;
+        std::vector<text_line> lines = split_lines(std::string_view(buffer.data(), cut), next_line);
+        const auto too_long = std::find_if(lines.begin(), lines.end(),
+                                           [&](const text_line& l) { return l.content.size() > longest_line; });
+        if (too_long != lines.end()) {
+            cut = static_cast<std::size_t>(too_long->content.data() - buffer.data());
+            lines.erase(too_long, lines.end());
+        }
         const std::string_view piece(buffer.data(), cut);
-        std::vector<text_line> lines = split_lines(piece, next_line);
+        const bool last_piece = at_end && cut == buffer.size();
         // A piece of blank and comment lines alone says nothing of the format: the next one
         // may (an input that starts with 64 MiB of them is no less an input).
-        if (first && !at_end &&
+        if (first && !last_piece &&
             std::none_of(lines.begin(), lines.end(), [](const text_line& l) { return meaningful(l.content); })) {
             next_line += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
             buffer.erase(0, cut);
             continue;
         }
+        std::size_t header_at = 0;
         if (first) {
             first = false;
-            if (format == puzzle_format::detect && !detect_format(lines, path, format, error)) return done(false);
+            if (format == puzzle_format::detect && !detect_format(lines, path, format, header_at, error)) {
+                return done(false);
+            }
             if (format == puzzle_format::result) {
-                if (!at_end) return done(fail(error, path, 0, "far too large for a result file"));
+                if (!last_piece) return done(fail(error, path, 0, "far too large for a result file"));
                 std::vector<puzzle_entry> out;
                 if (!read_result_file(piece, path, out, error)) return done(false);
                 each(out);
                 return done(true);
             }
             for (const text_line& l : lines) {
-                if (format != puzzle_format::csv || !meaningful(l.content)) continue;
+                if (format != puzzle_format::csv || !meaningful(l.content) || l.number < header_at) continue;
                 header.assign(l.content);
                 header_number = l.number;
                 break;
@@ -582,7 +693,7 @@ bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t p
         }
         std::vector<puzzle_entry> out;
         switch (format) {
-            case puzzle_format::csv: read_csv(lines, path, out, error); break;
+            case puzzle_format::csv: read_csv(lines, path, out, error, header_at); break;
             case puzzle_format::jsonl: read_jsonl(lines, path, out, error); break;
             default: read_lines(lines, path, out, error); break;
         }

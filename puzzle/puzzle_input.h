@@ -47,12 +47,18 @@ std::string input_error_text(const input_error& error, const std::string& prefix
 bool read_puzzles(std::string_view bytes, const std::string& source, puzzle_format format,
                   std::vector<puzzle_entry>& out, input_error& error);
 
+// No line of a record comes near this; a longer one is a bad line.
+inline constexpr std::size_t puzzle_line_max_bytes = puzzle_input_max_bytes;
+
 // Reads a file ("-" is standard input) as above a piece of about `piece_bytes` at a time, each
 // cut at a line end, and hands the good puzzles of every piece to `each` as they come: an input
 // of any size, for a command that needs one puzzle at a time. A csv header row holds for every
-// piece; line numbers run on across them. False when anything was wrong, as read_puzzles.
+// piece; line numbers run on across them. A line longer than `longest_line` bytes is one bad
+// line, named with its length and skipped whole, without being held. False when anything was
+// wrong, as read_puzzles.
 bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t piece_bytes,
-                    const std::function<void(const std::vector<puzzle_entry>&)>& each, input_error& error);
+                    const std::function<void(const std::vector<puzzle_entry>&)>& each, input_error& error,
+                    std::size_t longest_line = puzzle_line_max_bytes);
 
 // Loads a file ("-" is standard input), at most puzzle_input_max_bytes, and reads it as above.
 bool load_puzzles(const std::string& path, puzzle_format format, std::vector<puzzle_entry>& out,

@@ -204,6 +204,12 @@ TEST(PuzzleInput, ABadLineCostsThatLineAlone) {
         {"csv", csv_head + "1,0," + puzzle + "\n2,9," + puzzle + "\n3,1\n4,1," + puzzle + "\n", {2, 5},
          {"in.txt:3: kind '9'", "in.txt:4: '3,1': 2 fields"}},
         {"jsonl", json + "{\"puzzle\":1}\n" + json, {1, 3}, {"in.txt:2: "}},
+        // A bad first line does not decide the format: the first line that shows one does.
+        {"jsonl after a bad first line", "x\n" + json + json, {2, 3}, {"in.txt:1: 'x': expected '{'"}},
+        {"jsonl after a bad first line with a comma", "cut, short\n" + json, {2}, {"in.txt:1: 'cut, short'"}},
+        {"csv after a bad first line", "oops\n" + csv_head + "1,0," + puzzle + "\n", {3},
+         {"in.txt:1: 'oops': not a record, and the csv header row is on line 2"}},
+        {"lines after a bad first line with a comma", "a,b\n" + puzzle + "\n", {2}, {"in.txt:1: 'a,b': 3 characters"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,6 +240,7 @@ TEST(PuzzleInput, AStreamedInputReadsAsTheWholeOne) {
         // format shows only later.
         std::string(10000, '\n') + "# many blank lines first\n" + puzzle + "\n",
         std::string(10000, '\n') + generator_header + "\n" + csv_row,
+        "bad first line\n" + generator_header + "\n" + csv_row + csv_row,
     };
     scratch_folder dir;
     for (const std::string& bytes : inputs) {
@@ -258,6 +265,60 @@ TEST(PuzzleInput, AStreamedInputReadsAsTheWholeOne) {
                 EXPECT_EQ(streamed[i].stream, whole[i].stream);
             }
             EXPECT_EQ(error.bad_lines, whole_error.bad_lines);
+        }
+    }
+}
+
+// A line longer than a line may be is one bad line, named once with its true length and
+// skipped whole, however the pieces fall: none of it is read as a line of its own (a
+// commented-out puzzle at its end stays commented out), and the lines after it keep their
+// numbers. The limit is lowered so that the lines stay small.
+TEST(PuzzleInput, AStreamedLineTooLongIsOneBadLineSkippedWhole) {
+    constexpr std::size_t longest = 1000;
+    const std::string json = "{\"puzzle\":\"" + puzzle + "\"}\n";
+    const std::string commented = "# " + std::string(3000, 'x') + puzzle;  // 3083 bytes
+    const std::string huge = std::string(3u << 20, 'y');                    // read in several reads
+    const std::string at_limit = std::string(longest, 'z');                 // long, but a line
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::size_t> good_lines;
+        std::vector<std::string> bad;  // each bad line's message after "FILE:"
+    } cases[] = {
+        {"puzzle lines", puzzle + "\n" + commented + "\n" + puzzle + "\n", {1, 3},
+         {"2: '# xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...': a line of 3083 bytes, longer than the 1000 bytes a line "
+          "may have; skipped whole"}},
+        {"the first line, then jsonl", huge + "\n" + json + json, {2, 3},
+         {"1: 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy...': a line of 3145728 bytes, longer than the 1000 bytes a "
+          "line may have; skipped whole"}},
+        {"a csv row", "stream,kind,puzzle\r\n" + huge + "\r\n3,1," + puzzle + "\r\n", {3},
+         {"2: 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy...': a line of 3145728 bytes, longer than the 1000 bytes a "
+          "line may have; skipped whole"}},
+        {"the last line, without a line end", puzzle + "\r\n" + at_limit + "\r\n" + commented, {1},
+         {"2: 'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...': 1000 characters, a puzzle has 81 (1-9, or '.', '0', "
+          "'*', '_', '-' for an empty cell)",
+          "3: '# xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...': a line of 3083 bytes, longer than the 1000 bytes a line "
+          "may have; skipped whole"}},
+    };
+    scratch_folder dir;
+    const std::string in = dir / "in.txt";
+    for (const auto& c : cases) {
+        write_file(in, c.bytes);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{200}, std::size_t{1} << 20}) {
+            SCOPED_TRACE(std::string(c.what) + " in pieces of " + std::to_string(piece));
+            std::vector<std::size_t> lines;
+            input_error error;
+            EXPECT_FALSE(stream_puzzles(
+                in, puzzle_format::detect, piece,
+                [&](const std::vector<puzzle_entry>& got) {
+                    for (const puzzle_entry& e : got) lines.push_back(e.line);
+                },
+                error, longest));
+            EXPECT_EQ(lines, c.good_lines);
+            std::vector<std::string> bad;
+            for (const std::string& b : c.bad) bad.push_back(in + ":" + b);
+            EXPECT_EQ(error.bad_lines, bad);
+            EXPECT_EQ(error.bad_line_count, bad.size());
         }
     }
 }
