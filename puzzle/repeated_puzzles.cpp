@@ -69,7 +69,11 @@ repeat repeat_finder::note(const std::string& source, const puzzle_entry& e) {
     const place here{source, e.line, e.stream};
     const std::string key(reinterpret_cast<const char*>(e.givens.data()), e.givens.size());
     const auto [it, fresh] = seen_.try_emplace(key, here);
-    if (!fresh) return {repeat_kind::same, repeat_warning(here, it->second, repeat_kind::same)};
+    if (!fresh) {
+        ++repeats_;
+        return {repeat_kind::same, repeat_warning(here, it->second, repeat_kind::same),
+                repeats_ <= repeat_warnings_shown};
+    }
 
     std::vector<form_seen>& alike = forms_by_invariant_[form_invariant(e.givens)];
     form_seen mine{&*it, std::nullopt};
@@ -78,11 +82,19 @@ repeat repeat_finder::note(const std::string& source, const puzzle_entry& e) {
         for (form_seen& other : alike) {
             if (!other.form) other.form = canonical_form_of(givens_of_key(other.first->first));
             if (*other.form == *mine.form) {
-                return {repeat_kind::other_form, repeat_warning(here, other.first->second, repeat_kind::other_form)};
+                ++repeats_;
+                return {repeat_kind::other_form, repeat_warning(here, other.first->second, repeat_kind::other_form),
+                        repeats_ <= repeat_warnings_shown};
             }
         }
     }
     alike.push_back(mine);
     ++forms_;
     return {};
+}
+
+std::string repeat_finder::unshown_repeats_text() const {
+    if (repeats_ <= repeat_warnings_shown) return "";
+    return "... and " + std::to_string(repeats_ - repeat_warnings_shown) + " more repeated puzzles (" +
+           std::to_string(repeats_) + " in all)";
 }

@@ -20,9 +20,13 @@ enum class repeat_kind {
     other_form,  // equivalent: the same canonical form, other givens
 };
 
+// About a screenful, as of bad lines: further repeats are counted, not named.
+inline constexpr std::size_t repeat_warnings_shown = bad_lines_kept;
+
 struct repeat {
     repeat_kind kind = repeat_kind::none;
     std::string warning;  // "" when kind is none
+    bool shown = false;   // one of the first repeat_warnings_shown: its warning is to be shown
 };
 
 class repeat_finder {
@@ -38,6 +42,11 @@ public:
     // The puzzles told apart exactly, and up to equivalence.
     std::size_t distinct() const { return seen_.size(); }
     std::size_t distinct_forms() const { return forms_; }
+
+    // The warning that ends the shown ones when there were more repeats, e.g.
+    //   "... and 9980 more repeated puzzles (10000 in all)"
+    // or "" when every repeat was shown.
+    std::string unshown_repeats_text() const;
 
     // Where a puzzle was met.
     struct place {
@@ -58,4 +67,5 @@ private:
     // invariant that equivalent puzzles share, and computed only for puzzles filed together.
     std::unordered_map<std::string, std::vector<form_seen>> forms_by_invariant_;
     std::size_t forms_ = 0;
+    std::size_t repeats_ = 0;
 };

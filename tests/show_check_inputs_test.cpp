@@ -188,6 +188,40 @@ TEST(CheckInputs, NamesAPuzzleMetAgainAsItIsOrInAnotherForm) {
     EXPECT_EQ(run.out.rfind(in + ": 4 puzzles (3 distinct, 2 up to equivalence); ", 0), 0u) << run.out;
 }
 
+// Repeat warnings stop at a screenful, as bad lines do, and one more line counts the rest;
+// `book` leaving the repeats out still names as many.
+TEST(CheckInputs, RepeatWarningsStopAtAScreenfulAndCountTheRest) {
+    scratch_folder dir;
+    std::string copies;
+    for (int i = 0; i < 31; ++i) copies += golden_line + "\n";
+    write_file(dir / "p.txt", copies);
+    const std::string in = dir / "p.txt";
+    const struct {
+        const char* command;
+        std::vector<std::string> args;
+        const char* last;  // the line after the warnings
+    } cases[] = {
+        {"check", {"check", "--brief", in}, nullptr},
+        {"book", {"book", in, "--distinct", "exact", "--out", dir / "b.pdf"}, " pages, 30 repeats left out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const child_result run = tool(c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = split_lines(run.err);
+        ASSERT_EQ(lines.size(), c.last == nullptr ? 21u : 22u) << run.err;
+        const std::string warning = std::string("clue20-tool ") + c.command + ": warning: ";
+        for (std::size_t i = 0; i < 20; ++i) {
+            EXPECT_EQ(lines[i], warning + in + ":" + std::to_string(i + 2) + ": the puzzle repeats the one at " + in + ":1");
+        }
+        EXPECT_EQ(lines[20], warning + "... and 10 more repeated puzzles (30 in all)");
+        if (c.last != nullptr) {
+            EXPECT_EQ(lines[21].rfind("wrote " + dir / "b.pdf" + ": 1 puzzle on ", 0), 0u) << lines[21];
+            EXPECT_NE(lines[21].find(c.last), std::string::npos) << lines[21];
+        }
+    }
+}
+
 TEST(ShowInputs, PuzzleLinesAreDrawnWithTheirSolutions) {
     scratch_folder dir;
     std::string two = golden_line;

@@ -105,7 +105,7 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
         for (const puzzle_entry& e : entries) {
             const repeat again = repeats.note(path, e);
             if (again.kind != repeat_kind::none) {
-                warn(again.warning);
+                if (again.shown) warn(again.warning);
                 // A repeat left out was judged as the puzzle it repeats.
                 if (repeats_out == leave_out::equivalent ||
                     (repeats_out == leave_out::same && again.kind == repeat_kind::same)) {
@@ -127,6 +127,7 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
             if (wanted.holds(rating.level)) kept.push_back({difficulty_score(rating), std::move(p)});
         }
     }
+    if (const std::string more = repeats.unshown_repeats_text(); !more.empty()) warn(more);
     if (valid == 0) return complain("no valid puzzle in the input, so no book", exit_puzzle_failed);
     if (easiest_first) {
         std::stable_sort(kept.begin(), kept.end(), [](const kept_puzzle& a, const kept_puzzle& b) {

@@ -95,9 +95,7 @@ public:
     void add(const std::vector<puzzle_entry>& puzzles, std::string& text) {
         for (const puzzle_entry& p : puzzles) {
             const repeat again = repeats_.note(shown_name(path_), p);
-            if (again.kind != repeat_kind::none) {
-                std::fprintf(err_, "clue20-tool check: warning: %s\n", printable(again.warning).c_str());
-            }
+            if (again.shown) std::fprintf(err_, "clue20-tool check: warning: %s\n", printable(again.warning).c_str());
             const check_report report = run_puzzle_checks(p, expected_);
             if (report.exit_status > status_) status_ = report.exit_status;
             ++count_;
@@ -119,8 +117,12 @@ public:
         }
     }
 
-    // The summary line; the status: 1 when a check failed for some puzzle, else 0.
+    // The summary line, after the count of the repeats not named; the status: 1 when a
+    // check failed for some puzzle, else 0.
     int finish(std::string& text) const {
+        if (const std::string more = repeats_.unshown_repeats_text(); !more.empty()) {
+            std::fprintf(err_, "clue20-tool check: warning: %s\n", more.c_str());
+        }
         text += shown_name(path_) + ": " + std::to_string(count_) + (count_ == 1 ? " puzzle" : " puzzles");
         const std::size_t distinct = repeats_.distinct(), forms = repeats_.distinct_forms();
         if (distinct != count_ || forms != distinct) {
