@@ -342,6 +342,7 @@ TEST(Merge, ShardsMergeIntoTheOneMachineFile) {
     const child_result merged = run_tool(merge);
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(read_file(dir / "merged.csv"), read_file(dir / "whole.csv"));
+    EXPECT_EQ(merged.err, "merged 1 puzzles from 3 parts into " + dir / "merged.csv" + "\n");
 }
 
 TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
@@ -355,6 +356,10 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
     const child_result ok = run_tool({"merge", dir / "m.csv", dir / "b.csv", dir / "a.csv"});
     ASSERT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(read_file(dir / "m.csv"), head + row_0 + row_1);
+    // Without --count the end of the run is not known: the summary says what it holds.
+    EXPECT_EQ(ok.err, "merged 2 puzzles from 2 parts into " + dir / "m.csv" +
+                          ", streams 0 to 1; without --count it cannot know whether streams past 1 are missing "
+                          "(give the run's --count to check)\n");
 
     std::string broken = row_1;
     broken[14] = '9';  // the puzzle's first cell becomes a clue

@@ -141,7 +141,16 @@ int run_merge(const command_def&, const parsed_args& args) {
     for (const auto& [j, entry] : by_stream) text += format_collection_record(entry.first, format);
     std::string error;
     if (!write_file_replacing(out, text, error)) return refuse(printable(error));
-    std::fprintf(stderr, "merged %zu puzzles from %zu parts into %s\n", by_stream.size(), args.positional.size() - 1,
+    std::fprintf(stderr, "merged %zu puzzles from %zu parts into %s", by_stream.size(), args.positional.size() - 1,
                  printable(out).c_str());
+    if (count == 0) {
+        // Streams past the last one found leave no trace in the parts: only the run's count
+        // tells that the end of the run is there.
+        const std::int64_t last = streams - 1;
+        const std::string held = last == 0 ? "stream 0" : "streams 0 to " + std::to_string(last);
+        std::fprintf(stderr, ", %s; without --count it cannot know whether streams past %lld are missing "
+                     "(give the run's --count to check)", held.c_str(), static_cast<long long>(last));
+    }
+    std::fputs("\n", stderr);
     return exit_ok;
 }
