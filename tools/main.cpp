@@ -1,9 +1,11 @@
 // clue20-tool: the companion of clue20 for people and tests. One table of commands; each
 // command's options live in its own table, from which its --help is printed.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "tools/cli.h"
 #include "tools/command_output.h"
@@ -91,6 +93,16 @@ void print_tool_help(std::FILE* out) {
                       "'clue20-tool --version' for the version.\n");
 }
 
+// Ends a run that only prints: all well when what it printed reached standard output,
+// else trouble, said on stderr in the name of `who`.
+int printed(const std::string& who, const char* what) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return exit_ok;
+    const int err = errno;
+    std::fprintf(stderr, "%s: cannot write the %s to standard output%s%s\n", who.c_str(), what, err != 0 ? ": " : "",
+                 err != 0 ? std::strerror(err) : "");
+    return exit_trouble;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,20 +111,22 @@ int main(int argc, char** argv) {
         return exit_trouble;
     }
     const std::string name = argv[1];
+    // errno from here on tells why standard output could not be written, if it could not.
+    errno = 0;
     if (name == "--help" || name == "-h" || name == "help") {
         print_tool_help(stdout);
-        return exit_ok;
+        return printed("clue20-tool", "help");
     }
     if (name == "--version") {
         std::printf("clue20-tool %s\n", CLUE20_VERSION);
-        return std::fflush(stdout) == 0 ? exit_ok : exit_trouble;
+        return printed("clue20-tool", "version");
     }
     for (const command_def& c : commands) {
         if (name != c.name) continue;
         for (int i = 2; i < argc; ++i) {
             if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
                 print_command_help(c, stdout);
-                return exit_ok;
+                return printed(std::string("clue20-tool ") + c.name, "help");
             }
         }
         try {
