@@ -460,6 +460,7 @@ bool looks_like_result_line(std::string_view content) {
 
 // Whether a line names a puzzle column, as a csv header does.
 bool names_puzzle_column(std::string_view content) {
+    if (content.find("puzzle") == std::string_view::npos) return false;  // most lines, without splitting
     for (const std::string_view field : split_csv_fields(content)) {
         if (field == "puzzle") return true;
     }
