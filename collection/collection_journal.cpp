@@ -167,6 +167,14 @@ bool collection_journal::open(const std::string& path, const std::string& identi
     kept.clear();
     positions.clear();
     dropped = 0;
+    pid_t holder = -1;
+    if (!lock_.take(path, holder, error)) {
+        if (holder >= 0) {
+            const std::string who = holder > 0 ? "another run (process " + std::to_string(holder) + ")" : "another run";
+            error = who + " is writing " + path + "; wait for it or stop it";
+        }
+        return false;
+    }
     std::string bytes;
     bool missing = false;
     if (!read_whole(path, bytes, missing)) {
@@ -253,9 +261,8 @@ bool collection_journal::append_line(const std::string& line, std::string& error
 bool collection_journal::remove(std::string& error) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
-        error = "cannot remove the journal " + path_ + ": " + system_reason();
-        return false;
-    }
-    return true;
+    const bool removed = ::unlink(path_.c_str()) == 0 || errno == ENOENT;
+    if (!removed) error = "cannot remove the journal " + path_ + ": " + system_reason();
+    lock_.release();
+    return removed;
 }

@@ -22,6 +22,7 @@
 
 #include "collection/collection_format.h"
 #include "collection/collection_stream.h"
+#include "files/run_lock.h"
 
 // The last known position of each unfinished stream, by stream index.
 using stream_positions = std::map<std::int64_t, stream_position>;
@@ -33,7 +34,9 @@ public:
     collection_journal(const collection_journal&) = delete;
     collection_journal& operator=(const collection_journal&) = delete;
 
-    // Opens the journal at `path` for the run described by `identity` (one line). A journal
+    // Opens the journal at `path` for the run described by `identity` (one line), after
+    // taking its lock: while another process has the journal open, it is refused at once
+    // with an error naming that process. The lock goes with this object. A journal
     // that the same run left is read: its records go to `kept`, the positions of its
     // unfinished streams to `positions`, the lines dropped are counted in `dropped`, and the
     // file is rewritten with only what was kept. A journal of another run is refused.
@@ -59,6 +62,7 @@ private:
     bool append_line(const std::string& line, std::string& error);
     bool rewrite(std::string& error);
 
+    run_lock lock_;
     int fd_ = -1;
     std::string header_;
     std::string records_;              // every record line, as in the file

@@ -1,5 +1,6 @@
 #include "files/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/socket.h>
@@ -29,6 +30,14 @@ mode_t default_file_mode() {
 std::string folder_prefix(const std::string& name) {
     const std::size_t slash = name.rfind('/');
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// What the names of the temporary files for `target` begin with: ".NAME.clue20-tmp." in
+// its folder, hidden and plainly ours, so that one a killed run left can be told apart from
+// the user's files and removed by the next run.
+std::string temporary_prefix(const std::string& target) {
+    const std::string folder = folder_prefix(target);
+    return folder + "." + target.substr(folder.size()) + ".clue20-tmp.";
 }
 
 // The folder that holds `name`, as a path that can be opened.
@@ -127,7 +136,7 @@ int replace_through_temporary(const std::string& target, const struct stat* exis
                               std::string_view content, int& mkstemp_err) {
     // mkostemp makes a new file under a random name (O_EXCL), so nothing planted beforehand
     // can redirect the write.
-    std::string temp = target + ".XXXXXX";
+    std::string temp = temporary_prefix(target) + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         mkstemp_err = errno;
@@ -233,4 +242,72 @@ bool check_writable(const std::string& path, std::string& error) {
     if (S_ISDIR(st.st_mode)) return fail(EISDIR);
     if (!S_ISREG(st.st_mode)) return writable(target, W_OK) || fail(errno);
     return writable(folder_of(target), W_OK | X_OK) || writable(target, W_OK) || fail(errno);
+}
+
+void remove_stale_temporaries(const std::string& path) {
+    std::string target;
+    if (path == "-" || resolve_links(path, target) != 0) return;
+    const std::string prefix = temporary_prefix(target);
+    const std::string name_prefix = prefix.substr(folder_prefix(target).size());
+    DIR* folder = ::opendir(folder_of(target).c_str());
+    if (folder == nullptr) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        // The name mkostemp makes: the prefix and six characters.
+        if (name.size() == name_prefix.size() + 6 && name.compare(0, name_prefix.size(), name_prefix) == 0) {
+            stale.push_back(folder_prefix(target) + name);
+        }
+    }
+    ::closedir(folder);
+    for (const std::string& name : stale) {
+        struct stat st;
+        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(name.c_str());
+    }
+}
+
+output_target::~output_target() {
+    if (held_ >= 0) ::close(held_);
+}
+
+bool output_target::check(const std::string& path, std::string& error) {
+    if (!check_writable(path, error)) return false;
+    if (path == "-") return true;
+    std::string target;
+    if (const int err = resolve_links(path, target); err != 0) {
+        error = reason(path, err);
+        return false;
+    }
+    struct stat st;
+    if (::stat(target.c_str(), &st) != 0) return true;
+    if (S_ISFIFO(st.st_mode)) {
+        // Opened without waiting, a FIFO nobody reads gives ENXIO. One that is read stays
+        // open until the end: closed now, it would give its reader an end of file before
+        // the output is written.
+        const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            error = errno == ENXIO ? "cannot write '" + path + "': no process reads this FIFO" : reason(path, errno);
+            return false;
+        }
+        if (held_ >= 0) ::close(held_);
+        held_ = fd;
+        return true;
+    }
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        // A write of no bytes changes nothing, yet reaches the device: /dev/full refuses it
+        // as it would refuse the output.
+        const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            error = reason(path, errno);
+            return false;
+        }
+        const bool refused = ::write(fd, "", 0) < 0 && errno != EAGAIN;
+        const int err = errno;
+        ::close(fd);
+        if (refused) {
+            error = reason(path, err);
+            return false;
+        }
+    }
+    return true;
 }

@@ -12,13 +12,14 @@
 //    target's folder, and the link stays a link; a dangling link creates its target;
 //  - a character or block device, a FIFO or a socket: opened (a socket connected) and written
 //    directly, never truncated, renamed or replaced;
-//  - a regular file, or nothing yet: a fresh temporary file in the same folder, flushed to disk
-//    and renamed over it, so that the old file is either replaced whole or left as it was. An
-//    existing file's permission bits carry over, and its owner where the system lets us; a
-//    new file gets 0666 less the umask. When the folder takes no new file but the existing
-//    file is writable, the file is rewritten in place instead, and `notice` receives one line
-//    saying that the write was not atomic (printed as it stands on standard error when
-//    `notice` is null);
+//  - a regular file, or nothing yet: a fresh temporary file in the same folder (named
+//    ".NAME.clue20-tmp." and six random characters), flushed to disk and renamed over it, so
+//    that the old file is either replaced whole or left as it was. An existing file's
+//    permission bits carry over, and its owner where the system lets us; a new file gets
+//    0666 less the umask. When the folder takes no new file but the existing file is
+//    writable, the file is rewritten in place instead, and `notice` receives one line saying
+//    that the write was not atomic (printed as it stands on standard error when `notice` is
+//    null);
 //  - a folder: an error.
 // On failure returns false with `error` one line naming `path` and the system's reason; no
 // temporary file is left behind.
@@ -30,3 +31,27 @@ bool write_file_replacing(const std::string& path, std::string_view content, std
 // writable, and a file must be either new or replaceable in a folder that takes a new file,
 // or writable itself. On false, `error` is set as by write_file_replacing.
 bool check_writable(const std::string& path, std::string& error);
+
+// Removes the temporary files that write_file_replacing(path) makes and that a run killed in
+// the middle of a write left behind. Call it only when no other process can be writing
+// `path` (generate holds its journal's lock).
+void remove_stale_temporaries(const std::string& path);
+
+// An output looked at before the work that makes it, so that a long run does not find at its
+// end that it cannot write: check_writable, and besides, a device must take a write of no
+// bytes (/dev/full does not) and a FIFO must have a reader. A FIFO that has one is held open
+// until this object goes, after the output is written. Sockets are not tried, since
+// connecting is itself something their listener sees.
+class output_target {
+public:
+    output_target() = default;
+    ~output_target();
+    output_target(const output_target&) = delete;
+    output_target& operator=(const output_target&) = delete;
+
+    // Whether `path` can take the output; on false, `error` is set as by write_file_replacing.
+    bool check(const std::string& path, std::string& error);
+
+private:
+    int held_ = -1;
+};

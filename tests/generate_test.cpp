@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -242,6 +244,134 @@ TEST(Generate, ASignalStopsTheRunAtOnceAndKeepsTheJournal) {
         EXPECT_NE(kept.find("\nprogress,0,"), std::string::npos) << kept;
         EXPECT_NE(kept.find("\nprogress,1,"), std::string::npos) << kept;
     }
+}
+
+// Two runs on one output: the second is refused at once, naming the first, which goes on
+// unharmed. A run killed with SIGKILL takes its lock with it, so the next one resumes.
+TEST(Generate, OneRunPerOutputAtATimeAndAKilledRunBlocksNothing) {
+    scratch_folder dir;
+    const std::string journal = dir / "c.csv.journal";
+    const std::vector<std::string> args = {"generate", "--count", "3", "--first-seed", "1", "--threads", "1",
+                                           "--out", dir / "c.csv"};
+    const auto says = [](const std::string& what) {
+        return [what](const child_result& so_far) { return so_far.err.find(what) != std::string::npos; };
+    };
+    child_result second;
+    pid_t first_pid = 0;
+    const child_result first = run_program(CLUE20_TOOL_PATH, args, {}, "", [&](pid_t child, const child_result&) {
+        if (journal_so_far(journal).find("\nprogress,0,") == std::string::npos) return false;
+        first_pid = child;
+        // A second run that got past the lock would resume the first's journal and search.
+        second = run_tool_until(args, SIGKILL, says("resuming from"));
+        ::kill(child, SIGINT);
+        return true;
+    });
+    EXPECT_EQ(second.status, 2) << second.err;
+    EXPECT_EQ(second.err, "clue20-tool generate: another run (process " + std::to_string(first_pid) +
+                              ") is writing " + journal + "; wait for it or stop it\n");
+    EXPECT_EQ(first.status, 130) << first.err;
+    EXPECT_NE(first.err.find("are kept in " + journal + ". Run the same command again to resume."), std::string::npos)
+        << first.err;
+    const std::string kept = read_file(journal);
+    EXPECT_EQ(kept.rfind("clue20-tool generate journal: first-seed=1 count=3 ", 0), 0u) << kept;
+    EXPECT_NE(kept.find("\nprogress,0,"), std::string::npos) << kept;
+
+    const child_result killed = run_tool_until(args, SIGKILL, says("resuming from " + journal));
+    EXPECT_EQ(killed.status, 128 + SIGKILL) << killed.err;
+    const child_result next = run_tool_until(args, SIGINT, says("resuming from " + journal));
+    EXPECT_EQ(next.status, 130) << next.err;
+    EXPECT_NE(next.err.find("1 streams resume where they stopped"), std::string::npos) << next.err;
+}
+
+// An output that cannot take the collection is refused before the journal is made, so
+// before any search; the run is stopped should it get that far.
+TEST(Generate, AnOutputThatCannotBeWrittenIsRefusedBeforeAnySearch) {
+    scratch_folder dir, elsewhere;
+    ASSERT_EQ(::mkfifo((elsewhere / "fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("missing/new.csv", (dir / "dangling.csv").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-b", (dir / "loop-a").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a", (dir / "loop-b").c_str()), 0);
+    write_file(dir / "c.csv", "an older collection\n");
+    const struct {
+        std::string out;
+        std::string reason;
+    } cases[] = {
+        {dir / "missing/c.csv", "No such file or directory"},
+        {dir / "dangling.csv", "No such file or directory"},
+        {dir / "loop-a", "Too many levels of symbolic links"},
+        {"/dev/full", "No space left on device"},
+        {elsewhere / "fifo", "no process reads this FIFO"},
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        {"generate", "--count", "2", "--first-seed", "1667", "--threads", "1"},
+        {"replay", "--seed", "9241", "--worker", "0"},
+    };
+    const auto before = snapshot(dir.path());
+    for (const auto& c : cases) {
+        for (std::vector<std::string> args : commands) {
+            args.insert(args.end(), {"--out", c.out});
+            // The journal made, or the puzzle found: the search has begun.
+            const child_result run = run_program(
+                CLUE20_TOOL_PATH, args,
+                [&] {
+                    if (::chdir(dir.path().c_str()) != 0) ::_exit(98);
+                },
+                "", [&](pid_t child, const child_result& so_far) {
+                    if (snapshot(dir.path()) == before && so_far.err.find("solved at") == std::string::npos) {
+                        return false;
+                    }
+                    ::kill(child, SIGKILL);
+                    return true;
+                });
+            EXPECT_EQ(run.status, 2) << args[0] << " " << c.out;
+            EXPECT_EQ(run.err, "clue20-tool " + args[0] + ": cannot write '" + c.out + "': " + c.reason + "\n");
+            EXPECT_EQ(snapshot(dir.path()), before) << args[0] << " " << c.out;
+        }
+    }
+}
+
+// A write that fails after the search keeps the journal, and the message says how to finish
+// with another output; followed, it writes the collection without searching again.
+TEST(Generate, AFailedWriteSaysHowToFinishWithAnotherOutput) {
+    scratch_folder dir;
+    std::string journal = "clue20-tool generate journal: first-seed=1667 count=2 kinds=0,1,2,3 min-rating=singles shard=0/1\n";
+    for (const collection_record& r : records_of(reference_csv())) journal += journal_line(r);
+    write_file(dir / "c.csv.journal", journal);
+    // Every stream is in the journal, so the output is the only file written.
+    const child_result failed = run_program(
+        CLUE20_TOOL_PATH, {"generate", "--count", "2", "--quiet", "--out", dir / "c.csv"}, [] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{100, 100};
+            if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(99);
+        });
+    EXPECT_EQ(failed.status, 2);
+    const std::string kept = dir / "c.csv.journal";
+    EXPECT_EQ(failed.err, "clue20-tool generate: cannot write '" + dir / "c.csv" + "': File too large; the puzzles "
+                          "found are kept in " + kept + ". To write them to another file FILE, rename " + kept +
+                          " to FILE.journal and run the same command with --out FILE\n");
+    EXPECT_EQ(read_file(kept), journal);
+
+    ASSERT_EQ(::rename(kept.c_str(), (dir / "other.csv.journal").c_str()), 0);
+    const child_result finished = generate({"--count", "2", "--quiet"}, {"--out", dir / "other.csv"});
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(read_file(dir / "other.csv"), reference_csv());
+    EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{"other.csv"});
+}
+
+// Temporary files of the writes of a killed run, recognised by their names, are removed by
+// the next run on that output; files that only look alike are not.
+TEST(Generate, RemovesTheTemporaryFilesAKilledRunLeft) {
+    scratch_folder dir;
+    const std::vector<std::string> left = {".c.csv.clue20-tmp.a1B2c3", ".c.csv.journal.clue20-tmp.Zz9Yy8"};
+    const std::vector<std::string> others = {".c.csv.clue20-tmp.a1B2c3d", ".d.csv.clue20-tmp.a1B2c3", "c.csv.a1B2c3"};
+    for (const std::string& name : left) write_file(dir / name, "cut short");
+    for (const std::string& name : others) write_file(dir / name, "not ours");
+    const child_result run = generate(two_streams, {"--threads", "1", "--out", dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> expected = others;
+    expected.push_back("c.csv");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_entries(dir.path()), expected);
 }
 
 TEST(Generate, RefusesBadCommandLines) {

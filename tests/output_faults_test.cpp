@@ -60,6 +60,7 @@ struct output_fault {
     std::function<void()> child_setup;  // limits that only a child process may take on
     int reason;                         // errno whose text the error line carries
     bool needs_in_process;              // the fault cannot survive an exec
+    bool seen_beforehand;               // the target shows it before anything is written
 };
 
 // The undefined-behaviour checker needs descriptors of its own to check a stream's type, so
@@ -77,15 +78,15 @@ const std::vector<output_fault>& output_faults() {
              ::mkdir((d / "a.csv").c_str(), 0755);
              write_file(d / "a.csv/kept", "inside the folder\n");
          },
-         "a.csv", {}, EISDIR, false},
+         "a.csv", {}, EISDIR, false, true},
         // Tests run as root, so no permission bit keeps the temporary file from being made;
         // a missing folder and an exhausted descriptor table do.
         {"the target folder is missing",
          [](const scratch_folder& d) { write_file(d / "a.csv", old_result); },
-         "missing/a.csv", {}, ENOENT, false},
+         "missing/a.csv", {}, ENOENT, false, true},
         {"no descriptor left for the temporary file",
          [](const scratch_folder& d) { write_file(d / "a.csv", old_result); },
-         "a.csv", [] { limit(RLIMIT_NOFILE, 0); }, EMFILE, true},
+         "a.csv", [] { limit(RLIMIT_NOFILE, 0); }, EMFILE, true, false},
         // The file is a few hundred bytes: the first 100 reach the disk, the rest fail.
         {"a write fails part-way",
          [](const scratch_folder& d) { write_file(d / "a.csv", old_result); },
@@ -94,7 +95,7 @@ const std::vector<output_fault>& output_faults() {
              ::signal(SIGXFSZ, SIG_IGN);
              limit(RLIMIT_FSIZE, 100);
          },
-         EFBIG, false},
+         EFBIG, false, false},
     };
     return faults;
 }
@@ -124,7 +125,8 @@ TEST(OutputFaults, Clue20ReportsAndLeavesTheFolderAsItWas) {
     }
 }
 
-// The same faults through clue20-tool replay, a real process that finds its puzzle first.
+// The same faults through clue20-tool replay, a real process: a target that shows its fault
+// is refused before the search, the others are found when the puzzle is written.
 TEST(OutputFaults, ReplayReportsAndLeavesTheFolderAsItWas) {
     for (const output_fault& f : output_faults()) {
         if (f.needs_in_process) continue;
@@ -139,10 +141,12 @@ TEST(OutputFaults, ReplayReportsAndLeavesTheFolderAsItWas) {
             f.child_setup);
         EXPECT_EQ(run.status, 2);
         const auto lines = split_lines(run.err);
-        ASSERT_EQ(lines.size(), 2u) << run.err;
-        EXPECT_EQ(lines[0].rfind("solved at attempt 94 ", 0), 0u) << lines[0];
-        EXPECT_EQ(lines[1], "clue20-tool replay: cannot write '" + target +
-                                "': " + std::strerror(f.reason));
+        ASSERT_EQ(lines.size(), f.seen_beforehand ? 1u : 2u) << run.err;
+        if (!f.seen_beforehand) {
+            EXPECT_EQ(lines[0].rfind("solved at attempt 94 ", 0), 0u) << lines[0];
+        }
+        EXPECT_EQ(lines.back(), "clue20-tool replay: cannot write '" + target +
+                                    "': " + std::strerror(f.reason));
         EXPECT_EQ(snapshot(dir.path()), before);
     }
 }
@@ -186,8 +190,8 @@ TEST(OutputFaults, PlantedLinksAreNeverFollowed) {
     const std::string expected = read_file(clean / "a.csv");
 
     scratch_folder dir;
-    const std::vector<std::string> planted = {"a.csv.tmp", "a.csv~",      "a.csv.new",
-                                              ".a.csv",    "a.csv.XXXXXX", "a.csv.swp"};
+    const std::vector<std::string> planted = {"a.csv.tmp", "a.csv~",      "a.csv.new", ".a.csv",
+                                              "a.csv.XXXXXX", "a.csv.swp", ".a.csv.clue20-tmp.XXXXXX"};
     for (const std::string& name : planted) {
         ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / name).c_str()), 0);
     }
@@ -210,12 +214,13 @@ TEST(OutputFaults, PlantedLinksAreNeverFollowed) {
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "made with the mode of a plainly created file";
     EXPECT_EQ(read_file(dir / "a.csv"), expected);
 
-    // Each write made its own temporary file with a random suffix, and removed or renamed it.
+    // Each write made its own temporary file, named as the tool's with a random suffix, and
+    // removed or renamed it.
     std::set<std::string> temporaries;
     for (const std::string& name : watch.created()) {
         if (name == "a.csv") continue;
-        EXPECT_EQ(name.rfind("a.csv.", 0), 0u) << name;
-        EXPECT_EQ(name.size(), std::string("a.csv.XXXXXX").size()) << name;
+        EXPECT_EQ(name.rfind(".a.csv.clue20-tmp.", 0), 0u) << name;
+        EXPECT_EQ(name.size(), std::string(".a.csv.clue20-tmp.XXXXXX").size()) << name;
         EXPECT_EQ(std::count(planted.begin(), planted.end(), name), 0) << name;
         EXPECT_NE(::access((dir / name).c_str(), F_OK), 0) << name << " was left behind";
         temporaries.insert(name);

@@ -237,6 +237,14 @@ int run_generate(const command_def&, const parsed_args& args) {
         std::fprintf(stderr, "clue20-tool generate: cannot write %s: it is a folder\n", printable(request.out).c_str());
         return exit_trouble;
     }
+    // A search can take hours: an output it could not write is told now, before the journal
+    // is made.
+    output_target target;
+    std::string error;
+    if (!target.check(request.out, error)) {
+        std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
+        return exit_trouble;
+    }
     if (request.first_seed_drawn) adopt_journal_seed(request);
     if (!request.quiet) {
         if (request.first_seed_drawn) {
@@ -251,11 +259,14 @@ int run_generate(const command_def&, const parsed_args& args) {
     std::vector<collection_record> kept;
     stream_positions positions;
     std::size_t dropped = 0;
-    std::string error;
     if (!journal.open(journal_path(request.plan, request.out), run_identity(request.plan), kept, positions, dropped, error)) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
         return exit_trouble;
     }
+    // The journal's lock keeps every other run off this output, so temporary files of its
+    // name are what a killed run left.
+    remove_stale_temporaries(journal.path());
+    remove_stale_temporaries(request.out);
     for (const collection_record& r : kept) {
         if (!belongs_to_run(request.plan, r)) {
             std::fprintf(stderr, "clue20-tool generate: the journal %s holds stream %lld, which is not of this run\n",
@@ -323,8 +334,12 @@ int run_generate(const command_def&, const parsed_args& args) {
     std::string text = collection_header(request.format, request.plan.method);
     for (const collection_record& r : records) text += format_collection_record(r, request.format);
     if (!write_file_replacing(request.out, text, error)) {
-        std::fprintf(stderr, "clue20-tool generate: %s; the puzzles found are kept in %s\n", printable(error).c_str(),
-                     printable(journal.path()).c_str());
+        // A journal beside a file is named after it, and resumes under any output: renamed
+        // for another file, it finishes the run there without a search.
+        std::fprintf(stderr,
+                     "clue20-tool generate: %s; the puzzles found are kept in %s. To write them to another file "
+                     "FILE, rename %s to FILE.journal and run the same command with --out FILE\n",
+                     printable(error).c_str(), printable(journal.path()).c_str(), printable(journal.path()).c_str());
         return exit_trouble;
     }
     if (!journal.remove(error)) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());

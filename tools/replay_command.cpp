@@ -10,6 +10,7 @@
 
 #include "collection/collection_climb.h"
 #include "collection/collection_run.h"
+#include "files/replace_file.h"
 #include "files/result_file.h"
 #include "search/engine.h"
 #include "tools/command_output.h"
@@ -109,9 +110,17 @@ int run_replay(const command_def&, const parsed_args& args) {
         if (args.has("--worker") && integer_option(args, "--worker") != 0) {
             throw usage_error{"a climb runs as a collection's stream does, on worker 0: give --worker 0 or none"};
         }
-        return replay_climb(base, aim, at, limit, out);
+    } else if (!args.has("--worker")) {
+        throw usage_error{"--worker is needed: the worker of the search cycle to replay"};
     }
-    if (!args.has("--worker")) throw usage_error{"--worker is needed: the worker of the search cycle to replay"};
+    // An output that cannot be written is told before the search, not after it.
+    output_target target;
+    std::string error;
+    if (!target.check(out, error)) {
+        std::fprintf(stderr, "clue20-tool replay: %s\n", printable(error).c_str());
+        return exit_trouble;
+    }
+    if (method == stream_method::climb) return replay_climb(base, aim, at, limit, out);
     const auto w = static_cast<std::uint8_t>(integer_option(args, "--worker"));
 
     const bool show_progress = ::isatty(STDERR_FILENO) == 1;
