@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "puzzle/result_reader.h"
 #include "text/text.h"
@@ -21,23 +22,59 @@ struct text_line {
     std::string_view content;
 };
 
-// The lines of `bytes`, numbered from `first` (a later piece of a streamed input).
-std::vector<text_line> split_lines(std::string_view bytes, std::size_t first = 1) {
-    std::vector<text_line> lines;
-    // Some editors start a UTF-8 file with a byte order mark; it is no part of the first line.
-    if (first == 1 && bytes.substr(0, 3) == "\xef\xbb\xbf") bytes.remove_prefix(3);
-    std::size_t pos = 0;
-    for (std::size_t number = first; pos < bytes.size(); ++number) {
-        std::size_t end = bytes.find('\n', pos);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view content = bytes.substr(pos, end - pos);
-        if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-        lines.push_back({number, content});
-        pos = end + 1;
-    }
-    return lines;
+// The puzzle of a puzzle line: without a trailing "# comment" and the blanks around it.
+std::string_view puzzle_line_text(std::string_view content) {
+    const std::size_t hash = content.find('#');
+    if (hash != std::string_view::npos) content = content.substr(0, hash);
+    while (!content.empty() && (content.front() == ' ' || content.front() == '\t')) content.remove_prefix(1);
+    while (!content.empty() && (content.back() == ' ' || content.back() == '\t')) content.remove_suffix(1);
+    return content;
 }
 
+// Blank lines, lines of blanks and '#' comments carry no record in the text formats.
+bool meaningful(std::string_view content) { return !puzzle_line_text(content).empty() && content[0] != '#'; }
+
+// The meaningful lines of some bytes, one at a time. Nothing is kept of a line once it is
+// handed on, and nothing at all of a blank or comment line: an input of millions of them
+// costs no more memory than its bytes.
+class record_lines {
+public:
+    // The lines of `bytes`, numbered from `first` (a later piece of a streamed input).
+    // `lead`, when it has content, comes before them: the csv header row of an earlier piece.
+    explicit record_lines(std::string_view bytes, std::size_t first = 1, text_line lead = {0, {}})
+        : bytes_(bytes), number_(first), lead_(lead) {
+        // Some editors start a UTF-8 file with a byte order mark; it is no part of the first line.
+        if (first == 1 && bytes_.substr(0, 3) == "\xef\xbb\xbf") bytes_.remove_prefix(3);
+    }
+
+    // The next meaningful line; false when there is none.
+    bool next(text_line& line) {
+        if (!lead_.content.empty()) {
+            line = lead_;
+            lead_ = {0, {}};
+            return true;
+        }
+        while (pos_ < bytes_.size()) {
+            std::size_t end = bytes_.find('\n', pos_);
+            if (end == std::string_view::npos) end = bytes_.size();
+            std::string_view content = bytes_.substr(pos_, end - pos_);
+            if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+            pos_ = end + 1;
+            const std::size_t number = number_++;
+            if (meaningful(content)) {
+                line = {number, content};
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+    std::size_t number_;
+    text_line lead_;
+};
 
 std::string quoted(std::string_view content) { return "'" + escape_bytes(content) + "'"; }
 
@@ -57,18 +94,6 @@ void bad_line(input_error& error, const std::string& source, std::size_t line, c
     if (error.bad_lines.size() < bad_lines_kept) error.bad_lines.push_back(message);
     ++error.bad_line_count;
 }
-
-// The puzzle of a puzzle line: without a trailing "# comment" and the blanks around it.
-std::string_view puzzle_line_text(std::string_view content) {
-    const std::size_t hash = content.find('#');
-    if (hash != std::string_view::npos) content = content.substr(0, hash);
-    while (!content.empty() && (content.front() == ' ' || content.front() == '\t')) content.remove_prefix(1);
-    while (!content.empty() && (content.back() == ' ' || content.back() == '\t')) content.remove_suffix(1);
-    return content;
-}
-
-// Blank lines, lines of blanks and '#' comments carry no record in the text formats.
-bool meaningful(std::string_view content) { return !puzzle_line_text(content).empty() && content[0] != '#'; }
 
 // Characters, not bytes: a UTF-8 sequence counts once.
 bool utf8_continuation(char ch) { return (static_cast<unsigned char>(ch) & 0xc0) == 0x80; }
@@ -221,11 +246,10 @@ bool read_result_file(std::string_view bytes, const std::string& source,
 
 // ===== Puzzle lines =====
 
-bool read_lines(const std::vector<text_line>& lines, const std::string& source,
-                std::vector<puzzle_entry>& out, input_error& error) {
-    for (const text_line& l : lines) {
+bool read_lines(record_lines lines, const std::string& source, std::vector<puzzle_entry>& out,
+                input_error& error) {
+    for (text_line l; lines.next(l);) {
         const std::string_view text = puzzle_line_text(l.content);
-        if (text.empty()) continue;
         puzzle_entry entry;
         entry.line = l.number;
         std::string reason;
@@ -242,12 +266,11 @@ bool read_lines(const std::vector<text_line>& lines, const std::string& source,
 
 // The header is the first meaningful line, or the line `header_at` when the format was told
 // from it: the lines before that one are bad lines.
-bool read_csv(const std::vector<text_line>& lines, const std::string& source,
-              std::vector<puzzle_entry>& out, input_error& error, std::size_t header_at = 0) {
+bool read_csv(record_lines lines, const std::string& source, std::vector<puzzle_entry>& out, input_error& error,
+              std::size_t header_at = 0) {
     std::vector<std::string_view> header;
     std::size_t header_line = 0;
-    for (const text_line& l : lines) {
-        if (!meaningful(l.content)) continue;
+    for (text_line l; lines.next(l);) {
         if (l.number < header_at) {
             bad_line(error, source, l.number,
                      quoted(l.content) + ": not a record, and the csv header row is on line " +
@@ -417,10 +440,9 @@ private:
     }
 };
 
-bool read_jsonl(const std::vector<text_line>& lines, const std::string& source,
-                std::vector<puzzle_entry>& out, input_error& error) {
-    for (const text_line& l : lines) {
-        if (!meaningful(l.content)) continue;
+bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzle_entry>& out,
+                input_error& error) {
+    for (text_line l; lines.next(l);) {
         // The values live in `texts` so that the fields can point into them; a key is taken
         // once, so six places suffice.
         std::string texts[6];
@@ -490,13 +512,12 @@ bool shows_format(std::string_view content, puzzle_format& format) {
 // that line alone: then the first later line that shows one tells the format, and the
 // reader names the lines before it as bad. `start` is the line the format was told from (a
 // csv header). Only when no line shows a format does the first decide alone.
-bool detect_format(const std::vector<text_line>& lines, const std::string& source, puzzle_format& format,
-                   std::size_t& start, input_error& error) {
-    const text_line* first = nullptr;
-    for (const text_line& l : lines) {
-        if (!meaningful(l.content)) continue;
-        if (first == nullptr) {
-            first = &l;
+bool detect_format(record_lines lines, const std::string& source, puzzle_format& format, std::size_t& start,
+                   input_error& error) {
+    std::optional<text_line> first;
+    for (text_line l; lines.next(l);) {
+        if (!first) {
+            first = l;
             if (looks_like_result_line(l.content)) {
                 format = puzzle_format::result;
                 start = l.number;
@@ -508,7 +529,7 @@ bool detect_format(const std::vector<text_line>& lines, const std::string& sourc
             return true;
         }
     }
-    if (first == nullptr) return fail(error, source, 0, "no puzzle in it (empty, or only blank and '#' lines)");
+    if (!first) return fail(error, source, 0, "no puzzle in it (empty, or only blank and '#' lines)");
     const std::string_view text = puzzle_line_text(first->content);
     format = text.find(',') == std::string_view::npos ? puzzle_format::lines : puzzle_format::csv;
     start = first->number;
@@ -543,6 +564,19 @@ std::size_t line_length(std::string_view bytes) {
 std::string size_text(std::size_t bytes) {
     constexpr std::size_t mib = std::size_t{1} << 20;
     return bytes % mib == 0 ? std::to_string(bytes / mib) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
+// Where the first line of `piece` longer than `longest` bytes (without its line end) starts,
+// or npos when no line is.
+std::size_t first_long_line(std::string_view piece, std::size_t longest) {
+    for (std::size_t pos = 0; pos < piece.size();) {
+        std::size_t end = piece.find('\n', pos);
+        if (end == std::string_view::npos) end = piece.size();
+        const std::size_t length = end - pos - (end > pos && piece[end - 1] == '\r' ? 1 : 0);
+        if (length > longest) return pos;
+        pos = end + 1;
+    }
+    return std::string_view::npos;
 }
 
 // The line that `buffer` starts with, longer than `longest`, is the bad line `number`: its
@@ -596,7 +630,7 @@ bool read_puzzles(std::string_view bytes, const std::string& source, puzzle_form
                     "larger than " + std::to_string(puzzle_input_max_bytes >> 20) + " MiB, too large to read");
     }
     if (format == puzzle_format::result) return read_result_file(bytes, source, out, error);
-    const std::vector<text_line> lines = split_lines(bytes);
+    const record_lines lines(bytes);
     std::size_t header_at = 0;
     if (format == puzzle_format::detect) {
         if (!detect_format(lines, source, format, header_at, error)) return false;
@@ -653,19 +687,14 @@ bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t p
         // (which the next piece starts with).
         const std::size_t last = buffer.rfind('\n');
         std::size_t cut = at_end || last == std::string::npos ? buffer.size() : last + 1;
-        std::vector<text_line> lines = split_lines(std::string_view(buffer.data(), cut), next_line);
-        const auto too_long = std::find_if(lines.begin(), lines.end(),
-                                           [&](const text_line& l) { return l.content.size() > longest_line; });
-        if (too_long != lines.end()) {
-            cut = static_cast<std::size_t>(too_long->content.data() - buffer.data());
-            lines.erase(too_long, lines.end());
-        }
+        cut = std::min(cut, first_long_line(std::string_view(buffer.data(), cut), longest_line));
         const std::string_view piece(buffer.data(), cut);
         const bool last_piece = at_end && cut == buffer.size();
+        const record_lines lines(piece, next_line, text_line{header_number, header});
         // A piece of blank and comment lines alone says nothing of the format: the next one
         // may (an input that starts with 64 MiB of them is no less an input).
-        if (first && !last_piece &&
-            std::none_of(lines.begin(), lines.end(), [](const text_line& l) { return meaningful(l.content); })) {
+        text_line ignored;
+        if (first && !last_piece && !record_lines(piece, next_line).next(ignored)) {
             next_line += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
             buffer.erase(0, cut);
             continue;
@@ -683,14 +712,13 @@ bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t p
                 each(out);
                 return done(true);
             }
-            for (const text_line& l : lines) {
-                if (format != puzzle_format::csv || !meaningful(l.content) || l.number < header_at) continue;
+            record_lines after(piece, next_line);
+            for (text_line l; format == puzzle_format::csv && after.next(l);) {
+                if (l.number < header_at) continue;
                 header.assign(l.content);
                 header_number = l.number;
                 break;
             }
-        } else if (header_number != 0) {
-            lines.insert(lines.begin(), text_line{header_number, header});
         }
         std::vector<puzzle_entry> out;
         switch (format) {
