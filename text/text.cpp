@@ -1,6 +1,7 @@
 #include "text/text.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,8 +18,15 @@ int read_bounded(const std::string& path, std::size_t limit, std::string& bytes)
     }
     // One byte more than allowed tells a file that is too large from one that just fits,
     // without reading an endless one (a device, a pipe) to its end. The buffer grows as the
-    // bytes come, so that a small file does not cost the whole limit.
-    bytes.assign(std::min<std::size_t>(limit + 1, 64 * 1024), '\0');
+    // bytes come, so that a small file does not cost the whole limit; a regular file says its
+    // size, and gets a buffer of that size at once (growing to it would hold the old buffer
+    // and the new one together, half as much again as the file).
+    struct stat info {};
+    std::size_t first = 64 * 1024;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        first = std::max(first, static_cast<std::size_t>(info.st_size) + 1);
+    }
+    bytes.assign(std::min(limit + 1, first), '\0');
     std::size_t got = 0;
     int err = 0;
     while (got <= limit) {
