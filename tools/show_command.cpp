@@ -62,6 +62,27 @@ struct shown_puzzle {
     }
 };
 
+// Shows every puzzle of `puzzles` on `out`, each as soon as it is rendered, so that the output
+// of a large input is never held whole. `status` becomes exit_puzzle_failed when a puzzle has
+// no solution or several. False as soon as a write fails: nothing more is rendered then.
+bool show_puzzles(const std::vector<puzzle_entry>& puzzles, bool line, std::FILE* out, int& status) {
+    std::string text;
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        const shown_puzzle p(puzzles[i]);
+        if (p.solutions != 1) status = exit_puzzle_failed;
+        if (line) {
+            text = render_line(p.entry.givens, p.solution());
+        } else {
+            text = i > 0 ? "\n" : "";
+            text += render_text("puzzle " + std::to_string(i + 1) + " (line " + std::to_string(p.entry.line) +
+                                    "): " + p.header(),
+                                p.entry.givens, p.solution());
+        }
+        if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) return false;
+    }
+    return std::fflush(out) == 0;
+}
+
 }  // namespace
 
 int show_file(const std::string& path, const show_request& request, std::FILE* out, std::FILE* err) {
@@ -104,19 +125,8 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
                             1);
         }
         svg = render_svg(p.header(), p.entry.givens, p.solution(), request.solution);
-    } else {
-        for (std::size_t i = 0; i < input.puzzles.size(); ++i) {
-            const shown_puzzle p(input.puzzles[i]);
-            if (p.solutions != 1) status = exit_puzzle_failed;
-            if (request.line) {
-                text += render_line(p.entry.givens, p.solution());
-                continue;
-            }
-            if (i > 0) text += "\n";
-            text += render_text("puzzle " + std::to_string(i + 1) + " (line " + std::to_string(p.entry.line) +
-                                    "): " + p.header(),
-                                p.entry.givens, p.solution());
-        }
+    } else if (!show_puzzles(input.puzzles, request.line, out, status)) {
+        return complain("cannot write to standard output", exit_trouble);
     }
 
     // An SVG for "-" goes where the other renderings go.
