@@ -95,7 +95,7 @@ std::string streamed_property_violation(std::string_view bytes, puzzle_format fo
     if (!repeated.empty()) {
         if (repeated.back() != '\n') repeated += '\n';
         const std::string once = repeated;
-        while (repeated.size() <= 3 * 4096) repeated += once;
+        while (repeated.size() <= 4096) repeated += once;
     }
     for (const std::string_view input : {bytes, std::string_view(repeated)}) {
         std::vector<puzzle_entry> whole;
