@@ -46,6 +46,12 @@ struct poppler {
     bool present() const { return !info.empty() && !text.empty() && !render.empty(); }
 };
 
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 std::string without_blanks(const std::string& s) {
     std::string out;
     for (const char ch : s) {
@@ -492,6 +498,25 @@ TEST(Book, RejectsBadCommandLines) {
         {{"book", in, "--out", "b.pdf", "--min-rating", "expert", "--max-rating", "medium"},
          "--min-rating expert is harder than --max-rating medium"},
         {{"book", in, "--out", "b.pdf", "--title", "caf\xe9"}, "--title must be UTF-8 text, not 'caf\\xe9'"},
+        // A title's layout takes time that grows faster than its length: it is capped, in
+        // characters rather than bytes, and refused whole without being echoed.
+        {{"book", in, "--out", "b.pdf", "--title", std::string(201, 'x')},
+         "--title is 201 characters long; it takes at most 200"},
+        {{"book", in, "--out", "b.pdf", "--title", repeated("\u51ac", 201)},
+         "--title is 201 characters long; it takes at most 200"},
+        {{"book", in, "--out", "b.pdf", "--title", std::string(102400, 'x')},
+         "--title is 102400 characters long; it takes at most 200"},
+        {{"book", in, "--out", "b.pdf", "--title", "Winter\tbook"},
+         "--title must be printable text, not hold the control character U+0009 (character 7)"},
+        {{"book", in, "--out", "b.pdf", "--title", "two\nlines"},
+         "--title must be printable text, not hold the control character U+000A (character 4)"},
+        {{"book", in, "--out", "b.pdf", "--title", "\x7f"},
+         "--title must be printable text, not hold the control character U+007F (character 1)"},
+        {{"book", in, "--out", "b.pdf", "--title", "\u0085"},
+         "--title must be printable text, not hold the control character U+0085 (character 1)"},
+        // An overlong form and a surrogate are no UTF-8 either.
+        {{"book", in, "--out", "b.pdf", "--title", "\xc0\xaf"}, "--title must be UTF-8 text"},
+        {{"book", in, "--out", "b.pdf", "--title", "\xed\xa0\x80"}, "--title must be UTF-8 text"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
@@ -499,6 +524,15 @@ TEST(Book, RejectsBadCommandLines) {
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     }
+}
+
+// The longest title, 200 characters of three bytes each, makes a book; --help states the cap.
+TEST(Book, TakesATitleOfTheLongestLength) {
+    scratch_folder dir;
+    const child_result made =
+        run_tool({"book", data + "/book.txt", "--out", dir / "book.pdf", "--title", repeated("\u51ac", 200)});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(run_tool({"book", "--help"}).out.find("reads TEXT (at most 200 characters)"), std::string::npos);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ const option_def book_option_table[] = {
     {.name = "--paper", .value_name = "SIZE", .help = "a4 or letter", .default_text = "a4"},
     {.name = "--per-page", .value_name = "N", .help = "puzzles a page",
      .range = integer_range{1, 6}, .default_value = 6, .choices_text = "1, 2, 4 or 6"},
-    {.name = "--title", .value_name = "TEXT", .help = "open the book with a title page that reads TEXT"},
+    {.name = "--title", .value_name = "TEXT", .help = "open the book with a title page that reads TEXT (at most 200 characters)"},
     {.name = "--input-format", .value_name = "FMT", .default_text = "recognised from the content",
      .made_help = input_format_help},
     CLUE20_DIFFICULTY_OPTIONS,
@@ -34,6 +34,7 @@ const option_def book_option_table[] = {
      .default_text = "every puzzle kept, repeats named"},
 };
 constinit const std::span<const option_def> book_options = book_option_table;
+static_assert(free_text_limit == 200, "--title's help states the limit");
 
 namespace {
 
@@ -174,10 +175,7 @@ int run_book(const command_def&, const parsed_args& args) {
     if (layout.per_page == 3 || layout.per_page == 5) {
         throw usage_error{"--per-page must be 1, 2, 4 or 6, not '" + args.values.at("--per-page") + "'"};
     }
-    if (args.has("--title")) layout.title = args.values.at("--title");
-    if (!book_text_is_utf8(layout.title)) {
-        throw usage_error{"--title must be UTF-8 text, not '" + layout.title + "'"};
-    }
+    layout.title = free_text_option(args, "--title");
     const difficulty_range wanted = difficulty_options(args);
     const std::string order = text_option(args, "--order");
     static const char* const orders[] = {"input", "easiest"};

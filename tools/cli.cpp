@@ -157,6 +157,51 @@ std::string text_option(const parsed_args& args, const std::string& option) {
     return o.default_text != nullptr ? o.default_text : "";
 }
 
+namespace {
+
+// Decodes the UTF-8 character at `at`, moving past it; -1 for bytes that are not UTF-8 (an
+// overlong form, a surrogate, beyond U+10FFFF or cut short).
+long next_character(const std::string& text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte(at++);
+    if (lead < 0x80) return lead;
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+    if (more == 0 || lead > 0xF4) return -1;
+    long c = lead & (0x3F >> more);
+    for (int i = 0; i < more; ++i, ++at) {
+        if (at == text.size() || (byte(at) & 0xC0) != 0x80) return -1;
+        c = (c << 6) | (byte(at) & 0x3F);
+    }
+    const long least[] = {0, 0x80, 0x800, 0x10000};
+    if (c < least[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;
+    return c;
+}
+
+}  // namespace
+
+std::string free_text_option(const parsed_args& args, const std::string& option) {
+    const std::string text = text_option(args, option);
+    // Counted before anything else, so that a huge value is refused at once and not echoed;
+    // a character is a byte that does not continue another.
+    std::size_t length = 0;
+    for (const char b : text) length += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+    if (length > free_text_limit) {
+        throw usage_error{option + " is " + std::to_string(length) + " characters long; it takes at most " +
+                          std::to_string(free_text_limit)};
+    }
+    for (std::size_t at = 0, n = 1; at < text.size(); ++n) {
+        const long c = next_character(text, at);
+        if (c < 0) throw usage_error{option + " must be UTF-8 text, not '" + text + "'"};
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(c));
+            throw usage_error{option + " must be printable text, not hold the control character " + code +
+                              " (character " + std::to_string(n) + ")"};
+        }
+    }
+    return text;
+}
+
 std::int64_t integer_option(const parsed_args& args, const std::string& option, std::int64_t lo,
                             std::int64_t hi, std::int64_t fallback) {
     const auto it = args.values.find(option);

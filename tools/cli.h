@@ -100,6 +100,15 @@ std::int64_t integer_option(const parsed_args& args, const std::string& option);
 // The value of a text option, or the table's default_text ("" without one) when it is absent.
 std::string text_option(const parsed_args& args, const std::string& option);
 
+// The most characters a free-text option (book's --title) takes. Text set on a page takes
+// time that grows faster than its length; a title has no use for more than a few lines.
+constexpr std::size_t free_text_limit = 200;
+
+// The value of a free-text option ("" when absent). A value of more than free_text_limit
+// characters, one that is not UTF-8, or one that holds a control character (U+0000 to
+// U+001F, U+007F to U+009F) is a usage_error that says which.
+std::string free_text_option(const parsed_args& args, const std::string& option);
+
 // For tables without ranges: the value of a numeric option in [lo, hi], or `fallback` when
 // it is absent.
 std::int64_t integer_option(const parsed_args& args, const std::string& option, std::int64_t lo,

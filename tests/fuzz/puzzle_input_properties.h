@@ -5,6 +5,6 @@
 #include <string>
 #include <string_view>
 
-// Reads `bytes` as each format and returns the first property that fails, as one line, or
-// "" when all hold.
+// Reads `bytes` as each format, whole and a piece at a time, and returns the first property
+// that fails, as one line, or "" when all hold.
 std::string puzzle_input_property_violation(std::string_view bytes);
