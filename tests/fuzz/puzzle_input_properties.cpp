@@ -146,7 +146,13 @@ std::string puzzle_input_property_violation(std::string_view bytes) {
     std::size_t line_count = 0;
     for (const char ch : bytes) line_count += ch == '\n';
     if (!bytes.empty() && bytes.back() != '\n') ++line_count;
+    // The piece-at-a-time reader goes through a file and many small pieces, which costs far
+    // more than the rest: it is tried on one format an input, picked by the input's third byte,
+    // so that the fuzzer still reaches it for every format.
+    const std::size_t streamed_format = bytes.size() > 2 ? static_cast<unsigned char>(bytes[2]) : 0u;
+    std::size_t index = 0;
     for (const puzzle_format format : input_formats_or_detect) {
+        const bool streamed = index++ == streamed_format % std::size(input_formats_or_detect);
         const std::string name = format_name(format);
         std::vector<puzzle_entry> puzzles;
         input_error error;
@@ -174,6 +180,7 @@ std::string puzzle_input_property_violation(std::string_view bytes) {
             if (p.layout_kind < -1 || p.layout_kind > 3) return name + ": a layout kind out of range";
             if (p.stream < -1 || p.seed < 0 || p.attempts < 0) return name + ": a negative stream, seed or attempts";
         }
+        if (!streamed) continue;
         if (std::string in_pieces = streamed_property_violation(bytes, format); !in_pieces.empty()) return in_pieces;
     }
     return "";
