@@ -265,9 +265,26 @@ scenario() {  # label, then the command without --quiet
 
 # --- a full file system -----------------------------------------------------------------------
 
-# Writes zeros into FOLDER/filler until the file system takes no more.
-fill() {
-    dd if=/dev/zero of="$1/filler" bs=4096 2>/dev/null || true
+# Fills the tmpfs with zeros but for `spare` pages (of 4096 bytes).
+fill() {  # spare
+    rm -f "$full/filler"
+    dd if=/dev/zero of="$full/filler" bs=4096 2>/dev/null || true
+    truncate -s "-$((4096 * $1))" "$full/filler"
+}
+
+# Runs the tool in the tmpfs: sets status; its standard error goes to $work/err.
+in_full() {
+    set +e
+    (cd "$full" && "$tool" "$@" > "$work/out" 2> "$work/err")
+    status=$?
+    set -e
+}
+
+# The files in the tmpfs, besides the filler, are these.
+check_full_holds() {  # name...
+    local left
+    left=$(ls -A "$full" | grep -vx filler | tr '\n' ' ')
+    [ "$left" = "$* " ] || fail "the folder holds $left"
 }
 
 full_file_system() {
@@ -280,70 +297,73 @@ full_file_system() {
         say "SKIPPED the full file system: this machine does not let a tmpfs be mounted ($(head -n 1 "$work/err"))"
         return
     fi
-    local status
-    tool_command=generate
-    out_name=c.csv
-    local climb=(generate --method climb --kinds half-turn --count 3 --first-seed 5 --threads 1)
-    rerun_args=("${climb[@]}" --out c.csv)
-    reference=$work/reference-climb
-    (cd "$work" && "$tool" "${climb[@]}" --quiet --out reference-climb) || fail "the uninterrupted run failed"
+    local climb=(generate --method climb --kinds half-turn --threads 1 --first-seed 5)
+    (cd "$work" && "$tool" "${climb[@]}" --count 3 --quiet --out three.csv &&
+        "$tool" "${climb[@]}" --count 20 --quiet --out twenty.csv) || fail "the uninterrupted runs failed"
 
     # Not a byte free: the journal cannot be made, and nothing is searched.
     doing="generate on a full file system"
     cp "$work/old" "$full/c.csv"
-    fill "$full"
-    set +e
-    (cd "$full" && "$tool" "${rerun_args[@]}" --quiet 2> "$work/err")
-    status=$?
-    set -e
+    fill 0
+    in_full "${climb[@]}" --count 3 --quiet --out c.csv
     [ $status -eq 2 ] || fail "status $status"
     grep -q "^clue20-tool generate: .*c.csv.journal.*No space left on device" "$work/err" ||
         fail "no line saying that the journal found no space"
     cmp -s "$full/c.csv" "$work/old" || fail "the old output was not kept"
-    [ "$(ls -A "$full")" = "$(printf 'c.csv\nfiller')" ] || fail "files left: $(ls -A "$full")"
+    check_full_holds c.csv
 
     # The same for replay's result file.
     doing="replay on a full file system"
-    cp "$work/old" "$work/a.csv.old"
     rm "$full/filler"
     cp "$work/old" "$full/a.csv"
-    fill "$full"
-    set +e
-    (cd "$full" && "$tool" replay --seed 8315 --worker 1 --out a.csv 2> "$work/err")
-    status=$?
-    set -e
+    fill 0
+    in_full replay --seed 8315 --worker 1 --out a.csv
     [ $status -eq 2 ] || fail "status $status"
     grep -q "^clue20-tool replay: cannot write 'a.csv': No space left on device" "$work/err" ||
         fail "no line saying that a.csv found no space"
     cmp -s "$full/a.csv" "$work/old" || fail "the old result file was not kept"
-    [ "$(ls -A "$full")" = "$(printf 'a.csv\nc.csv\nfiller')" ] || fail "files left: $(ls -A "$full")"
+    check_full_holds a.csv c.csv
     rm "$full/a.csv"
 
     # Room for the journal (one page) but not for the output: every puzzle is found and kept
     # in the journal, the old output stays, and with room again the same command writes it.
     doing="generate with room for its journal alone"
-    rm "$full/filler"
-    fill "$full"
-    truncate -s -4096 "$full/filler"
-    set +e
-    (cd "$full" && "$tool" "${rerun_args[@]}" --quiet 2> "$work/err")
-    status=$?
-    set -e
+    fill 1
+    in_full "${climb[@]}" --count 3 --quiet --out c.csv
     [ $status -eq 2 ] || fail "status $status"
     grep -q "^clue20-tool generate: cannot write 'c.csv': No space left on device; the puzzles found are kept in" \
         "$work/err" || fail "no line saying that the output found no space and where the puzzles are"
     cmp -s "$full/c.csv" "$work/old" || fail "the old output was not kept"
     [ "$(grep -c '^[0-9]' "$full/c.csv.journal")" -eq 3 ] || fail "the journal does not hold the 3 puzzles"
     rm "$full/filler"
-    set +e
-    (cd "$full" && "$tool" "${rerun_args[@]}" 2> "$work/err")
-    status=$?
-    set -e
+    in_full "${climb[@]}" --count 3 --out c.csv
     [ $status -eq 0 ] || fail "the run again ended with status $status"
     grep -q "(3 from the journal)" "$work/err" || fail "the run again did not take up the journal"
-    cmp -s "$full/c.csv" "$reference" || fail "the output is not what an uninterrupted run writes"
-    [ "$(ls -A "$full")" = c.csv ] || fail "files left: $(ls -A "$full")"
-    say "full file system: generate and replay end with status 2 and keep the old output; nothing found is lost"
+    cmp -s "$full/c.csv" "$work/three.csv" || fail "the output is not what an uninterrupted run writes"
+    check_full_holds c.csv
+
+    # One page for a journal that 20 puzzles outgrow: the append that reaches past it is cut
+    # short and the run stops; with room again the same command drops the cut line, takes up
+    # the rest and ends in the bytes of an uninterrupted run.
+    doing="generate whose journal the disk cuts short"
+    cp "$work/old" "$full/c.csv"
+    fill 1
+    in_full "${climb[@]}" --count 20 --quiet --out c.csv
+    [ $status -eq 2 ] || fail "status $status"
+    grep -q "^clue20-tool generate: cannot write the journal c.csv.journal: No space left on device" "$work/err" ||
+        fail "no line saying that the journal found no space"
+    cmp -s "$full/c.csv" "$work/old" || fail "the old output was not kept"
+    [ "$(tail -c 1 "$full/c.csv.journal" | od -An -c | tr -d ' ')" != '\n' ] || fail "no journal line was cut"
+    local whole
+    whole=$(($(wc -l < "$full/c.csv.journal") - 1))
+    rm "$full/filler"
+    in_full "${climb[@]}" --count 20 --out c.csv
+    [ $status -eq 0 ] || fail "the run again ended with status $status"
+    grep -q "$whole of 20 puzzles found before; 1 cut or damaged lines dropped" "$work/err" ||
+        fail "the run again did not take up the $whole whole puzzles of the journal"
+    cmp -s "$full/c.csv" "$work/twenty.csv" || fail "the output is not what an uninterrupted run writes"
+    check_full_holds c.csv
+    say "full file system: status 2, the old output kept and nothing found lost, for generate and replay"
 }
 
 started=$SECONDS
