@@ -2,7 +2,7 @@
 # Crashes and failing disks where they do harm: at each write, fsync, rename and unlink of a
 # generate run's journal and output, and of replay's result file, strace kills the run
 # (SIGKILL) or fails the call (EIO, ENOSPC). After each fault the old output is intact (or the
-# new one complete), a failure ends with status 2 and a line saying why, and the same command
+# new one complete), a failed write ends with status 2 and a line saying why, and the same command
 # run again takes up every record the journal kept and writes the very bytes of an
 # uninterrupted run. Then the same commands write into a tiny tmpfs that is full.
 #
@@ -31,6 +31,9 @@ finish() {
 }
 trap finish EXIT
 trap 'exit 130' INT TERM
+# strace needs ptrace, which some containers forbid: that is said plainly, not skipped.
+strace -qq -o /dev/null true 2> "$work/err" ||
+    { echo "fault test: strace cannot trace here: $(head -n 1 "$work/err")" >&2; exit 1; }
 
 say() { echo "fault test: $*"; }
 
@@ -93,7 +96,7 @@ calls_in() {
         }' "$1"
 }
 
-# --- one scenario: a command, its output, the states it starts from -------------------------
+# --- one scenario: a command, its output, every call on it struck ---------------------------
 
 command_args=()   # the command, as run under faults (quietly, where it can be)
 rerun_args=()     # the same command run again, saying what it takes from its journal
@@ -113,7 +116,7 @@ journal_lines() {
     if [ -f "$journal" ]; then echo $(($(wc -l < "$journal") - 1)); else echo 0; fi
 }
 
-# The output is the old one or, when `complete` is allowed, the new one.
+# The output is the old one, the new one whole, or either of them.
 check_output() {  # old|old-or-new|new
     local out="$work/case/$out_name"
     case $1 in
@@ -193,7 +196,8 @@ strike_each() {  # follow kind action
             check_output old-or-new
             [ "$hit" = struck ] || struck_keys[$hit]=1
             # The kill comes before the call, so every append before it is whole.
-            (($(journal_lines) >= appended)) || fail "$appended appends made, $(journal_lines) lines in the journal"
+            (($(journal_lines) >= appended)) ||
+                fail "$appended appends made, $(journal_lines) lines in the journal"
         else
             local reason=${reason_of[${action#error=}]}
             if [ $status -eq 2 ]; then
@@ -294,7 +298,8 @@ full_file_system() {
     fi
     mkdir "$full"
     if ! mount -t tmpfs -o size=64k,mode=0755 clue20-faults "$full" 2> "$work/err"; then
-        say "SKIPPED the full file system: this machine does not let a tmpfs be mounted ($(head -n 1 "$work/err"))"
+        say "SKIPPED the full file system: this machine does not let a tmpfs be mounted" \
+            "($(head -n 1 "$work/err"))"
         return
     fi
     local climb=(generate --method climb --kinds half-turn --threads 1 --first-seed 5)
@@ -331,7 +336,7 @@ full_file_system() {
     fill 1
     in_full "${climb[@]}" --count 3 --quiet --out c.csv
     [ $status -eq 2 ] || fail "status $status"
-    grep -q "^clue20-tool generate: cannot write 'c.csv': No space left on device; the puzzles found are kept in" \
+    grep -q "^clue20-tool generate: cannot write 'c.csv': No space left on device; the puzzles found are kept" \
         "$work/err" || fail "no line saying that the output found no space and where the puzzles are"
     cmp -s "$full/c.csv" "$work/old" || fail "the old output was not kept"
     [ "$(grep -c '^[0-9]' "$full/c.csv.journal")" -eq 3 ] || fail "the journal does not hold the 3 puzzles"
@@ -350,7 +355,8 @@ full_file_system() {
     fill 1
     in_full "${climb[@]}" --count 20 --quiet --out c.csv
     [ $status -eq 2 ] || fail "status $status"
-    grep -q "^clue20-tool generate: cannot write the journal c.csv.journal: No space left on device" "$work/err" ||
+    grep -q "^clue20-tool generate: cannot write the journal c.csv.journal: No space left on device" \
+        "$work/err" ||
         fail "no line saying that the journal found no space"
     cmp -s "$full/c.csv" "$work/old" || fail "the old output was not kept"
     [ "$(tail -c 1 "$full/c.csv.journal" | od -An -c | tr -d ' ')" != '\n' ] || fail "no journal line was cut"
