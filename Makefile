@@ -15,7 +15,7 @@ export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
 
 .PHONY: run test build configure install clean deps test-deps \
-        test-plain test-asan test-tsan test-fuzz test-cluster
+        test-plain test-faults test-asan test-tsan test-fuzz test-cluster
 
 deps:
 	./scripts/install-deps.sh build
@@ -40,10 +40,18 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: test-deps
-	$(MAKE) test-plain test-asan test-tsan test-fuzz test-cluster
+	$(MAKE) test-plain test-faults test-asan test-tsan test-fuzz test-cluster
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure
+
+# strace kills generate and replay at each write, fsync, rename and unlink of the journal and
+# the output, and fails those calls (EIO, ENOSPC); then both write into a full tmpfs (skipped,
+# saying why, where no tmpfs can be mounted). The old output survives, a failure says why with
+# status 2, and the same command run again ends in the bytes of an uninterrupted run.
+test-faults: test-deps configure
+	cmake --build $(BUILD) --target clue20-tool
+	tests/faults/fault_injection_test.sh $(BUILD)/tools/clue20-tool
 
 # Memory errors and undefined behaviour, over the whole test suite.
 test-asan: deps

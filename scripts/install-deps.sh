@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs and this machine lacks; does nothing when
 # everything is there. `build`: what configuring and building the programs needs. `test`:
-# also the checked builds (clang and its fuzzer runtime) and the PDF tests (poppler).
+# also the checked builds (clang and its fuzzer runtime), the PDF tests (poppler) and the
+# fault-injection test (strace).
 # The Slurm test installs its own packages (tests/cluster/).
 set -euo pipefail
 mode=${1:-build}
@@ -26,6 +27,7 @@ if [ "$mode" = test ]; then
   need_command clang++ clang
   need_file '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' libclang-rt-14-dev
   need_command pdftoppm poppler-utils
+  need_command strace strace
 fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0
