@@ -24,6 +24,8 @@ namespace {
 #define CLUE20_CAPPED_ADDRESS_SPACE 1
 #endif
 
+#if CLUE20_CAPPED_ADDRESS_SPACE
+
 constexpr rlim_t mib = rlim_t{1} << 20;
 
 // clue20-tool with its address space capped at `cap` bytes.
@@ -33,8 +35,6 @@ child_result run_capped(const std::vector<std::string>& args, rlim_t cap) {
         ::setrlimit(RLIMIT_AS, &limit);
     });
 }
-
-#if CLUE20_CAPPED_ADDRESS_SPACE
 
 // 60 MiB of empty lines: within the input limit, and no puzzle in it. A record for each of
 // its 63 million lines took 1.6 GB.
