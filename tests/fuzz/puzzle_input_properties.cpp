@@ -148,11 +148,14 @@ std::string puzzle_input_property_violation(std::string_view bytes) {
     if (!bytes.empty() && bytes.back() != '\n') ++line_count;
     // The piece-at-a-time reader goes through a file and many small pieces, which costs far
     // more than the rest: it is tried on one format an input, picked by the input's third byte,
-    // so that the fuzzer still reaches it for every format.
+    // so that the fuzzer still reaches it for every format. Not on `detect`: the piece reader
+    // tells the format from its first piece alone, where the whole reader looks at every line
+    // for the first that shows one, so with pieces this small the two may rightly differ.
     const std::size_t streamed_format = bytes.size() > 2 ? static_cast<unsigned char>(bytes[2]) : 0u;
     std::size_t index = 0;
     for (const puzzle_format format : input_formats_or_detect) {
-        const bool streamed = index++ == streamed_format % std::size(input_formats_or_detect);
+        const bool streamed = format != puzzle_format::detect &&
+                              index++ == streamed_format % (std::size(input_formats_or_detect) - 1);
         const std::string name = format_name(format);
         std::vector<puzzle_entry> puzzles;
         input_error error;
