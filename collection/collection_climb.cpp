@@ -91,11 +91,7 @@ void take_back(climber& c, const digit_change (&undo)[2], int made) {
 int empty_left(climber& c, cell_grid& puzzle) {
     const solve_check_result v = check_clash_free_clues(std::span<const clue>(c.clues, climb_clues), c.kind, c.w);
     if (v.outcome == outcome_contradiction) return 81;
-    if (v.outcome == outcome_stuck) {
-        int left = 0;
-        for (const std::uint8_t d : v.grid) left += d == 0;
-        return left;
-    }
+    if (v.outcome == outcome_stuck) return v.remaining;
     if (!valid_solution(v.grid)) return 81;
     puzzle = givens_of(std::span<const clue>(c.clues, climb_clues));
     return count_solutions(puzzle, 2) == 1 ? 0 : 81;

@@ -324,10 +324,6 @@ std::string book_caption(std::size_t number, const book_entry& entry) {
     return std::to_string(number) + " · " + difficulty_name(entry.level);
 }
 
-bool book_text_is_utf8(std::string_view text) {
-    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) != 0;
-}
-
 bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& layout, std::string& pdf,
                      book_notes& notes, std::string& error) {
     const page_size page = size_of(layout.paper);

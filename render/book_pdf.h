@@ -41,9 +41,6 @@ std::size_t book_solutions_page(std::size_t count, const book_layout& layout);
 // The caption under puzzle `number`: "7 · hard".
 std::string book_caption(std::size_t number, const book_entry& entry);
 
-// True when `text` is UTF-8, as the title must be.
-bool book_text_is_utf8(std::string_view text);
-
 // What drawing the book found worth telling its user.
 struct book_notes {
     int title_boxes = 0;  // characters of the title that no installed font has: drawn as boxes
