@@ -415,7 +415,8 @@ TEST(Book, SkipsInvalidPuzzlesAndKeepsTheDifficultyAsked) {
 }
 
 // A puzzle met again as it is or in another form (two both-mirrors puzzles found apart, one the
-// other turned and relabelled) is named either way, and left out as --distinct asks.
+// other turned and relabelled) is named either way, and left out as --distinct asks: an exact
+// repeat unless asked to stay.
 TEST(Book, NamesRepeatedPuzzlesAndLeavesThemOutOnRequest) {
     scratch_folder dir;
     const std::string first = "...3.1.....5...3...6.....2.3..4.9..7.........8..5.7..4.7.....5...6...2.....6.3...";
@@ -431,7 +432,8 @@ TEST(Book, NamesRepeatedPuzzlesAndLeavesThemOutOnRequest) {
         std::vector<std::string> options;
         std::string wrote;
     } cases[] = {
-        {{}, "4 puzzles on 3 pages\n"},
+        {{}, "3 puzzles on 3 pages, 1 repeat left out\n"},
+        {{"--distinct", "none"}, "4 puzzles on 3 pages\n"},
         {{"--distinct", "exact"}, "3 puzzles on 3 pages, 1 repeat left out\n"},
         {{"--distinct", "equivalent"}, "2 puzzles on 3 pages, 2 repeats left out\n"},
     };
@@ -443,6 +445,42 @@ TEST(Book, NamesRepeatedPuzzlesAndLeavesThemOutOnRequest) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, warnings + "wrote " + dir / "b.pdf: " + c.wrote);
     }
+}
+
+// Two files that share puzzles give a book with each puzzle once, in the place the first file
+// gives it, and every page agrees with what was kept.
+TEST(Book, TwoOverlappingFilesPrintEachPuzzleOnce) {
+    scratch_folder dir;
+    std::vector<std::string> puzzles;
+    for (const std::string& line : split_lines(read_file(data + "/book.txt"))) {
+        if (line.size() == 81) puzzles.push_back(line);
+    }
+    ASSERT_GE(puzzles.size(), 8u);
+    std::string a, b;
+    for (std::size_t i = 0; i < 6; ++i) a += puzzles[i] + "\n";
+    for (std::size_t i = 3; i < 8; ++i) b += puzzles[i] + "\n";  // 3 of them also in a
+    write_file(dir / "a.txt", a);
+    write_file(dir / "b.txt", b);
+    write_file(dir / "once.txt", a + puzzles[6] + "\n" + puzzles[7] + "\n");
+    const child_result run = run_tool({"book", dir / "a.txt", dir / "b.txt", "--out", dir / "b.pdf"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const poppler tools;
+    if (tools.present()) {
+        const std::vector<std::string> want = expected_pages(expected_puzzles({dir / "once.txt"}), {});
+        const child_result text = run_program(tools.text, {"-raw", dir / "b.pdf", "-"});
+        const std::vector<std::string> got = split_pages(text.out);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(matches(got[i], want[i])) << got[i];
+    }
+    const std::vector<std::string> lines = split_lines(run.err);
+    ASSERT_EQ(lines.size(), 4u) << run.err;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)], "clue20-tool book: warning: " + dir / "b.txt" + ":" +
+                                                          std::to_string(i + 1) + ": the puzzle repeats the one at " +
+                                                          dir / "a.txt" + ":" + std::to_string(i + 4));
+    }
+    EXPECT_EQ(lines[3].rfind("wrote " + dir / "b.pdf" + ": 8 puzzles on ", 0), 0u) << run.err;
+    EXPECT_NE(lines[3].find(", 3 repeats left out"), std::string::npos) << run.err;
 }
 
 // Inputs that give no book: nothing is written and an older book stays as it was.
@@ -489,7 +527,7 @@ TEST(Book, RejectsBadCommandLines) {
         {{"book", in, "--out", "b.pdf", "--per-page", "12"}, "--per-page must be an integer from 1 to 6"},
         {{"book", in, "--out", "b.pdf", "--paper", "a5"}, "--paper must be a4 or letter, not 'a5'"},
         {{"book", in, "--out", "b.pdf", "--order", "hardest"}, "--order must be input or easiest, not 'hardest'"},
-        {{"book", in, "--out", "b.pdf", "--distinct", "yes"}, "--distinct must be exact or equivalent, not 'yes'"},
+        {{"book", in, "--out", "b.pdf", "--distinct", "yes"}, "--distinct must be exact, equivalent or none, not 'yes'"},
         {{"book", in, "--out", "b.pdf", "--input-format", "pdf"}, "--input-format must be result, csv, jsonl or lines"},
         {{"book", in, "--out", "b.pdf", "--difficulty", "tricky"},
          "--difficulty takes easy, medium, hard, expert or beyond, not 'tricky'"},

@@ -64,27 +64,36 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
         const char* what;
         void (*change)(puzzle_entry&);
         const char* want;
-        const char* detail;  // part of the first failing (or, with none, the first) line
+        const char* detail;  // part of the report: a line's name, status and detail
     };
     const check_case cases[] = {
-        {"kind and solution given", [](puzzle_entry&) {}, "ooooonn", "half turn"},
-        {"givens only", [](puzzle_entry& e) { e.has_solution = false, e.layout_kind = -1; }, "---oonn",
-         "no layout kind given"},
+        {"kind and solution given", [](puzzle_entry&) {}, "ooooonn", "symmetry    ok: half turn\n"},
+        {"givens only", [](puzzle_entry& e) { e.has_solution = false, e.layout_kind = -1; }, "o--oonn",
+         "symmetry    ok: half turn (kind 2), from the givens\n"},
+        // A given on the centre: the half turn still, but no layout of the search has it.
+        {"givens only, centre filled", [](puzzle_entry& e) { e.givens[40] = 7, e.has_solution = false, e.layout_kind = -1; },
+         "o--oonn",
+         "symmetry    ok: half turn (kind 2), from the givens; no layout of the search has it: the half turn "
+         "never puts a clue on the centre\n"},
+        {"givens only, no symmetry", [](puzzle_entry& e) { e.givens[7] = 0, e.has_solution = false, e.layout_kind = -1; },
+         "n--FF--",
+         "symmetry    none of the four kinds (left-right, top-bottom, half turn, both mirrors), from the givens\n"},
         {"givens not symmetric for the kind", [](puzzle_entry& e) { e.layout_kind = 0; }, "Foooonn",
-         "the clue at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no clue"},
+         "symmetry    FAIL: the clue at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no clue"},
         // (0,1) and (0,3) exchanged in the solution; neither is a given.
         {"solution not valid", [](puzzle_entry& e) { std::swap(e.solution[1], e.solution[3]); }, "ooFFonn",
-         "column 2 lacks 2 and holds 7 twice"},
+         "solution    FAIL: column 2 lacks 2 and holds 7 twice"},
         // (0,0) and (0,1) exchanged: the given 9 at (0,0) now disagrees.
         {"given disagrees with solution", [](puzzle_entry& e) { std::swap(e.solution[0], e.solution[1]); }, "oFFFonn",
-         "the given at r1c1 is 9, the solution has 2 there"},
+         "agreement   FAIL: the given at r1c1 is 9, the solution has 2 there"},
         // Without the pair (3,6) and (5,2) the pattern stays symmetric but two grids fit.
         {"several solutions",
          [](puzzle_entry& e) { e.givens[33] = e.givens[47] = 0, e.has_solution = false; }, "o--FF--",
-         "the solve check stops"},
+         "logic       FAIL: the solve check stops"},
         {"clashing givens",
-         [](puzzle_entry& e) { e.givens[8] = 9, e.has_solution = false, e.layout_kind = -1; }, "---FF--",
-         "completes the grid, but row 1 lacks"},
+         [](puzzle_entry& e) { e.givens[8] = 9, e.has_solution = false, e.layout_kind = -1; }, "n--FF--",
+         "uniqueness  FAIL: the clues admit no solution: r1c1 and r1c9 both hold 9; r1c9 and r2c8 both hold 9; "
+         "r1c9 and r8c9 both hold 9\n"},
     };
     for (const check_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,15 +102,33 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
         const check_report report = run_puzzle_checks(e);
         EXPECT_EQ(statuses(report), c.want) << format_report(report);
         EXPECT_EQ(report.exit_status, std::strchr(c.want, 'F') != nullptr ? 1 : 0);
-        const check_line* shown = &report.lines.front();
-        for (const check_line& line : report.lines) {
-            if (line.status == check_status::fail) {
-                shown = &line;
-                break;
-            }
-        }
-        EXPECT_NE(shown->detail.find(c.detail), std::string::npos) << shown->detail;
+        EXPECT_NE(format_report(report).find(c.detail), std::string::npos) << format_report(report);
     }
+}
+
+// The kind a pattern of givens shows by the places of its cells alone.
+TEST(PuzzleChecks, SymmetryOfTheGivenCells) {
+    const struct {
+        std::vector<int> cells;
+        int kind;
+    } cases[] = {
+        {{}, 3},          // nothing to break any of them
+        {{40}, 3},        // the centre alone
+        {{0}, -1},        // a corner alone
+        {{0, 8}, 0},      // r1c1 and r1c9
+        {{0, 72}, 1},     // r1c1 and r9c1
+        {{0, 80}, 2},     // r1c1 and r9c9
+        {{36}, 1},        // r5c1 lies on the top-bottom axis
+        {{0, 8, 72, 80}, 3},
+        {{1, 79, 40}, 2},  // a half turn with its centre
+        {{0, 8, 72}, -1},
+    };
+    for (const auto& c : cases) {
+        cell_grid g{};
+        for (const int i : c.cells) g[static_cast<std::size_t>(i)] = 5;
+        EXPECT_EQ(symmetry_of(g), c.kind) << testing::PrintToString(c.cells);
+    }
+    EXPECT_EQ(symmetry_of(golden_entry().givens), 2);
 }
 
 // Givens placed in row order instead of layout order: for the golden puzzle the solve check
@@ -123,7 +150,7 @@ TEST(CheckInputs, SeveralInputsEachUnderAHeaderWithACollectionSummary) {
               0u)
         << run.out;
     const std::vector<std::string> lines = split_lines(run.out);
-    EXPECT_EQ(lines.back(), data + "/book.txt: 12 puzzles; symmetry skipped, agreement skipped, solution skipped, "
+    EXPECT_EQ(lines.back(), data + "/book.txt: 12 puzzles; symmetry 12/12, agreement skipped, solution skipped, "
                                    "logic 12/12, uniqueness 12/12, difficulty easy 7, medium 2, hard 3, minimal 12/12");
 }
 
@@ -137,7 +164,7 @@ TEST(CheckInputs, BriefGivesOneLineAnInputAndTheWorstStatus) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, data + "/good.csv: result file; format ok, ranges ok, symmetry ok, agreement ok, solution ok, "
                               "logic ok, uniqueness ok, difficulty medium, minimal yes\n" +
-                           dir / "two.txt" + ": 2 puzzles; symmetry skipped, agreement skipped, solution skipped, "
+                           dir / "two.txt" + ": 2 puzzles; symmetry 2/2, agreement skipped, solution skipped, "
                                              "logic 1/2, uniqueness 1/2, difficulty medium 1 (1 invalid), minimal 1/1 "
                                              "(1 skipped)\n");
     EXPECT_EQ(run.err, "clue20-tool check: cannot read '" + dir / "none.txt" + "': No such file or directory\n");
@@ -163,7 +190,7 @@ TEST(CheckInputs, BriefReadsAFileOfAnySize) {
 
     const child_result brief = tool({"check", "--brief", dir / "big.txt"});
     EXPECT_EQ(brief.status, 2);
-    EXPECT_EQ(brief.out, dir / "big.txt" + ": 2 puzzles (1 distinct); symmetry skipped, agreement skipped, "
+    EXPECT_EQ(brief.out, dir / "big.txt" + ": 2 puzzles (1 distinct); symmetry 2/2, agreement skipped, "
                                            "solution skipped, logic 2/2, uniqueness 2/2, difficulty medium 2, minimal 2/2\n");
     EXPECT_NE(brief.err.find("big.txt:" + std::to_string(bad_line) + ": 'not a puzzle'"), std::string::npos)
         << brief.err;
@@ -272,6 +299,71 @@ TEST(ShowInputs, SvgOfOnePuzzleLineAndNotOfSeveral) {
     EXPECT_NE(several.err.find("--svg draws one puzzle, and " + data + "/book.txt holds 12"), std::string::npos)
         << several.err;
     EXPECT_EQ(snapshot(dir.path()).size(), 3u) << "nothing but one.txt, one.svg and golden.svg";
+}
+
+// --svg keeps the statuses of every other show: the page of an invalid puzzle is drawn, but
+// the status is 1; a bad line is named and makes it 2, beside the page of the good puzzle.
+TEST(ShowInputs, SvgStatusFollowsTheTable) {
+    scratch_folder dir;
+    std::string clash = golden_line;
+    clash[8] = '9';  // r1c9 now holds the 9 of r1c1
+    std::string two = golden_line;
+    two[33] = two[47] = '.';  // the pair that keeps a second grid out
+    const struct {
+        const char* what;
+        std::string input;
+        int status;
+        std::string err;  // what stderr holds, with IN for the input's name
+        const char* drawn;  // a part of the page's title
+    } cases[] = {
+        {"valid", golden_line + "\n", 0, "", "20 givens, medium"},
+        {"clashing givens", clash + "\n", 1, "", "invalid: no solution, r1c1 and r1c9 both hold 9"},
+        {"two solutions", two + "\n", 1, "", "18 givens, invalid: several solutions"},
+        {"a bad line", golden_line + "\n12345\n", 2, "clue20-tool show: IN:2: '12345': 5 characters", "20 givens"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string in = dir / "in.txt", svg = dir / "p.svg";
+        write_file(in, c.input);
+        const child_result run = tool({"show", in, "--svg", svg});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        std::string want = c.err;
+        if (const std::size_t at = want.find("IN"); at != std::string::npos) want.replace(at, 2, in);
+        EXPECT_NE(run.err.find(want), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("wrote " + svg), std::string::npos) << run.err;
+        EXPECT_NE(read_file(svg).find(c.drawn), std::string::npos);
+    }
+    // With nothing but a bad line, no page: the line is named all the same.
+    write_file(dir / "bad.txt", "12345\n");
+    const child_result bad = tool({"show", dir / "bad.txt", "--svg", dir / "bad.svg"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find(dir / "bad.txt" + ":1: '12345'"), std::string::npos) << bad.err;
+}
+
+// check and show name the givens that clash, as solve does; check finds the kind of a plain
+// puzzle's pattern from its givens.
+TEST(CheckInputs, NamesClashesAndTheSymmetryOfPlainGivens) {
+    scratch_folder dir;
+    std::string clash = golden_line;
+    clash[8] = '9';
+    write_file(dir / "in.txt", golden_line + "\n" + clash + "\n");
+    const child_result check = tool({"check", dir / "in.txt"});
+    EXPECT_EQ(check.status, 1) << check.err;
+    const std::vector<std::string> lines = split_lines(check.out);
+    ASSERT_GE(lines.size(), 14u) << check.out;
+    EXPECT_EQ(lines[1], "symmetry    ok: half turn (kind 2), from the givens");
+    EXPECT_EQ(lines[10], "symmetry    none of the four kinds (left-right, top-bottom, half turn, both mirrors), from "
+                         "the givens");
+    EXPECT_EQ(lines[14], "uniqueness  FAIL: the clues admit no solution: r1c1 and r1c9 both hold 9; r1c9 and r2c8 "
+                         "both hold 9; r1c9 and r8c9 both hold 9");
+    EXPECT_NE(check.out.find(": 2 puzzles; symmetry 1/2, "), std::string::npos) << check.out;
+
+    const child_result show = tool({"show", dir / "in.txt"});
+    EXPECT_EQ(show.status, 1);
+    EXPECT_NE(show.out.find("puzzle 2 (line 2): 21 givens, invalid: no solution, r1c1 and r1c9 both hold 9; r1c9 and "
+                            "r2c8 both hold 9; r1c9 and r8c9 both hold 9\n"),
+              std::string::npos)
+        << show.out;
 }
 
 }  // namespace

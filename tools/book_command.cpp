@@ -30,8 +30,9 @@ const option_def book_option_table[] = {
     {.name = "--order", .value_name = "ORDER",
      .help = "input (as the inputs give them) or easiest (by difficulty, then score)", .default_text = "input"},
     {.name = "--distinct", .value_name = "HOW",
-     .help = "leave out repeated puzzles: exact (the same givens) or equivalent (also in another form)",
-     .default_text = "every puzzle kept, repeats named"},
+     .help = "which repeats of a puzzle met earlier are left out, each named: exact (the same givens), "
+             "equivalent (also in another form) or none (every puzzle printed)",
+     .default_text = "exact"},
 };
 constinit const std::span<const option_def> book_options = book_option_table;
 static_assert(free_text_limit == 200, "--title's help states the limit");
@@ -181,13 +182,14 @@ int run_book(const command_def&, const parsed_args& args) {
     static const char* const orders[] = {"input", "easiest"};
     const int ordered = find_name(order, orders);
     if (ordered < 0) throw usage_error{"--order must be input or easiest, not '" + order + "'"};
-    leave_out repeats_out = leave_out::none;
+    // A book holds a puzzle once: an exact repeat is left out unless asked to stay.
+    leave_out repeats_out = leave_out::same;
     if (args.has("--distinct")) {
         const std::string distinct = args.values.at("--distinct");
-        static const char* const ways[] = {"exact", "equivalent"};
+        static const char* const ways[] = {"exact", "equivalent", "none"};
         const int way = find_name(distinct, ways);
-        if (way < 0) throw usage_error{"--distinct must be exact or equivalent, not '" + distinct + "'"};
-        repeats_out = way == 0 ? leave_out::same : leave_out::equivalent;
+        if (way < 0) throw usage_error{"--distinct must be exact, equivalent or none, not '" + distinct + "'"};
+        repeats_out = way == 0 ? leave_out::same : way == 1 ? leave_out::equivalent : leave_out::none;
     }
 
     return make_book(args.positional, input_format_option(args), layout, wanted, ordered == 1, repeats_out,

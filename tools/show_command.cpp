@@ -1,6 +1,7 @@
 // clue20-tool show: puzzles as people want to see them: a drawn grid, the two lines that
 // puzzle programs exchange, or a printable SVG page.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "judges/difficulty.h"
 #include "puzzle/result_reader.h"
 #include "judges/solution_counter.h"
+#include "judges/solve_steps.h"
 
 const option_def show_option_table[] = {
     {"--line", nullptr, "print two lines a puzzle: the puzzle ('.' = empty) and its solution ('-' without a single one)"},
@@ -25,6 +27,9 @@ const option_def show_option_table[] = {
 constinit const std::span<const option_def> show_options = show_option_table;
 
 namespace {
+
+// Clashing pairs named in a header; the rest are counted.
+constexpr int clashes_named = 5;
 
 // A puzzle read from a collection or puzzle lines, with the solution that is shown: the
 // stored one, else the only one when there is exactly one.
@@ -58,7 +63,12 @@ struct shown_puzzle {
             judged.rating = rate_puzzle(entry.givens);
             judged.score = difficulty_score(judged.rating);
         }
-        return s + ", " + difficulty_text(judged);
+        s += ", " + difficulty_text(judged);
+        // Givens that break the rules are why there is no solution: named as solve names them.
+        given_clash clashes[clashes_named];
+        const int clash_total = solutions == 0 ? given_clashes(entry.givens, clashes, clashes_named) : 0;
+        if (clash_total > 0) s += ", " + clash_text(clashes, std::min(clash_total, clashes_named), clash_total);
+        return s;
     }
 };
 
@@ -93,6 +103,12 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
     input_file input;
     std::string error;
     if (!load_input_file(path, request.format, input, error)) return complain(error, exit_trouble);
+    // The lines skipped are named last, and make the status trouble.
+    const auto with_bad_lines = [&](int status) {
+        if (input.bad_lines.bad_line_count == 0) return status;
+        std::fputs(input_error_text(input.bad_lines, "clue20-tool show: ").c_str(), err);
+        return exit_trouble;
+    };
 
     std::string svg, text;
     int status = exit_ok;  // exit_puzzle_failed once a puzzle has no solution or several
@@ -114,15 +130,19 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
         }
     } else if (!request.svg_path.empty()) {
         if (input.puzzles.size() != 1) {
+            std::fputs(input_error_text(input.bad_lines, "clue20-tool show: ").c_str(), err);
             return complain("--svg draws one puzzle, and " + path + " holds " + std::to_string(input.puzzles.size()) +
                                 " (clue20-tool book prints many)",
                             2);
         }
         const shown_puzzle p(input.puzzles[0]);
+        // The page of an invalid puzzle is still drawn, but the status says it is invalid.
+        if (p.solutions != 1) status = exit_puzzle_failed;
         if (request.solution && p.solution() == nullptr) {
-            return complain(path + ": the puzzle has " + (p.solutions == 0 ? "no solution" : "more than one solution") +
-                                " to draw",
-                            1);
+            complain(path + ": the puzzle has " + (p.solutions == 0 ? "no solution" : "more than one solution") +
+                         " to draw",
+                     exit_puzzle_failed);
+            return with_bad_lines(exit_puzzle_failed);
         }
         svg = render_svg(p.header(), p.entry.givens, p.solution(), request.solution);
     } else if (!show_puzzles(input.puzzles, request.line, out, status)) {
@@ -141,15 +161,11 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
         if (!write_file_replacing(request.svg_path, svg, write_error, &notice)) return complain(write_error, exit_trouble);
         if (!notice.empty()) complain(notice, exit_ok);
         std::fprintf(err, "wrote %s\n", printable(request.svg_path).c_str());
-        return exit_ok;
+    } else {
+        if (!request.svg_path.empty()) text = svg;
+        if (!write_all(text, out)) return complain("cannot write to standard output", exit_trouble);
     }
-    if (!request.svg_path.empty()) text = svg;
-    if (!write_all(text, out)) return complain("cannot write to standard output", exit_trouble);
-    if (input.bad_lines.bad_line_count != 0) {
-        std::fputs(input_error_text(input.bad_lines, "clue20-tool show: ").c_str(), err);
-        return exit_trouble;
-    }
-    return status;
+    return with_bad_lines(status);
 }
 
 int show_files(const std::vector<std::string>& paths, const show_request& request, std::FILE* out, std::FILE* err) {
