@@ -45,13 +45,15 @@ const command_def commands[] = {
     {"book", "IN...", "Write a printable PDF book of the puzzles of IN... (\"-\" reads standard input).\n"
                       "A page on how to play, then the puzzles a few to a page, each captioned with\n"
                       "its number and difficulty, then their solutions, 12 to a page. A puzzle\n"
-                      "without exactly one solution is left out with a warning (exit status 1).\n"
+                      "without exactly one solution is left out with a warning (exit status 1); a\n"
+                      "repeat of an earlier puzzle is left out with a warning (see --distinct).\n"
                       "No default input. Each input is read up to 64 MiB; an input with a bad line\n"
                       "makes no book.",
      book_options, SIZE_MAX, run_book},
     {"solve", "[FILE|-]...", "Solve every puzzle of the files (default standard input) and say how hard\n"
-                             "it is. Reads result files, collections (csv, jsonl) and puzzle lines (81 of\n"
-                             "1-9, and . 0 * _ or - for an empty cell). Prints each puzzle's solution and\n"
+                             "it is. Reads result files, collections (csv, jsonl) and puzzles as text (81\n"
+                             "cells on a line, or a grid of nine rows: plain, spaced or boxed; 1-9, and . 0\n"
+                             "* _ - or \u00b7 for an empty cell). Prints each puzzle's solution and\n"
                              "its difficulty with a score (easy, medium, hard, expert, or beyond these\n"
                              "techniques), or why it is invalid: how many solutions it has (counted up to\n"
                              "--limit), or that it has none, naming the givens that clash. csv and jsonl\n"
