@@ -116,9 +116,6 @@ std::string_view character_at(std::string_view text, std::size_t at) {
     return text.substr(at, end - at);
 }
 
-// Said of an input of puzzle lines that holds words and no puzzle.
-constexpr const char* no_puzzle_but_words = "no puzzle in it (only words, blank and '#' lines)";
-
 // ===== Fields shared by the formats =====
 
 // 81 characters row by row, '1'-'9' a digit, '.', '0', '*', '_' or '-' an empty cell.
@@ -256,11 +253,12 @@ bool read_result_file(std::string_view bytes, const std::string& source,
 
 // The puzzles of text written for people, taken a line at a time: a puzzle on one line; a grid
 // of nine rows on lines next to each other, with rules between them and `show`'s solution
-// beside them allowed; and anything between puzzles that holds words (headers, captions, the
-// steps of `solve --steps`), which is passed over. What a puzzle still needs is kept from one
-// line to the next, so that the lines may come in pieces: a grid as it grows, and a puzzle line
-// until the next line shows whether it is the puzzle's solution (as `show --line` writes it).
-// Nothing else is kept, whatever the input's size.
+// beside them allowed; and lines that hold words before a puzzle (headers, captions, the steps
+// of `solve --steps`), which are passed over, while words that no puzzle follows are bad
+// lines. What a puzzle still needs is kept from one line to the next, so that the lines may
+// come in pieces: a grid as it grows, a puzzle line until the next line shows whether it is
+// the puzzle's solution (as `show --line` writes it), and the words waiting for a puzzle (no
+// more of them than can be named). Nothing else is kept, whatever the input's size.
 class puzzle_text_reader {
 public:
     puzzle_text_reader(const std::string& source, input_error& error) : source_(source), error_(error) {}
@@ -280,9 +278,17 @@ public:
         if (g.kind == grid_line_kind::words) {
             release(out);
             end_grid("line " + std::to_string(l.number) + ", which holds words");
-            words_ = true;
+            if (waiting_.size() < bad_lines_kept) {
+                waiting_.push_back(source_name(source_) + ":" + std::to_string(l.number) + ": " + quoted(text) +
+                                   ": words, and no puzzle after them");
+            } else {
+                ++more_waiting_;
+            }
             return;
         }
+        // Whatever the line is, it is a puzzle, or one meant: the words above were its header.
+        waiting_.clear();
+        more_waiting_ = 0;
         const bool whole = g.kind == grid_line_kind::cells && g.cells == cell_count;
         if (rows_ > 0 && !whole) {
             add_row(l, text, g, out);
@@ -311,20 +317,20 @@ public:
         bad_line(error_, source_, l.number, line_fault(text, g));
     }
 
-    // A line too long to be read stands here: it ends what is open.
+    // A line too long to be read stands here: it ends what is open, and no puzzle follows
+    // the words above it.
     void cut(std::size_t number, std::vector<puzzle_entry>& out) {
         release(out);
         end_grid("line " + std::to_string(number) + ", too long to be read");
+        unfollowed_words();
     }
 
     // The end of the input.
     void finish(std::vector<puzzle_entry>& out) {
         release(out);
         end_grid("the end of the input");
+        unfollowed_words();
     }
-
-    // Lines that hold words were passed over.
-    bool passed_over_words() const { return words_; }
 
 private:
     const std::string& source_;
@@ -337,7 +343,20 @@ private:
     // A puzzle line whose solution may come on the next line.
     bool held_ = false;
     puzzle_entry held_entry_;
-    bool words_ = false;
+    // Lines of words that wait for a puzzle: the first ones named, the rest counted.
+    std::vector<std::string> waiting_;
+    std::size_t more_waiting_ = 0;
+
+    // The words that wait are followed by no puzzle: each is a bad line.
+    void unfollowed_words() {
+        for (const std::string& message : waiting_) {
+            if (error_.message.empty()) error_.message = message;
+            if (error_.bad_lines.size() < bad_lines_kept) error_.bad_lines.push_back(message);
+        }
+        error_.bad_line_count += waiting_.size() + more_waiting_;
+        waiting_.clear();
+        more_waiting_ = 0;
+    }
 
     void release(std::vector<puzzle_entry>& out) {
         if (!held_) return;
@@ -436,9 +455,6 @@ bool read_lines(record_lines lines, const std::string& source, std::vector<puzzl
     puzzle_text_reader reader(source, error);
     for (text_line l; lines.next(l, true);) reader.take(l, out);
     reader.finish(out);
-    if (out.empty() && error.message.empty() && reader.passed_over_words()) {
-        return fail(error, source, 0, no_puzzle_but_words);
-    }
     return error.message.empty();
 }
 
@@ -851,9 +867,7 @@ bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t p
     bool first = true;  // no meaningful line seen yet: the format is told from the first one
     // Puzzle lines: a grid, or a puzzle line and its solution, may straddle two pieces.
     puzzle_text_reader text_reader(path, error);
-    std::size_t text_puzzles = 0;
     const auto hand_on = [&](const std::vector<puzzle_entry>& out) {
-        text_puzzles += out.size();
         if (!out.empty()) each(out);
     };
     while (!at_end || !buffer.empty()) {
@@ -941,9 +955,6 @@ bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t p
         std::vector<puzzle_entry> out;
         text_reader.finish(out);
         hand_on(out);
-        if (text_puzzles == 0 && error.message.empty() && text_reader.passed_over_words()) {
-            return done(fail(error, path, 0, no_puzzle_but_words));
-        }
     }
     return done(error.message.empty());
 }

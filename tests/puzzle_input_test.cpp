@@ -168,8 +168,8 @@ TEST(PuzzleInput, NamesTheFileTheLineAndTheReasonOfTheFirstFault) {
          "character 80 is '\\xc3\\xa9'"},
         {"a cell missing between blanks", puzzle.substr(0, 40) + " " + puzzle.substr(41) + "\n", puzzle_format::detect,
          "in.txt:1: ", "80 cells, a puzzle has 81 on one line, or 9 on each of nine lines"},
-        {"words and no puzzle", "hello\nworld\n", puzzle_format::detect, "in.txt: ",
-         "no puzzle in it (only words, blank and '#' lines)"},
+        {"words that no puzzle follows", "hello\n", puzzle_format::detect, "in.txt:1: ",
+         "'hello': words, and no puzzle after them"},
         {"csv without puzzle column", "a,b\n1,2\n", puzzle_format::detect, "in.txt:1: ", "no 'puzzle' column"},
         {"csv column named twice", "puzzle,kind,puzzle\n", puzzle_format::detect, "in.txt:1: ", "'puzzle' named twice"},
         {"csv row too short", csv_head + "1,2," + puzzle + "\n", puzzle_format::detect, "in.txt:2: ",
@@ -600,7 +600,9 @@ TEST(PuzzleInput, KeepsItsPromisesOnDamagedInput) {
         generator_header + "\n7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles,easy,61,yes\n",
         "{\"stream\":7,\"seed\":100,\"kind\":2,\"puzzle\":\"" + puzzle + "\",\"solution\":\"" + solution + "\"}\n",
         read_data("good.csv"),
-        "Grid\n" + nine_lines(puzzle, " ") + "\n" + boxed(puzzle, true) + puzzle + "\n" + solution + "\n" + spaced(puzzle),
+        // Its third byte has the piece reader read it as puzzle lines (the corpus holds grids of
+        // every form, tests/fuzz/corpus/grids.txt).
+        "# grid\n" + nine_lines(puzzle, " ") + puzzle + "\n" + solution + "\n",
     };
     const char interesting[] = {'\n', '\r', ',', '"', '{', '}', ':', '\\', '.', '0', '9', '-', '#', '\0', '\xff',
                                 ' ', '|', '+'};

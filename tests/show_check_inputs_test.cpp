@@ -184,7 +184,7 @@ TEST(CheckInputs, BriefReadsAFileOfAnySize) {
     std::string big = golden_line + "\n";
     big.reserve(puzzle_input_max_bytes + 4096);
     while (big.size() <= puzzle_input_max_bytes) big += comment;
-    big += "not a puzzle\n" + golden_line + "\n";
+    big += "12345\n" + golden_line + "\n";
     write_file(dir / "big.txt", big);
     const std::size_t bad_line = static_cast<std::size_t>(std::count(big.begin(), big.end(), '\n')) - 1;
 
@@ -192,7 +192,7 @@ TEST(CheckInputs, BriefReadsAFileOfAnySize) {
     EXPECT_EQ(brief.status, 2);
     EXPECT_EQ(brief.out, dir / "big.txt" + ": 2 puzzles (1 distinct); symmetry 2/2, agreement skipped, "
                                            "solution skipped, logic 2/2, uniqueness 2/2, difficulty medium 2, minimal 2/2\n");
-    EXPECT_NE(brief.err.find("big.txt:" + std::to_string(bad_line) + ": 'not a puzzle'"), std::string::npos)
+    EXPECT_NE(brief.err.find("big.txt:" + std::to_string(bad_line) + ": '12345'"), std::string::npos)
         << brief.err;
     const child_result full = tool({"check", dir / "big.txt"});
     EXPECT_EQ(full.status, 2);
