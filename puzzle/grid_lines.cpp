@@ -27,7 +27,7 @@ grid_line read_grid_line(std::string_view text) {
     bool rule_marks = false;  // '=', '+' or box drawing other than a bar
     bool only_dashes = true;  // every cell is '-'
     bool word = false;
-    std::size_t characters = 0;
+    std::size_t characters = 0, separators = 0;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t length = std::min(character_length(text[at]), text.size() - at);
         std::string_view ch = text.substr(at, length);
@@ -46,6 +46,7 @@ grid_line read_grid_line(std::string_view text) {
             only_dashes = only_dashes && c == '-';
         } else if (ch == " " || ch == "\t" || ch == "|" || box_bar(ch)) {
             line.separated = true;
+            ++separators;
         } else if (ch == "=" || ch == "+" || box_drawing(ch)) {
             rule_marks = true;
         } else {
@@ -57,10 +58,11 @@ grid_line read_grid_line(std::string_view text) {
         }
         at += length;
     }
-    const bool cell_count = line.cells == 9 || line.cells == 18 || line.cells == 81;
+    const bool row_or_puzzle = line.cells == 9 || line.cells == 18 || line.cells == 81;
     if (line.odd_at != 0) {
-        line.kind = word ? grid_line_kind::words : grid_line_kind::odd;
-    } else if (only_dashes && (rule_marks || !cell_count)) {
+        // 81 characters between the separators are a puzzle mistyped, whatever letters it holds.
+        line.kind = word && characters - separators != 81 ? grid_line_kind::words : grid_line_kind::odd;
+    } else if (only_dashes && (rule_marks || !row_or_puzzle)) {
         line.kind = grid_line_kind::rule;
     } else if (rule_marks) {
         // Cells among rule marks: no row and no rule. The first mark is what is out of place.

@@ -16,7 +16,7 @@
 enum class grid_line_kind : std::uint8_t {
     cells,  // only cells and what stands between them
     rule,   // a line drawn between rows, or around a grid
-    words,  // holds a word: two letters in a row
+    words,  // holds a word, two letters in a row, and is no puzzle of 81 characters mistyped
     odd,    // none of these: a character that is no cell, no separator and no rule
 };
 

@@ -270,14 +270,14 @@ public:
             // A comment is passed over wherever it stands; a blank line ends what is open.
             if (l.content.find('#') != std::string_view::npos) return;
             release(out);
-            end_grid("a blank line");
+            end_grid(0, "a blank line");
             return;
         }
         const grid_line g = read_grid_line(text);
         if (g.kind == grid_line_kind::rule) return;
         if (g.kind == grid_line_kind::words) {
             release(out);
-            end_grid("line " + std::to_string(l.number) + ", which holds words");
+            end_grid(l.number, "which holds words");
             if (waiting_.size() < bad_lines_kept) {
                 waiting_.push_back(source_name(source_) + ":" + std::to_string(l.number) + ": " + quoted(text) +
                                    ": words, and no puzzle after them");
@@ -294,7 +294,7 @@ public:
             add_row(l, text, g, out);
             return;
         }
-        end_grid("line " + std::to_string(l.number) + ", a puzzle of its own");
+        end_grid(l.number, "a puzzle of its own");
         if (whole) {
             if (held_ && solves_held(g)) {
                 std::copy(g.values, g.values + cell_count, held_entry_.solution.begin());
@@ -321,14 +321,14 @@ public:
     // the words above it.
     void cut(std::size_t number, std::vector<puzzle_entry>& out) {
         release(out);
-        end_grid("line " + std::to_string(number) + ", too long to be read");
+        end_grid(number, "too long to be read");
         unfollowed_words();
     }
 
     // The end of the input.
     void finish(std::vector<puzzle_entry>& out) {
         release(out);
-        end_grid("the end of the input");
+        end_grid(0, "the end of the input");
         unfollowed_words();
     }
 
@@ -417,9 +417,11 @@ private:
         }
     }
 
-    // An open grid ends before its ninth row: a bad record of the lines it spans.
-    void end_grid(const std::string& by) {
+    // An open grid ends before its ninth row, by line `number` (0: by a blank line or the
+    // input's end), which is `what`: a bad record of the lines it spans.
+    void end_grid(std::size_t number, const char* what) {
         if (rows_ == 0) return;
+        const std::string by = number == 0 ? what : "line " + std::to_string(number) + ", " + what;
         const std::string rows = std::to_string(rows_) + (rows_ == 1 ? " row" : " rows");
         bad_line(error_, source_, first_,
                  "a grid of " + rows + ", ended by " + by + "; a grid has 9 rows, on lines next to each other" +

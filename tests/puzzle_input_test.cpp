@@ -170,6 +170,8 @@ TEST(PuzzleInput, NamesTheFileTheLineAndTheReasonOfTheFirstFault) {
          "in.txt:1: ", "80 cells, a puzzle has 81 on one line, or 9 on each of nine lines"},
         {"words that no puzzle follows", "hello\n", puzzle_format::detect, "in.txt:1: ",
          "'hello': words, and no puzzle after them"},
+        {"a puzzle with a word typed into it", puzzle.substr(0, 79) + "ab\n" + puzzle + "\n", puzzle_format::detect,
+         "in.txt:1: ", "character 80 is 'a'"},
         {"csv without puzzle column", "a,b\n1,2\n", puzzle_format::detect, "in.txt:1: ", "no 'puzzle' column"},
         {"csv column named twice", "puzzle,kind,puzzle\n", puzzle_format::detect, "in.txt:1: ", "'puzzle' named twice"},
         {"csv row too short", csv_head + "1,2," + puzzle + "\n", puzzle_format::detect, "in.txt:2: ",
