@@ -1,6 +1,7 @@
 #include "collection/collection_journal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,7 +56,8 @@ std::string system_reason() { return std::strerror(errno); }
 // The whole file, or false with errno set. A missing file is `missing`, not a failure.
 bool read_whole(const std::string& path, std::string& bytes, bool& missing) {
     missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NOFOLLOW: the journal is this tool's own file, never a link.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         missing = errno == ENOENT;
         return missing;
@@ -175,6 +177,13 @@ bool collection_journal::open(const std::string& path, const std::string& identi
         }
         return false;
     }
+    // A journal is always a file this tool made, so a link standing at its name was put there
+    // by someone else: it is refused rather than followed or replaced.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        error = "the journal " + path + " is a symbolic link, which a journal never is; remove it";
+        return false;
+    }
     std::string bytes;
     bool missing = false;
     if (!read_whole(path, bytes, missing)) {
@@ -197,7 +206,7 @@ bool collection_journal::open(const std::string& path, const std::string& identi
     std::size_t clean_size = header_.size() + records_.size();
     for (const auto& [stream, position] : positions_) clean_size += journal_position_line(stream, position).size();
     if (missing || dropped != 0 || clean_size != bytes.size()) return rewrite(error);
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
         error = "cannot open the journal " + path + ": " + system_reason();
         return false;
@@ -211,7 +220,7 @@ bool collection_journal::rewrite(std::string& error) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!write_file_replacing(path_, clean, error)) return false;
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
         error = "cannot open the journal " + path_ + ": " + system_reason();
         return false;

@@ -330,6 +330,25 @@ TEST(Generate, AnOutputThatCannotBeWrittenIsRefusedBeforeAnySearch) {
     }
 }
 
+// The journal is the tool's own file: a link standing at its name, made by someone else to
+// have a run write where it should not, is refused before any search, and what it points
+// at is neither made nor changed.
+TEST(Generate, AJournalThatIsALinkIsRefused) {
+    scratch_folder dir, elsewhere;
+    write_file(elsewhere / "kept", "not a journal\n");
+    ASSERT_EQ(::symlink((elsewhere / "kept").c_str(), (dir / "c.csv.journal").c_str()), 0);
+    ASSERT_EQ(::symlink((elsewhere / "made").c_str(), (dir / "d.csv.journal").c_str()), 0);
+    for (const std::string name : {"c.csv", "d.csv"}) {
+        const child_result run = generate(two_streams, {"--threads", "1", "--out", dir / name});
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_EQ(run.err, "clue20-tool generate: the journal " + (dir / name) +
+                               ".journal is a symbolic link, which a journal never is; remove it\n");
+        EXPECT_FALSE(exists(dir / name));
+    }
+    EXPECT_EQ(read_file(elsewhere / "kept"), "not a journal\n");
+    EXPECT_FALSE(exists(elsewhere / "made"));
+}
+
 // A write that fails after the search keeps the journal, and the message says how to finish
 // with another output; followed, it writes the collection without searching again.
 TEST(Generate, AFailedWriteSaysHowToFinishWithAnotherOutput) {
