@@ -332,8 +332,9 @@ void draw_rules_page(const typesetter& ts, page_size page, const std::vector<boo
     column += 5 * mm;
     for (const auto& [word, explanation] : lines) {
         PangoLayout* text = text_block(ts, explanation, body, false, width - column, PANGO_ALIGN_LEFT);
-        const double h = std::max(draw_block(ts, word, black, margin, y),
-                                  draw_block(ts, text, black, margin + column, y));
+        // The word first, then its explanation: the order in which text is taken from the page.
+        const double word_h = draw_block(ts, word, black, margin, y);
+        const double h = std::max(word_h, draw_block(ts, text, black, margin + column, y));
         y += h + gap * 0.6;
         g_object_unref(text);
         g_object_unref(word);
