@@ -375,33 +375,71 @@ void draw_page(const typesetter& ts, page_size page, const book_layout& layout, 
     }
 }
 
+// The width of `text` set on one line at the index's size.
+double index_text_width(const typesetter& ts, const std::string& text, bool bold) {
+    PangoLayout* layout = text_block(ts, text, index_size, bold, 1e6, PANGO_ALIGN_LEFT);
+    const double w = width_of(layout);
+    g_object_unref(layout);
+    return w;
+}
+
+// The widths of the index's columns, the same on every page: number, difficulty and score as
+// wide as their widest entry in the book, the record the rest.
+struct index_columns {
+    double widths[4];
+};
+
+index_columns index_widths(const typesetter& ts, page_size page, const book_layout& layout,
+                           const std::vector<book_entry>& puzzles) {
+    const auto& names = ts.texts.index_columns;
+    index_columns c{};
+    for (int i = 0; i < 3; ++i) c.widths[i] = index_text_width(ts, names[i], true);
+    bool level_used[level_count] = {};
+    int top_score = 0;
+    for (const book_entry& e : puzzles) {
+        level_used[static_cast<int>(e.level)] = true;
+        top_score = std::max(top_score, e.score);
+    }
+    const std::size_t last = layout.start + (puzzles.empty() ? 0 : puzzles.size() - 1);
+    c.widths[0] = std::max(c.widths[0], index_text_width(ts, std::to_string(last), false));
+    for (int i = 0; i < level_count; ++i) {
+        if (!level_used[i]) continue;
+        c.widths[1] = std::max(c.widths[1], index_text_width(ts, level_word(ts.texts, static_cast<rating_level>(i)), false));
+    }
+    c.widths[2] = std::max(c.widths[2], index_text_width(ts, std::to_string(top_score), false));
+    const double width = page.w - 2 * page.margin, gap = 5 * mm;
+    double used = 0;
+    for (int i = 0; i < 3; ++i) used += c.widths[i] += gap;
+    c.widths[3] = std::max(width - used, width * 0.3);
+    return c;
+}
+
 // Index rows [first, first + rows): each printed number with its difficulty word, its score
 // and its record, in columns under their names.
 void draw_index_page(const typesetter& ts, page_size page, const book_layout& layout,
-                     const std::vector<book_entry>& puzzles, std::size_t first, std::size_t rows) {
+                     const std::vector<book_entry>& puzzles, const index_columns& columns, std::size_t first,
+                     std::size_t rows) {
     draw_heading(ts, page, ts.texts.index);
-    const double width = page.w - 2 * page.margin;
-    // Number, difficulty and score take a fixed share; the record has the rest.
-    const double widths[4] = {width * 0.1, width * 0.2, width * 0.1, width * 0.6};
     double y = page.margin + heading + index_row;
-    const auto row = [&](const std::string (&cells)[4], bool bold, rgb colour) {
+    const auto row = [&](const std::string (&cells)[4], bool bold) {
         double x = page.margin;
         for (int c = 0; c < 4; ++c) {
-            PangoLayout* cell = text_block(ts, cells[c], index_size, bold, widths[c] - 2 * mm, PANGO_ALIGN_LEFT);
+            const double w = columns.widths[c];
+            PangoLayout* cell = text_block(ts, cells[c], index_size, bold, c < 3 ? w : w - 2 * mm, PANGO_ALIGN_LEFT);
             // A long file name loses its middle rather than wrapping into the next row.
             pango_layout_set_ellipsize(cell, PANGO_ELLIPSIZE_MIDDLE);
-            draw_block(ts, cell, colour, x, y - static_cast<double>(pango_layout_get_baseline(cell)) / PANGO_SCALE);
+            draw_block(ts, cell, black, x, y - static_cast<double>(pango_layout_get_baseline(cell)) / PANGO_SCALE);
             g_object_unref(cell);
-            x += widths[c];
+            x += w;
         }
         y += index_row;
     };
     const auto& names = ts.texts.index_columns;
-    row({names[0], names[1], names[2], names[3]}, true, black);
+    row({names[0], names[1], names[2], names[3]}, true);
     for (std::size_t i = first; i < first + rows && i < puzzles.size(); ++i) {
         row({std::to_string(printed_number(layout, i)), level_word(ts.texts, puzzles[i].level),
              std::to_string(puzzles[i].score), book_record_id(ts.texts, puzzles[i])},
-            false, black);
+            false);
     }
 }
 
@@ -532,8 +570,9 @@ bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& 
         next_page();
     }
     const std::size_t rows = index_rows_per_page(layout);
+    const index_columns columns = index_widths(ts, page, layout, puzzles);
     for (std::size_t first = 0; first < puzzles.size(); first += rows) {
-        draw_index_page(ts, page, layout, puzzles, first, rows);
+        draw_index_page(ts, page, layout, puzzles, columns, first, rows);
         draw_page_number(ts, page, number);
         next_page();
     }
