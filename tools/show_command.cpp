@@ -150,7 +150,8 @@ int run_show(const command_def&, const parsed_args& args) {
     }
     const bool svg = args.has("--svg") || args.has("--svg-folder");
     if (svg) {
-        if (request.line) throw usage_error{"--line and --svg cannot be used together"};
+        const std::string svg_option = args.has("--svg") ? "--svg" : "--svg-folder";
+        if (request.line) throw usage_error{"--line and " + svg_option + " cannot be used together"};
         if (args.positional.size() > 1) {
             throw usage_error{args.has("--svg") ? "--svg draws one puzzle: name one input"
                                                 : "--svg-folder draws the puzzles of one input: name one"};
