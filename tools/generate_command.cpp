@@ -106,15 +106,6 @@ void parse_shard(const std::string& text, generate_request& request) {
     request.plan.shard = parse_integer("--shard I", text.substr(0, slash), 0, request.plan.shards - 1);
 }
 
-// A first seed nobody has used before, in all likelihood: the system's random source mixed
-// with the clock, so that even a source that repeats itself gives a new seed each run.
-std::int32_t fresh_first_seed() {
-    std::random_device source;
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    const std::uint64_t mixed = (ticks ^ (ticks >> 29)) * 0x9E3779B97F4A7C15u;
-    return static_cast<std::int32_t>(source() ^ static_cast<std::uint32_t>(mixed >> 32));
-}
-
 generate_request read_request(const parsed_args& args) {
     generate_request request;
     request.plan.count = integer_option(args, "--count");
@@ -123,7 +114,7 @@ generate_request read_request(const parsed_args& args) {
     } else if (args.has("--shard")) {
         throw usage_error{"--shard needs --first-seed, the same for every shard, so that the shards make one run"};
     } else {
-        request.plan.first_seed = fresh_first_seed();
+        request.plan.first_seed = fresh_seed();
         request.first_seed_drawn = true;
     }
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
