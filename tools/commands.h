@@ -68,6 +68,8 @@ int run_book(const command_def& command, const parsed_args& args);
 extern const std::span<const option_def> book_options;
 
 int run_solve(const command_def& command, const parsed_args& args);
+int run_transform(const command_def& command, const parsed_args& args);
+extern const std::span<const option_def> transform_options;
 extern const std::span<const option_def> solve_options;
 
 // What `solve` is asked for.

@@ -66,6 +66,16 @@ const command_def commands[] = {
                              "--quiet). An input of any size is read 64 MiB at a time; a bad line is\n"
                              "reported and skipped, and the other puzzles are solved.",
      solve_options, SIZE_MAX, run_solve},
+    {"transform", "[FILE|-]...", "Write equivalent copies of puzzles, or easier ones with more givens.\n"
+                                 "Each copy has its digits renamed and its grid transposed, its bands, stacks,\n"
+                                 "rows and columns reordered (turns and mirrors among them), drawn from --seed;\n"
+                                 "its solution is moved alike and its difficulty is the puzzle's. With\n"
+                                 "--keep-symmetry each copy keeps its puzzle's layout kind. --add-givens N first\n"
+                                 "gives N givens from the solution, whole symmetric orbits at a time, each\n"
+                                 "the orbit that leaves the puzzle easiest. Writes csv (puzzle, solution,\n"
+                                 "kind, difficulty, score, source, line, copy, transform), jsonl or lines.\n"
+                                 "A puzzle without exactly one solution is skipped (status 1).",
+     transform_options, SIZE_MAX, run_transform},
     {"generate", "", "Make a collection of puzzles, one a stream, on every core.\n"
                      "Stream j is worker 0 of a search cycle with base seed S + j, up to its first\n"
                      "solved attempt, so `replay --seed S+j --worker 0` reproduces each puzzle; with\n"
