@@ -203,8 +203,7 @@ void check_person(const cell_grid& givens, int solutions, const difficulty_range
     }
     const puzzle_rating rating = rate_puzzle(givens);
     const std::string steps = describe_steps(rating);
-    std::string detail = std::string(difficulty_name(rating.level)) + ", score " +
-                         std::to_string(difficulty_score(rating)) + " (a person taking the simplest technique first: " +
+    std::string detail = rating_text(rating) + " (a person taking the simplest technique first: " +
                          (steps.empty() ? "no step" : steps) + ")";
     check_status status = check_status::note;
     if (!expected.all()) {

@@ -123,7 +123,7 @@ TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndDifficulty) {
          "solution)"},
         {"singles alone, and beyond these techniques", {{"p.txt", twenty + "\n" + beyond + "\n"}}, {"@p.txt"}, "", 0,
          "@/p.txt:1 " + grid + " easy, score 61 (61 hidden singles)\n@/p.txt:2 " + beyond_solution +
-             " beyond these techniques, score 68 (19 hidden singles, 2 naked singles, 5 naked pairs, 1 x-wing)\n",
+             " beyond these techniques, 21 cells placed, 35 left (19 hidden singles, 2 naked singles, 5 naked pairs, 1 x-wing)\n",
          "", "2 puzzles, 2 valid (1 solved by these techniques), 0 invalid"},
         {"a complete grid took no step", {{"p.txt", grid + "\n"}}, {"@p.txt"}, "", 0,
          "@/p.txt:1 " + grid + " easy, score 0\n", "", one_valid},
@@ -251,7 +251,7 @@ TEST(SolveCommand, PrintsOnlyTheLevelsAsked) {
          "", 1,
          csv_header + "@/p.txt,1," + twenty + "," + grid + ",singles,61,0,0,0,0,easy,61,1,\n@/p.txt,2," + puzzle +
              "," + solution + ",pairs,58,3,2,0,0,medium,74,1,\n@/p.txt,4," + beyond + "," + beyond_solution +
-             ",beyond,19,2,5,0,1,beyond,68,1,\n",
+             ",beyond,19,2,5,0,1,beyond,,1,\n",
          "", counts + "3 printed (any level)"},
         {"none in range", mixed, {"--difficulty", "hard", "@p.txt"}, "", 1, "", "", counts + "0 printed (hard)"},
         {"all valid and in range", {{"p.txt", twenty + "\n"}}, {"--max-rating", "easy", "@p.txt"}, "", 0, easy_line,
@@ -283,7 +283,7 @@ TEST(SolveCommand, StepsEndInTheSolutionOrWhereTheTechniquesStop) {
 
     const std::size_t b = 72;
     EXPECT_EQ(lines[b], dir / "p.txt:2 " + beyond_solution +
-                            " beyond these techniques, score 68 (19 hidden singles, 2 naked singles, 5 naked pairs, "
+                            " beyond these techniques, 21 cells placed, 35 left (19 hidden singles, 2 naked singles, 5 naked pairs, "
                             "1 x-wing)");
     EXPECT_EQ(lines[b + 25], "  25. x-wing 2 in rows 1 and 9, columns 2 and 3: removes 2 from r4c2, r4c3 and r5c2");
     EXPECT_EQ(lines[b + 27], "  27. naked pair 3,6 in r4c3 and r7c3 (column 3): removes 3,6 from r6c3");
