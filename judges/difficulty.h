@@ -12,11 +12,13 @@
 // solution or several is invalid, and said to be so instead.
 //
 // The score orders the puzzles of one level from easiest to hardest: every step the
-// simplest-first solver took, weighted by how hard its technique is to spot:
+// simplest-first solver took (a cell placed by a single, a round of pairs, triples or
+// X-wings; judges/rating.h), weighted by how hard its technique is to spot:
 //
 //   hidden single 1, naked single 2, naked pair 5, naked triple 10, X-wing 20
 //
-// A 20-clue puzzle that singles finish scores at least 61 (one a cell to fill). Sorting a
+// It is the same for every image of the puzzle (rows, columns or digits exchanged), as the
+// rounds are. A 20-clue puzzle that singles finish scores at least 61 (one a cell to fill). Sorting a
 // collection by difficulty, then score, puts it in order from easiest to hardest.
 //
 // A puzzle beyond these techniques has no score: what its steps add up to tells how little the

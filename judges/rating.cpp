@@ -30,7 +30,10 @@ puzzle_rating rate_puzzle(const cell_grid& givens, cell_grid& filled) {
         } else {
             break;
         }
-        rating.steps[step] = static_cast<std::uint16_t>(rating.steps[step] + n);
+        // A cell placed is a step; for the others, one round is one step however many
+        // findings it holds, as a person who turns to a technique once uses what it shows.
+        const int steps = step == step_hidden_single || step == step_naked_single ? n : 1;
+        rating.steps[step] = static_cast<std::uint16_t>(rating.steps[step] + steps);
     }
     filled = solver.grid();
     // Givens that clash leave the grid half set up: what is left is then every empty cell.

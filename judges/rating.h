@@ -25,10 +25,11 @@
 // Steps of each technique the rounds took (judges/levels.h lists them in order of
 // difficulty). A step is one cell placed for the singles (a hidden single: the only cell of a
 // row, column or box that can take a digit; a naked single: a cell with one candidate left),
-// and one finding that rules out at least one candidate for the others (a naked pair or
-// triple in one unit, an X-wing of one digit in two rows or two columns), on the candidates
-// at the start of its round. Findings that rule nothing out are not steps. A round of hidden
-// singles comes first whenever there is one; then naked singles, pairs, triples, X-wing.
+// and one round for the others: every finding that rules out at least one candidate on the
+// round's candidates (a naked pair or triple in one unit, an X-wing of one digit in two rows
+// or two columns), taken together; findings that rule nothing out do not make a round. A
+// round of hidden singles comes first whenever there is one; then naked singles, pairs,
+// triples, X-wing.
 struct puzzle_rating {
     rating_level level = rating_level::beyond;
     std::uint16_t steps[rating_step_count] = {};

@@ -183,7 +183,8 @@ public:
     // Each round takes every deduction of its technique that the candidates at its start
     // allow, all at once, and returns how many there were: cells placed for the singles,
     // findings that rule something out for the others (the same pair in a row and its box
-    // is two findings when it rules out in both). 0: the technique has nothing to do.
+    // is two findings when it rules out in both). 0: the technique has nothing to do. The
+    // rating counts the cells, and the other rounds as one step each.
 
     int hidden_single_round() {
         mask found[81] = {};

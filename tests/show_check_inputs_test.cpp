@@ -275,7 +275,7 @@ TEST(ShowInputs, PuzzleLinesAreDrawnWithTheirSolutions) {
     EXPECT_EQ(drawn.status, 1) << drawn.err;
     const std::vector<std::string> lines = split_lines(drawn.out);
     ASSERT_EQ(lines.size(), 2 * 22u + 1);
-    EXPECT_EQ(lines[0], "puzzle 1 (line 2): 20 givens, medium, score 74");
+    EXPECT_EQ(lines[0], "puzzle 1 (line 2): 20 givens, medium, score 69");
     // The golden grid beside its solution, as for the result file (whose header differs).
     const std::vector<std::string> golden = split_lines(read_file(data + "/good.txt"));
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 22),
