@@ -89,6 +89,7 @@ explained_puzzle explain_puzzle(const cell_grid& givens, std::vector<solve_step>
         } else {
             break;
         }
+        ++explained.path_steps[step];
         if (steps != nullptr) {
             record.technique = step;
             steps->push_back(record);

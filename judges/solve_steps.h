@@ -63,6 +63,9 @@ enum class explain_end : std::uint8_t {
 
 struct explained_puzzle {
     puzzle_rating rating;  // exactly what rate_puzzle gives, counted in rounds, not these steps
+    // The steps of each technique listed, one at a time (the score of collections written
+    // before the rating counted in rounds).
+    std::uint16_t path_steps[rating_step_count] = {};
     explain_end end = explain_end::clash;
     cell_grid filled = {};  // the grid as far as the solver got, 0 = empty
     // For a contradiction: the first empty cell without candidates (and unit -1), or the
