@@ -189,13 +189,18 @@ public:
     int hidden_single_round() {
         mask found[81] = {};
         for (const auto& unit : units.cell) {
-            for (int d = 1; d <= 9; ++d) {
-                int count = 0, at = -1;
-                for (const std::uint8_t c : unit) {
-                    if (grid_[c] == d) count = 9;
-                    if (grid_[c] == 0 && (cand_[c] & bit(d)) != 0) ++count, at = c;
-                }
-                if (count == 1) found[at] = static_cast<mask>(found[at] | bit(d));
+            // The digits the unit's empty cells allow once, and those they allow more often
+            // or the unit already holds.
+            mask once = 0, not_once = 0;
+            for (const std::uint8_t c : unit) {
+                const mask m = grid_[c] != 0 ? bit(grid_[c]) : cand_[c];
+                not_once = static_cast<mask>(not_once | (once & m) | (grid_[c] != 0 ? m : 0));
+                once = static_cast<mask>(once | m);
+            }
+            const mask single = static_cast<mask>(once & ~not_once);
+            if (single == 0) continue;
+            for (const std::uint8_t c : unit) {
+                if (grid_[c] == 0) found[c] = static_cast<mask>(found[c] | (cand_[c] & single));
             }
         }
         return place_all(found);
