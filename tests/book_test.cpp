@@ -241,6 +241,34 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
     }
 }
 
+// A puzzle beyond the techniques has no score to sort by: easiest first puts it after every
+// rated one, those the techniques got furthest in (fewest cells left) first.
+TEST(Book, EasiestFirstPutsPuzzlesBeyondTheTechniquesLastByCellsLeft) {
+    const poppler tools;
+    if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
+    const std::string input = data + "/hard_puzzles.txt";
+    const std::vector<book_entry> puzzles = expected_puzzles({input});
+    // By line: the hard ones (scores 78, 89, 136), then the beyond ones with 43, 45, 46, 47,
+    // 48, 50, 51, 55 and 55 cells left, the last two in input order.
+    const std::size_t lines[] = {22, 24, 14, 26, 20, 12, 18, 8, 6, 4, 10, 16};
+    std::vector<book_entry> want;
+    for (const std::size_t line : lines) {
+        for (const book_entry& p : puzzles) {
+            if (p.puzzle.line == line) want.push_back(p);
+        }
+    }
+    ASSERT_EQ(want.size(), puzzles.size());
+    scratch_folder dir;
+    const std::string pdf = dir / "book.pdf";
+    const child_result made = run_tool({"book", input, "--out", pdf, "--order", "easiest"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const child_result text = run_program(tools.text, {"-raw", pdf, "-"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> got = split_pages(text.out), expected = expected_pages(want, {});
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(matches(got[i], expected[i])) << "page " << i + 1;
+}
+
 // The rules page says how to play, what each difficulty word asks, and where the solutions
 // are; the line for puzzles beyond the named techniques only in a book that has some.
 TEST(Book, RulesPageExplainsThePuzzleAndItsDifficultyWords) {
