@@ -9,6 +9,7 @@
 #include "judges/units.h"
 #include "judges/solution_counter.h"
 #include "judges/solve_steps.h"
+#include "puzzle/layout_symmetry.h"
 
 namespace {
 
@@ -25,21 +26,6 @@ struct cell {
     int r, c;
     bool operator==(const cell&) const = default;
 };
-
-// The cells that the kind's symmetry maps a cell to, itself left out when it is its own
-// image: one for the mirrors and the half turn, three for both mirrors.
-std::vector<cell> images(std::uint8_t kind, cell x) {
-    std::vector<cell> out;
-    const cell lr{x.r, 8 - x.c}, tb{8 - x.r, x.c}, ht{8 - x.r, 8 - x.c};
-    switch (kind) {
-        case 0: out = {lr}; break;
-        case 1: out = {tb}; break;
-        case 2: out = {ht}; break;
-        default: out = {lr, tb, ht}; break;
-    }
-    std::erase(out, x);
-    return out;
-}
 
 bool expect_image(const clue (&clues)[clue_count], std::size_t i, std::size_t j, cell want,
                   const char* what, std::string& reason) {
@@ -177,18 +163,30 @@ std::string profile_text(const solve_profile& profile) {
            " of the search's check, every technique each pass; placed: " + placed + "; ruled out: " + ruled_out;
 }
 
+// Why the search's check can stop short of a puzzle that the rating finishes with the same
+// techniques: it takes them in narrower forms.
+constexpr const char* narrower_check =
+    " (the rating finishes it: the search's check takes an X-wing only when exactly two lines qualify for its "
+    "digit, where the rating takes any two, and ends at the first pass that places no digit)";
+
 // The engine's own solve check, started from the clues as the clue digit assignment leaves
 // a slot: each clue cell keeps the candidates it had when its digit went in, so the clue
-// order matters. A completed grid is compared with `solution` when there is one.
-check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cell_grid* solution) {
+// order matters. A completed grid is compared with `solution` when there is one. When the
+// check stops short and `beyond_is_a_note` (a puzzle from outside the search, with one
+// solution), the line is a note that the puzzle is beyond the search's techniques, not a
+// failure.
+check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cell_grid* solution,
+                       bool beyond_is_a_note = false) {
     const solve_check_result s = check_from_clues(clues, kind, check_worker);
     const std::string how = profile_text(s.profile);
     if (s.outcome == outcome_contradiction) {
         return {"logic", check_status::fail, "the solve check meets an empty cell with no possible digit; " + how};
     }
     if (s.outcome != outcome_solved) {
-        return {"logic", check_status::fail,
-                "the solve check stops with " + std::to_string(s.remaining) + " cells empty; " + how};
+        std::string detail = "the solve check stops with " + std::to_string(s.remaining) + " cells empty";
+        if (rate_puzzle(givens_of(clues)).level != rating_level::beyond) detail += narrower_check;
+        if (beyond_is_a_note) return {"logic", check_status::note, "beyond the search's techniques: " + detail + "; " + how};
+        return {"logic", check_status::fail, detail + "; " + how};
     }
     // Without a solution to compare with, the grid must at least keep the rules: the solve
     // check trusts its clues and completes a grid from givens that clash.
@@ -220,8 +218,7 @@ void check_person(const cell_grid& givens, int solutions, const difficulty_range
     }
     const puzzle_rating rating = rate_puzzle(givens);
     const std::string steps = describe_steps(rating);
-    std::string detail = std::string(difficulty_name(rating.level)) + ", score " +
-                         std::to_string(difficulty_score(rating)) + " (a person taking the simplest technique first: " +
+    std::string detail = rating_text(rating) + " (a person taking the simplest technique first: " +
                          (steps.empty() ? "no step" : steps) + ")";
     check_status status = check_status::note;
     if (!expected.all()) {
@@ -286,7 +283,7 @@ check_line check_given_agreement(const cell_grid& g, const cell_grid& solution) 
 // For givens that come without a layout kind: the kind their cells show, told apart from a
 // kind the search's layouts make. A pattern with none of the four is no fault, only a note.
 check_line check_found_symmetry(const cell_grid& givens) {
-    const int kind = symmetry_of(givens);
+    const int kind = layout_kind_of(givens);
     if (kind < 0) {
         return {"symmetry", check_status::note,
                 "none of the four kinds (left-right, top-bottom, half turn, both mirrors), from the givens"};
@@ -299,21 +296,6 @@ check_line check_found_symmetry(const cell_grid& givens) {
 }
 
 }  // namespace
-
-int symmetry_of(const cell_grid& cells) {
-    bool left_right = true, top_bottom = true, half_turn = true;
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            const bool here = cells[r * 9 + c] != 0;
-            left_right = left_right && here == (cells[r * 9 + 8 - c] != 0);
-            top_bottom = top_bottom && here == (cells[(8 - r) * 9 + c] != 0);
-            half_turn = half_turn && here == (cells[(8 - r) * 9 + 8 - c] != 0);
-        }
-    }
-    // Any two of the three symmetries give the third: both mirrors.
-    if (left_right && top_bottom) return 3;
-    return left_right ? 0 : top_bottom ? 1 : half_turn ? 2 : -1;
-}
 
 std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) {
     if (kind > 3) return "no layout kind " + std::to_string(kind);
@@ -329,10 +311,13 @@ std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) {
                 return "the clue at " + cell_name(r, c) + " breaks " + pattern +
                        ": both mirrors put no clue in row 5 or column 5";
             }
-            for (const cell y : images(kind, {r, c})) {
-                if (cells[y.r * 9 + y.c] == 0) {
-                    return "the clue at " + cell_name(r, c) + " breaks " + pattern + ": its image " + cell_name(y.r, y.c) +
-                           " holds no clue";
+            // The cell's orbit under the kind's symmetry, the cell itself first.
+            int orbit[4];
+            const int n = orbit_of(r * 9 + c, kind, orbit);
+            for (int k = 1; k < n; ++k) {
+                if (cells[orbit[k]] == 0) {
+                    return "the clue at " + cell_name(r, c) + " breaks " + pattern + ": its image " +
+                           cell_name(orbit[k]) + " holds no clue";
                 }
             }
         }
@@ -446,7 +431,10 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_rang
                                  : unique.status == check_status::ok ? &only
                                                                        : nullptr;
     const std::uint8_t kind = puzzle.layout_kind >= 0 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
-    report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference));
+    // A puzzle the search made (a collection's, with its stream) was completed by its check,
+    // so stopping short is a fault; one from elsewhere may simply need more.
+    const bool from_elsewhere = puzzle.stream < 0 && unique.status == check_status::ok;
+    report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference, from_elsewhere));
     report.lines.push_back(unique);
     check_person(givens, solutions_of(unique), expected, report.lines);
     for (const check_line& line : report.lines) {

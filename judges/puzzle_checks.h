@@ -27,12 +27,6 @@
 // breaks it. A kind past 3 breaks it.
 std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells);
 
-// The layout kind that the non-zero cells of `cells` show by their places alone: 3 when both
-// mirrors keep them (and so the half turn too), else 0 left-right mirror, 1 top-bottom mirror
-// or 2 half turn, or -1 for none of these. Unlike symmetry_fault it asks nothing of where a
-// layout puts its clues: a puzzle made elsewhere may have its centre, or row 5, filled.
-int symmetry_of(const cell_grid& cells);
-
 // The clue cells form the kind's symmetric pattern, and the layout order is the one the
 // kind's builder produces: the partner of each clue at its fixed position. On failure
 // `reason` names the first clue that breaks it; on success it describes the pattern.
@@ -62,10 +56,12 @@ check_report run_checks(std::string_view bytes, const difficulty_range& expected
 
 // The checks for a puzzle read from a collection or from puzzle lines, on what it carries:
 // symmetry of the given cells for its layout kind (when given; otherwise the kind the given
-// cells show, found by symmetry_of, or a note that they show none), agreement with and validity
+// cells show (puzzle/layout_symmetry.h), or a note that they show none), agreement with and validity
 // of its solution (when given), the solve check started from the givens in row order,
 // uniqueness, difficulty and minimal. A check without what it needs is skipped;
-// exit_status is 0 or 1.
+// exit_status is 0 or 1. A puzzle with one solution that does not come from the search (no
+// collection stream) and that the search's check cannot finish gets a logic note, "beyond
+// the search's techniques", not a failure.
 check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_range& expected = {});
 
 // The report as text, one line per check.

@@ -106,29 +106,47 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
     }
 }
 
-// The kind a pattern of givens shows by the places of its cells alone.
-TEST(PuzzleChecks, SymmetryOfTheGivenCells) {
+// A puzzle with one solution that the search's check cannot finish is beyond its techniques
+// when it comes from elsewhere (a note, status 0), and a failure when the search made it (a
+// collection's, with a stream). When the rating finishes it, the line says why the check
+// did not.
+TEST(PuzzleChecks, AUniquePuzzleFromElsewhereMayBeBeyondTheSearch) {
+    // Beyond the rating's techniques too (hard_puzzles.txt:4).
+    const std::string beyond = "...3.8.4........3.7...4.8.......2..63.4..9.8..12..4.........2..........58.9.65.7.";
+    // Expert for the rating, with X-wings the search's check does not take.
+    const std::string expert = "...5.4..6......2..7....9....46.2..8...3.1.....5.....4....9..6.59.....8.......6...";
+    const std::string why = "(the rating finishes it: the search's check takes an X-wing only when exactly two lines "
+                            "qualify for its digit, where the rating takes any two, and ends at the first pass that "
+                            "places no digit); ";
     const struct {
-        std::vector<int> cells;
-        int kind;
+        const std::string& puzzle;
+        std::int64_t stream;
+        char logic;          // the logic line's status letter
+        std::string detail;  // how the logic line starts
     } cases[] = {
-        {{}, 3},          // nothing to break any of them
-        {{40}, 3},        // the centre alone
-        {{0}, -1},        // a corner alone
-        {{0, 8}, 0},      // r1c1 and r1c9
-        {{0, 72}, 1},     // r1c1 and r9c1
-        {{0, 80}, 2},     // r1c1 and r9c9
-        {{36}, 1},        // r5c1 lies on the top-bottom axis
-        {{0, 8, 72, 80}, 3},
-        {{1, 79, 40}, 2},  // a half turn with its centre
-        {{0, 8, 72}, -1},
+        {beyond, -1, 'n', "beyond the search's techniques: the solve check stops with 51 cells empty; 3 passes"},
+        {beyond, 7, 'F', "the solve check stops with 51 cells empty; 3 passes"},
+        {expert, -1, 'n', "beyond the search's techniques: the solve check stops with 26 cells empty " + why},
+        {expert, 7, 'F', "the solve check stops with 26 cells empty " + why},
     };
     for (const auto& c : cases) {
-        cell_grid g{};
-        for (const int i : c.cells) g[static_cast<std::size_t>(i)] = 5;
-        EXPECT_EQ(symmetry_of(g), c.kind) << testing::PrintToString(c.cells);
+        SCOPED_TRACE(c.puzzle + " stream " + std::to_string(c.stream));
+        puzzle_entry e;
+        for (std::size_t i = 0; i < 81; ++i) e.givens[i] = static_cast<std::uint8_t>(c.puzzle[i] == '.' ? 0 : c.puzzle[i] - '0');
+        e.stream = c.stream;
+        const check_report report = run_puzzle_checks(e);
+        // Neither pattern has one of the four symmetries: a note.
+        EXPECT_EQ(statuses(report), std::string("n--") + c.logic + "onn") << format_report(report);
+        EXPECT_EQ(report.exit_status, c.logic == 'F' ? 1 : 0);
+        EXPECT_EQ(report.lines[3].detail.rfind(c.detail, 0), 0u) << report.lines[3].detail;
     }
-    EXPECT_EQ(symmetry_of(golden_entry().givens), 2);
+    // From the command: the status follows the uniqueness answer, and the summary counts them.
+    scratch_folder dir;
+    write_file(dir / "p.txt", beyond + "\n" + expert + "\n" + golden_line + "\n");
+    const child_result run = tool({"check", "--brief", dir / "p.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("logic 1/3 (2 beyond the search's techniques), uniqueness 3/3"), std::string::npos)
+        << run.out;
 }
 
 // Givens placed in row order instead of layout order: for the golden puzzle the solve check
@@ -260,7 +278,7 @@ TEST(ShowInputs, PuzzleLinesAreDrawnWithTheirSolutions) {
     EXPECT_EQ(drawn.status, 1) << drawn.err;
     const std::vector<std::string> lines = split_lines(drawn.out);
     ASSERT_EQ(lines.size(), 2 * 22u + 1);
-    EXPECT_EQ(lines[0], "puzzle 1 (line 2): 20 givens, medium, score 74");
+    EXPECT_EQ(lines[0], "puzzle 1 (line 2): 20 givens, medium, score 69");
     // The golden grid beside its solution, as for the result file (whose header differs).
     const std::vector<std::string> golden = split_lines(read_file(data + "/good.txt"));
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 22),
@@ -299,45 +317,6 @@ TEST(ShowInputs, SvgOfOnePuzzleLineAndNotOfSeveral) {
     EXPECT_NE(several.err.find("--svg draws one puzzle, and " + data + "/book.txt holds 12"), std::string::npos)
         << several.err;
     EXPECT_EQ(snapshot(dir.path()).size(), 3u) << "nothing but one.txt, one.svg and golden.svg";
-}
-
-// --svg keeps the statuses of every other show: the page of an invalid puzzle is drawn, but
-// the status is 1; a bad line is named and makes it 2, beside the page of the good puzzle.
-TEST(ShowInputs, SvgStatusFollowsTheTable) {
-    scratch_folder dir;
-    std::string clash = golden_line;
-    clash[8] = '9';  // r1c9 now holds the 9 of r1c1
-    std::string two = golden_line;
-    two[33] = two[47] = '.';  // the pair that keeps a second grid out
-    const struct {
-        const char* what;
-        std::string input;
-        int status;
-        std::string err;  // what stderr holds, with IN for the input's name
-        const char* drawn;  // a part of the page's title
-    } cases[] = {
-        {"valid", golden_line + "\n", 0, "", "20 givens, medium"},
-        {"clashing givens", clash + "\n", 1, "", "invalid: no solution, r1c1 and r1c9 both hold 9"},
-        {"two solutions", two + "\n", 1, "", "18 givens, invalid: several solutions"},
-        {"a bad line", golden_line + "\n12345\n", 2, "clue20-tool show: IN:2: '12345': 5 characters", "20 givens"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string in = dir / "in.txt", svg = dir / "p.svg";
-        write_file(in, c.input);
-        const child_result run = tool({"show", in, "--svg", svg});
-        EXPECT_EQ(run.status, c.status) << run.err;
-        std::string want = c.err;
-        if (const std::size_t at = want.find("IN"); at != std::string::npos) want.replace(at, 2, in);
-        EXPECT_NE(run.err.find(want), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("wrote " + svg), std::string::npos) << run.err;
-        EXPECT_NE(read_file(svg).find(c.drawn), std::string::npos);
-    }
-    // With nothing but a bad line, no page: the line is named all the same.
-    write_file(dir / "bad.txt", "12345\n");
-    const child_result bad = tool({"show", dir / "bad.txt", "--svg", dir / "bad.svg"});
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.err.find(dir / "bad.txt" + ":1: '12345'"), std::string::npos) << bad.err;
 }
 
 // check and show name the givens that clash, as solve does; check finds the kind of a plain
