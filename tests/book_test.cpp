@@ -76,6 +76,7 @@ std::vector<book_entry> expected_puzzles(const std::vector<std::string>& inputs)
             const puzzle_rating rating = rate_puzzle(e.givens);
             p.level = rating.level;
             p.score = difficulty_score(rating);
+            p.cells_left = rating.left;
             p.source = name;
         }
     }
@@ -123,8 +124,11 @@ std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, 
     const std::size_t rows = index_rows_per_page(layout);
     for (std::size_t i = 0; i < n; ++i) {
         if (i % rows == 0) pages.emplace_back("IndexNo.DifficultyScoreRecord");
-        pages.back() += std::to_string(layout.start + i) + without_blanks(difficulty_name(puzzles[i].level)) +
-                        std::to_string(puzzles[i].score) + record(i);
+        const std::string score = puzzles[i].level == rating_level::beyond
+                                      ? std::to_string(puzzles[i].cells_left) + "cellsleft"
+                                      : std::to_string(puzzles[i].score);
+        pages.back() += std::to_string(layout.start + i) + without_blanks(difficulty_name(puzzles[i].level)) + score +
+                        record(i);
         if ((i + 1) % rows == 0 || i + 1 == n) pages.back() += std::to_string(pages.size());
     }
     return pages;
