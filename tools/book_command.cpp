@@ -77,6 +77,7 @@ bool make_book_entry(const puzzle_entry& e, book_entry& out, puzzle_rating& rati
     rating = rate_puzzle(e.givens);
     out.level = rating.level;
     out.score = difficulty_score(rating);
+    out.cells_left = rating.left;
     return true;
 }
 
