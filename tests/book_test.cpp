@@ -60,14 +60,14 @@ std::string without_blanks(const std::string& s) {
     return out;
 }
 
-// The book's puzzles as the command should make them from these inputs (named as in the test
-// data folder), in order.
-std::vector<book_entry> expected_puzzles(const std::vector<std::string>& inputs) {
+// The book's puzzles as the command should make them from these inputs (named as in `folder`,
+// the test data folder unless said), in order.
+std::vector<book_entry> expected_puzzles(const std::vector<std::string>& inputs, const std::string& folder = data) {
     std::vector<book_entry> out;
     for (const std::string& name : inputs) {
         std::vector<puzzle_entry> entries;
         input_error error;
-        EXPECT_TRUE(load_puzzles(data + "/" + name, puzzle_format::detect, entries, error)) << error.message;
+        EXPECT_TRUE(load_puzzles(folder + "/" + name, puzzle_format::detect, entries, error)) << error.message;
         for (const puzzle_entry& e : entries) {
             book_entry& p = out.emplace_back();
             p.puzzle = e;
@@ -524,12 +524,17 @@ TEST(Book, TwoOverlappingFilesPrintEachPuzzleOnce) {
     for (std::size_t i = 3; i < 8; ++i) b += puzzles[i] + "\n";  // 3 of them also in a
     write_file(dir / "a.txt", a);
     write_file(dir / "b.txt", b);
-    write_file(dir / "once.txt", a + puzzles[6] + "\n" + puzzles[7] + "\n");
-    const child_result run = run_tool({"book", dir / "a.txt", dir / "b.txt", "--out", dir / "b.pdf"});
+    // Run in the folder, so that the records name the inputs as a.txt and b.txt.
+    const child_result run = run_tool({"book", "a.txt", "b.txt", "--out", "b.pdf"}, [&] {
+        if (::chdir(dir.path().c_str()) != 0) std::_Exit(99);
+    });
     EXPECT_EQ(run.status, 0) << run.err;
     const poppler tools;
     if (tools.present()) {
-        const std::vector<std::string> want = expected_pages(expected_puzzles({dir / "once.txt"}), {});
+        std::vector<book_entry> kept = expected_puzzles({"a.txt", "b.txt"}, dir.path());
+        ASSERT_EQ(kept.size(), 11u);
+        kept.erase(kept.begin() + 6, kept.begin() + 9);  // b.txt's first three are a.txt's last
+        const std::vector<std::string> want = expected_pages(kept, {});
         const child_result text = run_program(tools.text, {"-raw", dir / "b.pdf", "-"});
         const std::vector<std::string> got = split_pages(text.out);
         ASSERT_EQ(got.size(), want.size());
@@ -538,11 +543,10 @@ TEST(Book, TwoOverlappingFilesPrintEachPuzzleOnce) {
     const std::vector<std::string> lines = split_lines(run.err);
     ASSERT_EQ(lines.size(), 4u) << run.err;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(lines[static_cast<std::size_t>(i)], "clue20-tool book: warning: " + dir / "b.txt" + ":" +
-                                                          std::to_string(i + 1) + ": the puzzle repeats the one at " +
-                                                          dir / "a.txt" + ":" + std::to_string(i + 4));
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)], "clue20-tool book: warning: b.txt:" + std::to_string(i + 1) +
+                                                          ": the puzzle repeats the one at a.txt:" + std::to_string(i + 4));
     }
-    EXPECT_EQ(lines[3].rfind("wrote " + dir / "b.pdf" + ": 8 puzzles on ", 0), 0u) << run.err;
+    EXPECT_EQ(lines[3].rfind("wrote b.pdf: 8 puzzles on ", 0), 0u) << run.err;
     EXPECT_NE(lines[3].find(", 3 repeats left out"), std::string::npos) << run.err;
 }
 

@@ -363,8 +363,8 @@ TEST(SolveCommand, AnswersEveryGridFormInOneFile) {
     const std::string at = dir / "p.txt:";
     EXPECT_EQ(r.out, at + "2 " + grid + " easy, score 61 (61 hidden singles)\n" +  //
                          at + "13 " + beyond_solution +
-                         " beyond these techniques, score 68 (19 hidden singles, 2 naked singles, 5 naked pairs, "
-                         "1 x-wing)\n" +
+                         " beyond these techniques, 21 cells placed, 35 left (19 hidden singles, 2 naked singles, "
+                         "2 naked pairs, 1 x-wing)\n" +
                          at + "26 " + solution + medium + "\n" +  //
                          at + "27 invalid: no solution, r1c1 and r1c2 both hold 1\n" +  //
                          at + "28 " + solution + medium + "\n");
@@ -405,7 +405,7 @@ TEST(SolveCommand, ReadsBackTheGridsTheToolPrints) {
     write_file(dir / "shown.txt", shown.out);
     EXPECT_EQ(puzzles_and_results(dir / "shown.txt"), original);
     const child_result check = run_program(CLUE20_TOOL_PATH, {"check", "--brief", dir / "shown.txt"});
-    EXPECT_EQ(check.status, 1) << check.err;  // the beyond puzzle's logic line
+    EXPECT_EQ(check.status, 0) << check.err;  // the beyond puzzle is no failure from elsewhere
     EXPECT_NE(check.out.find(", agreement 3/3, solution 3/3, "), std::string::npos)
         << check.out;
 
