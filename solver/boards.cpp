@@ -42,6 +42,7 @@ struct sweep {
         for (std::uint8_t unit = 0; unit < 27; ++unit) s.open_counts[unit] = counts[unit];
         s.pairs_due = all_units;
         s.triples_due = all_units;
+        s.x_wing_due = 0x1FF;
     }
 };
 
@@ -191,6 +192,7 @@ bool find_dead_cell_from_units(std::uint8_t w) {
     }
     s.pairs_due = all_units;
     s.triples_due = all_units;
+    s.x_wing_due = 0x1FF;
     s.lists_current = true;
     return false;
 }
@@ -202,6 +204,7 @@ bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
     // With current lists an empty cell's list is its open digits.
     const std::uint16_t open = s.lists_current ? s.list_mask[cell] : s.open_digits[cell];
     uncount(s, cell, spread_digits[open]);
+    s.x_wing_due |= open;
     for (std::uint16_t rest = open; rest != 0; rest = bits::without_lowest(rest)) {
         set_bit(s.digit_cells[std::countr_zero(rest)], cell, false);
     }

@@ -218,6 +218,7 @@ inline std::uint16_t take_due(std::uint32_t& due) {
 inline void rule_out(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
     if (s.write_bytes) marks_at(s, cell)[d - 1] = 1;
     set_bit(s.digit_cells[d - 1], cell, false);
+    s.x_wing_due = static_cast<std::uint16_t>(s.x_wing_due | digit_bit(d));
     uncount(s, cell, std::uint64_t{1} << (4 * (d - 1)));
 }
 
