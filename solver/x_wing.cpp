@@ -22,6 +22,7 @@ void x_wing_direction(std::uint16_t due_digits, std::uint8_t w) {
     if (due_digits == 0) return;
     std::uint64_t two[9];
     std::uint64_t qualifying = 0;
+#pragma GCC unroll 9
     for (std::uint8_t line = 0; line < 9; ++line) {
         two[line] = boards::digits_counted(s.open_counts[boards::unit_number(kind, line)], 2);
         qualifying += two[line] >> 3;
@@ -31,12 +32,15 @@ void x_wing_direction(std::uint16_t due_digits, std::uint8_t w) {
     for (std::uint64_t due = boards::digits_counted(qualifying, 2) & looked_at; due != 0; due = bits::without_lowest(due)) {
         const int nibble = std::countr_zero(due) / 4;
         const auto d = static_cast<std::uint8_t>(nibble + 1);
-        std::uint8_t lines[2];
-        std::uint8_t found = 0;
-        // Exactly two lines qualify: stop at the second.
-        for (std::uint8_t line = 0; found < 2; ++line) {
-            if (two[line] >> (4 * nibble + 3) & 1) lines[found++] = line;
+        // Exactly two lines qualify. They are gathered into a mask without a branch per
+        // line: where a digit's lines lie follows no pattern a processor could learn.
+        unsigned qualified = 0;
+#pragma GCC unroll 9
+        for (std::uint8_t line = 0; line < 9; ++line) {
+            qualified |= static_cast<unsigned>(two[line] >> (4 * nibble + 3) & 1) << line;
         }
+        const std::uint8_t lines[2] = {static_cast<std::uint8_t>(std::countr_zero(qualified)),
+                                       static_cast<std::uint8_t>(bits::highest_index(qualified))};
         const std::uint16_t crossing = boards::open_positions<kind>(s, lines[0], d);
         if (boards::open_positions<kind>(s, lines[1], d) != crossing) continue;
         // The two lines, then the two cross lines, the corners kept. Within the lines the digit
