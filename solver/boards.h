@@ -176,16 +176,17 @@ constexpr std::array<std::uint8_t, 256> make_count_flags() {
 }
 inline constexpr std::array<std::uint8_t, 256> count_flags = make_count_flags();
 
-// Moves `cell` on the count boards from its count `old_n` (the boards hold it there) to `n`;
-// most changes (any count above 3 to another) move it nowhere.
+// Moves `cell` on the count boards from its count `old_n` (the boards hold it there) to `n`.
+// Without a branch: whether a change moves the cell (most, from one count above 3 to
+// another, move it nowhere) follows no pattern a processor could learn, and a
+// mispredicted branch costs more than the three stores.
 inline void note_count(worker_slot& s, std::uint8_t cell, std::uint8_t old_n, std::uint8_t n) {
     const unsigned changed = count_flags[old_n] ^ count_flags[n];
-    if (changed == 0) return;
     const std::uint8_t b = band_of(cell);
     const std::uint32_t bit = bit_of(cell);
-    if (changed & 1) s.count_two[b] ^= bit;
-    if (changed & 2) s.count_two_three[b] ^= bit;
-    if (changed & 4) s.count_low[b] ^= bit;
+    s.count_two[b] ^= bit & (0u - (changed & 1));
+    s.count_two_three[b] ^= bit & (0u - (changed >> 1 & 1));
+    s.count_low[b] ^= bit & (0u - (changed >> 2 & 1));
 }
 
 // Sets the list mask and count of a cell to `open`, and its list bytes when they are kept.
