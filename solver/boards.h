@@ -196,11 +196,12 @@ inline void set_list(worker_slot& s, std::uint8_t cell, std::uint16_t open) {
     if (s.write_bytes) write_list(list_at(s, cell), open);
     note_count(s, cell, count_at(s, cell), n);
     count_at(s, cell) = n;
-    // A list of two or three digits may make a new pair or triple in the cell's units.
-    if (n == 2 || n == 3) {
-        s.triples_due |= unit_tables.unit_bits[cell];
-        if (n == 2) s.pairs_due |= unit_tables.unit_bits[cell];
-    }
+    // A list of two or three digits may make a new pair or triple in the cell's units
+    // (without a branch, as in note_count).
+    const unsigned flags = count_flags[n];
+    const std::uint32_t units = unit_tables.unit_bits[cell];
+    s.triples_due |= units & (0u - (flags >> 1 & 1));
+    s.pairs_due |= units & (0u - (flags & 1));
 }
 
 // Takes the units of `kind` off a scan's due units (pairs_due or triples_due) and returns
