@@ -223,10 +223,13 @@ bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
     const std::uint16_t open = s.lists_current ? s.list_mask[cell] : s.open_digits[cell];
     uncount(s, cell, spread_digits[open]);
     s.x_wing_due |= open;
-    for (std::uint16_t rest = open; rest != 0; rest = bits::without_lowest(rest)) {
-        set_bit(s.digit_cells[std::countr_zero(rest)], cell, false);
-    }
-    set_bit(s.empty_cells, cell, false);
+    // The cell leaves the board of each of its open digits; all nine boards are visited
+    // without a branch, since how many digits a placed cell had open varies from cell to cell.
+    const std::uint8_t band = band_of(cell);
+    const std::uint32_t bit = bit_of(cell);
+#pragma GCC unroll 9
+    for (std::uint8_t k = 0; k < 9; ++k) s.digit_cells[k][band] &= ~(bit & (0u - (open >> k & 1u)));
+    s.empty_cells[band] &= ~bit;
     if (!s.lists_current) {
         s.open_digits[cell] = 0;
         for (const std::uint8_t peer : unit_tables.peer_list[cell]) exclude(s, peer, d);
