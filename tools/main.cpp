@@ -23,7 +23,7 @@ const command_def commands[] = {
                    "clue20 writes its winner. A collection's record is found again with its seed,\n"
                    "worker 0 and --at its attempts; a climbed one with its --method field too.",
      replay_options, 0, run_replay},
-    {"bench", "", "Measure attempts per second.\n"
+    {"bench", "", "Measure attempts per second and per CPU-second (all threads, user and system).\n"
                   "Either K attempts of one worker, or workers 0 to T-1 of a base seed running\n"
                   "concurrently for X seconds (nobody stops the others).",
      bench_options, 0, run_bench},
