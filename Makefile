@@ -35,8 +35,10 @@ run: configure
 	cmake --build $(BUILD) --target clue20
 	set -o pipefail; ./$(BUILD)/clue20 | iconv -f SHIFT_JIS -t UTF-8
 
-# Both programs into $(PREFIX)/bin (DESTDIR is honoured for staged installs).
-install: build
+# Both programs into $(PREFIX)/bin (DESTDIR is honoured for staged installs); only they are
+# built, not the tests and benchmarks.
+install: configure
+	cmake --build $(BUILD) --target clue20 clue20-tool
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: test-deps
