@@ -81,7 +81,7 @@ test-tsan: deps
 FUZZERS = result_file_fuzzer puzzle_input_fuzzer
 test-fuzz: test-deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCLUE20_TESTS=OFF -DCLUE20_BENCH=OFF -DCLUE20_FUZZ=ON
+	  -DCLUE20_STRICT_WARNINGS=$(STRICT) -DCLUE20_TESTS=OFF -DCLUE20_BENCH=OFF -DCLUE20_FUZZ=ON
 	cmake --build build-fuzz
 	for f in $(FUZZERS); do \
 	  mkdir -p build-fuzz/corpus-$$f; \
