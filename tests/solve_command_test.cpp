@@ -166,7 +166,7 @@ TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndDifficulty) {
         {"--quiet: no summary", {{"p.txt", puzzle + "\n"}}, {"--quiet", "@p.txt"}, "", 0,
          "@/p.txt:1 " + solution + medium + "\n", "", ""},
         {"unknown output format", {}, {"--format", "xml"}, "", 2, "",
-         "--format must be lines, csv or jsonl, not 'xml'", ""},
+         "--format must be text, csv or jsonl, not 'xml'", ""},
         {"unknown input format", {}, {"--input-format", "json"}, "", 2, "", "--input-format must be detect, result",
          ""},
     });

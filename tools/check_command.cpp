@@ -12,13 +12,15 @@
 
 const option_def check_option_table[] = {
     {"--brief", nullptr, "print one summary line an input instead of every check"},
-    // The same options as where they keep puzzles; here a puzzle outside them fails.
-    {.name = "--min-rating", .value_name = "LEVEL",
-     .help = "expect every puzzle at least this hard: easy, medium, hard, expert or beyond"},
-    {.name = "--max-rating", .value_name = "LEVEL", .help = "expect every puzzle at most this hard"},
-    {.name = "--difficulty", .value_name = "LEVEL", .help = "expect every puzzle to be of exactly this level"},
-    {.name = "--input-format", .value_name = "FMT", .default_text = "recognised from the content",
-     .made_help = input_format_help},
+    // Elsewhere --min-rating and the like keep puzzles; check keeps every puzzle, and one
+    // outside the levels expected fails.
+    {.name = "--expect-min-rating", .value_name = "LEVEL", .help = "a puzzle easier than this fails",
+     .choices_text = shared_option::every_level},
+    {.name = "--expect-max-rating", .value_name = "LEVEL", .help = "a puzzle harder than this fails",
+     .choices_text = shared_option::every_level},
+    {.name = "--expect-difficulty", .value_name = "LEVEL", .help = "a puzzle of another level fails",
+     .choices_text = shared_option::every_level},
+    shared_option::made(shared_option::input_format, input_format_help),
 };
 constinit const std::span<const option_def> check_options = check_option_table;
 
@@ -222,7 +224,7 @@ int check_files(const std::vector<std::string>& paths, const check_request& requ
 int run_check(const command_def&, const parsed_args& args) {
     check_request request;
     request.brief = args.has("--brief");
-    request.expected = difficulty_options(args);
+    request.expected = difficulty_options(args, "--expect-");
     request.format = input_format_option(args);
     const std::vector<std::string> paths =
         args.positional.empty() ? std::vector<std::string>{result_file_name} : args.positional;

@@ -27,33 +27,31 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 
+// The levels a generated puzzle can have.
+constexpr const char* generated_levels = "easy, medium, hard or expert";
+
 const option_def generate_option_table[] = {
-    {.name = "--count", .value_name = "N", .help = "puzzles to make, one a stream",
-     .range = integer_range{1, max_stream_count}, .required = true},
+    shared_option::required(shared_option::count),
     {.name = "--first-seed", .value_name = "S", .help = "seed of stream 0; give it to make a collection again",
      .range = integer_range{INT32_MIN, INT32_MAX}, .default_text = "drawn afresh, and printed"},
-    {.name = "--threads", .value_name = "T", .help = "threads, each on a worker slot of its own",
-     .range = integer_range{1, slot_capacity}, .default_text = "one a hardware thread"},
-    {.name = "--out", .value_name = "FILE", .help = "collection to write, '-' for standard output",
-     .default_text = "-"},
-    {.name = "--format", .value_name = "F", .default_text = "csv",
-     .made_help = [] { return format_list(collection_formats); }},
+    shared_option::defaulting_text(shared_option::ranged(shared_option::threads, 1, slot_capacity), "one a hardware thread"),
+    shared_option::defaulting_text(shared_option::out, "-"),
+    shared_option::made(shared_option::defaulting_text(shared_option::format, "csv"),
+                        [] { return format_list(collection_formats); }),
     {.name = "--kinds", .value_name = "LIST",
      .help = "layout kinds that count, by number or name: 0 left-right, 1 top-bottom, 2 half-turn, 3 both-mirrors; "
              "e.g. 0,2 or half-turn",
      .default_text = "0,1,2,3"},
-    {.name = "--method", .value_name = "M",
-     .help = "search (clue20's exact search) or climb (change clue digits while the check gets further: "
-             "hundreds of times more puzzles a second)",
-     .default_text = "search"},
-    {.name = "--distinct", .value_name = "D",
-     .help = "none, exact (no puzzle twice) or equivalent (no puzzle twice even with rows, columns or digits "
-             "exchanged): a stream whose puzzle an earlier stream holds goes on to its next",
-     .default_text = "none"},
-    CLUE20_DIFFICULTY_OPTIONS,
-    {"--minimal", nullptr, "count only minimal puzzles, from which no clue can be taken away"},
+    shared_option::method,
+    // A stream whose puzzle an earlier stream holds goes on to its next.
+    shared_option::defaulting_text(shared_option::distinct, "none"),
+    // Every puzzle the search keeps is one its techniques complete, so none is beyond them.
+    shared_option::choosing(shared_option::min_rating, generated_levels),
+    shared_option::choosing(shared_option::max_rating, generated_levels),
+    shared_option::choosing(shared_option::difficulty, generated_levels),
+    {"--minimal", nullptr, "count only minimal puzzles, from which no given can be taken away"},
     {"--shard", "I/K", "run only the streams j with j mod K = I (needs --first-seed, the same for every shard)"},
-    {"--quiet", nullptr, "no progress and no summary on standard error"},
+    shared_option::quiet,
 };
 constinit const std::span<const option_def> generate_options = generate_option_table;
 

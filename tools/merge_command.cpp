@@ -18,10 +18,11 @@
 #include "text/text.h"
 
 const option_def merge_option_table[] = {
-    {.name = "--count", .value_name = "N", .help = "the run's count: streams 0 to N-1 must be there",
-     .range = integer_range{1, std::int64_t{1} << 31}, .default_value = 0, .default_text = "up to the last found"},
-    {.name = "--format", .value_name = "F", .default_text = "the format of the first part",
-     .made_help = [] { return format_list(collection_formats); }},
+    // Every stream from 0 to N-1 must be there.
+    shared_option::defaulting(shared_option::count, 0, "up to the last found"),
+    shared_option::made(shared_option::defaulting_text(shared_option::format, "the format of the first part"),
+                        [] { return format_list(collection_formats); }),
+    shared_option::quiet,
 };
 constinit const std::span<const option_def> merge_options = merge_option_table;
 
@@ -141,6 +142,7 @@ int run_merge(const command_def&, const parsed_args& args) {
     for (const auto& [j, entry] : by_stream) text += format_collection_record(entry.first, format);
     std::string error;
     if (!write_file_replacing(out, text, error)) return refuse(printable(error));
+    if (args.has("--quiet")) return exit_ok;
     std::fprintf(stderr, "merged %zu puzzles from %zu parts into %s", by_stream.size(), args.positional.size() - 1,
                  printable(out).c_str());
     if (count == 0) {

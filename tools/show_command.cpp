@@ -18,9 +18,8 @@
 const option_def show_option_table[] = {
     {"--line", nullptr, "print two lines a puzzle: the puzzle ('.' = empty) and its solution ('-' without a single one)"},
     {"--svg", "OUT", "write a printable A4 SVG of the puzzle to OUT instead ('-': standard output)"},
-    {"--solution", nullptr, "with --svg: draw the solution, the clue digits in bold"},
-    {.name = "--input-format", .value_name = "FMT", .default_text = "recognised from the content",
-     .made_help = input_format_help},
+    {"--solution", nullptr, "with --svg: draw the solution, the givens in bold"},
+    shared_option::made(shared_option::input_format, input_format_help),
 };
 constinit const std::span<const option_def> show_options = show_option_table;
 

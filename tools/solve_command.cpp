@@ -28,19 +28,18 @@ constexpr std::span<const puzzle_format> program_formats = std::span(solve_outpu
 }  // namespace
 
 const option_def solve_option_table[] = {
-    {.name = "--format", .value_name = "FORMAT", .default_text = "lines",
+    {.name = "--format", .value_name = "FORMAT", .default_text = "text",
      .made_help = [] {
          return "output as " + format_list(people_formats) + " (for people), " + format_list(program_formats) +
                 " (for programs)";
      }},
-    {.name = "--input-format", .value_name = "FORMAT", .default_text = "recognised from the content",
-     .made_help = [] { return "read every input as " + format_list(input_formats); }},
+    shared_option::made(shared_option::input_format, [] { return "read the inputs as " + format_list(input_formats); }),
     {.name = "--limit", .value_name = "N",
      .help = "count the solutions of a puzzle up to N; past that it has 'more than N'",
      .range = integer_range{2, 1000000}, .default_value = 1000},
     {.name = "--steps", .value_name = nullptr,
-     .help = "after each puzzle, the deductions a person makes, one a line, then the grid (lines only)"},
-    {.name = "--quiet", .value_name = nullptr, .help = "no summary line on stderr"},
+     .help = "after each puzzle, the deductions a person makes, one a line, then the grid (text only)"},
+    shared_option::quiet,
     CLUE20_DIFFICULTY_OPTIONS,
 };
 constinit const std::span<const option_def> solve_options = solve_option_table;
@@ -127,7 +126,7 @@ std::string format_record(const solve_request& request, const std::string& sourc
     const std::string clashes =
         s.clash_total == 0 ? "" : clash_text(s.clashes, std::min(s.clash_total, clashes_shown), s.clash_total);
     switch (request.format) {
-        default:  // lines
+        default:  // text
             out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit) +
                   "\n";
             if (request.steps) out += steps_block(s);
@@ -257,11 +256,17 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
 
 int run_solve(const command_def&, const parsed_args& args) {
     solve_request request;
+    // `lines` names one 81-character puzzle a line wherever else a format is named.
+    static constexpr const char* lines_name[] = {"lines"};
+    if (args.has("--format") && find_name(args.values.at("--format"), lines_name) == 0) {
+        throw usage_error{"solve writes its lines for people as --format text; lines is a puzzle a line, "
+                          "as generate writes it"};
+    }
     request.format = format_option(args, "--format", solve_output_formats, request.format);
     request.in = format_option(args, "--input-format", input_formats_or_detect, request.in);
     request.limit = static_cast<int>(integer_option(args, "--limit"));
     request.steps = args.has("--steps");
-    if (request.steps && request.format != puzzle_format::lines) {
+    if (request.steps && request.format != puzzle_format::text) {
         throw usage_error{"--steps prints lines for people: give it without --format " + format_list(program_formats)};
     }
     request.quiet = args.has("--quiet");
