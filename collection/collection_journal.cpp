@@ -79,6 +79,13 @@ bool read_whole(const std::string& path, std::string& bytes, bool& missing) {
 
 }  // namespace
 
+std::uint64_t collection_journal::unfinished_attempts() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::uint64_t total = 0;
+    for (const auto& [stream, position] : positions_) total += position.attempts;
+    return total;
+}
+
 std::string journal_line(const collection_record& record) {
     std::string row = format_collection_record(record, puzzle_format::csv);
     row.pop_back();

@@ -12,6 +12,7 @@
 #include "collection/collection_journal.h"
 #include "collection/collection_parse.h"
 #include "collection/collection_stream.h"
+#include "collection/collection_yield.h"
 
 namespace {
 
@@ -312,3 +313,44 @@ TEST(CollectionStream, AStreamStoppedMidwayResumesWhereItStoodAndFindsTheSamePuz
 }
 
 }  // namespace
+
+// The time left is the time until the last stream is found. With attempts that succeed
+// independently, k streams side by side end, the last of them, after the mean of one times
+// 1 + 1/2 + ... + 1/k; streams beyond the threads end one every mean / threads before that.
+// An estimate by the mean of one stream stays put while the last stream runs on alone.
+TEST(CollectionYield, TheTimeLeftIsUntilTheLastStreamEnds) {
+    const struct {
+        double streams_left;
+        unsigned threads;
+        double seconds;  // a stream takes 1000 attempts; a thread makes 100 a second: 10 s
+    } cases[] = {
+        {0, 2, 0},
+        {1, 2, 10},           // the last stream, alone
+        {2, 2, 15},           // 10 + 10/2
+        {4, 2, 10 + 15},      // two end one every 5 s, then the last two side by side
+        {3, 4, 10 + 5 + 10.0 / 3},
+        {1, 1, 10},
+        {5, 1, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.streams_left) + " streams, " + std::to_string(c.threads) + " threads");
+        EXPECT_NEAR(seconds_until_last_stream(c.streams_left, c.threads, 1000, 100), c.seconds, 1e-9);
+    }
+    EXPECT_EQ(seconds_until_last_stream(3, 2, 1000, 0), 0) << "no rate measured yet: no estimate";
+}
+
+// A rare filter is told as rough, not left without an estimate; one that no measured puzzle
+// meets says the run may never end.
+TEST(CollectionYield, RareAndUnseenFiltersAreSaidPlainly) {
+    stream_filter rare;
+    rare.kinds = 1u << 0;
+    rare.min_rating = rating_level::x_wing;
+    EXPECT_NE(rare_filter_notice(rare).find("may be out by a factor of two or more"), std::string::npos)
+        << rare_filter_notice(rare);
+    stream_filter both_mirrors;
+    both_mirrors.kinds = 1u << 3;
+    EXPECT_NE(rare_filter_notice(both_mirrors).find("no puzzle of this layout kind has ever been found"),
+              std::string::npos);
+    EXPECT_NE(rare_filter_notice(both_mirrors).find("may never end"), std::string::npos);
+    EXPECT_EQ(rare_filter_notice(stream_filter{}), "");
+}

@@ -124,8 +124,10 @@ TEST(Generate, ResumesFromTheJournalAndDropsALineCutByACrash) {
     const child_result run = generate({"--count", "2", "--first-seed", "1667"},
                                       {"--threads", "1", "--out", dir / "c.csv"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("1 of 2 puzzles found before; 1 cut or damaged lines dropped"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1 of 2 puzzles found before; 1 cut or damaged line dropped"), std::string::npos) << run.err;
+    // This run's own work, then the collection's: stream 1 took 1506 attempts in the run before.
     EXPECT_NE(run.err.find("2 puzzles (1 from the journal), 74823 attempts"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("; the collection so far, over all its runs: 76329 attempts;"), std::string::npos) << run.err;
     EXPECT_EQ(read_file(dir / "c.csv"), reference_csv());
     EXPECT_FALSE(exists(journal));
 }
@@ -244,6 +246,43 @@ TEST(Generate, ASignalStopsTheRunAtOnceAndKeepsTheJournal) {
         EXPECT_NE(kept.find("\nprogress,0,"), std::string::npos) << kept;
         EXPECT_NE(kept.find("\nprogress,1,"), std::string::npos) << kept;
     }
+}
+
+// Under nohup or cron nobody watches a terminal: the progress goes to the log as lines of their
+// own, every --progress seconds, counting the streams still searched. A filter that no puzzle
+// has ever met says at once that the run may never end, and a stop is named in words.
+TEST(Generate, ALogGetsProgressLinesAndAnEndlessFilterSaysSo) {
+    scratch_folder dir;
+    const child_result run = run_tool_until(
+        {"generate", "--count", "1", "--kinds", "both-mirrors", "--first-seed", "5", "--threads", "1", "--progress", "1",
+         "--out", dir / "c.csv"},
+        SIGINT, [](const child_result& so_far) {
+            const std::size_t first = so_far.err.find("puzzles 0 of 1,");
+            return first != std::string::npos && so_far.err.find("puzzles 0 of 1,", first + 1) != std::string::npos;
+        });
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_NE(run.err.find("no puzzle of this layout kind has ever been found"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("so this run may never end"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\r'), std::string::npos) << "a log is not redrawn";
+    EXPECT_EQ(run.err.find('\033'), std::string::npos) << "a log is not redrawn";
+    int progress_lines = 0;
+    for (const std::string& line : split_lines(run.err)) {
+        if (line.rfind("puzzles 0 of 1, ", 0) != 0) continue;
+        ++progress_lines;
+        EXPECT_NE(line.find(", 1 stream searching, "), std::string::npos) << line;
+        EXPECT_NE(line.find("may never end"), std::string::npos) << line;
+    }
+    EXPECT_GE(progress_lines, 2) << run.err;
+    EXPECT_NE(run.err.find("stopped by Ctrl-C (SIGINT); 0 of 1 puzzle and"), std::string::npos) << run.err;
+
+    // Asked not to, it writes nothing until the end.
+    const child_result quiet = run_tool_until(
+        {"generate", "--count", "1", "--kinds", "3", "--first-seed", "5", "--threads", "1", "--progress", "1", "--quiet",
+         "--out", dir / "q.csv"},
+        SIGTERM, [&](const child_result&) { return journal_so_far(dir / "q.csv.journal").find("\nprogress,0,") != std::string::npos; });
+    EXPECT_EQ(quiet.status, 143);
+    EXPECT_EQ(quiet.err.find("puzzles 0 of 1"), std::string::npos) << quiet.err;
+    EXPECT_NE(quiet.err.find("stopped by SIGTERM;"), std::string::npos) << quiet.err;
 }
 
 // Two runs on one output: the second is refused at once, naming the first, which goes on
