@@ -81,7 +81,8 @@ const collection_column columns[] = {
      [](std::string_view t, collection_record& r) {
          r.minimal = t == "yes";
          return t == "yes" || t == "no";
-     }},
+     },
+     true},
     // Written only for a climbed record (see collection_header).
     {"method", true, [](const collection_record& r) { return method_text(r.method, r.aim); },
      [](std::string_view t, collection_record& r) { return parse_method_text(t, r.method, r.aim); }},
@@ -169,7 +170,8 @@ std::string format_collection_record(const collection_record& record, puzzle_for
         } else {
             line += json_string(c.name);
             line += ':';
-            line += c.text ? json_string(c.value(record)) : c.value(record);
+            const std::string value = c.value(record);
+            line += c.boolean ? (value == "yes" ? "true" : "false") : c.text ? json_string(value) : value;
         }
     }
     if (format == puzzle_format::jsonl) line += '}';

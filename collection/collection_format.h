@@ -68,6 +68,9 @@ struct collection_column {
     bool text;
     std::string (*value)(const collection_record& record);
     bool (*read)(std::string_view text, collection_record& record);
+    // A yes-or-no field: "yes" or "no" in csv, true or false in jsonl. jsonl written before
+    // it was a JSON boolean held the string "yes" or "no", which still reads.
+    bool boolean = false;
 };
 std::span<const collection_column> collection_columns();
 

@@ -324,7 +324,9 @@ bool read_csv(record_lines lines, const std::string& source, std::vector<puzzle_
 
 // ===== Collection jsonl =====
 
-// A reader for one flat JSON object: string and integer values only.
+// A reader for one JSON object whose values are strings, integers, true, false, null, or
+// lists of those (lists within lists too, as solve's clashes are); a list or a literal is
+// handed on as it is written.
 class json_object_reader {
 public:
     explicit json_object_reader(std::string_view text) : text_(text) {}
@@ -348,9 +350,12 @@ public:
                 bool is_string = peek() == '"';
                 if (is_string) {
                     if (std::string why = string_value(value); !why.empty()) return why;
-                } else if (!integer_value(value)) {
+                } else if (std::string_view("tfn[").find(peek()) != std::string_view::npos && peek() != '\0'
+                               ? !literal_or_list(value)
+                               : !integer_value(value)) {
                     return "the value of '" + escape_bytes(key) +
-                           "' is not a string or an integer (character " + position() + ")";
+                           "' is not a string, an integer, true, false, null or a list of them (character " +
+                           position() + ")";
                 }
                 if (std::string why = field(key, value, is_string); !why.empty()) return why;
                 skip_blanks();
@@ -377,6 +382,42 @@ private:
         while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
     }
     std::string position() const { return std::to_string(at_ + 1); }
+
+    // true, false, null, or a list of values (nested at most a few deep), as written.
+    bool literal_or_list(std::string& out) {
+        const std::size_t start = at_;
+        if (!skip_literal_or_list(0)) {
+            at_ = start;
+            return false;
+        }
+        out.assign(text_.substr(start, at_ - start));
+        return true;
+    }
+    bool skip_literal_or_list(int depth) {
+        for (const std::string_view word : {"true", "false", "null"}) {
+            if (text_.substr(at_, word.size()) == word) {
+                at_ += word.size();
+                return true;
+            }
+        }
+        if (depth == 4 || !take('[')) return false;
+        skip_blanks();
+        if (take(']')) return true;
+        while (true) {
+            skip_blanks();
+            std::string ignored;
+            if (peek() == '"') {
+                if (!string_value(ignored).empty()) return false;
+            } else if (peek() == '-' || (peek() >= '0' && peek() <= '9')) {
+                if (!integer_value(ignored)) return false;
+            } else if (!skip_literal_or_list(depth + 1)) {
+                return false;
+            }
+            skip_blanks();
+            if (take(']')) return true;
+            if (!take(',')) return false;
+        }
+    }
 
     bool integer_value(std::string& out) {
         const std::size_t start = at_;

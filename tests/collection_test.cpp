@@ -29,7 +29,7 @@ const std::string json_0 =
     "\"puzzle\":\"9............9.4.8.7.1..........7.5.5.1...2.4.2.6..........9.6.3.4.2............1\","
     "\"solution\":\"943582617156793428278164539839247156561938274427651983785419362314826795692375841\","
     "\"passes\":3,\"hidden_singles\":48,\"naked_pairs\":2,\"naked_triples\":18,\"x_wing\":3,"
-    "\"naked_singles\":13,\"rating\":\"singles\",\"difficulty\":\"easy\",\"score\":61,\"minimal\":\"yes\"}\n";
+    "\"naked_singles\":13,\"rating\":\"singles\",\"difficulty\":\"easy\",\"score\":61,\"minimal\":true}\n";
 const std::string row_1 =
     "1,1668,1506,2,.....6.3.2.7.5............1.4.1.8.2...........8.7.2.9.1............3.7.5.2.9.....,"
     "951826437237451689468379251749168523612593874385742196173685942896234715524917368,5,46,2,21,2,15,triples,hard,71,yes\n";
@@ -65,7 +65,7 @@ TEST(CollectionFormat, EveryFormatWritesTheSameFieldsAndReadsBackToTheSameBytes)
     const std::string climbed_header = collection_header(puzzle_format::csv, stream_method::climb);
     EXPECT_EQ(climbed_header, header.substr(0, header.size() - 1) + ",method\n");
     const std::string climbed_json = format_collection_record(climbed, puzzle_format::jsonl);
-    EXPECT_NE(climbed_json.find(",\"minimal\":\"yes\",\"method\":\"climb/2/easy-beyond\"}"), std::string::npos);
+    EXPECT_NE(climbed_json.find(",\"minimal\":true,\"method\":\"climb/2/easy-beyond\"}"), std::string::npos);
 
     for (const std::string& file : {header + row_0 + row_1, json_0, climbed_header + climbed_row, climbed_json}) {
         std::vector<collection_record> records;
@@ -89,7 +89,7 @@ TEST(CollectionFormat, RecordsOfTheOlderShapeReadWithTheirLaterFieldsWorkedOut) 
     const std::string older_header = without(header, ",difficulty,score,minimal");
     const std::string older_row_0 = without(row_0, ",easy,61,yes");
     const std::string older_row_1 = without(row_1, ",hard,71,yes");
-    const std::string older_json_0 = without(json_0, ",\"difficulty\":\"easy\",\"score\":61,\"minimal\":\"yes\"");
+    const std::string older_json_0 = without(json_0, ",\"difficulty\":\"easy\",\"score\":61,\"minimal\":true");
 
     std::vector<collection_record> records;
     puzzle_format format;
@@ -100,6 +100,14 @@ TEST(CollectionFormat, RecordsOfTheOlderShapeReadWithTheirLaterFieldsWorkedOut) 
     EXPECT_EQ(format_collection_record(records[1], puzzle_format::csv), row_1);
     ASSERT_TRUE(read_collection(older_json_0, records, format, error)) << error;
     EXPECT_EQ(format_collection_record(records[0], puzzle_format::jsonl), json_0);
+    // jsonl written while minimal was the string "yes" or "no", not a JSON boolean.
+    for (const char* stored : {"\"yes\"", "true"}) {
+        std::string json = json_0;
+        json.replace(json.find("true}"), 4, stored);
+        ASSERT_TRUE(read_collection(json, records, format, error)) << error;
+        EXPECT_TRUE(records[0].minimal);
+        EXPECT_EQ(format_collection_record(records[0], puzzle_format::jsonl), json_0);
+    }
     // A journal line: one record without a header.
     collection_record r;
     ASSERT_TRUE(parse_collection_line(older_row_1.substr(0, older_row_1.size() - 1), puzzle_format::csv, r, error))
@@ -126,6 +134,8 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
         {header + row_0.substr(0, row_0.size() - 1), "2: the last line has no line end"},
         {json_0.substr(0, json_0.size() - 2) + " }\n", "1: unexpected ' }'"},
         {"{\"seed\":1667}\n", "1: expected the key \"stream\""},
+        {json_0.substr(0, json_0.find("true}")) + "1}\n", "1: the value of \"minimal\" is not true or false"},
+        {json_0.substr(0, json_0.find("true}")) + "\"maybe\"}\n", "1: bad minimal 'maybe'"},
         {row_0.substr(15, 81) + "\n", "1: neither the csv header row nor a jsonl record"},
     };
     for (const auto& c : cases) {

@@ -514,6 +514,32 @@ TEST(Merge, ShardsMergeIntoTheOneMachineFile) {
     EXPECT_EQ(merged.err, "merged 1 puzzles from 3 parts into " + dir / "merged.csv" + "\n");
 }
 
+// jsonl holds JSON types: minimal is true or false. A collection stored while it was "yes" or
+// "no" still merges (into today's form) and is still read by show and check; today's is too.
+TEST(Merge, AnOlderJsonlCollectionStillMergesAndReads) {
+    scratch_folder dir;
+    const child_result made = generate(two_streams, {"--format", "jsonl", "--out", dir / "new.jsonl"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string today = read_file(dir / "new.jsonl");
+    ASSERT_NE(today.find(",\"minimal\":true}\n"), std::string::npos) << today;
+    std::string older = today;
+    for (std::size_t at; (at = older.find(",\"minimal\":true}")) != std::string::npos;) {
+        older.replace(at, 16, ",\"minimal\":\"yes\"}");
+    }
+    write_file(dir / "old.jsonl", older);
+    const child_result merged = run_tool({"merge", "--count", "2", "--quiet", dir / "m.jsonl", dir / "old.jsonl"});
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.err, "");
+    EXPECT_EQ(read_file(dir / "m.jsonl"), today);
+    for (const char* file : {"old.jsonl", "new.jsonl"}) {
+        const child_result checked = run_tool({"check", "--brief", dir / file});
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+        const child_result shown = run_tool({"show", "--line", dir / file});
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(split_lines(shown.out).size(), 4u) << shown.out;
+    }
+}
+
 TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
     scratch_folder dir;
     const std::string& csv = reference_csv();

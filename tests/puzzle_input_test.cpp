@@ -154,9 +154,9 @@ TEST(PuzzleInput, NamesTheFileTheLineAndTheReasonOfTheFirstFault) {
         {"csv forced on puzzle lines", puzzle + "\n", puzzle_format::csv, "in.txt:1: ", "no 'puzzle' column"},
         {"jsonl without puzzle", "{\"stream\":1}\n", puzzle_format::detect, "in.txt:1: ", "no puzzle in this record"},
         {"jsonl fraction", json_start + ",\"seed\":1.5}\n", puzzle_format::detect, "in.txt:1: ",
-         "'seed' is not a string or an integer"},
+         "'seed' is not a string, an integer, true, false, null or a list of them"},
         {"jsonl nested", json_start + ",\"x\":{\"y\":1}}\n", puzzle_format::detect, "in.txt:1: ",
-         "'x' is not a string or an integer"},
+         "'x' is not a string, an integer, true, false, null or a list of them"},
         {"jsonl key twice", json_start + ",\"puzzle\":\"" + puzzle + "\"}\n", puzzle_format::detect, "in.txt:1: ",
          "key 'puzzle' given twice"},
         {"jsonl number puzzle", "{\"puzzle\":12}\n", puzzle_format::detect, "in.txt:1: ", "'puzzle' must be a string"},
@@ -392,7 +392,7 @@ TEST(PuzzleInput, EachReaderAndWriterTakesItsOwnFormatsFromTheOneTable) {
     EXPECT_EQ(back, puzzle_format::jsonl);
     // The lists name them in each one's order, as the commands' messages do.
     EXPECT_EQ(format_list(collection_formats), "csv, jsonl or lines");
-    EXPECT_EQ(format_list(solve_output_formats), "lines, csv or jsonl");
+    EXPECT_EQ(format_list(solve_output_formats), "text, csv or jsonl");
     EXPECT_EQ(format_list(input_formats), "result, csv, jsonl or lines");
     EXPECT_EQ(format_list(input_formats_or_detect), "detect, result, csv, jsonl or lines");
 }

@@ -52,8 +52,10 @@ namespace {
 const char* const step_names[rating_step_count] = {"hidden_single_steps", "naked_single_steps", "naked_pair_steps",
                                                    "naked_triple_steps", "x_wing_steps"};
 
-// Clashing pairs named in a puzzle's line; the rest are counted.
+// Clashing pairs named in a puzzle's line; the rest are counted. A program's record lists
+// them all: 81 cells with 20 peers each make at most 810 pairs.
 constexpr int clashes_shown = 5;
+constexpr int clashes_at_most = 810;
 
 struct solved_puzzle {
     int solutions = 0;  // counted up to the limit + 1: more than the limit
@@ -61,7 +63,7 @@ struct solved_puzzle {
     puzzle_rating rating;  // for every puzzle, as the *_steps columns have always shown it
     int score = 0;         // when valid
     int clash_total = 0;
-    given_clash clashes[clashes_shown];
+    given_clash clashes[clashes_at_most];
     explained_puzzle explained;  // with --steps
     std::vector<solve_step> steps;
 
@@ -79,7 +81,7 @@ void solve_one(const puzzle_entry& p, const solve_request& request, solved_puzzl
         s.rating = rate_puzzle(p.givens);
     }
     s.score = difficulty_score(s.rating);
-    s.clash_total = s.solutions == 0 ? given_clashes(p.givens, s.clashes, clashes_shown) : 0;
+    s.clash_total = s.solutions == 0 ? given_clashes(p.givens, s.clashes, clashes_at_most) : 0;
 }
 
 // What a person reads after the puzzle's name: its solution and difficulty, or why it is
@@ -103,9 +105,17 @@ std::string result_field(const solved_puzzle& s) {
     return puzzle_text(s.first);
 }
 
-// The exact count, or ">N" past the limit.
-std::string solutions_field(const solved_puzzle& s, int limit) {
-    return s.solutions > limit ? ">" + std::to_string(limit) : std::to_string(s.solutions);
+// The exact count, or the limit when there are more (solutions_capped says so).
+std::string solutions_field(const solved_puzzle& s, int limit) { return std::to_string(std::min(s.solutions, limit)); }
+
+// The clashing pairs as a JSON list of cell pairs: [["r1c2","r1c8"],["r3c4","r9c4"]].
+std::string clash_list(const solved_puzzle& s) {
+    std::string list = "[";
+    for (int k = 0; k < std::min(s.clash_total, clashes_at_most); ++k) {
+        list += std::string(k == 0 ? "" : ",") + "[\"" + cell_name(s.clashes[k].first) + "\",\"" +
+                cell_name(s.clashes[k].second) + "\"]";
+    }
+    return list + "]";
 }
 
 // The steps under a puzzle's line, numbered, then how the solve ended and the grid.
@@ -122,9 +132,12 @@ std::string format_record(const solve_request& request, const std::string& sourc
                           const solved_puzzle& s) {
     std::string out;
     const std::string difficulty = s.valid() ? difficulty_key(s.rating.level) : "invalid";
-    // The givens that clash, as the lines say them; empty when none do.
+    // The givens that clash, as the lines say them but every pair; empty when none do.
     const std::string clashes =
-        s.clash_total == 0 ? "" : clash_text(s.clashes, std::min(s.clash_total, clashes_shown), s.clash_total);
+        s.clash_total == 0 ? "" : clash_text(s.clashes, std::min(s.clash_total, clashes_at_most), s.clash_total);
+    const bool capped = s.solutions > request.limit;
+    // Only a puzzle with one solution has a rating: an invalid one's fields are empty (null).
+    const std::string none = request.format == puzzle_format::jsonl ? "null" : "";
     switch (request.format) {
         default:  // text
             out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit) +
@@ -133,23 +146,21 @@ std::string format_record(const solve_request& request, const std::string& sourc
             return out;
         case puzzle_format::csv:
             out = csv_field(source) + "," + std::to_string(p.line) + "," + puzzle_text(p.givens) + "," +
-                  result_field(s) + "," + rating_name(s.rating.level);
-            for (const std::uint16_t n : s.rating.steps) out += "," + std::to_string(n);
-            out += "," + difficulty + "," + (s.valid() ? std::to_string(s.score) : "") + "," +
-                   solutions_field(s, request.limit) + "," + csv_field(clashes);
+                  result_field(s) + "," + (s.valid() ? rating_name(s.rating.level) : none);
+            for (const std::uint16_t n : s.rating.steps) out += "," + (s.valid() ? std::to_string(n) : none);
+            out += "," + difficulty + "," + (s.valid() ? std::to_string(s.score) : none) + "," +
+                   solutions_field(s, request.limit) + "," + (capped ? "yes" : "no") + "," + csv_field(clashes);
             break;
         case puzzle_format::jsonl:
             out = "{\"source\":" + json_string(source) + ",\"line\":" + std::to_string(p.line) +
                   ",\"puzzle\":\"" + puzzle_text(p.givens) + "\",\"result\":\"" + result_field(s) +
-                  "\",\"rating\":\"" + rating_name(s.rating.level) + "\"";
+                  "\",\"rating\":" + (s.valid() ? json_string(rating_name(s.rating.level)) : none);
             for (int t = 0; t < rating_step_count; ++t) {
-                out += std::string(",\"") + step_names[t] + "\":" + std::to_string(s.rating.steps[t]);
+                out += std::string(",\"") + step_names[t] + "\":" + (s.valid() ? std::to_string(s.rating.steps[t]) : none);
             }
-            out += ",\"difficulty\":\"" + difficulty + "\",\"score\":" +
-                   (s.valid() ? std::to_string(s.score) : "null") + ",\"solutions\":" +
-                   (s.solutions > request.limit ? "\"" + solutions_field(s, request.limit) + "\""
-                                                : solutions_field(s, request.limit)) +
-                   ",\"clashes\":" + json_string(clashes) + "}";
+            out += ",\"difficulty\":\"" + difficulty + "\",\"score\":" + (s.valid() ? std::to_string(s.score) : none) +
+                   ",\"solutions\":" + solutions_field(s, request.limit) +
+                   ",\"solutions_capped\":" + (capped ? "true" : "false") + ",\"clashes\":" + clash_list(s) + "}";
             break;
     }
     return out + "\n";
@@ -204,7 +215,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
     if (request.format == puzzle_format::csv) {
         std::string header = "source,line,puzzle,result,rating";
         for (const char* name : step_names) header += std::string(",") + name;
-        header += ",difficulty,score,solutions,clashes";
+        header += ",difficulty,score,solutions,solutions_capped,clashes";
         if (!write_all(header + "\n", out)) return cannot_write();
     }
     int status = exit_ok;
