@@ -50,6 +50,11 @@ bool check_collection_record(const collection_record& record, std::string& reaso
         reason = std::string("the puzzle rates ") + rating_name(rated) + ", not " + rating_name(record.rating);
         return false;
     }
+    if (record.stated_difficulty && *record.stated_difficulty != rated) {
+        reason = std::string("the puzzle is ") + difficulty_key(rated) + ", not " +
+                 difficulty_key(*record.stated_difficulty) + " as its difficulty says";
+        return false;
+    }
     if (difficulty_score(rating) != record.score) {
         reason = "the puzzle scores " + std::to_string(difficulty_score(rating)) + ", not " + std::to_string(record.score);
         return false;

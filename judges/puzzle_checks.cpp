@@ -205,10 +205,33 @@ check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cel
     return {"logic", check_status::ok, "solved in " + how};
 }
 
+// Where what a record states about its puzzle's worth differs from what is worked out here,
+// through the same rating and score functions: "" when all it states agrees.
+std::string stated_difference(const puzzle_entry& stated, const puzzle_rating& rating) {
+    std::string said;
+    const auto differs = [&](const char* column, const std::string& value) {
+        said += std::string(said.empty() ? "" : ", ") + column + " " + value;
+    };
+    rating_level level{};
+    if (stated.stated_rating[0] != '\0' &&
+        (!parse_rating_name(stated.stated_rating, level) || level != rating.level)) {
+        differs("rating", stated.stated_rating);
+    }
+    if (stated.stated_difficulty[0] != '\0' &&
+        (!parse_difficulty(stated.stated_difficulty, level) || level != rating.level)) {
+        differs("difficulty", stated.stated_difficulty);
+    }
+    if (stated.stated_score >= 0 && stated.stated_score != difficulty_score(rating)) {
+        differs("score", std::to_string(stated.stated_score));
+    }
+    return said;
+}
+
 // How hard a valid puzzle is for a person, and whether it is minimal. Both are notes,
-// unless the difficulty is expected within a range and lies outside it.
+// unless the difficulty is expected within a range and lies outside it, or the input states
+// a difficulty, score or minimality that is not the puzzle's.
 void check_person(const cell_grid& givens, int solutions, const difficulty_range& expected,
-                  std::vector<check_line>& lines) {
+                  std::vector<check_line>& lines, const puzzle_entry* stated = nullptr) {
     if (solutions != 1) {
         lines.push_back({"difficulty", check_status::skipped,
                          solutions == 0 ? "invalid: no solution" : "invalid: several solutions"});
@@ -225,10 +248,21 @@ void check_person(const cell_grid& givens, int solutions, const difficulty_range
         status = expected.holds(rating.level) ? check_status::ok : check_status::fail;
         if (status == check_status::fail) detail += "; expected " + range_text(expected);
     }
+    const std::string differs = stated != nullptr ? stated_difference(*stated, rating) : "";
+    if (!differs.empty()) {
+        status = check_status::fail;
+        detail += "; the record states " + differs;
+    }
     lines.push_back({"difficulty", status, detail});
     int removable[cell_count];
     const int count = removable_clues(givens, removable);
-    lines.push_back({"minimal", check_status::note, minimal_text(removable, count)});
+    std::string minimal = minimal_text(removable, count);
+    check_status minimal_status = check_status::note;
+    if (stated != nullptr && stated->stated_minimal >= 0 && (stated->stated_minimal == 1) != (count == 0)) {
+        minimal_status = check_status::fail;
+        minimal += std::string("; the record states minimal ") + (stated->stated_minimal == 1 ? "yes" : "no");
+    }
+    lines.push_back({"minimal", minimal_status, minimal});
 }
 
 // Counts the solutions of `givens`; the only one goes to `a` when there is exactly one.
@@ -408,7 +442,7 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_rang
     const std::uint8_t kind = puzzle.layout_kind >= 0 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
     report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference));
     report.lines.push_back(unique);
-    check_person(givens, solutions_of(unique), expected, report.lines);
+    check_person(givens, solutions_of(unique), expected, report.lines, &puzzle);
     for (const check_line& line : report.lines) {
         if (line.status == check_status::fail) report.exit_status = 1;
     }

@@ -154,10 +154,18 @@ bool parse_solution(std::string_view text, cell_grid& out, std::string& reason) 
 
 // The collection fields beside the puzzle, each as its text.
 struct record_fields {
-    std::string_view puzzle, solution, kind, stream, seed, attempts;
+    std::string_view puzzle, solution, kind, stream, seed, attempts, rating, difficulty, score, minimal;
     bool has_puzzle = false, has_solution = false, has_kind = false, has_stream = false,
-         has_seed = false, has_attempts = false;
+         has_seed = false, has_attempts = false, has_rating = false, has_difficulty = false, has_score = false,
+         has_minimal = false;
 };
+
+// A stated word, kept as written (cut where no name reaches) for the checks to judge.
+void keep_word(std::string_view text, char (&out)[puzzle_entry::stated_word_size]) {
+    const std::size_t n = std::min(text.size(), sizeof out - 1);
+    std::copy_n(text.data(), n, out);
+    out[n] = '\0';
+}
 
 // Fills `entry` from a record's fields; `reason` says what is wrong with the first bad one.
 bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason) {
@@ -188,7 +196,23 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     if (!number(f.has_stream, f.stream, "stream", 0, big, entry.stream)) return false;
     // Seeds are 32-bit and signed, as generate draws them and replay takes them.
     if (!number(f.has_seed, f.seed, "seed", INT32_MIN, INT32_MAX, entry.seed)) return false;
-    return number(f.has_attempts, f.attempts, "attempts", 0, big, entry.attempts);
+    if (!number(f.has_attempts, f.attempts, "attempts", 0, big, entry.attempts)) return false;
+    // What the record states about the puzzle's worth: a collection's columns (minimal is
+    // yes or no in csv, true or false in jsonl, "yes" or "no" in older jsonl).
+    if (f.has_rating) keep_word(f.rating, entry.stated_rating);
+    if (f.has_difficulty) keep_word(f.difficulty, entry.stated_difficulty);
+    std::int64_t score = -1;
+    if (!number(f.has_score, f.score, "score", 0, INT32_MAX, score)) return false;
+    entry.stated_score = static_cast<std::int32_t>(score);
+    if (f.has_minimal && !f.minimal.empty()) {
+        const bool yes = f.minimal == "yes" || f.minimal == "true";
+        if (!yes && f.minimal != "no" && f.minimal != "false") {
+            reason = "minimal " + quoted(f.minimal) + " is not yes or no";
+            return false;
+        }
+        entry.stated_minimal = yes ? 1 : 0;
+    }
+    return true;
 }
 
 // The puzzle of a record on line `line`, kept when its fields are good, else a bad line.
@@ -218,6 +242,10 @@ std::string_view* field_named(record_fields& f, std::string_view name, bool*& pr
         {"stream", &record_fields::stream, &record_fields::has_stream},
         {"seed", &record_fields::seed, &record_fields::has_seed},
         {"attempts", &record_fields::attempts, &record_fields::has_attempts},
+        {"rating", &record_fields::rating, &record_fields::has_rating},
+        {"difficulty", &record_fields::difficulty, &record_fields::has_difficulty},
+        {"score", &record_fields::score, &record_fields::has_score},
+        {"minimal", &record_fields::minimal, &record_fields::has_minimal},
     };
     for (const named& n : table) {
         if (name == n.name) {
@@ -485,8 +513,8 @@ bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzl
                 input_error& error) {
     for (text_line l; lines.next(l);) {
         // The values live in `texts` so that the fields can point into them; a key is taken
-        // once, so six places suffice.
-        std::string texts[6];
+        // once, so a place a field suffices.
+        std::string texts[10];
         std::size_t used = 0;
         record_fields f;
         const std::string why = json_object_reader(l.content).read(
@@ -495,9 +523,20 @@ bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzl
                 std::string_view* text = field_named(f, key, present);
                 if (text == nullptr) return {};
                 if (*present) return "key '" + key + "' given twice";
-                const bool wants_string = key == "puzzle" || key == "solution";
-                if (wants_string != is_string) {
-                    return "'" + key + "' must be " + (wants_string ? "a string" : "an integer");
+                // null stands for a value not given (solve's rating of an invalid puzzle);
+                // minimal is true or false, or in older collections the string "yes" or "no".
+                const bool may_be_null = key == "rating" || key == "difficulty" || key == "score";
+                if (may_be_null && !is_string && value == "null") return {};
+                const bool is_boolean = !is_string && (value == "true" || value == "false");
+                if (key == "minimal") {
+                    if (!is_string && !is_boolean) return "'minimal' must be true or false";
+                } else {
+                    const bool wants_string =
+                        key == "puzzle" || key == "solution" || key == "rating" || key == "difficulty";
+                    if (wants_string != is_string || is_boolean || (!is_string && value.front() == '[') ||
+                        value == "null") {
+                        return "'" + key + "' must be " + (wants_string ? "a string" : "an integer");
+                    }
                 }
                 texts[used] = value;
                 *text = texts[used++];

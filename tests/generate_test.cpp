@@ -587,6 +587,52 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
     }
 }
 
+// What a record states about its puzzle's worth (difficulty word, score, minimal) is compared
+// with what the rating works out, by merge and by check alike: a difference is a failed
+// puzzle, status 1, in both, for csv and jsonl.
+TEST(Merge, MergeAndCheckBothFailAStatedDifficultyScoreOrMinimalThatIsNotThePuzzles) {
+    scratch_folder dir;
+    const std::string& csv = reference_csv();
+    const std::string head = csv.substr(0, csv.find('\n') + 1);
+    const std::string row_0 = csv.substr(head.size(), csv.find('\n', head.size()) + 1 - head.size());
+    ASSERT_NE(row_0.find(",singles,easy,61,yes\n"), std::string::npos) << row_0;
+    const struct {
+        const char* stated;  // in place of ",singles,easy,61,yes"
+        const char* merge_says;
+        const char* check_says;
+    } cases[] = {
+        {",singles,hard,61,yes", "the puzzle is easy, not hard as its difficulty says", "the record states difficulty hard"},
+        {",singles,easy,62,yes", "the puzzle scores 61, not 62", "the record states score 62"},
+        {",singles,easy,61,no", "the puzzle is minimal, not as the record says", "the record states minimal no"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stated);
+        std::string row = row_0;
+        row.replace(row.find(",singles,easy,61,yes"), 20, c.stated);
+        write_file(dir / "p.csv", head + row);
+        const child_result merged = run_tool({"merge", "--quiet", dir / "m.csv", dir / "p.csv"});
+        EXPECT_EQ(merged.status, 1) << merged.err;
+        EXPECT_NE(merged.err.find(c.merge_says), std::string::npos) << merged.err;
+        const child_result checked = run_tool({"check", dir / "p.csv"});
+        EXPECT_EQ(checked.status, 1) << checked.out << checked.err;
+        EXPECT_NE(checked.out.find(c.check_says), std::string::npos) << checked.out;
+        EXPECT_NE(checked.out.find(" FAIL: "), std::string::npos) << checked.out;
+    }
+    // The same in jsonl, from the record as generate writes it.
+    collection_record r;
+    std::string error;
+    ASSERT_TRUE(parse_collection_line(row_0.substr(0, row_0.size() - 1), puzzle_format::csv, r, error)) << error;
+    std::string json = format_collection_record(r, puzzle_format::jsonl);
+    json.replace(json.find("\"score\":61"), 10, "\"score\":60");
+    write_file(dir / "p.jsonl", json);
+    const child_result merged = run_tool({"merge", "--quiet", dir / "m.jsonl", dir / "p.jsonl"});
+    EXPECT_EQ(merged.status, 1) << merged.err;
+    const child_result checked = run_tool({"check", "--brief", dir / "p.jsonl"});
+    EXPECT_EQ(checked.status, 1) << checked.out << checked.err;
+    EXPECT_NE(checked.out.find("(1 not as expected)"), std::string::npos) << checked.out;
+    EXPECT_FALSE(exists(dir / "m.csv") || exists(dir / "m.jsonl"));
+}
+
 }  // namespace
 
 namespace {

@@ -62,6 +62,10 @@ std::string tally_text(const char* name, const tally& t, std::size_t puzzles) {
     }
     s += " " + std::to_string(t.passed) + "/" + std::to_string(t.ran);
     if (t.ran < puzzles) s += " (" + std::to_string(puzzles - t.ran) + " skipped)";
+    // A note fails only where the input states otherwise (minimal).
+    if (std::string_view(name) == "minimal" && t.failed != 0) {
+        s += " (" + std::to_string(t.failed) + " not as the record states)";
+    }
     return s;
 }
 
@@ -112,7 +116,8 @@ public:
                 const check_line& line = report.lines[k];
                 if (line.status == check_status::skipped) continue;
                 ++tallies_[k].ran;
-                if (line.status == check_status::ok || line.detail == "yes") ++tallies_[k].passed;
+                // A minimal line says "yes" for a minimal puzzle, also when the record states no.
+                if (line.status == check_status::ok || line.detail.rfind("yes", 0) == 0) ++tallies_[k].passed;
                 if (line.status == check_status::fail) ++tallies_[k].failed;
                 if (std::string_view(line.name) == "difficulty") ++tallies_[k].levels[static_cast<int>(level_named(line.detail))];
             }
