@@ -15,7 +15,7 @@ constexpr std::uint8_t check_worker = 0;
 constexpr std::size_t clue_count = result_clue_count;
 
 std::string clue_text(std::size_t i, const clue& k) {
-    return "clue " + std::to_string(i + 1) + " at " + cell_name(k.row, k.col);
+    return "given " + std::to_string(i + 1) + " at " + cell_name(k.row, k.col);
 }
 
 struct cell {
@@ -42,7 +42,7 @@ bool expect_image(const clue (&clues)[clue_count], std::size_t i, std::size_t j,
                   const char* what, std::string& reason) {
     if (clues[j].row == want.r && clues[j].col == want.c) return true;
     reason = "layout order: " + clue_text(j, clues[j]) + " should be " + what + " " +
-             cell_name(want.r, want.c) + " of clue " + std::to_string(i + 1);
+             cell_name(want.r, want.c) + " of given " + std::to_string(i + 1);
     return false;
 }
 
@@ -56,14 +56,14 @@ bool mirror_order(std::uint8_t kind, const clue (&clues)[clue_count], std::strin
     std::size_t on_axis = 0;
     for (const clue& k : clues) on_axis += m(k) == 4;
     if (on_axis != 0 && on_axis != 2 && on_axis != 4) {
-        reason = std::to_string(on_axis) + " clues lie on " + axis + ", where the layout puts 0, 2 or 4";
+        reason = std::to_string(on_axis) + " givens lie on " + axis + ", where the layout puts 0, 2 or 4";
         return false;
     }
     const std::size_t pairs = (clue_count - on_axis) / 2;
     for (std::size_t i = 0; i < pairs; ++i) {
         if (m(clues[i]) >= 4) {
             reason = "layout order: " + clue_text(i, clues[i]) + " is not " + near_side +
-                     ", where clues 1 to " + std::to_string(pairs) + " lie";
+                     ", where givens 1 to " + std::to_string(pairs) + " lie";
             return false;
         }
     }
@@ -85,7 +85,7 @@ bool half_turn_order(const clue (&clues)[clue_count], std::string& reason) {
     for (std::size_t i = 0; i < pairs; ++i) {
         if (clues[i].row * 9 + clues[i].col >= 40) {
             reason = "layout order: " + clue_text(i, clues[i]) +
-                     " is not above row 5 or left of the centre in row 5, where clues 1 to 10 lie";
+                     " is not above row 5 or left of the centre in row 5, where givens 1 to 10 lie";
             return false;
         }
     }
@@ -104,7 +104,7 @@ bool double_mirror_order(const clue (&clues)[clue_count], std::string& reason) {
     for (std::size_t j = 0; j < n; ++j) {
         if (clues[j].row >= 4 || clues[j].col >= 4) {
             reason = "layout order: " + clue_text(j, clues[j]) +
-                     " is not in the top-left quadrant, where clues 1 to 5 lie";
+                     " is not in the top-left quadrant, where givens 1 to 5 lie";
             return false;
         }
     }
@@ -148,7 +148,7 @@ check_line check_agreement(const result_puzzle& p) {
     const clue& k = p.clues[first];
     std::string detail = clue_text(first, k) + " is " + std::to_string(k.digit) +
                          ", the solution has " + std::to_string(p.solution[k.row * 9 + k.col]) + " there";
-    if (wrong > 1) detail += " (" + std::to_string(wrong) + " clues disagree)";
+    if (wrong > 1) detail += " (" + std::to_string(wrong) + " givens disagree)";
     return {"agreement", check_status::fail, detail};
 }
 
@@ -270,7 +270,7 @@ check_line check_uniqueness(const cell_grid& givens, cell_grid& a) {
     cell_grid b;
     const int n = count_solutions(givens, 2, &a, &b);
     if (n == 1) return {"uniqueness", check_status::ok, "exactly one solution"};
-    if (n == 0) return {"uniqueness", check_status::fail, "the clues admit no solution"};
+    if (n == 0) return {"uniqueness", check_status::fail, "the givens admit no solution"};
     for (int i = 0; i < cell_count; ++i) {
         if (a[i] != b[i]) {
             return {"uniqueness", check_status::fail,
@@ -284,7 +284,7 @@ check_line check_uniqueness(const cell_grid& givens, cell_grid& a) {
 // 0, 1 or 2 (two or more), as the uniqueness line found them.
 int solutions_of(const check_line& uniqueness) {
     if (uniqueness.status == check_status::ok) return 1;
-    return uniqueness.detail == "the clues admit no solution" ? 0 : 2;
+    return uniqueness.detail == "the givens admit no solution" ? 0 : 2;
 }
 
 check_line check_given_symmetry(std::uint8_t kind, const cell_grid& cells) {
@@ -317,16 +317,16 @@ std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) {
         for (int c = 0; c < 9; ++c) {
             if (cells[r * 9 + c] == 0) continue;
             if (kind == 2 && r == 4 && c == 4) {
-                return "the clue at r5c5 breaks " + pattern + ": the half turn never puts a clue on the centre";
+                return "the given at r5c5 breaks " + pattern + ": the half turn never puts a given on the centre";
             }
             if (kind == 3 && (r == 4 || c == 4)) {
-                return "the clue at " + cell_name(r, c) + " breaks " + pattern +
-                       ": both mirrors put no clue in row 5 or column 5";
+                return "the given at " + cell_name(r, c) + " breaks " + pattern +
+                       ": both mirrors put no given in row 5 or column 5";
             }
             for (const cell y : images(kind, {r, c})) {
                 if (cells[y.r * 9 + y.c] == 0) {
-                    return "the clue at " + cell_name(r, c) + " breaks " + pattern + ": its image " + cell_name(y.r, y.c) +
-                           " holds no clue";
+                    return "the given at " + cell_name(r, c) + " breaks " + pattern + ": its image " + cell_name(y.r, y.c) +
+                           " holds no given";
                 }
             }
         }

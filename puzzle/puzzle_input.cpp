@@ -697,8 +697,10 @@ std::string input_error_text(const input_error& error, const std::string& prefix
     std::string text;
     for (const std::string& line : error.bad_lines) text += prefix + line + "\n";
     if (error.bad_line_count > error.bad_lines.size()) {
-        text += prefix + "... and " + std::to_string(error.bad_line_count - error.bad_lines.size()) +
-                " more bad lines (" + std::to_string(error.bad_line_count) + " in all)\n";
+        text += prefix + "... and " +
+                counted(static_cast<long long>(error.bad_line_count - error.bad_lines.size()), "more bad line",
+                        "more bad lines") +
+                " (" + std::to_string(error.bad_line_count) + " in all)\n";
     }
     return text;
 }

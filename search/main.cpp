@@ -19,7 +19,7 @@ namespace {
 constexpr char help_text[] =
     "Usage: clue20 [--verbose]\n"
     "\n"
-    "Finds one symmetric 20-clue puzzle that logic alone solves, writes it with its\n"
+    "Finds one symmetric 20-given puzzle that logic alone solves, writes it with its\n"
     "solution to a.csv in the working directory and prints the computation time\n"
     "(in UTF-8 on a terminal whose locale is UTF-8; as Shift-JIS bytes otherwise).\n"
     "\n"

@@ -489,7 +489,7 @@ TEST(Book, RejectsBadCommandLines) {
         {{"book", in, "--out", "b.pdf", "--per-page", "12"}, "--per-page must be an integer from 1 to 6"},
         {{"book", in, "--out", "b.pdf", "--paper", "a5"}, "--paper must be a4 or letter, not 'a5'"},
         {{"book", in, "--out", "b.pdf", "--order", "hardest"}, "--order must be input or easiest, not 'hardest'"},
-        {{"book", in, "--out", "b.pdf", "--distinct", "yes"}, "--distinct must be exact or equivalent, not 'yes'"},
+        {{"book", in, "--out", "b.pdf", "--distinct", "yes"}, "--distinct must be none, exact or equivalent, not 'yes'"},
         {{"book", in, "--out", "b.pdf", "--input-format", "pdf"}, "--input-format must be result, csv, jsonl or lines"},
         {{"book", in, "--out", "b.pdf", "--difficulty", "tricky"},
          "--difficulty takes easy, medium, hard, expert or beyond, not 'tricky'"},

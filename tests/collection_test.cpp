@@ -169,12 +169,12 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
         const char* reason;
     } cases[] = {
         // The clues of r1c1 and r9c9 are partners under the half turn, not across row 5.
-        {with([](collection_record& r) { r.kind = 1; }), "the clue at r1c1 breaks the top-bottom mirror pattern of kind 1: its image r9c1 holds no clue"},
-        {with([](collection_record& r) { r.puzzle[0] = r.puzzle[80] = 0; }), "the puzzle has 18 clues, not 20"},
-        {with([](collection_record& r) { r.puzzle[0] = 4; }), "the clue at r1c1 is 4, the solution has 9 there"},
+        {with([](collection_record& r) { r.kind = 1; }), "the given at r1c1 breaks the top-bottom mirror pattern of kind 1: its image r9c1 holds no given"},
+        {with([](collection_record& r) { r.puzzle[0] = r.puzzle[80] = 0; }), "the puzzle has 18 givens, not 20"},
+        {with([](collection_record& r) { r.puzzle[0] = 4; }), "the given at r1c1 is 4, the solution has 9 there"},
         // Two cells that are not clues swap their digits: the grid is no solution any more.
         {with([](collection_record& r) { std::swap(r.solution[1], r.solution[2]); }),
-         "the solution is not the clues' only solution: it differs at r1c2"},
+         "the solution is not the givens' only solution: it differs at r1c2"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(check_collection_record(c.record, reason));

@@ -153,7 +153,7 @@ TEST(Generate, AStreamResumesFromItsLastPositionWithoutRepeatingAttempts) {
                                           journal_position_line(0, stood));
     const child_result run = generate({"--count", "2", "--first-seed", "1667"}, {"--threads", "2", "--out", dir / "c.csv"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("1 streams resume where they stopped"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1 stream resumes where it stopped"), std::string::npos) << run.err;
     // Stream 0 makes only the attempts after its position, stream 1 all of its own.
     const std::string made = std::to_string(74823 - stood.attempts + 1506) + " attempts";
     EXPECT_NE(run.err.find("2 puzzles (0 from the journal), " + made), std::string::npos) << run.err;
@@ -319,7 +319,7 @@ TEST(Generate, OneRunPerOutputAtATimeAndAKilledRunBlocksNothing) {
     EXPECT_EQ(killed.status, 128 + SIGKILL) << killed.err;
     const child_result next = run_tool_until(args, SIGINT, says("resuming from " + journal));
     EXPECT_EQ(next.status, 130) << next.err;
-    EXPECT_NE(next.err.find("1 streams resume where they stopped"), std::string::npos) << next.err;
+    EXPECT_NE(next.err.find("1 stream resumes where it stopped"), std::string::npos) << next.err;
 }
 
 // An output that cannot take the collection is refused before the journal is made, so
@@ -511,7 +511,7 @@ TEST(Merge, ShardsMergeIntoTheOneMachineFile) {
     const child_result merged = run_tool(merge);
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(read_file(dir / "merged.csv"), read_file(dir / "whole.csv"));
-    EXPECT_EQ(merged.err, "merged 1 puzzles from 3 parts into " + dir / "merged.csv" + "\n");
+    EXPECT_EQ(merged.err, "merged 1 puzzle from 3 parts into " + dir / "merged.csv" + "\n");
 }
 
 // jsonl holds JSON types: minimal is true or false. A collection stored while it was "yes" or
@@ -570,9 +570,10 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
         int status;
     } cases[] = {
         {{dir / "a.csv", dir / "a.csv"}, "stream 0 appears twice: " + dir / "a.csv:2 and " + dir / "a.csv:2", 2},
-        {{"--count", "3", dir / "a.csv", dir / "b.csv"}, "stream 2 is missing: 1 of the 3 streams are in no part", 2},
-        {{dir / "b.csv"}, "stream 0 is missing: 1 of the 2 streams are in no part", 2},
-        {{dir / "a.csv", dir / "broken.csv"}, dir / "broken.csv:2: stream 1: the puzzle has 21 clues, not 20", 1},
+        {{"--count", "3", dir / "a.csv", dir / "b.csv"}, "stream 2 is missing: no part holds it (the run has 3 streams)", 2},
+        {{dir / "b.csv"}, "stream 0 is missing: no part holds it (the run has 2 streams)", 2},
+        {{"--count", "4", dir / "a.csv"}, "stream 1 is missing, and 2 more of the run's 4 streams: no part holds them", 2},
+        {{dir / "a.csv", dir / "broken.csv"}, dir / "broken.csv:2: stream 1: the puzzle has 21 givens, not 20", 1},
         {{dir / "a.csv", dir / "other.csv"}, dir / "other.csv:2: stream 1 has seed 1669, which makes the first seed 1668", 2},
         {{dir / "a.csv", dir / "nowhere.csv"}, "cannot read the part " + dir / "nowhere.csv", 2},
     };
@@ -703,6 +704,6 @@ TEST(GenerateClimb, DistinctRepeatsAreSettledInStreamOrder) {
         ASSERT_EQ(made.size(), 2u);
         EXPECT_EQ(puzzle_text(made[1].puzzle), puzzle_text(c.replaced ? records[1].puzzle : fake.puzzle))
             << c.rule << (c.relabelled ? " relabelled" : "");
-        EXPECT_EQ(run.err.find("1 streams went on to their next puzzle") != std::string::npos, c.replaced) << run.err;
+        EXPECT_EQ(run.err.find("1 stream went on to its next puzzle") != std::string::npos, c.replaced) << run.err;
     }
 }

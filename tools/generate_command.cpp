@@ -169,11 +169,6 @@ std::string clock_text(double seconds) {
 // What a stream's steps are called: the search makes attempts, the climb checks.
 const char* steps_word(const run_plan& plan) { return plan.method == stream_method::climb ? "checks" : "attempts"; }
 
-// "1 puzzle", "2 puzzles".
-std::string counted(long long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // The time left, as the progress line says it: from the search's measured yield, or the
 // climb's own so far, for the streams still to find, the last of them alone on its thread
 // at the end (collection/collection_yield.h).

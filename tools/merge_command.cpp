@@ -11,6 +11,7 @@
 #include "collection/collection_parse.h"
 #include "collection/collection_run.h"
 #include "puzzle/puzzle_input.h"
+#include "text/text.h"
 #include "puzzle/result_reader.h"
 #include "files/replace_file.h"
 #include "tools/command_output.h"
@@ -133,9 +134,11 @@ int run_merge(const command_def&, const parsed_args& args) {
         for (std::int64_t j = 0; missing < 0; ++j) {
             if (by_stream.count(j) == 0) missing = j;
         }
-        return refuse("stream " + std::to_string(missing) + " is missing: " +
-                      std::to_string(streams - static_cast<std::int64_t>(by_stream.size())) + " of the " +
-                      std::to_string(streams) + " streams are in no part");
+        const std::int64_t absent = streams - static_cast<std::int64_t>(by_stream.size());
+        return refuse("stream " + std::to_string(missing) + " is missing" +
+                      (absent == 1 ? ": no part holds it (the run has " + counted(streams, "stream", "streams") + ")"
+                                   : ", and " + std::to_string(absent - 1) + " more of the run's " +
+                                         counted(streams, "stream", "streams") + ": no part holds them"));
     }
 
     std::string text = collection_header(format, by_stream.begin()->second.first.method);
@@ -143,7 +146,9 @@ int run_merge(const command_def&, const parsed_args& args) {
     std::string error;
     if (!write_file_replacing(out, text, error)) return refuse(printable(error));
     if (args.has("--quiet")) return exit_ok;
-    std::fprintf(stderr, "merged %zu puzzles from %zu parts into %s", by_stream.size(), args.positional.size() - 1,
+    std::fprintf(stderr, "merged %s from %s into %s",
+                 counted(static_cast<long long>(by_stream.size()), "puzzle", "puzzles").c_str(),
+                 counted(static_cast<long long>(args.positional.size() - 1), "part", "parts").c_str(),
                  printable(out).c_str());
     if (count == 0) {
         // Streams past the last one found leave no trace in the parts: only the run's count

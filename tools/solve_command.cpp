@@ -176,14 +176,10 @@ struct solve_tally {
     long long printed = 0;
 };
 
-std::string plural(long long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // "43 puzzles, 28 valid (26 solved by these techniques), 15 invalid (13 with several solutions,
 // 2 with no solution), 12 printed (hard to expert) in 0.21 s, 205 puzzles/s".
 std::string summary_text(const solve_tally& t, const solve_request& request, double seconds) {
-    std::string text = plural(t.puzzles, "puzzle", "puzzles") + ", " + std::to_string(t.valid) + " valid";
+    std::string text = counted(t.puzzles, "puzzle", "puzzles") + ", " + std::to_string(t.valid) + " valid";
     if (t.valid > 0) text += " (" + std::to_string(t.by_techniques) + " solved by these techniques)";
     text += ", " + std::to_string(t.several + t.none) + " invalid";
     if (t.several + t.none > 0) {
