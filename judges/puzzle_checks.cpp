@@ -442,7 +442,9 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_rang
     const std::uint8_t kind = puzzle.layout_kind >= 0 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
     report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference));
     report.lines.push_back(unique);
-    check_person(givens, solutions_of(unique), expected, report.lines, &puzzle);
+    // A collection's record states the puzzle's worth in this tool's own words; a file from
+    // elsewhere may have columns of those names in words of its own, which are not compared.
+    check_person(givens, solutions_of(unique), expected, report.lines, puzzle.stream >= 0 ? &puzzle : nullptr);
     for (const check_line& line : report.lines) {
         if (line.status == check_status::fail) report.exit_status = 1;
     }

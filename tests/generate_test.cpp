@@ -632,6 +632,11 @@ TEST(Merge, MergeAndCheckBothFailAStatedDifficultyScoreOrMinimalThatIsNotThePuzz
     EXPECT_EQ(checked.status, 1) << checked.out << checked.err;
     EXPECT_NE(checked.out.find("(1 not as expected)"), std::string::npos) << checked.out;
     EXPECT_FALSE(exists(dir / "m.csv") || exists(dir / "m.jsonl"));
+    // A file from elsewhere may name a column difficulty or score in words of its own.
+    const std::string puzzle = row_0.substr(row_0.find(',', 15) - 81, 81);
+    write_file(dir / "elsewhere.csv", "puzzle,difficulty,score\n" + puzzle + ",diabolical,5\n");
+    const child_result elsewhere = run_tool({"check", "--brief", dir / "elsewhere.csv"});
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.out << elsewhere.err;
 }
 
 }  // namespace
