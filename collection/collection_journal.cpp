@@ -1,6 +1,7 @@
 #include "collection/collection_journal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,7 +56,8 @@ std::string system_reason() { return std::strerror(errno); }
 // The whole file, or false with errno set. A missing file is `missing`, not a failure.
 bool read_whole(const std::string& path, std::string& bytes, bool& missing) {
     missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NOFOLLOW: the journal is this tool's own file, never a link.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         missing = errno == ENOENT;
         return missing;
@@ -77,6 +79,19 @@ bool read_whole(const std::string& path, std::string& bytes, bool& missing) {
     return true;
 }
 
+// The run's identity split around its count: what comes before "count=", the count, and
+// what follows it. False when there is no count to be read.
+bool split_at_count(std::string_view identity, std::string_view& before, std::int64_t& count, std::string_view& after) {
+    constexpr std::string_view key = " count=";
+    const std::size_t at = identity.find(key);
+    if (at == std::string_view::npos) return false;
+    before = identity.substr(0, at);
+    const std::string_view rest = identity.substr(at + key.size());
+    const std::size_t end = std::min(rest.find(' '), rest.size());
+    after = rest.substr(end);
+    return parse_decimal(rest.substr(0, end), 0, INT64_MAX, count);
+}
+
 }  // namespace
 
 std::uint64_t collection_journal::unfinished_attempts() {
@@ -84,6 +99,15 @@ std::uint64_t collection_journal::unfinished_attempts() {
     std::uint64_t total = 0;
     for (const auto& [stream, position] : positions_) total += position.attempts;
     return total;
+}
+
+bool run_takes_up(std::string_view found, std::string_view identity) {
+    if (found == identity) return true;
+    std::string_view found_before, found_after, before, after;
+    std::int64_t found_count = 0, count = 0;
+    return split_at_count(found, found_before, found_count, found_after) &&
+           split_at_count(identity, before, count, after) && found_before == before && found_after == after &&
+           found_count <= count;
 }
 
 std::string journal_line(const collection_record& record) {
@@ -114,10 +138,10 @@ bool read_journal(std::string_view bytes, const std::string& identity, std::vect
     kept.clear();
     dropped = 0;
     if (positions != nullptr) positions->clear();
-    const std::string header = header_prefix + identity;
     const std::size_t header_end = bytes.find('\n');
     const std::string_view first = bytes.substr(0, header_end);
-    if (first != header) {
+    const std::size_t prefix_size = std::strlen(header_prefix);
+    if (first.substr(0, prefix_size) != header_prefix || !run_takes_up(first.substr(prefix_size), identity)) {
         if (first.substr(0, std::strlen(header_prefix)) == header_prefix) {
             error = "it was left by a different run (" +
                     escape_bytes(first.substr(std::strlen(header_prefix)), 200) + ")";
@@ -182,6 +206,13 @@ bool collection_journal::open(const std::string& path, const std::string& identi
         }
         return false;
     }
+    // A journal is always a file this tool made, so a link standing at its name was put there
+    // by someone else: it is refused rather than followed or replaced.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        error = "the journal " + path + " is a symbolic link, which a journal never is; remove it";
+        return false;
+    }
     std::string bytes;
     bool missing = false;
     if (!read_whole(path, bytes, missing)) {
@@ -203,8 +234,11 @@ bool collection_journal::open(const std::string& path, const std::string& identi
     // cut line.
     std::size_t clean_size = header_.size() + records_.size();
     for (const auto& [stream, position] : positions_) clean_size += journal_position_line(stream, position).size();
-    if (missing || dropped != 0 || clean_size != bytes.size()) return rewrite(error);
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    // A journal of the same run with fewer streams is taken up under this run's header.
+    if (missing || dropped != 0 || clean_size != bytes.size() || bytes.compare(0, header_.size(), header_) != 0) {
+        return rewrite(error);
+    }
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
         error = "cannot open the journal " + path + ": " + system_reason();
         return false;
@@ -218,7 +252,7 @@ bool collection_journal::rewrite(std::string& error) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!write_file_replacing(path_, clean, error)) return false;
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
         error = "cannot open the journal " + path_ + ": " + system_reason();
         return false;

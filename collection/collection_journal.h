@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "collection/collection_format.h"
@@ -80,7 +81,13 @@ private:
 std::string journal_line(const collection_record& record);
 std::string journal_position_line(std::int64_t stream, const stream_position& position);
 
-// Reads journal bytes: the header must be "clue20-tool generate journal: IDENTITY". Records
+// Whether a journal left by the run named `found` is one that the run named `identity` can
+// take up: the same run, or the same run with fewer streams, which a run with a larger
+// count extends (its streams are the first streams of the larger run).
+bool run_takes_up(std::string_view found, std::string_view identity);
+
+// Reads journal bytes: the header must be "clue20-tool generate journal: IDENTITY", or name
+// a run that this one takes up (run_takes_up). Records
 // go to `kept`, and, when `positions` is given, the last position of every stream without a
 // record to it; cut or damaged lines and repeated streams are counted in `dropped`. Fails
 // only when the header is not this run's, with `error` saying so.

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -32,22 +33,16 @@ std::string folder_prefix(const std::string& name) {
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
-// What the names of the temporary files for `target` begin with: ".NAME.clue20-tmp." in
-// its folder, hidden and plainly ours, so that one a killed run left can be told apart from
-// the user's files and removed by the next run.
-std::string temporary_prefix(const std::string& target) {
-    const std::string folder = folder_prefix(target);
-    return folder + "." + target.substr(folder.size()) + ".clue20-tmp.";
-}
-
 // The folder that holds `name`, as a path that can be opened.
 std::string folder_of(const std::string& name) {
     const std::string prefix = folder_prefix(name);
     return prefix.empty() ? "." : prefix;
 }
 
-// Follows `path` through symbolic links to the name that is to be written: the target of
-// the last link in the chain (which need not exist), or `path` itself. Returns 0 or an errno.
+// Reads the chain of symbolic links that starts at `path` to the name that is to be written:
+// the target of the last link in the chain (which need not exist), or `path` itself. Only
+// reads the links; whether they may be followed is the kernel's to say (see open_target).
+// Returns 0 or an errno.
 int resolve_links(const std::string& path, std::string& target) {
     target = path;
     std::vector<char> buffer(PATH_MAX);
@@ -64,6 +59,71 @@ int resolve_links(const std::string& path, std::string& target) {
         target = link.front() == '/' ? link : folder_prefix(target) + link;
     }
     return ELOOP;
+}
+
+// An errno of our own: the links changed between reading them and following them.
+constexpr int links_changed = -1;
+
+// The name an output is written under, once its links are followed: the real folder, held
+// open, and the name in it. Every later step works relative to `folder` and never follows a
+// link at `name`, so what is written is what was looked at here.
+struct open_target_t {
+    int folder = -1;
+    std::string name;
+    bool exists = false;
+    struct stat st {};
+    // The kernel would not follow the user's link, though its chain could be read.
+    bool refused = false;
+
+    open_target_t() = default;
+    open_target_t(const open_target_t&) = delete;
+    open_target_t& operator=(const open_target_t&) = delete;
+    ~open_target_t() {
+        if (folder >= 0) ::close(folder);
+    }
+};
+
+// Finds what `path` names for writing. A link the user made is followed, but by the kernel:
+// reading the chain only tells where it ends, and the path is then looked up as a whole, so
+// that the kernel's own refusals apply (a link planted by another user in a shared sticky
+// folder, a file system mounted not to follow links). The two must agree on the file, or the
+// links changed in between. Returns 0, an errno, or links_changed.
+int open_target(const std::string& path, open_target_t& t) {
+    std::string target;
+    if (const int err = resolve_links(path, target); err != 0) return err;
+    t.folder = ::open(folder_of(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (t.folder < 0) return errno;
+    t.name = target.substr(folder_prefix(target).size());
+    if (t.name.empty()) t.name = ".";
+    t.exists = ::fstatat(t.folder, t.name.c_str(), &t.st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!t.exists && errno != ENOENT) return errno;
+    if (target == path) return 0;
+    struct stat followed;
+    if (::stat(path.c_str(), &followed) != 0) {
+        // A dangling link: the kernel looked up its target and found nothing, as we did.
+        if (errno == ENOENT && !t.exists) return 0;
+        t.refused = errno == EACCES || errno == ELOOP;
+        return errno;
+    }
+    if (!t.exists || followed.st_dev != t.st.st_dev || followed.st_ino != t.st.st_ino) return links_changed;
+    return 0;
+}
+
+// Six characters for a temporary file's name, unpredictable to anyone who would plant a
+// file there in advance.
+std::string random_suffix() {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6] = {};
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ::ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    std::string suffix;
+    for (const unsigned char b : bytes) suffix += alphabet[b % (sizeof alphabet - 1)];
+    return suffix;
 }
 
 // Writes all of `content` to `fd`. Returns 0 or an errno.
@@ -105,11 +165,13 @@ int connect_socket(const std::string& name) {
     return fd;
 }
 
-// A device, FIFO or socket: written as it stands. Returns 0 or an errno.
-int write_special(const std::string& target, const struct stat& st, std::string_view content) {
-    const int fd = S_ISSOCK(st.st_mode)
-                       ? connect_socket(target)
-                       : ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+// A device, FIFO or socket: written as it stands. A socket is reached by the user's path,
+// which the kernel looks up with its own checks, since connect takes no folder. Returns 0 or
+// an errno.
+int write_special(const std::string& path, const open_target_t& t, std::string_view content) {
+    const int fd = S_ISSOCK(t.st.st_mode)
+                       ? connect_socket(path)
+                       : ::openat(t.folder, t.name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return errno;
     return write_and_close(fd, content);
 }
@@ -117,9 +179,9 @@ int write_special(const std::string& target, const struct stat& st, std::string_
 // An existing regular file rewritten through its own descriptor: not atomic, a failure part
 // way leaves it damaged. Keeps mode and owner by its nature. Returns 0 or an errno; `opened`
 // tells whether the file was reached at all.
-int write_in_place(const std::string& target, std::string_view content, bool& opened) {
+int write_in_place(const open_target_t& t, std::string_view content, bool& opened) {
     // Not truncated on opening: a file that cannot be written is not emptied either.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(t.folder, t.name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     opened = fd >= 0;
     if (!opened) return errno;
     int err = write_all(fd, content);
@@ -129,23 +191,34 @@ int write_in_place(const std::string& target, std::string_view content, bool& op
     return err;
 }
 
-// A fresh temporary file next to `target`, renamed over it once complete. `existing` is the
-// target's status when it is a file already. Returns 0 or an errno; sets `mkstemp_err` when
-// no temporary file could be made.
-int replace_through_temporary(const std::string& target, const struct stat* existing,
-                              std::string_view content, int& mkstemp_err) {
-    // mkostemp makes a new file under a random name (O_EXCL), so nothing planted beforehand
-    // can redirect the write.
-    std::string temp = temporary_prefix(target) + "XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+// A new temporary file in the target's folder, under a fresh random name. O_EXCL and
+// O_NOFOLLOW: nothing planted beforehand, file or link, can redirect the write. Returns the
+// descriptor, or -1 with errno set.
+int make_temporary(const open_target_t& t, std::string& temp) {
+    const std::string prefix = "." + t.name + ".clue20-tmp.";
+    for (int tries = 0; tries < 100; ++tries) {
+        temp = prefix + random_suffix();
+        const int fd = ::openat(t.folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// A fresh temporary file next to the target, renamed over it once complete. Returns 0 or an
+// errno; sets `create_err` when no temporary file could be made.
+int replace_through_temporary(const open_target_t& t, std::string_view content, int& create_err) {
+    std::string temp;
+    const int fd = make_temporary(t, temp);
     if (fd < 0) {
-        mkstemp_err = errno;
-        return mkstemp_err;
+        create_err = errno;
+        return create_err;
     }
     const auto give_up = [&](int err) {
-        ::unlink(temp.c_str());
+        ::unlinkat(t.folder, temp.c_str(), 0);
         return err;
     };
+    const struct stat* existing = t.exists ? &t.st : nullptr;
     if (existing != nullptr) {
         // Only root may give a file away; for anyone else it becomes theirs, as a new file
         // would.
@@ -162,13 +235,19 @@ int replace_through_temporary(const std::string& target, const struct stat* exis
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) return give_up(err);
-    if (std::rename(temp.c_str(), target.c_str()) != 0) return give_up(errno);
+    // Within the folder held open: whatever has come to stand at the name meanwhile, a link
+    // included, is replaced, never followed.
+    if (::renameat(t.folder, temp.c_str(), t.folder, t.name.c_str()) != 0) return give_up(errno);
     return 0;
 }
 
-// The one-line reason for errno `err`, for `path`.
-std::string reason(const std::string& path, int err) {
-    return "cannot write '" + path + "': " + std::strerror(err);
+// The one-line reason for errno `err` (or links_changed), for `path`; `refused` when the
+// kernel would not follow the link at `path`.
+std::string reason(const std::string& path, int err, bool refused = false) {
+    if (err == links_changed) return "cannot write '" + path + "': its links changed while they were followed";
+    std::string line = "cannot write '" + path + "': " + std::strerror(err);
+    if (refused) line += " (the system does not let this link be followed here)";
+    return line;
 }
 
 }  // namespace
@@ -183,24 +262,18 @@ bool write_file_replacing(const std::string& path, std::string_view content, std
         error = std::string("cannot write to standard output: ") + std::strerror(err);
         return false;
     }
-    std::string target;
-    if (const int err = resolve_links(path, target); err != 0) {
-        error = reason(path, err);
-        return false;
-    }
-    struct stat st;
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    int err = 0;
-    if (exists && S_ISDIR(st.st_mode)) {
+    open_target_t t;
+    int err = open_target(path, t);
+    if (err == 0 && t.exists && S_ISDIR(t.st.st_mode)) {
         err = EISDIR;
-    } else if (exists && !S_ISREG(st.st_mode)) {
-        err = write_special(target, st, content);
-    } else {
-        int mkstemp_err = 0;
-        err = replace_through_temporary(target, exists ? &st : nullptr, content, mkstemp_err);
-        if (exists && (mkstemp_err == EACCES || mkstemp_err == EPERM)) {
+    } else if (err == 0 && t.exists && !S_ISREG(t.st.st_mode)) {
+        err = write_special(path, t, content);
+    } else if (err == 0) {
+        int create_err = 0;
+        err = replace_through_temporary(t, content, create_err);
+        if (t.exists && (create_err == EACCES || create_err == EPERM)) {
             bool opened = false;
-            err = write_in_place(target, content, opened);
+            err = write_in_place(t, content, opened);
             if (err != 0 && opened) {
                 error = reason(path, err) + " (written in place: its old content may be lost)";
                 return false;
@@ -208,7 +281,7 @@ bool write_file_replacing(const std::string& path, std::string_view content, std
             if (err == 0) {
                 const std::string line = "wrote '" + path +
                                          "' in place, not atomically: its folder takes no new file (" +
-                                         std::strerror(mkstemp_err) + ")";
+                                         std::strerror(create_err) + ")";
                 if (notice != nullptr) {
                     *notice = line;
                 } else {
@@ -218,51 +291,54 @@ bool write_file_replacing(const std::string& path, std::string_view content, std
         }
     }
     if (err == 0) return true;
-    error = reason(path, err);
+    error = reason(path, err, t.refused);
     return false;
 }
 
 bool check_writable(const std::string& path, std::string& error) {
     if (path == "-") return true;
+    open_target_t t;
     const auto fail = [&](int err) {
-        error = reason(path, err);
+        error = reason(path, err, t.refused);
         return false;
     };
-    std::string target;
-    if (const int err = resolve_links(path, target); err != 0) return fail(err);
-    const auto writable = [](const std::string& name, int mode) {
-        return ::faccessat(AT_FDCWD, name.c_str(), mode, AT_EACCESS) == 0;
+    if (const int err = open_target(path, t); err != 0) return fail(err);
+    const auto writable = [&](const char* name, int mode) {
+        return ::faccessat(t.folder, name, mode, AT_EACCESS) == 0;
     };
-    struct stat st;
-    if (::stat(target.c_str(), &st) != 0) {
-        if (errno != ENOENT) return fail(errno);
-        // Missing: the folder must take a new file (and exist).
-        return writable(folder_of(target), W_OK | X_OK) || fail(errno);
-    }
-    if (S_ISDIR(st.st_mode)) return fail(EISDIR);
-    if (!S_ISREG(st.st_mode)) return writable(target, W_OK) || fail(errno);
-    return writable(folder_of(target), W_OK | X_OK) || writable(target, W_OK) || fail(errno);
+    // Missing: the folder must take a new file.
+    if (!t.exists) return writable(".", W_OK | X_OK) || fail(errno);
+    if (S_ISDIR(t.st.st_mode)) return fail(EISDIR);
+    if (!S_ISREG(t.st.st_mode)) return writable(t.name.c_str(), W_OK) || fail(errno);
+    return writable(".", W_OK | X_OK) || writable(t.name.c_str(), W_OK) || fail(errno);
 }
 
 void remove_stale_temporaries(const std::string& path) {
-    std::string target;
-    if (path == "-" || resolve_links(path, target) != 0) return;
-    const std::string prefix = temporary_prefix(target);
-    const std::string name_prefix = prefix.substr(folder_prefix(target).size());
-    DIR* folder = ::opendir(folder_of(target).c_str());
-    if (folder == nullptr) return;
+    if (path == "-") return;
+    open_target_t t;
+    if (open_target(path, t) != 0) return;
+    const std::string name_prefix = "." + t.name + ".clue20-tmp.";
+    const int listing = ::openat(t.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* folder = ::fdopendir(listing);
+    if (folder == nullptr) {
+        ::close(listing);
+        return;
+    }
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
-        // The name mkostemp makes: the prefix and six characters.
+        // The names make_temporary makes: the prefix and six characters.
         if (name.size() == name_prefix.size() + 6 && name.compare(0, name_prefix.size(), name_prefix) == 0) {
-            stale.push_back(folder_prefix(target) + name);
+            stale.push_back(name);
         }
     }
     ::closedir(folder);
     for (const std::string& name : stale) {
         struct stat st;
-        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(name.c_str());
+        if (::fstatat(t.folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            ::unlinkat(t.folder, name.c_str(), 0);
+        }
     }
 }
 
@@ -273,18 +349,20 @@ output_target::~output_target() {
 bool output_target::check(const std::string& path, std::string& error) {
     if (!check_writable(path, error)) return false;
     if (path == "-") return true;
-    std::string target;
-    if (const int err = resolve_links(path, target); err != 0) {
-        error = reason(path, err);
+    open_target_t t;
+    if (const int err = open_target(path, t); err != 0) {
+        error = reason(path, err, t.refused);
         return false;
     }
-    struct stat st;
-    if (::stat(target.c_str(), &st) != 0) return true;
-    if (S_ISFIFO(st.st_mode)) {
+    if (!t.exists) return true;
+    const auto open_for_writing = [&] {
+        return ::openat(t.folder, t.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    };
+    if (S_ISFIFO(t.st.st_mode)) {
         // Opened without waiting, a FIFO nobody reads gives ENXIO. One that is read stays
         // open until the end: closed now, it would give its reader an end of file before
         // the output is written.
-        const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = open_for_writing();
         if (fd < 0) {
             error = errno == ENXIO ? "cannot write '" + path + "': no process reads this FIFO" : reason(path, errno);
             return false;
@@ -293,10 +371,10 @@ bool output_target::check(const std::string& path, std::string& error) {
         held_ = fd;
         return true;
     }
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+    if (S_ISCHR(t.st.st_mode) || S_ISBLK(t.st.st_mode)) {
         // A write of no bytes changes nothing, yet reaches the device: /dev/full refuses it
         // as it would refuse the output.
-        const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = open_for_writing();
         if (fd < 0) {
             error = reason(path, errno);
             return false;

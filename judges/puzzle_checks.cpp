@@ -8,6 +8,7 @@
 #include "judges/rating.h"
 #include "judges/units.h"
 #include "judges/solution_counter.h"
+#include "puzzle/layout_symmetry.h"
 
 namespace {
 
@@ -22,21 +23,6 @@ struct cell {
     int r, c;
     bool operator==(const cell&) const = default;
 };
-
-// The cells that the kind's symmetry maps a cell to, itself left out when it is its own
-// image: one for the mirrors and the half turn, three for both mirrors.
-std::vector<cell> images(std::uint8_t kind, cell x) {
-    std::vector<cell> out;
-    const cell lr{x.r, 8 - x.c}, tb{8 - x.r, x.c}, ht{8 - x.r, 8 - x.c};
-    switch (kind) {
-        case 0: out = {lr}; break;
-        case 1: out = {tb}; break;
-        case 2: out = {ht}; break;
-        default: out = {lr, tb, ht}; break;
-    }
-    std::erase(out, x);
-    return out;
-}
 
 bool expect_image(const clue (&clues)[clue_count], std::size_t i, std::size_t j, cell want,
                   const char* what, std::string& reason) {
@@ -323,10 +309,13 @@ std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) {
                 return "the given at " + cell_name(r, c) + " breaks " + pattern +
                        ": both mirrors put no given in row 5 or column 5";
             }
-            for (const cell y : images(kind, {r, c})) {
-                if (cells[y.r * 9 + y.c] == 0) {
-                    return "the given at " + cell_name(r, c) + " breaks " + pattern + ": its image " + cell_name(y.r, y.c) +
-                           " holds no given";
+            // The cell's orbit under the kind's symmetry, the cell itself first.
+            int orbit[4];
+            const int n = orbit_of(r * 9 + c, kind, orbit);
+            for (int k = 1; k < n; ++k) {
+                if (cells[orbit[k]] == 0) {
+                    return "the given at " + cell_name(r, c) + " breaks " + pattern + ": its image " +
+                           cell_name(orbit[k]) + " holds no given";
                 }
             }
         }

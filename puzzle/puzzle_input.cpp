@@ -739,6 +739,11 @@ bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t p
         return done(fail(error, path, 0, std::string("cannot read: ") + std::strerror(errno)));
     };
     std::string buffer;        // bytes read and not yet taken as lines
+    // Room for a whole piece and the last read past it, set aside at once: grown a read at a
+    // time, the buffer would double its room, and a piece just under the size would be
+    // copied into twice its size, holding both while it moves. Pages not yet read into cost
+    // nothing.
+    buffer.reserve(piece_bytes + (std::size_t{1} << 20));
     std::string header;        // csv: the header row, put before every later piece
     std::size_t header_number = 0;
     std::size_t next_line = 1;

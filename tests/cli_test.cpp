@@ -120,7 +120,7 @@ TEST(OptionTable, ParserRefusesWhatTheTableRulesOut) {
 TEST(OptionTable, AnOptionNameMeansOneThingInEveryCommand) {
     const std::span<const option_def> tables[] = {trace_options, replay_options, bench_options, show_options,
                                                   check_options, book_options,   solve_options, generate_options,
-                                                  merge_options};
+                                                  merge_options, transform_options};
     std::map<std::string, const option_def*> first;
     for (const std::span<const option_def> table : tables) {
         for (const option_def& o : table) {

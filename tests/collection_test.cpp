@@ -215,8 +215,18 @@ TEST(CollectionJournal, KeepsWholeRecordsAndDropsCutOrRepeatedLines) {
     std::vector<collection_record> kept;
     std::size_t dropped = 0;
     std::string error;
-    EXPECT_FALSE(read_journal(head + line_0, "first-seed=1667 count=3 kinds=0,1,2,3 min-rating=singles shard=0/1", kept, dropped, error));
-    EXPECT_EQ(error, "it was left by a different run (" + identity + ")");
+    // A run with more streams takes the journal up and grows the collection; fewer streams,
+    // or any other argument changed, is another run.
+    EXPECT_TRUE(read_journal(head + line_0, "first-seed=1667 count=3 kinds=0,1,2,3 min-rating=singles shard=0/1",
+                             kept, dropped, error));
+    EXPECT_EQ(kept.size(), 1u);
+    for (const char* other : {"first-seed=1667 count=1 kinds=0,1,2,3 min-rating=singles shard=0/1",
+                              "first-seed=1667 count=3 kinds=0,1,2 min-rating=singles shard=0/1",
+                              "first-seed=1668 count=3 kinds=0,1,2,3 min-rating=singles shard=0/1",
+                              "first-seed=1667 count=3 kinds=0,1,2,3 min-rating=singles method=climb shard=0/1"}) {
+        EXPECT_FALSE(read_journal(head + line_0, other, kept, dropped, error)) << other;
+        EXPECT_EQ(error, "it was left by a different run (" + identity + ")");
+    }
     EXPECT_FALSE(read_journal("stream,seed\n", identity, kept, dropped, error));
 }
 

@@ -369,6 +369,25 @@ TEST(Generate, AnOutputThatCannotBeWrittenIsRefusedBeforeAnySearch) {
     }
 }
 
+// The journal is the tool's own file: a link standing at its name, made by someone else to
+// have a run write where it should not, is refused before any search, and what it points
+// at is neither made nor changed.
+TEST(Generate, AJournalThatIsALinkIsRefused) {
+    scratch_folder dir, elsewhere;
+    write_file(elsewhere / "kept", "not a journal\n");
+    ASSERT_EQ(::symlink((elsewhere / "kept").c_str(), (dir / "c.csv.journal").c_str()), 0);
+    ASSERT_EQ(::symlink((elsewhere / "made").c_str(), (dir / "d.csv.journal").c_str()), 0);
+    for (const std::string name : {"c.csv", "d.csv"}) {
+        const child_result run = generate(two_streams, {"--threads", "1", "--out", dir / name});
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_EQ(run.err, "clue20-tool generate: the journal " + (dir / name) +
+                               ".journal is a symbolic link, which a journal never is; remove it\n");
+        EXPECT_FALSE(exists(dir / name));
+    }
+    EXPECT_EQ(read_file(elsewhere / "kept"), "not a journal\n");
+    EXPECT_FALSE(exists(elsewhere / "made"));
+}
+
 // A write that fails after the search keeps the journal, and the message says how to finish
 // with another output; followed, it writes the collection without searching again.
 TEST(Generate, AFailedWriteSaysHowToFinishWithAnotherOutput) {
@@ -494,6 +513,74 @@ TEST(Generate, CheckAndBookNameARepeatedPuzzleByBothStreams) {
     EXPECT_NE(book.err.find("clue20-tool book: warning: " + warning), std::string::npos) << book.err;
 }
 
+// Stream j is the same search whatever the run's count, so a finished collection grows: the
+// same command with a larger count keeps what the file holds and searches only the streams
+// past it, and ends in the file that the larger count writes at once. A count that would
+// drop puzzles, or other arguments, is refused and the file stays as it was.
+TEST(Generate, AFinishedCollectionGrowsToTheFileOfALargerCount) {
+    scratch_folder dir;
+    const std::vector<std::string> climb = {"--method", "climb", "--first-seed", "5", "--quiet", "--threads", "2"};
+    ASSERT_EQ(generate(climb, {"--count", "5", "--out", dir / "at-once.csv"}).status, 0);
+    ASSERT_EQ(generate(climb, {"--count", "3", "--out", dir / "grown.csv"}).status, 0);
+    const child_result grown = generate(climb, {"--count", "5", "--out", dir / "grown.csv"});
+    ASSERT_EQ(grown.status, 0) << grown.err;
+    EXPECT_EQ(read_file(dir / "grown.csv"), read_file(dir / "at-once.csv"));
+
+    // Without --first-seed the command takes the collection's own and says so.
+    ASSERT_EQ(generate(climb, {"--count", "6", "--out", dir / "at-once.csv"}).status, 0);
+    const child_result again = run_tool({"generate", "--method", "climb", "--count", "6", "--out", dir / "grown.csv"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err.substr(0, again.err.find('\n')), "first seed 5 (give --first-seed 5 to make this collection again)");
+    EXPECT_NE(again.err.find("growing " + dir / "grown.csv" + ": its 5 puzzles are kept, 1 streams to go"),
+              std::string::npos) << again.err;
+    EXPECT_EQ(read_file(dir / "grown.csv"), read_file(dir / "at-once.csv"));
+
+    // The search grows alike: stream 0 of the two-stream run, then both.
+    ASSERT_EQ(generate({"--count", "1", "--first-seed", "1667", "--quiet"}, {"--out", dir / "search.csv"}).status, 0);
+    ASSERT_EQ(generate(two_streams, {"--out", dir / "search.csv"}).status, 0);
+    EXPECT_EQ(read_file(dir / "search.csv"), reference_csv());
+
+    const std::string before = read_file(dir / "grown.csv");
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } refused[] = {
+        {{"--count", "4"}, ":6: stream 4 is past this run's 4 streams, and would be lost: give --count 6 or more"},
+        {{"--count", "8", "--difficulty", "expert"}, ":2: stream 0 is not one this run makes"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out", dir / "grown.csv"});
+        const child_result run = generate(climb, args);
+        EXPECT_EQ(run.status, 2) << c.error;
+        EXPECT_NE(run.err.find(dir / "grown.csv" + c.error), std::string::npos) << run.err;
+        EXPECT_EQ(read_file(dir / "grown.csv"), before);
+        EXPECT_FALSE(exists(dir / "grown.csv.journal"));
+    }
+}
+
+// Runs with consecutive first seeds are streams of one run: merged, they give the file of
+// the one run. Runs that share a seed overlap, and merge says where.
+TEST(Merge, JoinsRunsWithConsecutiveFirstSeedsAndRefusesOverlaps) {
+    scratch_folder dir;
+    const std::vector<std::string> climb = {"--method", "climb", "--quiet"};
+    ASSERT_EQ(generate(climb, {"--first-seed", "5", "--count", "5", "--out", dir / "whole.csv"}).status, 0);
+    ASSERT_EQ(generate(climb, {"--first-seed", "5", "--count", "3", "--out", dir / "a.csv"}).status, 0);
+    ASSERT_EQ(generate(climb, {"--first-seed", "8", "--count", "2", "--out", dir / "b.csv"}).status, 0);
+    ASSERT_EQ(generate(climb, {"--first-seed", "7", "--count", "2", "--out", dir / "c.csv"}).status, 0);
+    const child_result joined = run_tool({"merge", "--count", "5", dir / "m.csv", dir / "b.csv", dir / "a.csv"});
+    ASSERT_EQ(joined.status, 0) << joined.err;
+    EXPECT_EQ(read_file(dir / "m.csv"), read_file(dir / "whole.csv"));
+    EXPECT_NE(joined.err.find("the runs with first seeds 5 and 8 joined as one from first seed 5"), std::string::npos)
+        << joined.err;
+
+    const child_result overlap = run_tool({"merge", dir / "o.csv", dir / "a.csv", dir / "c.csv"});
+    EXPECT_EQ(overlap.status, 2);
+    EXPECT_EQ(overlap.err, "clue20-tool merge: the runs with first seeds 5 and 7 overlap: seed 7 is stream 2 of one (" +
+                               dir / "a.csv:4) and stream 0 of the other (" + dir / "c.csv:2)\n");
+    EXPECT_FALSE(exists(dir / "o.csv"));
+}
+
 TEST(Merge, ShardsMergeIntoTheOneMachineFile) {
     scratch_folder dir;
     const std::vector<std::string> run = {"--count", "1", "--first-seed", "1668", "--quiet", "--threads", "1"};
@@ -574,7 +661,8 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
         {{dir / "b.csv"}, "stream 0 is missing: no part holds it (the run has 2 streams)", 2},
         {{"--count", "4", dir / "a.csv"}, "stream 1 is missing, and 2 more of the run's 4 streams: no part holds them", 2},
         {{dir / "a.csv", dir / "broken.csv"}, dir / "broken.csv:2: stream 1: the puzzle has 21 givens, not 20", 1},
-        {{dir / "a.csv", dir / "other.csv"}, dir / "other.csv:2: stream 1 has seed 1669, which makes the first seed 1668", 2},
+        // Stream 1 of first seed 1668 is seed 1669: joined with a.csv, seed 1668 is missing.
+        {{dir / "a.csv", dir / "other.csv"}, "stream 1 is missing", 2},
         {{dir / "a.csv", dir / "nowhere.csv"}, "cannot read the part " + dir / "nowhere.csv", 2},
     };
     write_file(dir / "m.csv", "merged before\n");

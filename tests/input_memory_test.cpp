@@ -36,16 +36,18 @@ child_result run_capped(const std::vector<std::string>& args, rlim_t cap) {
     });
 }
 
-// 60 MiB of empty lines: within the input limit, and no puzzle in it. A record for each of
-// its 63 million lines took 1.6 GB.
+// Empty lines up to a byte short of the 64 MiB input limit, and no puzzle in them. A record
+// for each line took 1.6 GB; a read buffer left to double its room as it grew took over 200
+// MiB of address space, copying a piece just under 64 MiB into a room of 128. 160 MiB holds
+// the input once, with room to spare.
 TEST(InputMemory, BlankLinesCostNoMemoryEach) {
     scratch_folder dir;
-    const std::string path = dir.add_file("blank.txt", std::string(60 * mib, '\n'));
+    const std::string path = dir.add_file("blank.txt", std::string(64 * mib - 1, '\n'));
     const std::vector<std::string> commands[] = {{"solve"}, {"check", "--brief"}, {"show"}};
     for (std::vector<std::string> args : commands) {
         const std::string command = args.front();
         args.push_back(path);
-        const child_result run = run_capped(args, 400 * mib);
+        const child_result run = run_capped(args, 160 * mib);
         SCOPED_TRACE(command);
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_EQ(split_lines(run.err).front(), "clue20-tool " + command + ": " + path +

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -327,6 +329,53 @@ INSTANTIATE_TEST_SUITE_P(Writer, OutputTargets, testing::ValuesIn(target_cases),
                          [](const testing::TestParamInfo<target_case>& row) {
                              return std::string(row.param.name);
                          });
+
+// Links are followed by the kernel, not by reading them and opening what they name, so the
+// kernel's refusals hold: a link planted in a shared sticky folder by another user, or any
+// link on a file system mounted not to follow them. The second is made here: a tmpfs mounted
+// "nosymfollow" in a mount namespace of the child's own. A refused link fails the check before
+// the work and the write, says why, and leaves the folder as it was; a plain file beside it is
+// written as usual.
+TEST(OutputTargets, LinksTheKernelRefusesToFollowAreNotFollowed) {
+    scratch_folder dir;
+    constexpr int cannot_mount = 77;
+    const child_result run = run_in_child(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", dir.path().c_str(), "tmpfs", MS_NOSYMFOLLOW, "size=1m") != 0) {
+                ::_exit(cannot_mount);
+            }
+            ::umask(022);
+        },
+        [&] {
+            make_file(dir / "real.csv", old_content, 0644);
+            make_link("real.csv", dir / "to-file.csv");
+            make_link("new.csv", dir / "dangling.csv");
+            for (const char* name : {"to-file.csv", "dangling.csv", "plain.csv"}) {
+                std::string error;
+                const bool checkable = check_writable(dir / name, error);
+                std::cout << name << ": check " << checkable;
+                error.clear();
+                const bool written = write_file_replacing(dir / name, content, error);
+                std::cout << ", write " << written << (error.empty() ? "" : ", " + error) << "\n";
+            }
+            for (const auto& [name, entry] : listing(dir.path())) std::cout << name << ": " << entry << "\n";
+            return 0;
+        });
+    if (run.status == cannot_mount) GTEST_SKIP() << "no tmpfs can be mounted in a mount namespace here";
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string refused = "(the system does not let this link be followed here)";
+    EXPECT_EQ(run.out, with_folder("to-file.csv: check 0, write 0, cannot write '<dir>/to-file.csv': "
+                                   "Too many levels of symbolic links " + refused + "\n"
+                                   "dangling.csv: check 0, write 0, cannot write '<dir>/dangling.csv': "
+                                   "Too many levels of symbolic links " + refused + "\n"
+                                   "plain.csv: check 1, write 1\n"
+                                   "dangling.csv: link -> new.csv\n"
+                                   "plain.csv: " + file_new + "\n"
+                                   "real.csv: " + file_old + "\n"
+                                   "to-file.csv: link -> real.csv\n",
+                                   dir.path()));
+}
 
 // Standard output that refuses the bytes is a failure like any other target.
 TEST(OutputTargets, StandardOutputOnAFullDevice) {

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <random>
+
 bool write_all(const std::string& text, std::FILE* out) {
     return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
 }
@@ -28,4 +31,11 @@ bool same_file(const std::string& a, const std::string& b) {
     struct stat sa, sb;
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+}
+
+std::int32_t fresh_seed() {
+    std::random_device source;
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const std::uint64_t mixed = (ticks ^ (ticks >> 29)) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::int32_t>(source() ^ static_cast<std::uint32_t>(mixed >> 32));
 }

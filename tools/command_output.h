@@ -2,6 +2,7 @@
 // whether an output path names one of the inputs.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -35,3 +36,8 @@ int for_each_input(const std::vector<std::string>& paths, input_headers headers,
 // True when both paths name the same existing file (links and other names included), so that
 // an output would overwrite an input.
 bool same_file(const std::string& a, const std::string& b);
+
+// A seed nobody has used before, in all likelihood, for a command run without one: the
+// system's random source mixed with the clock, so that even a source that repeats itself
+// gives a new seed each run.
+std::int32_t fresh_seed();

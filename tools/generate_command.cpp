@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "collection/collection_format.h"
+#include "collection/collection_growth.h"
 #include "collection/collection_journal.h"
 #include "collection/collection_run.h"
 #include "collection/collection_yield.h"
@@ -108,15 +109,6 @@ void parse_shard(const std::string& text, generate_request& request) {
     request.plan.shard = parse_integer("--shard I", text.substr(0, slash), 0, request.plan.shards - 1);
 }
 
-// A first seed nobody has used before, in all likelihood: the system's random source mixed
-// with the clock, so that even a source that repeats itself gives a new seed each run.
-std::int32_t fresh_first_seed() {
-    std::random_device source;
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    const std::uint64_t mixed = (ticks ^ (ticks >> 29)) * 0x9E3779B97F4A7C15u;
-    return static_cast<std::int32_t>(source() ^ static_cast<std::uint32_t>(mixed >> 32));
-}
-
 generate_request read_request(const parsed_args& args) {
     generate_request request;
     request.plan.count = integer_option(args, "--count");
@@ -125,7 +117,7 @@ generate_request read_request(const parsed_args& args) {
     } else if (args.has("--shard")) {
         throw usage_error{"--shard needs --first-seed, the same for every shard, so that the shards make one run"};
     } else {
-        request.plan.first_seed = fresh_first_seed();
+        request.plan.first_seed = fresh_seed();
         request.first_seed_drawn = true;
     }
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
@@ -252,6 +244,19 @@ void adopt_journal_seed(generate_request& request) {
     if (journal_first_seed(std::string_view(head, n), seed)) request.plan.first_seed = seed;
 }
 
+// Without --first-seed, the same command goes on with what it made before: its journal's
+// run, or else the collection it wrote, which a larger count then grows.
+void adopt_earlier_seed(generate_request& request) {
+    const std::string path = journal_path(request.plan, request.out);
+    struct stat info {};
+    if (path == request.out + ".journal" && ::lstat(path.c_str(), &info) == 0) {
+        adopt_journal_seed(request);
+        return;
+    }
+    std::int32_t seed = 0;
+    if (collection_first_seed(request.out, seed)) request.plan.first_seed = seed;
+}
+
 }  // namespace
 
 int run_generate(const command_def&, const parsed_args& args) {
@@ -271,7 +276,7 @@ int run_generate(const command_def&, const parsed_args& args) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
         return exit_trouble;
     }
-    if (request.first_seed_drawn) adopt_journal_seed(request);
+    if (request.first_seed_drawn) adopt_earlier_seed(request);
     if (!request.quiet) {
         if (request.first_seed_drawn) {
             std::fprintf(stderr, "first seed %d (give --first-seed %d to make this collection again)\n",
@@ -305,6 +310,36 @@ int run_generate(const command_def&, const parsed_args& args) {
             std::fprintf(stderr, "clue20-tool generate: the journal %s holds stream %lld, which is not of this run\n",
                          printable(journal.path()).c_str(), static_cast<long long>(stream));
             return exit_trouble;
+        }
+    }
+    if (!journal.resumed()) {
+        // A collection this run's first streams made is kept and grown, through the journal
+        // like any record found, so that a stop keeps it too.
+        switch (collection_to_grow(request.plan, request.out, kept, error)) {
+        case output_growth::other:
+            break;
+        case output_growth::refused:
+            std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
+            journal.remove(error);
+            return exit_trouble;
+        case output_growth::grow:
+            for (const collection_record& r : kept) {
+                if (!journal.append(r, error)) {
+                    std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
+                    return exit_trouble;
+                }
+            }
+            if (!request.quiet) {
+                const long long to_go = static_cast<long long>(shard_size(request.plan)) -
+                                        static_cast<long long>(kept.size());
+                if (to_go == 0) {
+                    std::fprintf(stderr, "%s holds every puzzle of this run already\n", printable(request.out).c_str());
+                } else {
+                    std::fprintf(stderr, "growing %s: its %zu puzzles are kept, %lld streams to go\n",
+                                 printable(request.out).c_str(), kept.size(), to_go);
+                }
+            }
+            break;
         }
     }
     if (!request.quiet && journal.resumed()) {

@@ -28,10 +28,10 @@ const command_def commands[] = {
                   "concurrently for X seconds (nobody stops the others).",
      bench_options, 0, run_bench},
     {"show", "[FILE...]", "Show the puzzles of result files, collections or puzzle lines (default a.csv).\n"
-                          "A drawn grid with the solution beside it, two 81-character lines, or a\n"
-                          "printable SVG page. \"-\" reads standard input; several inputs each get a\n"
-                          "header line. Each input is read up to 64 MiB; a bad line is reported and\n"
-                          "skipped.",
+                          "A drawn grid with the solution beside it, two 81-character lines, or an\n"
+                          "SVG of the grid for a layout program. \"-\" reads standard input; several\n"
+                          "inputs each get a header line. Each input is read up to 64 MiB; a bad line\n"
+                          "is reported and skipped.",
      show_options, SIZE_MAX, run_show},
     {"check", "[FILE...]", "Verify result files, collections or puzzle lines (default a.csv).\n"
                            "A result file gets format, ranges, symmetry, agreement, solution, logic\n"
@@ -44,10 +44,10 @@ const command_def commands[] = {
      check_options, SIZE_MAX, run_check},
     {"book", "IN...", "Write a printable PDF book of the puzzles of IN... (\"-\" reads standard input).\n"
                       "A page on how to play, then the puzzles a few to a page, each captioned with\n"
-                      "its number and difficulty, then their solutions, 12 to a page. A puzzle\n"
-                      "without exactly one solution is left out with a warning (exit status 1).\n"
-                      "No default input. Each input is read up to 64 MiB; an input with a bad line\n"
-                      "makes no book.",
+                      "its number, difficulty and record, then their solutions, 12 to a page, then\n"
+                      "an index from the numbers to the records. A puzzle without exactly one\n"
+                      "solution is left out with a warning (exit status 1). No default input.\n"
+                      "Each input is read up to 64 MiB; an input with a bad line makes no book.",
      book_options, SIZE_MAX, run_book},
     {"solve", "[FILE|-]...", "Solve every puzzle and say how hard it is.\n"
                              "Reads the files (default standard input): result files, collections (csv,\n"
@@ -65,6 +65,16 @@ const command_def commands[] = {
                              "--quiet). An input of any size is read 64 MiB at a time; a bad line is\n"
                              "reported and skipped, and the other puzzles are solved.",
      solve_options, SIZE_MAX, run_solve},
+    {"transform", "[FILE|-]...", "Write equivalent copies of puzzles, or easier ones with more givens.\n"
+                                 "Each copy has its digits renamed and its grid transposed, its bands, stacks,\n"
+                                 "rows and columns reordered (turns and mirrors among them), drawn from --seed;\n"
+                                 "its solution is moved alike and its difficulty is the puzzle's. With\n"
+                                 "--keep-symmetry each copy keeps its puzzle's layout kind. --add-givens N first\n"
+                                 "gives N givens from the solution, whole symmetric orbits at a time, each\n"
+                                 "the orbit that leaves the puzzle easiest. Writes csv (puzzle, solution,\n"
+                                 "kind, difficulty, score, source, line, copy, transform), jsonl or lines.\n"
+                                 "A puzzle without exactly one solution is skipped (status 1).",
+     transform_options, SIZE_MAX, run_transform},
     {"generate", "", "Make a collection of puzzles, one a stream, on every core.\n"
                      "Stream j is worker 0 of a search cycle with base seed S + j, up to its first\n"
                      "solved attempt, so `replay --seed S+j --worker 0` reproduces each puzzle; with\n"

@@ -8,6 +8,7 @@
 
 #include "collection/collection_check.h"
 #include "collection/collection_format.h"
+#include "collection/collection_growth.h"
 #include "collection/collection_parse.h"
 #include "collection/collection_run.h"
 #include "puzzle/puzzle_input.h"
@@ -78,10 +79,10 @@ int run_merge(const command_def&, const parsed_args& args) {
         }
     }
 
-    std::map<std::int64_t, std::pair<collection_record, record_origin>> by_stream;
-    bool first_seed_known = false;
-    std::int32_t first_seed = 0;
-    record_origin first_seed_origin;
+    // Every part's records, where each came from, and the first seed of the run that made it.
+    std::vector<collection_record> all;
+    std::vector<record_origin> origins;
+    std::vector<std::int32_t> first_seeds;
     for (std::size_t p = 1; p < args.positional.size(); ++p) {
         const std::string& part = args.positional[p];
         std::string bytes, error;
@@ -92,40 +93,47 @@ int run_merge(const command_def&, const parsed_args& args) {
         if (!format_known && !records.empty()) format = part_format, format_known = true;
         const std::size_t header_lines = part_format == puzzle_format::csv ? 1 : 0;
         for (std::size_t i = 0; i < records.size(); ++i) {
-            const collection_record& r = records[i];
-            const record_origin origin{part, i + 1 + header_lines};
-            std::string reason;
-            if (!check_collection_record(r, reason)) {
-                return refuse(where(origin) + ": stream " + std::to_string(r.stream) + ": " + reason,
-                              exit_puzzle_failed);
-            }
-            const std::int32_t first = first_seed_of(r);
-            if (!first_seed_known) {
-                first_seed_known = true, first_seed = first, first_seed_origin = origin;
-            } else if (first != first_seed) {
-                return refuse(where(origin) + ": stream " + std::to_string(r.stream) + " has seed " +
-                              std::to_string(r.seed) + ", which makes the first seed " +
-                              std::to_string(first) + ", but " +
-                              where(first_seed_origin) + " is from a run with first seed " +
-                              std::to_string(first_seed));
-            }
-            if (count != 0 && r.stream >= count) {
-                return refuse(where(origin) + ": stream " + std::to_string(r.stream) + " is past the run's " +
-                              std::to_string(count) + " streams");
-            }
-            if (!by_stream.empty() && (r.method != by_stream.begin()->second.first.method ||
-                                       r.aim != by_stream.begin()->second.first.aim)) {
-                const collection_record& other = by_stream.begin()->second.first;
-                return refuse(where(origin) + ": stream " + std::to_string(r.stream) + " was made by " +
-                              method_text(r.method, r.aim) + ", but " + where(by_stream.begin()->second.second) +
-                              " by " + method_text(other.method, other.aim) + ": the parts are of different runs");
-            }
-            const auto [it, fresh] = by_stream.try_emplace(r.stream, r, origin);
-            if (!fresh) {
-                return refuse("stream " + std::to_string(r.stream) + " appears twice: " + where(it->second.second) +
-                              " and " + where(origin));
-            }
+            origins.push_back({part, i + 1 + header_lines});
+            first_seeds.push_back(first_seed_of(records[i]));
+            all.push_back(records[i]);
         }
+    }
+    // Runs with consecutive first seeds are streams of one run; the parts of one run keep
+    // their streams.
+    const std::int32_t first_seed = join_runs(all);
+    std::map<std::int64_t, std::size_t> by_stream;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const collection_record& r = all[i];
+        const record_origin& origin = origins[i];
+        std::string reason;
+        if (!check_collection_record(r, reason)) {
+            return refuse(where(origin) + ": stream " + std::to_string(r.stream) + ": " + reason, exit_puzzle_failed);
+        }
+        if (count != 0 && r.stream >= count) {
+            return refuse(where(origin) + ": stream " + std::to_string(r.stream) + " (seed " + std::to_string(r.seed) +
+                          ") is past the run's " + std::to_string(count) + " streams from first seed " +
+                          std::to_string(first_seed));
+        }
+        if (!by_stream.empty() && (r.method != all[by_stream.begin()->second].method ||
+                                   r.aim != all[by_stream.begin()->second].aim)) {
+            const std::size_t other = by_stream.begin()->second;
+            return refuse(where(origin) + ": stream " + std::to_string(r.stream) + " was made by " +
+                          method_text(r.method, r.aim) + ", but " + where(origins[other]) + " by " +
+                          method_text(all[other].method, all[other].aim) + ": the parts are of different runs");
+        }
+        const auto [it, fresh] = by_stream.try_emplace(r.stream, i);
+        if (fresh) continue;
+        const std::size_t earlier = it->second;
+        if (first_seeds[earlier] != first_seeds[i]) {
+            return refuse("the runs with first seeds " + std::to_string(first_seeds[earlier]) + " and " +
+                          std::to_string(first_seeds[i]) + " overlap: seed " + std::to_string(r.seed) + " is stream " +
+                          std::to_string(static_cast<std::uint32_t>(all[earlier].seed) - static_cast<std::uint32_t>(first_seeds[earlier])) + " of one (" +
+                          where(origins[earlier]) + ") and stream " +
+                          std::to_string(static_cast<std::uint32_t>(r.seed) - static_cast<std::uint32_t>(first_seeds[i])) +
+                          " of the other (" + where(origin) + ")");
+        }
+        return refuse("stream " + std::to_string(r.stream) + " appears twice: " + where(origins[earlier]) + " and " +
+                      where(origin));
     }
     if (by_stream.empty()) return refuse("the parts hold no records");
     const std::int64_t streams = count != 0 ? count : by_stream.rbegin()->first + 1;
@@ -141,8 +149,8 @@ int run_merge(const command_def&, const parsed_args& args) {
                                          counted(streams, "stream", "streams") + ": no part holds them"));
     }
 
-    std::string text = collection_header(format, by_stream.begin()->second.first.method);
-    for (const auto& [j, entry] : by_stream) text += format_collection_record(entry.first, format);
+    std::string text = collection_header(format, all[by_stream.begin()->second].method);
+    for (const auto& [j, i] : by_stream) text += format_collection_record(all[i], format);
     std::string error;
     if (!write_file_replacing(out, text, error)) return refuse(printable(error));
     if (args.has("--quiet")) return exit_ok;
@@ -150,6 +158,21 @@ int run_merge(const command_def&, const parsed_args& args) {
                  counted(static_cast<long long>(by_stream.size()), "puzzle", "puzzles").c_str(),
                  counted(static_cast<long long>(args.positional.size() - 1), "part", "parts").c_str(),
                  printable(out).c_str());
+    // The runs in the order their streams come, named as "5, 8 and 11".
+    std::map<std::uint32_t, std::int32_t> runs;
+    for (const std::int32_t f : first_seeds) {
+        runs[static_cast<std::uint32_t>(f) - static_cast<std::uint32_t>(first_seed)] = f;
+    }
+    if (runs.size() > 1) {
+        std::string seeds;
+        std::size_t named = 0;
+        for (const auto& [offset, f] : runs) {
+            seeds += (named == 0 ? "" : ++named == runs.size() ? " and " : ", ") + std::to_string(f);
+            if (named == 0) named = 1;
+        }
+        std::fprintf(stderr, ", the runs with first seeds %s joined as one from first seed %d", seeds.c_str(),
+                     first_seed);
+    }
     if (count == 0) {
         // Streams past the last one found leave no trace in the parts: only the run's count
         // tells that the end of the run is there.

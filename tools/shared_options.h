@@ -12,7 +12,11 @@
 
 namespace shared_option {
 
-inline constexpr option_def seed{.name = "--seed", .value_name = "SEED", .help = "base seed of the search cycle",
+// The seed of a command's random draws, from which the same run is made again: for the
+// search (trace, replay, bench) the base seed of its cycle.
+inline constexpr option_def seed{.name = "--seed", .value_name = "SEED",
+                                 .help = "seed of the random draws, to make the same again (for the search: the base "
+                                         "seed of the search cycle)",
                                  .range = integer_range{INT32_MIN, INT32_MAX}};
 inline constexpr option_def worker{.name = "--worker", .value_name = "W",
                                    .help = "worker of the search cycle (a collection's streams are worker 0)",
@@ -33,7 +37,8 @@ inline constexpr option_def format{.name = "--format", .value_name = "FORMAT"};
 inline constexpr option_def input_format{.name = "--input-format", .value_name = "FORMAT",
                                          .default_text = "recognised from the content"};
 inline constexpr option_def quiet{.name = "--quiet", .value_name = nullptr,
-                                  .help = "no progress and no summary on standard error"};
+                                  .help = "nothing on standard error but warnings and errors: no progress, no seed "
+                                          "line, no summary"};
 inline constexpr option_def method{.name = "--method", .value_name = "M",
                                    .help = "how puzzles are reached: search (clue20's exact search) or climb (change "
                                            "given digits while the check gets further: hundreds of times more puzzles "

@@ -1,0 +1,195 @@
+// clue20-tool transform: equivalent copies of puzzles (digits renamed, the grid turned,
+// mirrored and its lines reordered) with their solutions moved alike, and easier puzzles made
+// by giving more of the solution in whole symmetric orbits.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <pcg_random.hpp>
+
+#include "files/replace_file.h"
+#include "judges/difficulty.h"
+#include "judges/easier_puzzle.h"
+#include "judges/solution_counter.h"
+#include "puzzle/grid_transform.h"
+#include "puzzle/layout_symmetry.h"
+#include "puzzle/puzzle_input.h"
+#include "text/text.h"
+#include "tools/command_output.h"
+#include "tools/commands.h"
+#include "tools/input_file.h"
+
+namespace {
+
+constexpr puzzle_format transform_formats[] = {puzzle_format::csv, puzzle_format::jsonl, puzzle_format::lines};
+
+}  // namespace
+
+const option_def transform_option_table[] = {
+    {.name = "--copies", .value_name = "K", .help = "transformed copies of each puzzle",
+     .range = integer_range{0, 1000}, .default_value = 1, .default_text = "1; 0 with --add-givens"},
+    shared_option::defaulting_text(shared_option::seed, "drawn afresh and printed"),
+    {.name = "--keep-symmetry", .value_name = nullptr,
+     .help = "draw only transformations that keep each puzzle's layout kind"},
+    {.name = "--add-givens", .value_name = "N",
+     .help = "first make each puzzle easier: N givens, adding whole symmetric orbits of its solution",
+     .range = integer_range{1, 81}},
+    shared_option::made(shared_option::defaulting_text(shared_option::format, "csv"),
+                        [] { return "output as " + format_list(transform_formats); }),
+    shared_option::made(shared_option::input_format, [] { return "read the inputs as " + format_list(input_formats); }),
+    shared_option::defaulting_text(shared_option::out, "-"),
+    shared_option::quiet,
+};
+constinit const std::span<const option_def> transform_options = transform_option_table;
+
+namespace {
+
+struct transform_request {
+    int copies = 1;
+    int add_givens = 0;  // 0: none
+    bool keep_symmetry = false;
+    std::int32_t seed = 0;
+    bool seed_drawn = false;
+    puzzle_format format = puzzle_format::csv;
+    puzzle_format in = puzzle_format::detect;
+    std::string out = "-";
+    bool quiet = false;
+};
+
+// One puzzle written: its givens, solution and where it came from.
+struct made_puzzle {
+    cell_grid givens, solution;
+    std::string source;
+    std::size_t line = 0;
+    int copy = 0;             // 0: the puzzle itself (made easier), else the copy's number
+    std::string transform;    // how it was made from the input's puzzle
+};
+
+std::string csv_header() { return "puzzle,solution,kind,difficulty,score,source,line,copy,transform\n"; }
+
+std::string format_made(const made_puzzle& m, puzzle_format format) {
+    if (format == puzzle_format::lines) return puzzle_text(m.givens) + "\n";
+    const puzzle_difficulty judged = judge_puzzle(m.givens);
+    const int kind = layout_kind_of(m.givens);
+    const std::string kind_text = kind < 0 ? "" : std::to_string(kind);
+    const std::string level = difficulty_key(judged.rating.level);
+    if (format == puzzle_format::csv) {
+        return puzzle_text(m.givens) + "," + puzzle_text(m.solution) + "," + kind_text + "," + level + "," +
+               std::to_string(judged.score) + "," + csv_field(m.source) + "," + std::to_string(m.line) + "," +
+               std::to_string(m.copy) + "," + csv_field(m.transform) + "\n";
+    }
+    return "{\"puzzle\":\"" + puzzle_text(m.givens) + "\",\"solution\":\"" + puzzle_text(m.solution) +
+           "\",\"kind\":" + (kind < 0 ? "null" : kind_text) + ",\"difficulty\":\"" + level +
+           "\",\"score\":" + std::to_string(judged.score) + ",\"source\":" + json_string(m.source) +
+           ",\"line\":" + std::to_string(m.line) + ",\"copy\":" + std::to_string(m.copy) +
+           ",\"transform\":" + json_string(m.transform) + "}\n";
+}
+
+transform_request read_request(const parsed_args& args) {
+    transform_request r;
+    r.add_givens = args.has("--add-givens") ? static_cast<int>(integer_option(args, "--add-givens")) : 0;
+    r.copies = args.has("--copies") || r.add_givens == 0 ? static_cast<int>(integer_option(args, "--copies")) : 0;
+    if (r.copies == 0 && r.add_givens == 0) throw usage_error{"--copies 0 makes nothing without --add-givens"};
+    r.keep_symmetry = args.has("--keep-symmetry");
+    r.seed_drawn = !args.has("--seed");
+    r.seed = r.seed_drawn ? fresh_seed() : static_cast<std::int32_t>(integer_option(args, "--seed"));
+    r.format = format_option(args, "--format", transform_formats, puzzle_format::csv, "takes");
+    r.in = input_format_option(args);
+    r.out = text_option(args, "--out");
+    r.quiet = args.has("--quiet");
+    return r;
+}
+
+}  // namespace
+
+int run_transform(const command_def&, const parsed_args& args) {
+    const transform_request request = read_request(args);
+    std::vector<std::string> inputs = args.positional;
+    if (inputs.empty()) inputs.push_back("-");
+    for (const std::string& path : inputs) {
+        if (path != "-" && request.out != "-" && same_file(path, request.out)) {
+            std::fprintf(stderr, "clue20-tool transform: --out %s would overwrite the input %s\n",
+                         printable(request.out).c_str(), printable(path).c_str());
+            return exit_trouble;
+        }
+    }
+    if (!request.quiet && request.seed_drawn && request.copies > 0) {
+        std::fprintf(stderr, "seed %d (give --seed %d to make these copies again)\n", request.seed, request.seed);
+    }
+    // Seeded as a worker is: with the 32-bit value of the seed.
+    pcg64 g(static_cast<std::uint32_t>(request.seed));
+    int status = exit_ok;
+    std::string text = request.format == puzzle_format::csv ? csv_header() : "";
+    std::size_t read = 0, made = 0;
+    for (const std::string& path : inputs) {
+        std::vector<puzzle_entry> entries;
+        input_error error;
+        if (!load_puzzles(path, request.in, entries, error)) {
+            // The bad lines are named; the good puzzles are still transformed.
+            std::fputs(input_error_text(error, "clue20-tool transform: ").c_str(), stderr);
+            status = exit_trouble;
+        }
+        const std::string source = path == "-" ? "standard input" : path;
+        for (const puzzle_entry& e : entries) {
+            ++read;
+            const auto fail = [&](const std::string& reason) {
+                std::fprintf(stderr, "clue20-tool transform: %s:%zu: skipped: %s\n", printable(source).c_str(), e.line,
+                             reason.c_str());
+                if (status == exit_ok) status = exit_puzzle_failed;
+            };
+            cell_grid solution;
+            const int solutions = count_solutions(e.givens, 2, &solution);
+            if (solutions != 1) {
+                fail(solutions == 0 ? "it has no solution" : "it has more than one solution");
+                continue;
+            }
+            if (e.has_solution && e.solution != solution) {
+                fail("the solution it carries is not its only solution");
+                continue;
+            }
+            const int kind = e.layout_kind >= 0 ? e.layout_kind : layout_kind_of(e.givens);
+            made_puzzle base{e.givens, solution, source, e.line, 0, "none"};
+            if (request.add_givens != 0) {
+                if (kind < 0) {
+                    fail("its givens have no symmetric layout, so there are no orbits to add");
+                    continue;
+                }
+                easier_puzzle easier;
+                std::string why;
+                if (!add_givens(e.givens, solution, kind, request.add_givens, easier, why)) {
+                    fail(why);
+                    continue;
+                }
+                const puzzle_difficulty before = judge_puzzle(e.givens);
+                if (!request.quiet) {
+                    std::fprintf(stderr, "%s:%zu: %d givens, %s (was %s)\n", printable(source).c_str(), e.line,
+                                 request.add_givens, difficulty_text(easier.judged).c_str(),
+                                 difficulty_text(before).c_str());
+                }
+                base.givens = easier.givens;
+                base.transform = std::to_string(request.add_givens) + " givens";
+                if (request.copies == 0) {
+                    text += format_made(base, request.format);
+                    ++made;
+                }
+            }
+            for (int c = 1; c <= request.copies; ++c) {
+                const grid_transform t = draw_transform(g, request.keep_symmetry ? kind : -1);
+                made_puzzle copy{apply_transform(t, base.givens), apply_transform(t, base.solution), source, e.line, c,
+                                 (request.add_givens != 0 ? base.transform + " / " : "") + transform_text(t)};
+                text += format_made(copy, request.format);
+                ++made;
+            }
+        }
+    }
+    std::string error;
+    if (!write_file_replacing(request.out, text, error)) {
+        std::fprintf(stderr, "clue20-tool transform: %s\n", printable(error).c_str());
+        return exit_trouble;
+    }
+    if (!request.quiet) {
+        const std::string seed = request.copies > 0 ? "; seed " + std::to_string(request.seed) : "";
+        std::fprintf(stderr, "%zu puzzles read, %zu written%s\n", read, made, seed.c_str());
+    }
+    return status;
+}
