@@ -57,8 +57,10 @@ run: configure
 	cmake --build $(BUILD) --target clue20
 	set -o pipefail; ./$(BUILD)/clue20 | iconv -f SHIFT_JIS -t UTF-8
 
-# Both programs into $(PREFIX)/bin (DESTDIR is honoured for staged installs).
-install: build
+# Both programs into $(PREFIX)/bin (DESTDIR is honoured for staged installs); only they are
+# built, not the tests and benchmarks.
+install: configure
+	cmake --build $(BUILD) --target clue20 clue20-tool
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: test-deps
@@ -101,7 +103,7 @@ test-tsan: deps
 FUZZERS = result_file_fuzzer puzzle_input_fuzzer
 test-fuzz: test-deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCLUE20_TESTS=OFF -DCLUE20_BENCH=OFF -DCLUE20_FUZZ=ON
+	  -DCLUE20_STRICT_WARNINGS=$(STRICT) -DCLUE20_TESTS=OFF -DCLUE20_BENCH=OFF -DCLUE20_FUZZ=ON
 	cmake --build build-fuzz
 	for f in $(FUZZERS); do \
 	  mkdir -p build-fuzz/corpus-$$f; \

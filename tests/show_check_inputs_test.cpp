@@ -71,7 +71,7 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
         {"givens only", [](puzzle_entry& e) { e.has_solution = false, e.layout_kind = -1; }, "---oonn",
          "no layout kind given"},
         {"givens not symmetric for the kind", [](puzzle_entry& e) { e.layout_kind = 0; }, "Foooonn",
-         "the clue at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no clue"},
+         "the given at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no given"},
         // (0,1) and (0,3) exchanged in the solution; neither is a given.
         {"solution not valid", [](puzzle_entry& e) { std::swap(e.solution[1], e.solution[3]); }, "ooFFonn",
          "column 2 lacks 2 and holds 7 twice"},

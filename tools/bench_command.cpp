@@ -13,14 +13,12 @@
 #include "tools/commands.h"
 
 const option_def bench_option_table[] = {
-    {.name = "--seed", .value_name = "SEED", .help = "base seed",
-     .range = integer_range{INT32_MIN, INT32_MAX}, .default_value = 1},
-    {.name = "--worker", .value_name = "W", .help = "worker index for fixed work",
-     .range = integer_range{0, worker_count - 1}, .default_value = 0},
+    shared_option::defaulting(shared_option::seed, 1),
+    shared_option::defaulting(shared_option::worker, 0),
     {.name = "--attempts", .value_name = "K", .help = "fixed work: run K attempts of one worker",
      .range = integer_range{1, INT64_MAX}, .default_value = 100000},
-    {.name = "--threads", .value_name = "T", .help = "run workers 0 to T-1 concurrently instead",
-     .range = integer_range{1, worker_count}},
+    // Workers 0 to T-1 of the cycle, one a thread, instead of fixed work.
+    shared_option::ranged(shared_option::threads, 1, worker_count),
     {.name = "--seconds", .value_name = "X", .help = "with --threads: run for X seconds",
      .range = integer_range{1, 3600}, .default_value = 5},
 };
