@@ -5,7 +5,20 @@ SHELL := /bin/bash
 BUILD ?= build
 # Warnings are errors, conversions and shadowed names included (STRICT=OFF to relax).
 STRICT ?= ON
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLUE20_STRICT_WARNINGS=$(STRICT)
+# Opt-in code for newer processors, e.g. MARCH=x86-64-v3 (AVX2 and BMI2, about 2013 on; the
+# programs then stop with an illegal instruction on older ones). Empty: the compiler's default.
+MARCH ?=
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLUE20_STRICT_WARNINGS=$(STRICT) -DCLUE20_MARCH=$(MARCH)
+# The engine of $(BUILD) is compiled with a profile of its own training run (PGO=OFF: plain).
+# The training build lives in $(BUILD)-pgo; see `profile` below.
+PGO ?= ON
+ifeq ($(PGO),ON)
+PGO_FLAGS = -DCLUE20_PGO=USE -DCLUE20_PGO_DIR=$(abspath $(BUILD))-pgo/use
+PROFILE = profile
+else
+PGO_FLAGS = -DCLUE20_PGO=OFF
+PROFILE =
+endif
 FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 
@@ -14,7 +27,7 @@ export ASAN_OPTIONS = abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: run test build configure install clean deps test-deps \
+.PHONY: run test build configure profile install clean deps test-deps \
         test-plain test-faults test-asan test-tsan test-fuzz test-cluster
 
 deps:
@@ -23,8 +36,17 @@ deps:
 test-deps:
 	./scripts/install-deps.sh test
 
-configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+# The training run: the engine built to count its branches (only what the training program
+# needs), a fixed workload (bench/pgo_train.cpp, a few seconds), its profile kept where the
+# engine of $(BUILD) reads it. The same sources and options give the same profile.
+profile: deps
+	cmake -S . -B $(BUILD)-pgo $(CMAKE_FLAGS) -DCLUE20_PGO=GENERATE \
+	  -DCLUE20_PGO_DIR=$(abspath $(BUILD))-pgo/profile -DCLUE20_TESTS=OFF -DCLUE20_BENCH=OFF
+	cmake --build $(BUILD)-pgo --target clue20_pgo_train
+	scripts/pgo-profile.sh $(BUILD)-pgo $(BUILD)-pgo/use
+
+configure: deps $(PROFILE)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(PGO_FLAGS)
 
 build: configure
 	cmake --build $(BUILD)
@@ -35,8 +57,10 @@ run: configure
 	cmake --build $(BUILD) --target clue20
 	set -o pipefail; ./$(BUILD)/clue20 | iconv -f SHIFT_JIS -t UTF-8
 
-# Both programs into $(PREFIX)/bin (DESTDIR is honoured for staged installs).
-install: build
+# Both programs into $(PREFIX)/bin (DESTDIR is honoured for staged installs); only they are
+# built, not the tests and benchmarks.
+install: configure
+	cmake --build $(BUILD) --target clue20 clue20-tool
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: test-deps
@@ -79,7 +103,7 @@ test-tsan: deps
 FUZZERS = result_file_fuzzer puzzle_input_fuzzer
 test-fuzz: test-deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCLUE20_TESTS=OFF -DCLUE20_BENCH=OFF -DCLUE20_FUZZ=ON
+	  -DCLUE20_STRICT_WARNINGS=$(STRICT) -DCLUE20_TESTS=OFF -DCLUE20_BENCH=OFF -DCLUE20_FUZZ=ON
 	cmake --build build-fuzz
 	for f in $(FUZZERS); do \
 	  mkdir -p build-fuzz/corpus-$$f; \
@@ -98,4 +122,4 @@ test-cluster: configure
 	tests/cluster/slurm_test.sh $(BUILD)/tools/clue20-tool
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) $(BUILD)-pgo build-asan build-tsan build-fuzz

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     all.resize(std::min(keep, all.size()));
     for (made& m : all) m = harden(rng, m, trials);
     std::stable_sort(all.begin(), all.end(), [](const made& a, const made& b) { return a.nodes > b.nodes; });
-    for (const made& m : all) std::printf("# %d clues, %llu nodes\n%s\n", m.clues,
+    for (const made& m : all) std::printf("# %d givens, %llu nodes\n%s\n", m.clues,
                                           static_cast<unsigned long long>(m.nodes), m.line.c_str());
     return 0;
 }

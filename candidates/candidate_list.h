@@ -15,7 +15,7 @@ inline std::uint16_t allowed_digits(const std::uint8_t* marks) {
     std::uint64_t first8;
     std::memcpy(&first8, marks, 8);
     const auto banned = static_cast<std::uint16_t>(((first8 * 0x0102040810204080ull) >> 56) |
-                                                   (static_cast<std::uint16_t>(marks[8]) << 8));
+                                                   (static_cast<std::uint64_t>(marks[8]) << 8));
     return static_cast<std::uint16_t>(~banned & 0x1FF);
 }
 

@@ -27,14 +27,14 @@ bool check_collection_record(const collection_record& record, std::string& reaso
     int clues = 0;
     for (const std::uint8_t d : record.puzzle) clues += d != 0;
     if (clues != clue_count) {
-        reason = "the puzzle has " + std::to_string(clues) + " clues, not " + std::to_string(clue_count);
+        reason = "the puzzle has " + std::to_string(clues) + " givens, not " + std::to_string(clue_count);
         return false;
     }
     reason = symmetry_fault(record.kind, record.puzzle);
     if (!reason.empty()) return false;
     for (int i = 0; i < 81; ++i) {
         if (record.puzzle[i] != 0 && record.puzzle[i] != record.solution[i]) {
-            reason = "the clue at " + cell_name(i) + " is " + std::to_string(record.puzzle[i]) +
+            reason = "the given at " + cell_name(i) + " is " + std::to_string(record.puzzle[i]) +
                      ", the solution has " + std::to_string(record.solution[i]) + " there";
             return false;
         }
@@ -42,16 +42,16 @@ bool check_collection_record(const collection_record& record, std::string& reaso
     cell_grid found;
     const int n = count_solutions(record.puzzle, 2, &found);
     if (n == 0) {
-        reason = "the clues admit no solution";
+        reason = "the givens admit no solution";
         return false;
     }
     if (n > 1) {
-        reason = "the clues admit more than one solution";
+        reason = "the givens admit more than one solution";
         return false;
     }
     for (int i = 0; i < 81; ++i) {
         if (found[i] != record.solution[i]) {
-            reason = "the solution is not the clues' only solution: it differs at " + cell_name(i);
+            reason = "the solution is not the givens' only solution: it differs at " + cell_name(i);
             return false;
         }
     }
@@ -59,6 +59,11 @@ bool check_collection_record(const collection_record& record, std::string& reaso
     const rating_level rated = rating.level;
     if (rated != record.rating) {
         reason = std::string("the puzzle rates ") + rating_name(rated) + ", not " + rating_name(record.rating);
+        return false;
+    }
+    if (record.stated_difficulty && *record.stated_difficulty != rated) {
+        reason = std::string("the puzzle is ") + difficulty_key(rated) + ", not " +
+                 difficulty_key(*record.stated_difficulty) + " as its difficulty says";
         return false;
     }
     if (difficulty_score(rating) != record.score && one_at_a_time_score(record.puzzle) != record.score) {

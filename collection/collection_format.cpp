@@ -72,16 +72,23 @@ const collection_column columns[] = {
      }},
     {"rating", true, [](const collection_record& r) { return std::string(rating_name(r.rating)); },
      [](std::string_view t, collection_record& r) { return parse_rating_name(t, r.rating); }},
-    // The rating in the words people use; it must agree with the rating column before it.
+    // The rating in the words people use. Read as it is stated, any level's word: whether it
+    // is the puzzle's is for the record checks to say (collection/collection_check.h).
     {"difficulty", true, [](const collection_record& r) { return std::string(difficulty_key(r.rating)); },
-     [](std::string_view t, collection_record& r) { return t == difficulty_key(r.rating); }},
+     [](std::string_view t, collection_record& r) {
+         rating_level level{};
+         if (!parse_difficulty(t, level) || t != difficulty_key(level)) return false;
+         r.stated_difficulty = level;
+         return true;
+     }},
     {"score", false, [](const collection_record& r) { return number(r.score); },
      [](std::string_view t, collection_record& r) { return read_into(t, 0, count_max, r.score); }},
     {"minimal", true, [](const collection_record& r) { return std::string(r.minimal ? "yes" : "no"); },
      [](std::string_view t, collection_record& r) {
          r.minimal = t == "yes";
          return t == "yes" || t == "no";
-     }},
+     },
+     true},
     // Written only for a climbed record (see collection_header).
     {"method", true, [](const collection_record& r) { return method_text(r.method, r.aim); },
      [](std::string_view t, collection_record& r) { return parse_method_text(t, r.method, r.aim); }},
@@ -169,7 +176,8 @@ std::string format_collection_record(const collection_record& record, puzzle_for
         } else {
             line += json_string(c.name);
             line += ':';
-            line += c.text ? json_string(c.value(record)) : c.value(record);
+            const std::string value = c.value(record);
+            line += c.boolean ? (value == "yes" ? "true" : "false") : c.text ? json_string(value) : value;
         }
     }
     if (format == puzzle_format::jsonl) line += '}';

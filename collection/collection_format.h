@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ struct collection_record {
     rating_level rating = rating_level::singles;  // what a person needs (judges/rating.h)
     std::uint16_t score = 0;         // difficulty score within the level (judges/difficulty.h)
     bool minimal = false;            // no clue can be taken away with one solution kept
+    // The difficulty word as a record read back states it, which the record checks compare
+    // with the puzzle's (it is written from `rating`); none for a record made here.
+    std::optional<rating_level> stated_difficulty;
     stream_method method = stream_method::search;  // how the stream reached it
     stream_filter aim;               // a climb's filter, which its path depends on (else unused)
 };
@@ -68,6 +72,9 @@ struct collection_column {
     bool text;
     std::string (*value)(const collection_record& record);
     bool (*read)(std::string_view text, collection_record& record);
+    // A yes-or-no field: "yes" or "no" in csv, true or false in jsonl. jsonl written before
+    // it was a JSON boolean held the string "yes" or "no", which still reads.
+    bool boolean = false;
 };
 std::span<const collection_column> collection_columns();
 

@@ -94,6 +94,13 @@ bool split_at_count(std::string_view identity, std::string_view& before, std::in
 
 }  // namespace
 
+std::uint64_t collection_journal::unfinished_attempts() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::uint64_t total = 0;
+    for (const auto& [stream, position] : positions_) total += position.attempts;
+    return total;
+}
+
 bool run_takes_up(std::string_view found, std::string_view identity) {
     if (found == identity) return true;
     std::string_view found_before, found_after, before, after;

@@ -59,6 +59,9 @@ public:
     // Whether `open` found a journal of this run and read it, rather than creating one.
     bool resumed() const { return resumed_; }
 
+    // The attempts that the unfinished streams have made, as their last positions say.
+    std::uint64_t unfinished_attempts();
+
 private:
     bool append_line(const std::string& line, std::string& error);
     bool rewrite(std::string& error);

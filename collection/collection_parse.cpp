@@ -79,10 +79,13 @@ bool parse_jsonl(std::string_view line, collection_record& out, std::string& err
             return false;
         }
         std::string_view value;
-        if (c.text) {
+        if (c.boolean && (rest.substr(0, 4) == "true" || rest.substr(0, 5) == "false")) {
+            value = rest[0] == 't' ? "yes" : "no";
+            rest.remove_prefix(rest[0] == 't' ? 4 : 5);
+        } else if (c.text || c.boolean) {
             const std::size_t close = rest.size() > 0 && rest[0] == '"' ? rest.find('"', 1) : std::string_view::npos;
             if (close == std::string_view::npos) {
-                error = std::string("the value of \"") + c.name + "\" is not a string";
+                error = std::string("the value of \"") + c.name + "\" is not " + (c.boolean ? "true or false" : "a string");
                 return false;
             }
             value = rest.substr(1, close - 1);

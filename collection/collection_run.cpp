@@ -95,8 +95,14 @@ int collection_run::run(const std::atomic<int>& signal, const std::function<void
     std::vector<std::thread> pool;
     running_.store(threads);
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back([this, t] { work(t); });
+    auto last = std::chrono::steady_clock::now();
     while (running_.load() > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Thread time spent searching, counted by the threads that search in each interval.
+        const auto now = std::chrono::steady_clock::now();
+        busy_seconds_.store(busy_seconds_.load() +
+                            std::chrono::duration<double>(now - last).count() * searching_.load());
+        last = now;
         if (signo == 0 && (signo = signal.load()) != 0) stop_.store(true);
         if (tick) tick();
     }
@@ -119,7 +125,10 @@ void collection_run::work(unsigned t) {
             if (!journal_.append_position(j, p, error)) fail(error);
         };
         collection_record record;
-        if (!run_stream(plan_, j, w, stop_, counters_[t].value, record, from, checkpoint, nullptr)) break;
+        searching_.fetch_add(1);
+        const bool solved = run_stream(plan_, j, w, stop_, counters_[t].value, record, from, checkpoint, nullptr);
+        searching_.fetch_sub(1);
+        if (!solved) break;
         std::string error;
         if (!journal_.append(record, error)) {
             fail(error);
@@ -152,6 +161,8 @@ run_progress collection_run::progress() {
     }
     p.attempts = attempts();
     p.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    p.searching = searching_.load();
+    p.busy_seconds = busy_seconds_.load();
     return p;
 }
 

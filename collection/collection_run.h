@@ -77,6 +77,10 @@ struct run_progress {
     std::size_t found = 0;  // records, those from the journal included
     std::uint64_t attempts = 0;  // this process's own
     double seconds = 0;          // since the run was set up
+    unsigned searching = 0;      // streams being searched now, one a thread
+    // Seconds that threads spent searching, summed over the threads: attempts / busy_seconds
+    // is what one thread makes a second, whether or not every thread has a stream left.
+    double busy_seconds = 0;
 };
 
 // The streams of one run searched by a pool of threads, each on a slot of its own; every
@@ -130,6 +134,8 @@ private:
     std::vector<attempt_counter> counters_;
     std::atomic<std::int64_t> next_{0};
     std::atomic<unsigned> running_{0};
+    std::atomic<unsigned> searching_{0};  // threads inside a stream's search
+    std::atomic<double> busy_seconds_{0};  // written by the thread that calls run()
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::string error_;

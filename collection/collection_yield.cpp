@@ -45,18 +45,32 @@ double attempts_per_kept_puzzle(const stream_filter& filter) {
 std::string rare_filter_notice(const stream_filter& filter) {
     const int hits = measured_hits(filter);
     if (hits >= rare_hits) return "";
-    char text[320];
+    char text[400];
     if (hits == 0) {
         // With none of n seen, the share is below 3/n with 95 % confidence.
+        const bool both_mirrors = filter.kinds == 1u << 3;
         std::snprintf(text, sizeof text,
-                      "none of %d measured puzzles meets this filter, so each puzzle it keeps takes more than "
-                      "about %.2g attempts; no time estimate is given",
-                      measured_solves, measured_attempts_per_solve * measured_solves / 3);
+                      "no puzzle %s has ever been found (none of %d measured puzzles%s), so this run may never "
+                      "end; if it does, each puzzle takes more than about %.2g attempts, and no time estimate "
+                      "is given",
+                      both_mirrors ? "of this layout kind" : "that this filter keeps", measured_solves,
+                      both_mirrors ? ", nor in 108 million more attempts that counted only this kind" : "",
+                      measured_attempts_per_solve * measured_solves / 3);
     } else {
         std::snprintf(text, sizeof text,
-                      "only %d of %d measured puzzles %s this filter: about %.2g attempts a puzzle, with a wide "
-                      "margin; no time estimate is given",
+                      "only %d of %d measured puzzles %s this filter: about %.2g attempts a puzzle, so the "
+                      "estimate of the time left may be out by a factor of two or more",
                       hits, measured_solves, hits == 1 ? "meets" : "meet", attempts_per_kept_puzzle(filter));
     }
     return text;
+}
+
+double seconds_until_last_stream(double streams_left, unsigned threads, double attempts_per_stream,
+                                 double per_thread_rate) {
+    if (streams_left <= 0 || threads == 0 || per_thread_rate <= 0) return 0;
+    const double mean = attempts_per_stream / per_thread_rate;  // one stream on one thread
+    const double side_by_side = std::min(streams_left, static_cast<double>(threads));
+    double last = 0;
+    for (int k = 1; k <= static_cast<int>(side_by_side); ++k) last += mean / k;
+    return (streams_left - side_by_side) * mean / threads + last;
 }

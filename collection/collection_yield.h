@@ -15,6 +15,16 @@ inline constexpr int rare_hits = 5;
 // Attempts a kept puzzle takes on average, from the measured yield.
 double attempts_per_kept_puzzle(const stream_filter& filter);
 
-// Said when a run starts whose filter keeps few or none of the measured solves, since no
-// estimate of the time left can be trusted then; "" for a filter common enough.
+// Said when a run starts whose filter keeps few or none of the measured solves: that its
+// estimate is rough, or that no puzzle it keeps has been seen and the run may never end;
+// "" for a filter common enough.
 std::string rare_filter_notice(const stream_filter& filter);
+
+// Expected seconds until the last of `streams_left` streams is found, `threads` searching
+// them one stream a thread, each thread making `per_thread_rate` attempts a second, when a
+// stream takes `attempts_per_stream` attempts on average. Attempts succeed independently, so
+// a stream's wait has no memory: while more streams are left than threads, one ends every
+// mean / threads on average; the last `threads` run side by side, and the time until the
+// last of k such streams ends is the mean times 1 + 1/2 + ... + 1/k, not the mean of one.
+double seconds_until_last_stream(double streams_left, unsigned threads, double attempts_per_stream,
+                                 double per_thread_rate);

@@ -25,6 +25,6 @@ std::string hopeless_layout_reason(std::span<const clue> clues) {
     if (!find_empty_line_pair(clues, pair)) return "";
     const std::string lines = std::string(pair.rows ? "rows " : "columns ") + std::to_string(pair.first + 1) +
                               " and " + std::to_string(pair.second + 1);
-    return lines + " hold no clue: exchanging them in any solution keeps every clue, so no puzzle on these cells "
+    return lines + " hold no given: exchanging them in any solution keeps every given, so no puzzle on these cells "
                    "has one solution";
 }

@@ -15,11 +15,11 @@ namespace {
 
 constexpr std::uint8_t check_worker = 0;
 // How the uniqueness line starts for a puzzle without a solution.
-constexpr const char* no_solution_text = "the clues admit no solution";
+constexpr const char* no_solution_text = "the givens admit no solution";
 constexpr std::size_t clue_count = result_clue_count;
 
 std::string clue_text(std::size_t i, const clue& k) {
-    return "clue " + std::to_string(i + 1) + " at " + cell_name(k.row, k.col);
+    return "given " + std::to_string(i + 1) + " at " + cell_name(k.row, k.col);
 }
 
 struct cell {
@@ -31,7 +31,7 @@ bool expect_image(const clue (&clues)[clue_count], std::size_t i, std::size_t j,
                   const char* what, std::string& reason) {
     if (clues[j].row == want.r && clues[j].col == want.c) return true;
     reason = "layout order: " + clue_text(j, clues[j]) + " should be " + what + " " +
-             cell_name(want.r, want.c) + " of clue " + std::to_string(i + 1);
+             cell_name(want.r, want.c) + " of given " + std::to_string(i + 1);
     return false;
 }
 
@@ -45,14 +45,14 @@ bool mirror_order(std::uint8_t kind, const clue (&clues)[clue_count], std::strin
     std::size_t on_axis = 0;
     for (const clue& k : clues) on_axis += m(k) == 4;
     if (on_axis != 0 && on_axis != 2 && on_axis != 4) {
-        reason = std::to_string(on_axis) + " clues lie on " + axis + ", where the layout puts 0, 2 or 4";
+        reason = std::to_string(on_axis) + " givens lie on " + axis + ", where the layout puts 0, 2 or 4";
         return false;
     }
     const std::size_t pairs = (clue_count - on_axis) / 2;
     for (std::size_t i = 0; i < pairs; ++i) {
         if (m(clues[i]) >= 4) {
             reason = "layout order: " + clue_text(i, clues[i]) + " is not " + near_side +
-                     ", where clues 1 to " + std::to_string(pairs) + " lie";
+                     ", where givens 1 to " + std::to_string(pairs) + " lie";
             return false;
         }
     }
@@ -74,7 +74,7 @@ bool half_turn_order(const clue (&clues)[clue_count], std::string& reason) {
     for (std::size_t i = 0; i < pairs; ++i) {
         if (clues[i].row * 9 + clues[i].col >= 40) {
             reason = "layout order: " + clue_text(i, clues[i]) +
-                     " is not above row 5 or left of the centre in row 5, where clues 1 to 10 lie";
+                     " is not above row 5 or left of the centre in row 5, where givens 1 to 10 lie";
             return false;
         }
     }
@@ -93,7 +93,7 @@ bool double_mirror_order(const clue (&clues)[clue_count], std::string& reason) {
     for (std::size_t j = 0; j < n; ++j) {
         if (clues[j].row >= 4 || clues[j].col >= 4) {
             reason = "layout order: " + clue_text(j, clues[j]) +
-                     " is not in the top-left quadrant, where clues 1 to 5 lie";
+                     " is not in the top-left quadrant, where givens 1 to 5 lie";
             return false;
         }
     }
@@ -137,7 +137,7 @@ check_line check_agreement(const result_puzzle& p) {
     const clue& k = p.clues[first];
     std::string detail = clue_text(first, k) + " is " + std::to_string(k.digit) +
                          ", the solution has " + std::to_string(p.solution[k.row * 9 + k.col]) + " there";
-    if (wrong > 1) detail += " (" + std::to_string(wrong) + " clues disagree)";
+    if (wrong > 1) detail += " (" + std::to_string(wrong) + " givens disagree)";
     return {"agreement", check_status::fail, detail};
 }
 
@@ -206,10 +206,33 @@ check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cel
     return {"logic", check_status::ok, "solved in " + how};
 }
 
+// Where what a record states about its puzzle's worth differs from what is worked out here,
+// through the same rating and score functions: "" when all it states agrees.
+std::string stated_difference(const puzzle_entry& stated, const puzzle_rating& rating) {
+    std::string said;
+    const auto differs = [&](const char* column, const std::string& value) {
+        said += std::string(said.empty() ? "" : ", ") + column + " " + value;
+    };
+    rating_level level{};
+    if (stated.stated_rating[0] != '\0' &&
+        (!parse_rating_name(stated.stated_rating, level) || level != rating.level)) {
+        differs("rating", stated.stated_rating);
+    }
+    if (stated.stated_difficulty[0] != '\0' &&
+        (!parse_difficulty(stated.stated_difficulty, level) || level != rating.level)) {
+        differs("difficulty", stated.stated_difficulty);
+    }
+    if (stated.stated_score >= 0 && stated.stated_score != difficulty_score(rating)) {
+        differs("score", std::to_string(stated.stated_score));
+    }
+    return said;
+}
+
 // How hard a valid puzzle is for a person, and whether it is minimal. Both are notes,
-// unless the difficulty is expected within a range and lies outside it.
+// unless the difficulty is expected within a range and lies outside it, or the input states
+// a difficulty, score or minimality that is not the puzzle's.
 void check_person(const cell_grid& givens, int solutions, const difficulty_range& expected,
-                  std::vector<check_line>& lines) {
+                  std::vector<check_line>& lines, const puzzle_entry* stated = nullptr) {
     if (solutions != 1) {
         lines.push_back({"difficulty", check_status::skipped,
                          solutions == 0 ? "invalid: no solution" : "invalid: several solutions"});
@@ -225,10 +248,21 @@ void check_person(const cell_grid& givens, int solutions, const difficulty_range
         status = expected.holds(rating.level) ? check_status::ok : check_status::fail;
         if (status == check_status::fail) detail += "; expected " + range_text(expected);
     }
+    const std::string differs = stated != nullptr ? stated_difference(*stated, rating) : "";
+    if (!differs.empty()) {
+        status = check_status::fail;
+        detail += "; the record states " + differs;
+    }
     lines.push_back({"difficulty", status, detail});
     int removable[cell_count];
     const int count = removable_clues(givens, removable);
-    lines.push_back({"minimal", check_status::note, minimal_text(removable, count)});
+    std::string minimal = minimal_text(removable, count);
+    check_status minimal_status = check_status::note;
+    if (stated != nullptr && stated->stated_minimal >= 0 && (stated->stated_minimal == 1) != (count == 0)) {
+        minimal_status = check_status::fail;
+        minimal += std::string("; the record states minimal ") + (stated->stated_minimal == 1 ? "yes" : "no");
+    }
+    lines.push_back({"minimal", minimal_status, minimal});
 }
 
 // Counts the solutions of `givens`; the only one goes to `a` when there is exactly one.
@@ -305,19 +339,19 @@ std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) {
         for (int c = 0; c < 9; ++c) {
             if (cells[r * 9 + c] == 0) continue;
             if (kind == 2 && r == 4 && c == 4) {
-                return "the clue at r5c5 breaks " + pattern + ": the half turn never puts a clue on the centre";
+                return "the given at r5c5 breaks " + pattern + ": the half turn never puts a given on the centre";
             }
             if (kind == 3 && (r == 4 || c == 4)) {
-                return "the clue at " + cell_name(r, c) + " breaks " + pattern +
-                       ": both mirrors put no clue in row 5 or column 5";
+                return "the given at " + cell_name(r, c) + " breaks " + pattern +
+                       ": both mirrors put no given in row 5 or column 5";
             }
             // The cell's orbit under the kind's symmetry, the cell itself first.
             int orbit[4];
             const int n = orbit_of(r * 9 + c, kind, orbit);
             for (int k = 1; k < n; ++k) {
                 if (cells[orbit[k]] == 0) {
-                    return "the clue at " + cell_name(r, c) + " breaks " + pattern + ": its image " +
-                           cell_name(orbit[k]) + " holds no clue";
+                    return "the given at " + cell_name(r, c) + " breaks " + pattern + ": its image " +
+                           cell_name(orbit[k]) + " holds no given";
                 }
             }
         }
@@ -436,7 +470,9 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_rang
     const bool from_elsewhere = puzzle.stream < 0 && unique.status == check_status::ok;
     report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference, from_elsewhere));
     report.lines.push_back(unique);
-    check_person(givens, solutions_of(unique), expected, report.lines);
+    // A collection's record states the puzzle's worth in this tool's own words; a file from
+    // elsewhere may have columns of those names in words of its own, which are not compared.
+    check_person(givens, solutions_of(unique), expected, report.lines, puzzle.stream >= 0 ? &puzzle : nullptr);
     for (const check_line& line : report.lines) {
         if (line.status == check_status::fail) report.exit_status = 1;
     }

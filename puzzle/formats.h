@@ -12,17 +12,19 @@
 
 // A result file as clue20 writes it; csv (a header row, then one row a puzzle), jsonl (one
 // object a line) or lines (one puzzle a line), as collections and `solve` write them; and, for
-// a reader only, detect: the format recognised from the content.
-enum class puzzle_format : std::uint8_t { detect, result, csv, jsonl, lines };
+// a reader only, detect: the format recognised from the content. text is `solve`'s lines for
+// people, a puzzle's solution and difficulty, which no reader takes back.
+enum class puzzle_format : std::uint8_t { detect, result, csv, jsonl, lines, text };
 
-inline constexpr enum_names<puzzle_format, 5> puzzle_format_names{{"detect", "result", "csv", "jsonl", "lines"}};
+inline constexpr enum_names<puzzle_format, 6> puzzle_format_names{
+    {"detect", "result", "csv", "jsonl", "lines", "text"}};
 
 // The formats each reader and writer takes, in the order its messages name them.
 // A collection, as `generate` and `merge` write it (collection/collection_format.h).
 inline constexpr puzzle_format collection_formats[] = {puzzle_format::csv, puzzle_format::jsonl,
                                                         puzzle_format::lines};
-// `solve`'s records: lines for people first, then the formats for programs.
-inline constexpr puzzle_format solve_output_formats[] = {puzzle_format::lines, puzzle_format::csv,
+// `solve`'s records: text for people first, then the formats for programs.
+inline constexpr puzzle_format solve_output_formats[] = {puzzle_format::text, puzzle_format::csv,
                                                           puzzle_format::jsonl};
 // An input forced on the puzzle reader (puzzle/puzzle_input.h), as `show`, `check` and `book`
 // take it; `solve` takes detect too.
@@ -32,7 +34,7 @@ inline constexpr puzzle_format input_formats_or_detect[] = {puzzle_format::detec
                                                              puzzle_format::csv, puzzle_format::jsonl,
                                                              puzzle_format::lines};
 
-// The format's name: "detect", "result", "csv", "jsonl" or "lines".
+// The format's name: "detect", "result", "csv", "jsonl", "lines" or "text".
 const char* format_name(puzzle_format format);
 
 // The format named by `text` (case-blind) when it is one of `accepted`; false for any other

@@ -72,4 +72,13 @@ struct puzzle_entry {
     std::int64_t stream = -1;           // collection stream index, or -1
     std::int64_t seed = 0;              // collection stream seed (when stream >= 0)
     std::int64_t attempts = 0;          // collection attempt number (when stream >= 0)
+    // What a collection's record states about its puzzle, for `check` to compare with what it
+    // works out: the rating (a technique name) and difficulty word as written ("" when the
+    // input does not carry them; a longer word is cut to `stated_word_size` - 1 bytes, which no
+    // name reaches), the score, and minimal (1 yes, 0 no).
+    static constexpr std::size_t stated_word_size = 16;
+    char stated_rating[stated_word_size] = {};
+    char stated_difficulty[stated_word_size] = {};
+    std::int32_t stated_score = -1;   // -1: not stated
+    std::int8_t stated_minimal = -1;  // -1: not stated
 };

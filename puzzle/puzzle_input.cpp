@@ -159,10 +159,18 @@ bool parse_solution(std::string_view text, cell_grid& out, std::string& reason) 
 
 // The collection fields beside the puzzle, each as its text.
 struct record_fields {
-    std::string_view puzzle, solution, kind, stream, seed, attempts;
+    std::string_view puzzle, solution, kind, stream, seed, attempts, rating, difficulty, score, minimal;
     bool has_puzzle = false, has_solution = false, has_kind = false, has_stream = false,
-         has_seed = false, has_attempts = false;
+         has_seed = false, has_attempts = false, has_rating = false, has_difficulty = false, has_score = false,
+         has_minimal = false;
 };
+
+// A stated word, kept as written (cut where no name reaches) for the checks to judge.
+void keep_word(std::string_view text, char (&out)[puzzle_entry::stated_word_size]) {
+    const std::size_t n = std::min(text.size(), sizeof out - 1);
+    std::copy_n(text.data(), n, out);
+    out[n] = '\0';
+}
 
 // Fills `entry` from a record's fields; `reason` says what is wrong with the first bad one.
 bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason) {
@@ -193,7 +201,23 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     if (!number(f.has_stream, f.stream, "stream", 0, big, entry.stream)) return false;
     // Seeds are 32-bit and signed, as generate draws them and replay takes them.
     if (!number(f.has_seed, f.seed, "seed", INT32_MIN, INT32_MAX, entry.seed)) return false;
-    return number(f.has_attempts, f.attempts, "attempts", 0, big, entry.attempts);
+    if (!number(f.has_attempts, f.attempts, "attempts", 0, big, entry.attempts)) return false;
+    // What the record states about the puzzle's worth: a collection's columns (minimal is
+    // yes or no in csv, true or false in jsonl, "yes" or "no" in older jsonl).
+    if (f.has_rating) keep_word(f.rating, entry.stated_rating);
+    if (f.has_difficulty) keep_word(f.difficulty, entry.stated_difficulty);
+    std::int64_t score = -1;
+    if (!number(f.has_score, f.score, "score", 0, INT32_MAX, score)) return false;
+    entry.stated_score = static_cast<std::int32_t>(score);
+    if (f.has_minimal && !f.minimal.empty()) {
+        const bool yes = f.minimal == "yes" || f.minimal == "true";
+        if (!yes && f.minimal != "no" && f.minimal != "false") {
+            reason = "minimal " + quoted(f.minimal) + " is not yes or no";
+            return false;
+        }
+        entry.stated_minimal = yes ? 1 : 0;
+    }
+    return true;
 }
 
 // The puzzle of a record on line `line`, kept when its fields are good, else a bad line.
@@ -223,6 +247,10 @@ std::string_view* field_named(record_fields& f, std::string_view name, bool*& pr
         {"stream", &record_fields::stream, &record_fields::has_stream},
         {"seed", &record_fields::seed, &record_fields::has_seed},
         {"attempts", &record_fields::attempts, &record_fields::has_attempts},
+        {"rating", &record_fields::rating, &record_fields::has_rating},
+        {"difficulty", &record_fields::difficulty, &record_fields::has_difficulty},
+        {"score", &record_fields::score, &record_fields::has_score},
+        {"minimal", &record_fields::minimal, &record_fields::has_minimal},
     };
     for (const named& n : table) {
         if (name == n.name) {
@@ -522,7 +550,9 @@ bool read_csv(record_lines lines, const std::string& source, std::vector<puzzle_
 
 // ===== Collection jsonl =====
 
-// A reader for one flat JSON object: string and integer values only.
+// A reader for one JSON object whose values are strings, integers, true, false, null, or
+// lists of those (lists within lists too, as solve's clashes are); a list or a literal is
+// handed on as it is written.
 class json_object_reader {
 public:
     explicit json_object_reader(std::string_view text) : text_(text) {}
@@ -546,9 +576,12 @@ public:
                 bool is_string = peek() == '"';
                 if (is_string) {
                     if (std::string why = string_value(value); !why.empty()) return why;
-                } else if (!integer_value(value)) {
+                } else if (std::string_view("tfn[").find(peek()) != std::string_view::npos && peek() != '\0'
+                               ? !literal_or_list(value)
+                               : !integer_value(value)) {
                     return "the value of '" + escape_bytes(key) +
-                           "' is not a string or an integer (character " + position() + ")";
+                           "' is not a string, an integer, true, false, null or a list of them (character " +
+                           position() + ")";
                 }
                 if (std::string why = field(key, value, is_string); !why.empty()) return why;
                 skip_blanks();
@@ -575,6 +608,42 @@ private:
         while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
     }
     std::string position() const { return std::to_string(at_ + 1); }
+
+    // true, false, null, or a list of values (nested at most a few deep), as written.
+    bool literal_or_list(std::string& out) {
+        const std::size_t start = at_;
+        if (!skip_literal_or_list(0)) {
+            at_ = start;
+            return false;
+        }
+        out.assign(text_.substr(start, at_ - start));
+        return true;
+    }
+    bool skip_literal_or_list(int depth) {
+        for (const std::string_view word : {"true", "false", "null"}) {
+            if (text_.substr(at_, word.size()) == word) {
+                at_ += word.size();
+                return true;
+            }
+        }
+        if (depth == 4 || !take('[')) return false;
+        skip_blanks();
+        if (take(']')) return true;
+        while (true) {
+            skip_blanks();
+            std::string ignored;
+            if (peek() == '"') {
+                if (!string_value(ignored).empty()) return false;
+            } else if (peek() == '-' || (peek() >= '0' && peek() <= '9')) {
+                if (!integer_value(ignored)) return false;
+            } else if (!skip_literal_or_list(depth + 1)) {
+                return false;
+            }
+            skip_blanks();
+            if (take(']')) return true;
+            if (!take(',')) return false;
+        }
+    }
 
     bool integer_value(std::string& out) {
         const std::size_t start = at_;
@@ -642,8 +711,8 @@ bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzl
                 input_error& error) {
     for (text_line l; lines.next(l);) {
         // The values live in `texts` so that the fields can point into them; a key is taken
-        // once, so six places suffice.
-        std::string texts[6];
+        // once, so a place a field suffices.
+        std::string texts[10];
         std::size_t used = 0;
         record_fields f;
         const std::string why = json_object_reader(l.content).read(
@@ -652,9 +721,20 @@ bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzl
                 std::string_view* text = field_named(f, key, present);
                 if (text == nullptr) return {};
                 if (*present) return "key '" + key + "' given twice";
-                const bool wants_string = key == "puzzle" || key == "solution";
-                if (wants_string != is_string) {
-                    return "'" + key + "' must be " + (wants_string ? "a string" : "an integer");
+                // null stands for a value not given (solve's rating of an invalid puzzle);
+                // minimal is true or false, or in older collections the string "yes" or "no".
+                const bool may_be_null = key == "rating" || key == "difficulty" || key == "score";
+                if (may_be_null && !is_string && value == "null") return {};
+                const bool is_boolean = !is_string && (value == "true" || value == "false");
+                if (key == "minimal") {
+                    if (!is_string && !is_boolean) return "'minimal' must be true or false";
+                } else {
+                    const bool wants_string =
+                        key == "puzzle" || key == "solution" || key == "rating" || key == "difficulty";
+                    if (wants_string != is_string || is_boolean || (!is_string && value.front() == '[') ||
+                        value == "null") {
+                        return "'" + key + "' must be " + (wants_string ? "a string" : "an integer");
+                    }
                 }
                 texts[used] = value;
                 *text = texts[used++];
@@ -822,8 +902,10 @@ std::string input_error_text(const input_error& error, const std::string& prefix
     std::string text;
     for (const std::string& line : error.bad_lines) text += prefix + line + "\n";
     if (error.bad_line_count > error.bad_lines.size()) {
-        text += prefix + "... and " + std::to_string(error.bad_line_count - error.bad_lines.size()) +
-                " more bad lines (" + std::to_string(error.bad_line_count) + " in all)\n";
+        text += prefix + "... and " +
+                counted(static_cast<long long>(error.bad_line_count - error.bad_lines.size()), "more bad line",
+                        "more bad lines") +
+                " (" + std::to_string(error.bad_line_count) + " in all)\n";
     }
     return text;
 }

@@ -1,4 +1,5 @@
 #include "puzzle/repeated_puzzles.h"
+#include "text/text.h"
 
 #include <algorithm>
 
@@ -95,6 +96,8 @@ repeat repeat_finder::note(const std::string& source, const puzzle_entry& e) {
 
 std::string repeat_finder::unshown_repeats_text() const {
     if (repeats_ <= repeat_warnings_shown) return "";
-    return "... and " + std::to_string(repeats_ - repeat_warnings_shown) + " more repeated puzzles (" +
-           std::to_string(repeats_) + " in all)";
+    return "... and " +
+           counted(static_cast<long long>(repeats_ - repeat_warnings_shown), "more repeated puzzle",
+                   "more repeated puzzles") +
+           " (" + std::to_string(repeats_) + " in all)";
 }

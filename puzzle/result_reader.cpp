@@ -39,9 +39,9 @@ const char* parse_line(std::string_view content, std::int64_t& value) {
 std::string describe_line(std::size_t index) {
     if (index < 3 * result_clue_count) {
         static const char* const parts[3] = {"row", "column", "digit"};
-        return std::string(parts[index % 3]) + " of clue " + std::to_string(index / 3 + 1);
+        return std::string(parts[index % 3]) + " of given " + std::to_string(index / 3 + 1);
     }
-    if (index == 3 * result_clue_count) return "clue count";
+    if (index == 3 * result_clue_count) return "given count";
     if (index == 3 * result_clue_count + 1) return "layout kind";
     const std::size_t cell = index - 3 * result_clue_count - 2;
     return "solution digit of cell (" + std::to_string(cell / 9) + "," + std::to_string(cell % 9) +
@@ -102,7 +102,7 @@ bool check_result_ranges(const result_values& values, result_puzzle& out, read_e
         const auto c = static_cast<std::uint8_t>(values.value[3 * n + 1]);
         if (named[r][c]) {
             return fail(error, 3 * n + 1,
-                        "clue " + std::to_string(n + 1) + " names cell (" + std::to_string(r) +
+                        "given " + std::to_string(n + 1) + " names cell (" + std::to_string(r) +
                             "," + std::to_string(c) + ") a second time");
         }
         named[r][c] = true;
@@ -111,7 +111,7 @@ bool check_result_ranges(const result_values& values, result_puzzle& out, read_e
     const std::size_t count_index = 3 * result_clue_count;
     if (values.value[count_index] != static_cast<std::int64_t>(result_clue_count)) {
         return fail(error, count_index + 1,
-                    "clue count is " + std::to_string(values.value[count_index]) + ", not " +
+                    "given count is " + std::to_string(values.value[count_index]) + ", not " +
                         std::to_string(result_clue_count));
     }
     if (!in_range(count_index + 1, 0, 3)) return false;

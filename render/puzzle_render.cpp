@@ -7,7 +7,7 @@
 namespace {
 
 std::string header(const result_puzzle& p) {
-    return std::to_string(result_clue_count) + " clues, " + layout_kind_name(p.layout_kind) +
+    return std::to_string(result_clue_count) + " givens, " + layout_kind_name(p.layout_kind) +
            " (layout kind " + std::to_string(p.layout_kind) + ")";
 }
 

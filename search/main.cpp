@@ -19,15 +19,20 @@ namespace {
 constexpr char help_text[] =
     "Usage: clue20 [--verbose]\n"
     "\n"
-    "Finds one symmetric 20-clue puzzle that logic alone solves, writes it with its\n"
+    "Finds one symmetric 20-given puzzle that logic alone solves, writes it with its\n"
     "solution to a.csv in the working directory and prints the computation time\n"
     "(in UTF-8 on a terminal whose locale is UTF-8; as Shift-JIS bytes otherwise).\n"
     "\n"
     "Options:\n"
     "  --verbose   after the search, tell on standard error the base seed, the winning\n"
     "              worker, the attempts and the clue20-tool command that reproduces the puzzle\n"
-    "  --help      print this help and exit\n"
-    "  --version   print the version and exit\n";
+    "  -h, --help  print this help and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the puzzle is written and the time printed\n"
+    "  1  a.csv cannot be written (told before any search), or the time cannot be printed\n"
+    "  2  a wrong command line; nothing is searched\n";
 
 #ifdef CLUE20_TEST_CYCLE_SEED
 // The test build: every cycle takes this base seed instead of the calendar time.
@@ -84,7 +89,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verbose") == 0) {
             verbose = true;
-        } else if (std::strcmp(argv[i], "--help") == 0) {
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             help = true;
         } else if (std::strcmp(argv[i], "--version") == 0) {
             version = true;

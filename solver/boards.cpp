@@ -42,6 +42,7 @@ struct sweep {
         for (std::uint8_t unit = 0; unit < 27; ++unit) s.open_counts[unit] = counts[unit];
         s.pairs_due = all_units;
         s.triples_due = all_units;
+        s.x_wing_due = 0x1FF;
     }
 };
 
@@ -65,29 +66,42 @@ std::uint32_t zero_bytes(std::uint64_t bytes) {
     return static_cast<std::uint32_t>(((zero >> 7) * 0x0102040810204080ull) >> 56);
 }
 
-// The empty cells and the count boards of a grid and its counts, each padded to 88 bytes,
-// eight cells at a time.
-void boards_of_counts(const std::uint8_t* grid, const std::uint8_t* counts, worker_slot& s) {
+constexpr std::uint32_t band_bits = (std::uint32_t{1} << 27) - 1;
+
+// The empty cells of a grid padded to 88 bytes, eight cells at a time.
+void empty_board(const std::uint8_t* grid, std::uint32_t* empty) {
+    for (std::uint8_t b = 0; b < 3; ++b) {
+        std::uint32_t cells = 0;
+        for (std::uint8_t k = 0; k < 32; k += 8) {
+            std::uint64_t g;
+            std::memcpy(&g, grid + 27 * b + k, 8);
+            cells |= zero_bytes(g) << k;
+        }
+        empty[b] = cells & band_bits;
+    }
+}
+
+// The count boards of counts padded to 88 bytes, eight cells at a time.
+void boards_of_counts(const std::uint8_t* counts, worker_slot& s) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     for (std::uint8_t b = 0; b < 3; ++b) {
-        std::uint32_t empty = 0, two = 0, two_three = 0, low = 0;
+        std::uint32_t two = 0, two_three = 0, low = 0;
         for (std::uint8_t k = 0; k < 32; k += 8) {
-            std::uint64_t g, n;
-            std::memcpy(&g, grid + 27 * b + k, 8);
+            std::uint64_t n;
             std::memcpy(&n, counts + 27 * b + k, 8);
             const std::uint64_t halved = n & (0xFE * ones);  // 0 for counts 0 and 1, 2 for 2 and 3
-            empty |= zero_bytes(g) << k;
             two |= zero_bytes(n ^ (2 * ones)) << k;
             two_three |= zero_bytes(halved ^ (2 * ones)) << k;
             low |= zero_bytes(halved) << k;
         }
-        constexpr std::uint32_t band = (std::uint32_t{1} << 27) - 1;
-        s.empty_cells[b] = empty & band;
-        s.count_two[b] = two & band;
-        s.count_two_three[b] = two_three & band;
-        s.count_low[b] = low & band;
+        s.count_two[b] = two & band_bits;
+        s.count_two_three[b] = two_three & band_bits;
+        s.count_low[b] = low & band_bits;
     }
 }
+
+// The box, within its band, of each column.
+constexpr std::uint8_t box_of_column[9] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
 
 }  // namespace
 
@@ -140,6 +154,10 @@ bool find_dead_cell_from_units(std::uint8_t w) {
     std::uint64_t* column_counts = s.open_counts + 9;
     std::uint64_t* box_counts = s.open_counts + 18;
     std::memset(column_counts, 0, 18 * sizeof(std::uint64_t));
+    // The empty cells first, so that each row's walk visits them alone: a test per cell
+    // would meet the clues, which lie at random places, and its branch would be mispredicted
+    // about once per clue; a walk over the set bits of a row is mispredicted about once a row.
+    empty_board(grid, s.empty_cells);
     for (std::uint8_t band = 0; band < 3; ++band) {
         // The clue digits each column of the band sees from its column and its box.
         std::uint16_t seen[9];
@@ -152,11 +170,12 @@ bool find_dead_cell_from_units(std::uint8_t w) {
             const std::uint16_t row_taken = s.row_digits[r];
             const std::uint8_t first = static_cast<std::uint8_t>(9 * r);
             std::uint64_t row_count = 0;
-#pragma GCC unroll 9
-            for (std::uint8_t c = 0; c < 9; ++c) {
+            // The row's empty cells in column order (a clue keeps the count and list mask of
+            // its own level).
+            const std::uint32_t empty = s.empty_cells[band] >> row_shift[r] & 0x1FF;
+            for (std::uint32_t rest = empty; rest != 0; rest = bits::without_lowest(rest)) {
+                const auto c = static_cast<std::uint8_t>(std::countr_zero(rest));
                 const auto cell = static_cast<std::uint8_t>(first + c);
-                // A clue keeps the count and list mask of its own level.
-                if (grid[cell] != 0) continue;
                 const auto allowed = static_cast<std::uint16_t>(~(row_taken | seen[c]) & 0x1FF);
                 if (allowed == 0) {
                     // Rows before this one, and this row up to the cell, are rebuilt as the
@@ -169,13 +188,13 @@ bool find_dead_cell_from_units(std::uint8_t w) {
                 const std::uint64_t spread = spread_digits[allowed];
                 row_count += spread;
                 column_counts[c] += spread;
-                boxes[c / 3] += spread;
+                boxes[box_of_column[c]] += spread;
             }
             s.open_counts[r] = row_count;
         }
     }
     std::memcpy(s.cand_count, counts, 81);
-    boards_of_counts(grid, counts, s);
+    boards_of_counts(counts, s);
     // A digit is open in the empty cells that see no clue holding it.
     for (std::uint8_t d = 0; d < 9; ++d) {
         for (std::uint8_t b = 0; b < 3; ++b) s.digit_cells[d][b] = s.empty_cells[b];
@@ -191,6 +210,7 @@ bool find_dead_cell_from_units(std::uint8_t w) {
     }
     s.pairs_due = all_units;
     s.triples_due = all_units;
+    s.x_wing_due = 0x1FF;
     s.lists_current = true;
     return false;
 }
@@ -202,10 +222,14 @@ bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
     // With current lists an empty cell's list is its open digits.
     const std::uint16_t open = s.lists_current ? s.list_mask[cell] : s.open_digits[cell];
     uncount(s, cell, spread_digits[open]);
-    for (std::uint16_t rest = open; rest != 0; rest = bits::without_lowest(rest)) {
-        set_bit(s.digit_cells[std::countr_zero(rest)], cell, false);
-    }
-    set_bit(s.empty_cells, cell, false);
+    s.x_wing_due |= open;
+    // The cell leaves the board of each of its open digits; all nine boards are visited
+    // without a branch, since how many digits a placed cell had open varies from cell to cell.
+    const std::uint8_t band = band_of(cell);
+    const std::uint32_t bit = bit_of(cell);
+#pragma GCC unroll 9
+    for (std::uint8_t k = 0; k < 9; ++k) s.digit_cells[k][band] &= ~(bit & (0u - (open >> k & 1u)));
+    s.empty_cells[band] &= ~bit;
     if (!s.lists_current) {
         s.open_digits[cell] = 0;
         for (const std::uint8_t peer : unit_tables.peer_list[cell]) exclude(s, peer, d);

@@ -176,16 +176,17 @@ constexpr std::array<std::uint8_t, 256> make_count_flags() {
 }
 inline constexpr std::array<std::uint8_t, 256> count_flags = make_count_flags();
 
-// Moves `cell` on the count boards from its count `old_n` (the boards hold it there) to `n`;
-// most changes (any count above 3 to another) move it nowhere.
+// Moves `cell` on the count boards from its count `old_n` (the boards hold it there) to `n`.
+// Without a branch: whether a change moves the cell (most, from one count above 3 to
+// another, move it nowhere) follows no pattern a processor could learn, and a
+// mispredicted branch costs more than the three stores.
 inline void note_count(worker_slot& s, std::uint8_t cell, std::uint8_t old_n, std::uint8_t n) {
     const unsigned changed = count_flags[old_n] ^ count_flags[n];
-    if (changed == 0) return;
     const std::uint8_t b = band_of(cell);
     const std::uint32_t bit = bit_of(cell);
-    if (changed & 1) s.count_two[b] ^= bit;
-    if (changed & 2) s.count_two_three[b] ^= bit;
-    if (changed & 4) s.count_low[b] ^= bit;
+    s.count_two[b] ^= bit & (0u - (changed & 1));
+    s.count_two_three[b] ^= bit & (0u - (changed >> 1 & 1));
+    s.count_low[b] ^= bit & (0u - (changed >> 2 & 1));
 }
 
 // Sets the list mask and count of a cell to `open`, and its list bytes when they are kept.
@@ -195,11 +196,12 @@ inline void set_list(worker_slot& s, std::uint8_t cell, std::uint16_t open) {
     if (s.write_bytes) write_list(list_at(s, cell), open);
     note_count(s, cell, count_at(s, cell), n);
     count_at(s, cell) = n;
-    // A list of two or three digits may make a new pair or triple in the cell's units.
-    if (n == 2 || n == 3) {
-        s.triples_due |= unit_tables.unit_bits[cell];
-        if (n == 2) s.pairs_due |= unit_tables.unit_bits[cell];
-    }
+    // A list of two or three digits may make a new pair or triple in the cell's units
+    // (without a branch, as in note_count).
+    const unsigned flags = count_flags[n];
+    const std::uint32_t units = unit_tables.unit_bits[cell];
+    s.triples_due |= units & (0u - (flags >> 1 & 1));
+    s.pairs_due |= units & (0u - (flags & 1));
 }
 
 // Takes the units of `kind` off a scan's due units (pairs_due or triples_due) and returns
@@ -218,6 +220,7 @@ inline std::uint16_t take_due(std::uint32_t& due) {
 inline void rule_out(worker_slot& s, std::uint8_t cell, std::uint8_t d) {
     if (s.write_bytes) marks_at(s, cell)[d - 1] = 1;
     set_bit(s.digit_cells[d - 1], cell, false);
+    s.x_wing_due = static_cast<std::uint16_t>(s.x_wing_due | digit_bit(d));
     uncount(s, cell, std::uint64_t{1} << (4 * (d - 1)));
 }
 

@@ -15,24 +15,35 @@ void hidden_singles_of(std::uint8_t w) {
     // peers; so u is recounted, and the rest of d's sweep reads the live counts.
     std::uint64_t single[9];
     std::uint64_t any = 0;
+#pragma GCC unroll 9
     for (std::uint8_t u = 0; u < 9; ++u) {
         single[u] = boards::digits_counted(s.open_counts[boards::unit_number(kind, u)], 1);
         any |= single[u];
     }
     // The digits in order, each passed over unless `any` flags it by the time it comes up.
+    // A digit's units are gathered into a mask and visited in order, rather than tested one
+    // by one: whether a unit holds a single follows no pattern a processor could learn.
     for (std::uint64_t ahead = any; ahead != 0; ) {
         const unsigned shift = static_cast<unsigned>(std::countr_zero(ahead)) & ~3u;
         const auto d = static_cast<std::uint8_t>(shift / 4 + 1);
         const std::uint64_t flag = std::uint64_t{8} << shift;
-        bool live = false;
-        for (std::uint8_t u = 0; u < 9; ++u) {
+        unsigned units = 0;
+#pragma GCC unroll 9
+        for (std::uint8_t u = 0; u < 9; ++u) units |= unsigned{(single[u] & flag) != 0} << u;
+        while (units != 0) {
+            const auto u = static_cast<std::uint8_t>(std::countr_zero(units));
             const std::uint8_t unit = boards::unit_number(kind, u);
-            if (live ? ((s.open_counts[unit] >> shift) & 0xF) != 1 : (single[u] & flag) == 0) continue;
             const int p = std::countr_zero(boards::open_positions<kind>(s, u, d));
             if (boards::place(unit_tables.cells[kind][u][p], d, w)) return;
-            live = true;
             single[u] = boards::digits_counted(s.open_counts[unit], 1);
             any |= single[u];
+            // The units after u, from the live counts of d.
+            units = 0;
+#pragma GCC unroll 9
+            for (std::uint8_t v = 0; v < 9; ++v) {
+                units |= unsigned{(s.open_counts[boards::unit_number(kind, v)] >> shift & 0xF) == 1} << v;
+            }
+            units &= ~((2u << u) - 1);
         }
         ahead = any & ~((flag << 1) - 1);
     }

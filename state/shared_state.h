@@ -101,6 +101,11 @@ struct alignas(64) worker_slot {
     // current (lists_current) run one scan after another on the same slot.
     std::uint32_t pairs_due;
     std::uint32_t triples_due;
+    // Digits (bit d-1) whose board (digit_cells) has lost a cell since X-wing last began; set
+    // by the board syncs, boards::rule_out and boards::place. X-wing's verdict for a digit
+    // reads that digit's board alone, so an unchanged board gives the verdict of last time,
+    // and a finding that changed no board then changes none again (see solver/x_wing.cpp).
+    std::uint16_t x_wing_due;
 
     // Clue digits per unit during the attempt path's assignment (assign_clue_digits_masked):
     // bit d-1 of row_digits[r] is set while a clue of row r holds d, likewise per column and

@@ -603,7 +603,7 @@ TEST(Book, RejectsBadCommandLines) {
         {{"book", in, "--out", "b.pdf", "--start", "ten"}, "--start must be an integer from 1 to 999999"},
         {{"book", in, "--out", "b.pdf", "--lang", "fr"}, "--lang must be en or ja, not 'fr'"},
         {{"book", in, "--out", "b.pdf", "--order", "hardest"}, "--order must be input or easiest, not 'hardest'"},
-        {{"book", in, "--out", "b.pdf", "--distinct", "yes"}, "--distinct must be exact, equivalent or none, not 'yes'"},
+        {{"book", in, "--out", "b.pdf", "--distinct", "yes"}, "--distinct must be none, exact or equivalent, not 'yes'"},
         {{"book", in, "--out", "b.pdf", "--input-format", "pdf"}, "--input-format must be result, csv, jsonl or lines"},
         {{"book", in, "--out", "b.pdf", "--difficulty", "tricky"},
          "--difficulty takes easy, medium, hard, expert or beyond, not 'tricky'"},

@@ -138,19 +138,19 @@ TEST(Check, EachBrokenFileFailsItsCheckAndExitsAccordingly) {
         {"142 lines", good.substr(0, good.rfind('\n', good.size() - 2) + 1), "F--------", "format",
          "only 142 lines", 2},
         {"not a number", good_with_line(20, "seven,"), "F--------", "format", "line 20: 'seven,'", 2},
-        {"clue digit out of range", good_with_line(6, "12,"), "oF-------", "ranges",
-         "line 6: digit of clue 2 is 12, not 1 to 9", 1},
-        {"clue count not 20", good_with_line(61, "21,"), "oF-------", "ranges", "clue count is 21", 1},
+        {"given digit out of range", good_with_line(6, "12,"), "oF-------", "ranges",
+         "line 6: digit of given 2 is 12, not 1 to 9", 1},
+        {"given count not 20", good_with_line(61, "21,"), "oF-------", "ranges", "given count is 21", 1},
         // Clue 1 moved from (3,6) to (3,5), with the solution's digit there.
         {"broken symmetry", good_with_lines({{2, "5,"}, {3, "3,"}}), "ooFoo????", "symmetry",
-         "the clue at r4c6 breaks the half turn pattern of kind 2: its image r6c4 holds no clue", 1},
+         "the given at r4c6 breaks the half turn pattern of kind 2: its image r6c4 holds no given", 1},
         {"same cells, wrong layout order", swap_clues_1_and_2(), "ooFoo????", "symmetry",
-         "layout order: clue 20 at r6c3 should be the half-turn image r9c9 of clue 1", 1},
+         "layout order: given 20 at r6c3 should be the half-turn image r9c9 of given 1", 1},
         {"wrong layout kind", good_with_line(62, "0,"), "ooFoooonn", "symmetry",
-         "the clue at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no clue", 1},
+         "the given at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no given", 1},
         // Clue 1 at (3,6) says 7; the solution has 8 there.
-        {"clue disagrees with solution", good_with_line(3, "7,"), "oooFo????", "agreement",
-         "clue 1 at r4c7 is 7, the solution has 8 there", 1},
+        {"given disagrees with solution", good_with_line(3, "7,"), "oooFo????", "agreement",
+         "given 1 at r4c7 is 7, the solution has 8 there", 1},
         {"solution not valid", swap_solution_cells_0_1_and_0_3(), "ooooFFonn", "solution",
          "column 2 lacks 2 and holds 7 twice", 1},
         {"solution not valid, as the solve check sees it", swap_solution_cells_0_1_and_0_3(), "ooooFFonn",
@@ -235,7 +235,7 @@ TEST(Check, LayoutShapesThatNoBuilderMakesAreRejected) {
     while (free_rows[++r] == 0) {}
     clues[12] = {r, 4, 1};
     EXPECT_FALSE(check_layout(0, clues, reason));
-    EXPECT_EQ(reason, "6 clues lie on column 5, where the layout puts 0, 2 or 4");
+    EXPECT_EQ(reason, "6 givens lie on column 5, where the layout puts 0, 2 or 4");
 
     // Half turn: the centre is its own image but never a clue.
     seed_random(7, w);
@@ -243,7 +243,7 @@ TEST(Check, LayoutShapesThatNoBuilderMakesAreRejected) {
     take();
     clues[9] = {4, 4, 1};
     EXPECT_FALSE(check_layout(2, clues, reason));
-    EXPECT_NE(reason.find("the clue at r5c5 breaks the half turn pattern"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("the given at r5c5 breaks the half turn pattern"), std::string::npos) << reason;
 
     // Both mirrors: a group of four on the axes is symmetric under both, yet not this layout.
     seed_random(7, w);
@@ -254,7 +254,7 @@ TEST(Check, LayoutShapesThatNoBuilderMakesAreRejected) {
     clues[14] = {4, 8, 1};
     clues[19] = {8, 4, 1};
     EXPECT_FALSE(check_layout(3, clues, reason));
-    EXPECT_NE(reason.find("no clue in row 5 or column 5"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("no given in row 5 or column 5"), std::string::npos) << reason;
 }
 
 // `check` and `merge` judge the clue pattern of a record by the same rule, so neither passes
@@ -284,15 +284,15 @@ TEST(SymmetryRule, CheckAndMergeAgreeOnEveryRecord) {
         std::vector<std::pair<int, int>> cells;
         const char* fault;  // "" : the rule holds
     } cases[] = {
-        {"both mirrors on row 5 and column 5", 3, axes, "the clue at r1c5 breaks the both mirrors pattern"},
+        {"both mirrors on row 5 and column 5", 3, axes, "the given at r1c5 breaks the both mirrors pattern"},
         {"the same cells as a left-right mirror", 0, axes, ""},
         {"the same cells as a top-bottom mirror", 1, axes, ""},
         {"the same cells as a half turn", 2, axes, ""},
         {"both mirrors, quadrants only", 3, pattern({{0, 3}, {0, 5}, {8, 3}, {8, 5}}), ""},
-        {"half turn through the centre", 2, centre_pair, "the clue at r5c5 breaks the half turn pattern"},
-        {"left-right mirror without an image", 0, one_sided, "its image r2c9 holds no clue"},
-        {"top-bottom mirror without an image", 1, one_sided, "the clue at r1c7 breaks the top-bottom mirror pattern of kind 1: its image r9c7 holds no clue"},
-        {"half turn without an image", 2, one_sided, "the clue at r1c3 breaks the half turn pattern"},
+        {"half turn through the centre", 2, centre_pair, "the given at r5c5 breaks the half turn pattern"},
+        {"left-right mirror without an image", 0, one_sided, "its image r2c9 holds no given"},
+        {"top-bottom mirror without an image", 1, one_sided, "the given at r1c7 breaks the top-bottom mirror pattern of kind 1: its image r9c7 holds no given"},
+        {"half turn without an image", 2, one_sided, "the given at r1c3 breaks the half turn pattern"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -392,7 +392,7 @@ TEST(CheckCommand, PrintsTheReportAndExitsWithItsStatus) {
     {
         captured_stream out, err;
         EXPECT_EQ(check_file(dir.add_file("bad.csv", good_with_line(3, "7,")), out.get(), err.get()), 1);
-        EXPECT_NE(out.text().find("agreement   FAIL: clue 1 at r4c7 is 7"), std::string::npos) << out.text();
+        EXPECT_NE(out.text().find("agreement   FAIL: given 1 at r4c7 is 7"), std::string::npos) << out.text();
     }
     {
         captured_stream out, err;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <span>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "tools/cli.h"
+#include "tools/commands.h"
 
 namespace {
 
@@ -50,12 +53,12 @@ TEST(OptionTable, HelpStatesRangesAndDefaultsFromTheTable) {
               "A command for the tests.\n"
               "\n"
               "Options:\n"
-              "  --count N              how many (1 to 9, default 3)\n"
-              "  --id ID                which one (at least -5, required)\n"
-              "  --out FILE             where to (default a.csv)\n"
-              "  --limit K              stop after K (at least 1, default no limit)\n"
-              "  --quiet                say less\n"
-              "  --name NAME            a name\n"
+              "  --count N                 how many (1 to 9, default 3)\n"
+              "  --id ID                   which one (at least -5, required)\n"
+              "  --out FILE                where to (default a.csv)\n"
+              "  --limit K                 stop after K (at least 1, default no limit)\n"
+              "  --quiet                   say less\n"
+              "  --name NAME               a name\n"
               "\n"
               "Exit status:\n"
               "  0  done, and all is well\n"
@@ -111,3 +114,33 @@ TEST(OptionTable, ParserRefusesWhatTheTableRulesOut) {
 }
 
 }  // namespace
+
+// A name means one thing in every command that takes it: the same help text and value name,
+// wherever the help comes from. --count bounds the same run in generate and merge.
+TEST(OptionTable, AnOptionNameMeansOneThingInEveryCommand) {
+    const std::span<const option_def> tables[] = {trace_options, replay_options, bench_options, show_options,
+                                                  check_options, book_options,   solve_options, generate_options,
+                                                  merge_options, transform_options};
+    std::map<std::string, const option_def*> first;
+    for (const std::span<const option_def> table : tables) {
+        for (const option_def& o : table) {
+            const auto [it, fresh] = first.try_emplace(o.name, &o);
+            if (fresh) continue;
+            SCOPED_TRACE(o.name);
+            const option_def& was = *it->second;
+            EXPECT_STREQ(o.value_name == nullptr ? "" : o.value_name, was.value_name == nullptr ? "" : was.value_name);
+            EXPECT_STREQ(o.help == nullptr ? "" : o.help, was.help == nullptr ? "" : was.help);
+            EXPECT_STREQ(o.alias == nullptr ? "" : o.alias, was.alias == nullptr ? "" : was.alias);
+            EXPECT_EQ(o.made_help == nullptr, was.made_help == nullptr);
+        }
+    }
+    const auto count_range = [](std::span<const option_def> table) {
+        for (const option_def& o : table) {
+            if (std::string(o.name) == "--count") return o.range;
+        }
+        return std::optional<integer_range>();
+    };
+    ASSERT_TRUE(count_range(generate_options) && count_range(merge_options));
+    EXPECT_EQ(count_range(generate_options)->hi, count_range(merge_options)->hi);
+    EXPECT_EQ(count_range(generate_options)->lo, count_range(merge_options)->lo);
+}

@@ -61,7 +61,8 @@ TEST(Clue20Program, ArgumentsAreAnsweredWithoutASearch) {
         {{"--version"}, 0, "clue20 " CLUE20_VERSION "\n", ""},
         {{"--help"}, 0, "Usage: clue20 [--verbose]\n", ""},
         {{"--verbose", "--help"}, 0, "Usage: clue20 [--verbose]\n", ""},
-        {{"-h"}, 2, "", "clue20: unknown argument '-h' (see 'clue20 --help')\n"},
+        {{"-h"}, 0, "Usage: clue20 [--verbose]\n", ""},
+        {{"-v"}, 2, "", "clue20: unknown argument '-v' (see 'clue20 --help')\n"},
         {{"--verbose", "a.csv"}, 2, "", "clue20: unknown argument 'a.csv' (see 'clue20 --help')\n"},
         {{""}, 2, "", "clue20: unknown argument '' (see 'clue20 --help')\n"},
         {{"--help\n\xFF"}, 2, "", "clue20: unknown argument '--help\\x0A\\xFF' (see 'clue20 --help')\n"},
@@ -77,6 +78,11 @@ TEST(Clue20Program, ArgumentsAreAnsweredWithoutASearch) {
         }
         EXPECT_EQ(run.err, c.err);
         EXPECT_TRUE(snapshot(dir.path()).empty()) << "a search ran";
+        // The help names the exit statuses, as every command's help does.
+        if (c.status == 0 && c.out.rfind("Usage", 0) == 0) {
+            EXPECT_NE(run.out.find("Exit status:\n  0 "), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("\n  2 "), std::string::npos) << run.out;
+        }
     }
     const child_result tool = run_program(CLUE20_TOOL_PATH, {"--version"});
     EXPECT_EQ(tool.status, 0);

@@ -12,6 +12,7 @@
 #include "collection/collection_journal.h"
 #include "collection/collection_parse.h"
 #include "collection/collection_stream.h"
+#include "collection/collection_yield.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ const std::string json_0 =
     "\"puzzle\":\"9............9.4.8.7.1..........7.5.5.1...2.4.2.6..........9.6.3.4.2............1\","
     "\"solution\":\"943582617156793428278164539839247156561938274427651983785419362314826795692375841\","
     "\"passes\":3,\"hidden_singles\":48,\"naked_pairs\":2,\"naked_triples\":18,\"x_wing\":3,"
-    "\"naked_singles\":13,\"rating\":\"singles\",\"difficulty\":\"easy\",\"score\":61,\"minimal\":\"yes\"}\n";
+    "\"naked_singles\":13,\"rating\":\"singles\",\"difficulty\":\"easy\",\"score\":61,\"minimal\":true}\n";
 const std::string row_1 =
     "1,1668,1506,2,.....6.3.2.7.5............1.4.1.8.2...........8.7.2.9.1............3.7.5.2.9.....,"
     "951826437237451689468379251749168523612593874385742196173685942896234715524917368,5,46,2,21,2,15,triples,hard,71,yes\n";
@@ -64,7 +65,7 @@ TEST(CollectionFormat, EveryFormatWritesTheSameFieldsAndReadsBackToTheSameBytes)
     const std::string climbed_header = collection_header(puzzle_format::csv, stream_method::climb);
     EXPECT_EQ(climbed_header, header.substr(0, header.size() - 1) + ",method\n");
     const std::string climbed_json = format_collection_record(climbed, puzzle_format::jsonl);
-    EXPECT_NE(climbed_json.find(",\"minimal\":\"yes\",\"method\":\"climb/2/easy-beyond\"}"), std::string::npos);
+    EXPECT_NE(climbed_json.find(",\"minimal\":true,\"method\":\"climb/2/easy-beyond\"}"), std::string::npos);
 
     for (const std::string& file : {header + row_0 + row_1, json_0, climbed_header + climbed_row, climbed_json}) {
         std::vector<collection_record> records;
@@ -88,7 +89,7 @@ TEST(CollectionFormat, RecordsOfTheOlderShapeReadWithTheirLaterFieldsWorkedOut) 
     const std::string older_header = without(header, ",difficulty,score,minimal");
     const std::string older_row_0 = without(row_0, ",easy,61,yes");
     const std::string older_row_1 = without(row_1, ",hard,71,yes");
-    const std::string older_json_0 = without(json_0, ",\"difficulty\":\"easy\",\"score\":61,\"minimal\":\"yes\"");
+    const std::string older_json_0 = without(json_0, ",\"difficulty\":\"easy\",\"score\":61,\"minimal\":true");
 
     std::vector<collection_record> records;
     puzzle_format format;
@@ -99,6 +100,14 @@ TEST(CollectionFormat, RecordsOfTheOlderShapeReadWithTheirLaterFieldsWorkedOut) 
     EXPECT_EQ(format_collection_record(records[1], puzzle_format::csv), row_1);
     ASSERT_TRUE(read_collection(older_json_0, records, format, error)) << error;
     EXPECT_EQ(format_collection_record(records[0], puzzle_format::jsonl), json_0);
+    // jsonl written while minimal was the string "yes" or "no", not a JSON boolean.
+    for (const char* stored : {"\"yes\"", "true"}) {
+        std::string json = json_0;
+        json.replace(json.find("true}"), 4, stored);
+        ASSERT_TRUE(read_collection(json, records, format, error)) << error;
+        EXPECT_TRUE(records[0].minimal);
+        EXPECT_EQ(format_collection_record(records[0], puzzle_format::jsonl), json_0);
+    }
     // A journal line: one record without a header.
     collection_record r;
     ASSERT_TRUE(parse_collection_line(older_row_1.substr(0, older_row_1.size() - 1), puzzle_format::csv, r, error))
@@ -125,6 +134,8 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
         {header + row_0.substr(0, row_0.size() - 1), "2: the last line has no line end"},
         {json_0.substr(0, json_0.size() - 2) + " }\n", "1: unexpected ' }'"},
         {"{\"seed\":1667}\n", "1: expected the key \"stream\""},
+        {json_0.substr(0, json_0.find("true}")) + "1}\n", "1: the value of \"minimal\" is not true or false"},
+        {json_0.substr(0, json_0.find("true}")) + "\"maybe\"}\n", "1: bad minimal 'maybe'"},
         {row_0.substr(15, 81) + "\n", "1: neither the csv header row nor a jsonl record"},
     };
     for (const auto& c : cases) {
@@ -158,12 +169,12 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
         const char* reason;
     } cases[] = {
         // The clues of r1c1 and r9c9 are partners under the half turn, not across row 5.
-        {with([](collection_record& r) { r.kind = 1; }), "the clue at r1c1 breaks the top-bottom mirror pattern of kind 1: its image r9c1 holds no clue"},
-        {with([](collection_record& r) { r.puzzle[0] = r.puzzle[80] = 0; }), "the puzzle has 18 clues, not 20"},
-        {with([](collection_record& r) { r.puzzle[0] = 4; }), "the clue at r1c1 is 4, the solution has 9 there"},
+        {with([](collection_record& r) { r.kind = 1; }), "the given at r1c1 breaks the top-bottom mirror pattern of kind 1: its image r9c1 holds no given"},
+        {with([](collection_record& r) { r.puzzle[0] = r.puzzle[80] = 0; }), "the puzzle has 18 givens, not 20"},
+        {with([](collection_record& r) { r.puzzle[0] = 4; }), "the given at r1c1 is 4, the solution has 9 there"},
         // Two cells that are not clues swap their digits: the grid is no solution any more.
         {with([](collection_record& r) { std::swap(r.solution[1], r.solution[2]); }),
-         "the solution is not the clues' only solution: it differs at r1c2"},
+         "the solution is not the givens' only solution: it differs at r1c2"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(check_collection_record(c.record, reason));
@@ -341,3 +352,44 @@ TEST(CollectionStream, AStreamStoppedMidwayResumesWhereItStoodAndFindsTheSamePuz
 }
 
 }  // namespace
+
+// The time left is the time until the last stream is found. With attempts that succeed
+// independently, k streams side by side end, the last of them, after the mean of one times
+// 1 + 1/2 + ... + 1/k; streams beyond the threads end one every mean / threads before that.
+// An estimate by the mean of one stream stays put while the last stream runs on alone.
+TEST(CollectionYield, TheTimeLeftIsUntilTheLastStreamEnds) {
+    const struct {
+        double streams_left;
+        unsigned threads;
+        double seconds;  // a stream takes 1000 attempts; a thread makes 100 a second: 10 s
+    } cases[] = {
+        {0, 2, 0},
+        {1, 2, 10},           // the last stream, alone
+        {2, 2, 15},           // 10 + 10/2
+        {4, 2, 10 + 15},      // two end one every 5 s, then the last two side by side
+        {3, 4, 10 + 5 + 10.0 / 3},
+        {1, 1, 10},
+        {5, 1, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.streams_left) + " streams, " + std::to_string(c.threads) + " threads");
+        EXPECT_NEAR(seconds_until_last_stream(c.streams_left, c.threads, 1000, 100), c.seconds, 1e-9);
+    }
+    EXPECT_EQ(seconds_until_last_stream(3, 2, 1000, 0), 0) << "no rate measured yet: no estimate";
+}
+
+// A rare filter is told as rough, not left without an estimate; one that no measured puzzle
+// meets says the run may never end.
+TEST(CollectionYield, RareAndUnseenFiltersAreSaidPlainly) {
+    stream_filter rare;
+    rare.kinds = 1u << 0;
+    rare.min_rating = rating_level::x_wing;
+    EXPECT_NE(rare_filter_notice(rare).find("may be out by a factor of two or more"), std::string::npos)
+        << rare_filter_notice(rare);
+    stream_filter both_mirrors;
+    both_mirrors.kinds = 1u << 3;
+    EXPECT_NE(rare_filter_notice(both_mirrors).find("no puzzle of this layout kind has ever been found"),
+              std::string::npos);
+    EXPECT_NE(rare_filter_notice(both_mirrors).find("may never end"), std::string::npos);
+    EXPECT_EQ(rare_filter_notice(stream_filter{}), "");
+}

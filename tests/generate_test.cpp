@@ -124,8 +124,10 @@ TEST(Generate, ResumesFromTheJournalAndDropsALineCutByACrash) {
     const child_result run = generate({"--count", "2", "--first-seed", "1667"},
                                       {"--threads", "1", "--out", dir / "c.csv"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("1 of 2 puzzles found before; 1 cut or damaged lines dropped"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1 of 2 puzzles found before; 1 cut or damaged line dropped"), std::string::npos) << run.err;
+    // This run's own work, then the collection's: stream 1 took 1506 attempts in the run before.
     EXPECT_NE(run.err.find("2 puzzles (1 from the journal), 74823 attempts"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("; the collection so far, over all its runs: 76329 attempts;"), std::string::npos) << run.err;
     EXPECT_EQ(read_file(dir / "c.csv"), reference_csv());
     EXPECT_FALSE(exists(journal));
 }
@@ -151,7 +153,7 @@ TEST(Generate, AStreamResumesFromItsLastPositionWithoutRepeatingAttempts) {
                                           journal_position_line(0, stood));
     const child_result run = generate({"--count", "2", "--first-seed", "1667"}, {"--threads", "2", "--out", dir / "c.csv"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("1 streams resume where they stopped"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1 stream resumes where it stopped"), std::string::npos) << run.err;
     // Stream 0 makes only the attempts after its position, stream 1 all of its own.
     const std::string made = std::to_string(74823 - stood.attempts + 1506) + " attempts";
     EXPECT_NE(run.err.find("2 puzzles (0 from the journal), " + made), std::string::npos) << run.err;
@@ -246,6 +248,43 @@ TEST(Generate, ASignalStopsTheRunAtOnceAndKeepsTheJournal) {
     }
 }
 
+// Under nohup or cron nobody watches a terminal: the progress goes to the log as lines of their
+// own, every --progress seconds, counting the streams still searched. A filter that no puzzle
+// has ever met says at once that the run may never end, and a stop is named in words.
+TEST(Generate, ALogGetsProgressLinesAndAnEndlessFilterSaysSo) {
+    scratch_folder dir;
+    const child_result run = run_tool_until(
+        {"generate", "--count", "1", "--kinds", "both-mirrors", "--first-seed", "5", "--threads", "1", "--progress", "1",
+         "--out", dir / "c.csv"},
+        SIGINT, [](const child_result& so_far) {
+            const std::size_t first = so_far.err.find("puzzles 0 of 1,");
+            return first != std::string::npos && so_far.err.find("puzzles 0 of 1,", first + 1) != std::string::npos;
+        });
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_NE(run.err.find("no puzzle of this layout kind has ever been found"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("so this run may never end"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\r'), std::string::npos) << "a log is not redrawn";
+    EXPECT_EQ(run.err.find('\033'), std::string::npos) << "a log is not redrawn";
+    int progress_lines = 0;
+    for (const std::string& line : split_lines(run.err)) {
+        if (line.rfind("puzzles 0 of 1, ", 0) != 0) continue;
+        ++progress_lines;
+        EXPECT_NE(line.find(", 1 stream searching, "), std::string::npos) << line;
+        EXPECT_NE(line.find("may never end"), std::string::npos) << line;
+    }
+    EXPECT_GE(progress_lines, 2) << run.err;
+    EXPECT_NE(run.err.find("stopped by Ctrl-C (SIGINT); 0 of 1 puzzle and"), std::string::npos) << run.err;
+
+    // Asked not to, it writes nothing until the end.
+    const child_result quiet = run_tool_until(
+        {"generate", "--count", "1", "--kinds", "3", "--first-seed", "5", "--threads", "1", "--progress", "1", "--quiet",
+         "--out", dir / "q.csv"},
+        SIGTERM, [&](const child_result&) { return journal_so_far(dir / "q.csv.journal").find("\nprogress,0,") != std::string::npos; });
+    EXPECT_EQ(quiet.status, 143);
+    EXPECT_EQ(quiet.err.find("puzzles 0 of 1"), std::string::npos) << quiet.err;
+    EXPECT_NE(quiet.err.find("stopped by SIGTERM;"), std::string::npos) << quiet.err;
+}
+
 // Two runs on one output: the second is refused at once, naming the first, which goes on
 // unharmed. A run killed with SIGKILL takes its lock with it, so the next one resumes.
 TEST(Generate, OneRunPerOutputAtATimeAndAKilledRunBlocksNothing) {
@@ -280,7 +319,7 @@ TEST(Generate, OneRunPerOutputAtATimeAndAKilledRunBlocksNothing) {
     EXPECT_EQ(killed.status, 128 + SIGKILL) << killed.err;
     const child_result next = run_tool_until(args, SIGINT, says("resuming from " + journal));
     EXPECT_EQ(next.status, 130) << next.err;
-    EXPECT_NE(next.err.find("1 streams resume where they stopped"), std::string::npos) << next.err;
+    EXPECT_NE(next.err.find("1 stream resumes where it stopped"), std::string::npos) << next.err;
 }
 
 // An output that cannot take the collection is refused before the journal is made, so
@@ -559,7 +598,33 @@ TEST(Merge, ShardsMergeIntoTheOneMachineFile) {
     const child_result merged = run_tool(merge);
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(read_file(dir / "merged.csv"), read_file(dir / "whole.csv"));
-    EXPECT_EQ(merged.err, "merged 1 puzzles from 3 parts into " + dir / "merged.csv" + "\n");
+    EXPECT_EQ(merged.err, "merged 1 puzzle from 3 parts into " + dir / "merged.csv" + "\n");
+}
+
+// jsonl holds JSON types: minimal is true or false. A collection stored while it was "yes" or
+// "no" still merges (into today's form) and is still read by show and check; today's is too.
+TEST(Merge, AnOlderJsonlCollectionStillMergesAndReads) {
+    scratch_folder dir;
+    const child_result made = generate(two_streams, {"--format", "jsonl", "--out", dir / "new.jsonl"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string today = read_file(dir / "new.jsonl");
+    ASSERT_NE(today.find(",\"minimal\":true}\n"), std::string::npos) << today;
+    std::string older = today;
+    for (std::size_t at; (at = older.find(",\"minimal\":true}")) != std::string::npos;) {
+        older.replace(at, 16, ",\"minimal\":\"yes\"}");
+    }
+    write_file(dir / "old.jsonl", older);
+    const child_result merged = run_tool({"merge", "--count", "2", "--quiet", dir / "m.jsonl", dir / "old.jsonl"});
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.err, "");
+    EXPECT_EQ(read_file(dir / "m.jsonl"), today);
+    for (const char* file : {"old.jsonl", "new.jsonl"}) {
+        const child_result checked = run_tool({"check", "--brief", dir / file});
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+        const child_result shown = run_tool({"show", "--line", dir / file});
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(split_lines(shown.out).size(), 4u) << shown.out;
+    }
 }
 
 TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
@@ -592,9 +657,10 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
         int status;
     } cases[] = {
         {{dir / "a.csv", dir / "a.csv"}, "stream 0 appears twice: " + dir / "a.csv:2 and " + dir / "a.csv:2", 2},
-        {{"--count", "3", dir / "a.csv", dir / "b.csv"}, "stream 2 is missing: 1 of the 3 streams are in no part", 2},
-        {{dir / "b.csv"}, "stream 0 is missing: 1 of the 2 streams are in no part", 2},
-        {{dir / "a.csv", dir / "broken.csv"}, dir / "broken.csv:2: stream 1: the puzzle has 21 clues, not 20", 1},
+        {{"--count", "3", dir / "a.csv", dir / "b.csv"}, "stream 2 is missing: no part holds it (the run has 3 streams)", 2},
+        {{dir / "b.csv"}, "stream 0 is missing: no part holds it (the run has 2 streams)", 2},
+        {{"--count", "4", dir / "a.csv"}, "stream 1 is missing, and 2 more of the run's 4 streams: no part holds them", 2},
+        {{dir / "a.csv", dir / "broken.csv"}, dir / "broken.csv:2: stream 1: the puzzle has 21 givens, not 20", 1},
         // Stream 1 of first seed 1668 is seed 1669: joined with a.csv, seed 1668 is missing.
         {{dir / "a.csv", dir / "other.csv"}, "stream 1 is missing", 2},
         {{dir / "a.csv", dir / "nowhere.csv"}, "cannot read the part " + dir / "nowhere.csv", 2},
@@ -608,6 +674,57 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
         EXPECT_EQ(read_file(dir / "m.csv"), "merged before\n");
     }
+}
+
+// What a record states about its puzzle's worth (difficulty word, score, minimal) is compared
+// with what the rating works out, by merge and by check alike: a difference is a failed
+// puzzle, status 1, in both, for csv and jsonl.
+TEST(Merge, MergeAndCheckBothFailAStatedDifficultyScoreOrMinimalThatIsNotThePuzzles) {
+    scratch_folder dir;
+    const std::string& csv = reference_csv();
+    const std::string head = csv.substr(0, csv.find('\n') + 1);
+    const std::string row_0 = csv.substr(head.size(), csv.find('\n', head.size()) + 1 - head.size());
+    ASSERT_NE(row_0.find(",singles,easy,61,yes\n"), std::string::npos) << row_0;
+    const struct {
+        const char* stated;  // in place of ",singles,easy,61,yes"
+        const char* merge_says;
+        const char* check_says;
+    } cases[] = {
+        {",singles,hard,61,yes", "the puzzle is easy, not hard as its difficulty says", "the record states difficulty hard"},
+        {",singles,easy,62,yes", "the puzzle scores 61, not 62", "the record states score 62"},
+        {",singles,easy,61,no", "the puzzle is minimal, not as the record says", "the record states minimal no"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stated);
+        std::string row = row_0;
+        row.replace(row.find(",singles,easy,61,yes"), 20, c.stated);
+        write_file(dir / "p.csv", head + row);
+        const child_result merged = run_tool({"merge", "--quiet", dir / "m.csv", dir / "p.csv"});
+        EXPECT_EQ(merged.status, 1) << merged.err;
+        EXPECT_NE(merged.err.find(c.merge_says), std::string::npos) << merged.err;
+        const child_result checked = run_tool({"check", dir / "p.csv"});
+        EXPECT_EQ(checked.status, 1) << checked.out << checked.err;
+        EXPECT_NE(checked.out.find(c.check_says), std::string::npos) << checked.out;
+        EXPECT_NE(checked.out.find(" FAIL: "), std::string::npos) << checked.out;
+    }
+    // The same in jsonl, from the record as generate writes it.
+    collection_record r;
+    std::string error;
+    ASSERT_TRUE(parse_collection_line(row_0.substr(0, row_0.size() - 1), puzzle_format::csv, r, error)) << error;
+    std::string json = format_collection_record(r, puzzle_format::jsonl);
+    json.replace(json.find("\"score\":61"), 10, "\"score\":60");
+    write_file(dir / "p.jsonl", json);
+    const child_result merged = run_tool({"merge", "--quiet", dir / "m.jsonl", dir / "p.jsonl"});
+    EXPECT_EQ(merged.status, 1) << merged.err;
+    const child_result checked = run_tool({"check", "--brief", dir / "p.jsonl"});
+    EXPECT_EQ(checked.status, 1) << checked.out << checked.err;
+    EXPECT_NE(checked.out.find("(1 not as expected)"), std::string::npos) << checked.out;
+    EXPECT_FALSE(exists(dir / "m.csv") || exists(dir / "m.jsonl"));
+    // A file from elsewhere may name a column difficulty or score in words of its own.
+    const std::string puzzle = row_0.substr(row_0.find(',', 15) - 81, 81);
+    write_file(dir / "elsewhere.csv", "puzzle,difficulty,score\n" + puzzle + ",diabolical,5\n");
+    const child_result elsewhere = run_tool({"check", "--brief", dir / "elsewhere.csv"});
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.out << elsewhere.err;
 }
 
 }  // namespace
@@ -680,6 +797,6 @@ TEST(GenerateClimb, DistinctRepeatsAreSettledInStreamOrder) {
         ASSERT_EQ(made.size(), 2u);
         EXPECT_EQ(puzzle_text(made[1].puzzle), puzzle_text(c.replaced ? records[1].puzzle : fake.puzzle))
             << c.rule << (c.relabelled ? " relabelled" : "");
-        EXPECT_EQ(run.err.find("1 streams went on to their next puzzle") != std::string::npos, c.replaced) << run.err;
+        EXPECT_EQ(run.err.find("1 stream went on to its next puzzle") != std::string::npos, c.replaced) << run.err;
     }
 }

@@ -47,7 +47,7 @@ TEST(HopelessLayout, TwoEmptyLinesOfOneBandOrStack) {
         EXPECT_EQ(pair.second, e.pair.second);
     }
     EXPECT_EQ(hopeless_layout_reason(examples[1].clues),
-              "rows 4 and 6 hold no clue: exchanging them in any solution keeps every clue, so no puzzle on these "
+              "rows 4 and 6 hold no given: exchanging them in any solution keeps every given, so no puzzle on these "
               "cells has one solution");
 }
 

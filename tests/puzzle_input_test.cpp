@@ -122,6 +122,10 @@ TEST(PuzzleInput, RecognisesEveryFormatAndReadsItsFields) {
                                                              puzzle + "\", \"stream\": 0, \"neg\": -4 }\n",
          puzzle_format::detect, 1, 2, false, -1, 0},
         {"jsonl with only the puzzle", "{\"puzzle\":\"" + puzzle + "\"}", puzzle_format::jsonl, 1, 1, false, -1, -1},
+        {"jsonl with JSON's other values: what collections and solve write",
+         "{\"puzzle\":\"" + puzzle + "\",\"minimal\":true,\"rating\":null,\"score\":null,\"capped\":false,"
+             "\"clashes\":[[\"r1c1\",\"r1c2\"], [ ], [1,-2,[null]]],\"stream\":3}\n",
+         puzzle_format::detect, 1, 1, false, -1, 3},
         {"result file", read_data("good.csv"), puzzle_format::detect, 1, 1, true, 2, -1},
         {"result file forced", read_data("good.csv"), puzzle_format::result, 1, 1, true, 2, -1},
         {"lines forced on an empty input", "", puzzle_format::lines, 0, 0, false, -1, -1},
@@ -189,9 +193,20 @@ TEST(PuzzleInput, NamesTheFileTheLineAndTheReasonOfTheFirstFault) {
         {"csv forced on puzzle lines", puzzle + "\n", puzzle_format::csv, "in.txt:1: ", "no 'puzzle' column"},
         {"jsonl without puzzle", "{\"stream\":1}\n", puzzle_format::detect, "in.txt:1: ", "no puzzle in this record"},
         {"jsonl fraction", json_start + ",\"seed\":1.5}\n", puzzle_format::detect, "in.txt:1: ",
-         "'seed' is not a string or an integer"},
+         "'seed' is not a string, an integer, true, false, null or a list of them"},
         {"jsonl nested", json_start + ",\"x\":{\"y\":1}}\n", puzzle_format::detect, "in.txt:1: ",
-         "'x' is not a string or an integer"},
+         "'x' is not a string, an integer, true, false, null or a list of them"},
+        {"jsonl list not closed", json_start + ",\"x\":[1,2}\n", puzzle_format::detect, "in.txt:1: ",
+         "'x' is not a string, an integer, true, false, null or a list of them"},
+        {"jsonl lists too deep", json_start + ",\"x\":[[[[[[1]]]]]]}\n", puzzle_format::detect, "in.txt:1: ",
+         "'x' is not a string"},
+        {"jsonl word cut short", json_start + ",\"x\":tru}\n", puzzle_format::detect, "in.txt:1: ", "'x' is not a string"},
+        {"jsonl minimal as a number", json_start + ",\"minimal\":1}\n", puzzle_format::detect, "in.txt:1: ",
+         "'minimal' must be true or false"},
+        {"jsonl minimal a word of its own", json_start + ",\"minimal\":\"maybe\"}\n", puzzle_format::detect, "in.txt:1: ",
+         "minimal 'maybe' is not yes or no"},
+        {"jsonl score as a list", json_start + ",\"score\":[61]}\n", puzzle_format::detect, "in.txt:1: ",
+         "'score' must be an integer"},
         {"jsonl key twice", json_start + ",\"puzzle\":\"" + puzzle + "\"}\n", puzzle_format::detect, "in.txt:1: ",
          "key 'puzzle' given twice"},
         {"jsonl number puzzle", "{\"puzzle\":12}\n", puzzle_format::detect, "in.txt:1: ", "'puzzle' must be a string"},
@@ -570,7 +585,7 @@ TEST(PuzzleInput, EachReaderAndWriterTakesItsOwnFormatsFromTheOneTable) {
     EXPECT_EQ(back, puzzle_format::jsonl);
     // The lists name them in each one's order, as the commands' messages do.
     EXPECT_EQ(format_list(collection_formats), "csv, jsonl or lines");
-    EXPECT_EQ(format_list(solve_output_formats), "lines, csv or jsonl");
+    EXPECT_EQ(format_list(solve_output_formats), "text, csv or jsonl");
     EXPECT_EQ(format_list(input_formats), "result, csv, jsonl or lines");
     EXPECT_EQ(format_list(input_formats_or_detect), "detect, result, csv, jsonl or lines");
 }

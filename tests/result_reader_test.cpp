@@ -79,12 +79,12 @@ TEST(ResultReader, ReportsTheFirstMalformedLineWithItsNumberAndContent) {
 TEST(ResultReader, ReportsTheFirstValueOutOfRange) {
     // Golden clue 1 is (3,6) digit 8, clue 2 is (0,0) digit 9.
     const format_case cases[] = {
-        {"clue row 9", good_with_line(1, "9,"), 1, "row of clue 1 is 9, not 0 to 8"},
-        {"clue column 9", good_with_line(5, "9,"), 5, "column of clue 2 is 9"},
-        {"clue digit 0", good_with_line(3, "0,"), 3, "digit of clue 1 is 0, not 1 to 9"},
-        {"clue digit 10", good_with_line(60, "10,"), 60, "digit of clue 20 is 10"},
+        {"given row 9", good_with_line(1, "9,"), 1, "row of given 1 is 9, not 0 to 8"},
+        {"given column 9", good_with_line(5, "9,"), 5, "column of given 2 is 9"},
+        {"given digit 0", good_with_line(3, "0,"), 3, "digit of given 1 is 0, not 1 to 9"},
+        {"given digit 10", good_with_line(60, "10,"), 60, "digit of given 20 is 10"},
         {"ten-digit value", good_with_line(4, "9999999999,"), 4, "is 9999999999, not 0 to 8"},
-        {"clue count 19", good_with_line(61, "19,"), 61, "clue count is 19, not 20"},
+        {"given count 19", good_with_line(61, "19,"), 61, "given count is 19, not 20"},
         {"layout kind 4", good_with_line(62, "4,"), 62, "layout kind is 4, not 0 to 3"},
         {"solution digit 0", good_with_line(63, "0,"), 63, "solution digit of cell (0,0) is 0"},
         {"solution digit 10", good_with_line(143, "10,"), 143, "cell (8,8) is 10"},
@@ -107,7 +107,7 @@ TEST(ResultReader, ReportsTheFirstValueOutOfRange) {
     read_error error;
     ASSERT_FALSE(read_result(join_lines(lines), p, error));
     EXPECT_EQ(error.line, 4u);
-    EXPECT_NE(error.message.find("clue 2 names cell (3,6) a second time"), std::string::npos) << error.message;
+    EXPECT_NE(error.message.find("given 2 names cell (3,6) a second time"), std::string::npos) << error.message;
 }
 
 TEST(ResultReader, LoaderFailsCleanlyOnWhatIsNoResultFile) {

@@ -74,12 +74,13 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
         {"givens only, centre filled", [](puzzle_entry& e) { e.givens[40] = 7, e.has_solution = false, e.layout_kind = -1; },
          "o--oonn",
          "symmetry    ok: half turn (kind 2), from the givens; no layout of the search has it: the half turn "
-         "never puts a clue on the centre\n"},
+         "never puts a given on the centre\n"},
         {"givens only, no symmetry", [](puzzle_entry& e) { e.givens[7] = 0, e.has_solution = false, e.layout_kind = -1; },
          "n--FF--",
          "symmetry    none of the four kinds (left-right, top-bottom, half turn, both mirrors), from the givens\n"},
         {"givens not symmetric for the kind", [](puzzle_entry& e) { e.layout_kind = 0; }, "Foooonn",
-         "symmetry    FAIL: the clue at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no clue"},
+         "symmetry    FAIL: the given at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no "
+         "given"},
         // (0,1) and (0,3) exchanged in the solution; neither is a given.
         {"solution not valid", [](puzzle_entry& e) { std::swap(e.solution[1], e.solution[3]); }, "ooFFonn",
          "solution    FAIL: column 2 lacks 2 and holds 7 twice"},
@@ -92,7 +93,7 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
          "logic       FAIL: the solve check stops"},
         {"clashing givens",
          [](puzzle_entry& e) { e.givens[8] = 9, e.has_solution = false, e.layout_kind = -1; }, "n--FF--",
-         "uniqueness  FAIL: the clues admit no solution: r1c1 and r1c9 both hold 9; r1c9 and r2c8 both hold 9; "
+         "uniqueness  FAIL: the givens admit no solution: r1c1 and r1c9 both hold 9; r1c9 and r2c8 both hold 9; "
          "r1c9 and r8c9 both hold 9\n"},
     };
     for (const check_case& c : cases) {
@@ -333,7 +334,7 @@ TEST(CheckInputs, NamesClashesAndTheSymmetryOfPlainGivens) {
     EXPECT_EQ(lines[1], "symmetry    ok: half turn (kind 2), from the givens");
     EXPECT_EQ(lines[10], "symmetry    none of the four kinds (left-right, top-bottom, half turn, both mirrors), from "
                          "the givens");
-    EXPECT_EQ(lines[14], "uniqueness  FAIL: the clues admit no solution: r1c1 and r1c9 both hold 9; r1c9 and r2c8 "
+    EXPECT_EQ(lines[14], "uniqueness  FAIL: the givens admit no solution: r1c1 and r1c9 both hold 9; r1c9 and r2c8 "
                          "both hold 9; r1c9 and r8c9 both hold 9");
     EXPECT_NE(check.out.find(": 2 puzzles; symmetry 1/2, "), std::string::npos) << check.out;
 

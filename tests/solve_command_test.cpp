@@ -34,7 +34,7 @@ const std::string beyond = "9..7.....864...3...71..2........59.....3...45...2...
 const std::string beyond_solution = "952783416864159372371642589416875923298316745735294168143528697687931254529467831";
 const std::string csv_header =
     "source,line,puzzle,result,rating,hidden_single_steps,naked_single_steps,naked_pair_steps,naked_triple_steps,"
-    "x_wing_steps,difficulty,score,solutions,clashes\n";
+    "x_wing_steps,difficulty,score,solutions,solutions_capped,clashes\n";
 
 // The grid with the cells in `empty` taken out.
 std::string without(std::initializer_list<int> empty, const std::string& full = grid) {
@@ -130,25 +130,26 @@ TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndDifficulty) {
         {"result file and collection, csv out",
          {{"a.csv", read_data("good.csv")}, {"c.jsonl", "{\"puzzle\":\"" + empty_grid + "\"}\n"}},
          {"--format", "csv", "@a.csv", "@c.jsonl"}, "", 1,
-         csv_header + "@/a.csv,1," + puzzle + "," + solution + ",pairs,58,3,1,0,0,medium,69,1,\n@/c.jsonl,1," +
-             empty_grid + ",several solutions,beyond,0,0,0,0,0,invalid,,>1000,\n",
+         csv_header + "@/a.csv,1," + puzzle + "," + solution + ",pairs,58,3,1,0,0,medium,69,1,no,\n@/c.jsonl,1," +
+             empty_grid + ",several solutions,,,,,,,invalid,,1000,yes,\n",
          "",
          "2 puzzles, 1 valid (1 solved by these techniques), 1 invalid (1 with several solutions, 0 with no "
          "solution)"},
         {"a name with a comma and a quote, csv", {{"a,\"b\".txt", puzzle + "\n"}}, {"--format=csv", "@a,\"b\".txt"},
-         "", 0, csv_header + "\"@/a,\"\"b\"\".txt\",1," + puzzle + "," + solution + ",pairs,58,3,1,0,0,medium,69,1,\n",
+         "", 0, csv_header + "\"@/a,\"\"b\"\".txt\",1," + puzzle + "," + solution + ",pairs,58,3,1,0,0,medium,69,1,no,\n",
          "", one_valid},
         {"standard input, jsonl", {}, {"--format", "jsonl"}, puzzle + "\n", 0,
          "{\"source\":\"-\",\"line\":1,\"puzzle\":\"" + puzzle + "\",\"result\":\"" + solution +
              "\",\"rating\":\"pairs\",\"hidden_single_steps\":58,\"naked_single_steps\":3,\"naked_pair_steps\":1,"
-             "\"naked_triple_steps\":0,\"x_wing_steps\":0,\"difficulty\":\"medium\",\"score\":69,\"solutions\":1,\"clashes\":\"\"}\n",
+             "\"naked_triple_steps\":0,\"x_wing_steps\":0,\"difficulty\":\"medium\",\"score\":69,\"solutions\":1,"
+             "\"solutions_capped\":false,\"clashes\":[]}\n",
          "", one_valid},
         {"a name with a quote and a line end, jsonl", {{"q\"\n.txt", clash + "\n"}}, {"--format", "jsonl", "@q\"\n.txt"},
          "", 1,
          "{\"source\":\"@/q\\\"\\u000a.txt\",\"line\":1,\"puzzle\":\"" + clash +
-             "\",\"result\":\"no solution\",\"rating\":\"beyond\",\"hidden_single_steps\":0,\"naked_single_steps\":0,"
-             "\"naked_pair_steps\":0,\"naked_triple_steps\":0,\"x_wing_steps\":0,\"difficulty\":\"invalid\","
-             "\"score\":null,\"solutions\":0,\"clashes\":\"r1c1 and r1c2 both hold 1\"}\n",
+             "\",\"result\":\"no solution\",\"rating\":null,\"hidden_single_steps\":null,\"naked_single_steps\":null,"
+             "\"naked_pair_steps\":null,\"naked_triple_steps\":null,\"x_wing_steps\":null,\"difficulty\":\"invalid\","
+             "\"score\":null,\"solutions\":0,\"solutions_capped\":false,\"clashes\":[[\"r1c1\",\"r1c2\"]]}\n",
          "", "1 puzzle, 0 valid, 1 invalid (0 with several solutions, 1 with no solution)"},
         {"empty collection", {{"c.csv", "stream,puzzle\n"}}, {"@c.csv"}, "", 0, "", "", nothing},
         {"a missing file among good ones", {{"p.txt", puzzle + "\n"}}, {"@missing.txt", "@p.txt"}, "", 2,
@@ -166,7 +167,7 @@ TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndDifficulty) {
         {"--quiet: no summary", {{"p.txt", puzzle + "\n"}}, {"--quiet", "@p.txt"}, "", 0,
          "@/p.txt:1 " + solution + medium + "\n", "", ""},
         {"unknown output format", {}, {"--format", "xml"}, "", 2, "",
-         "--format must be lines, csv or jsonl, not 'xml'", ""},
+         "--format must be text, csv or jsonl, not 'xml'", ""},
         {"unknown input format", {}, {"--input-format", "json"}, "", 2, "", "--input-format must be detect, result",
          ""},
     });
@@ -195,15 +196,15 @@ TEST(SolveCommand, CountsTheSolutionsUpToTheLimit) {
         {"the limit itself is counted exactly", {{"p.txt", two + "\n"}}, {"--limit", "2", "@p.txt"}, "", 1,
          "@/p.txt:1 invalid: 2 solutions\n", "", "1 puzzle, 0 valid, 1 invalid (1 " + several},
         {"csv", {{"p.txt", more + "\n" + some + "\n"}}, {"--format", "csv", "--limit", "100", "@p.txt"}, "", 1,
-         csv_header + "@/p.txt,1," + more + ",several solutions,beyond,0,0,0,0,0,invalid,,>100,\n@/p.txt,2," + some +
-             ",several solutions,beyond,0,0,0,0,0,invalid,," + std::to_string(some_count) + ",\n",
+         csv_header + "@/p.txt,1," + more + ",several solutions,,,,,,,invalid,,100,yes,\n@/p.txt,2," + some +
+             ",several solutions,,,,,,,invalid,," + std::to_string(some_count) + ",no,\n",
          "", "2 puzzles, 0 valid, 2 invalid (2 " + several},
-        {"jsonl: a number, or a string past the limit", {{"p.txt", more + "\n"}},
+        {"jsonl: a number, and past the limit the limit and solutions_capped", {{"p.txt", more + "\n"}},
          {"--format", "jsonl", "--limit", "100", "@p.txt"}, "", 1,
          "{\"source\":\"@/p.txt\",\"line\":1,\"puzzle\":\"" + more +
-             "\",\"result\":\"several solutions\",\"rating\":\"beyond\",\"hidden_single_steps\":0,"
-             "\"naked_single_steps\":0,\"naked_pair_steps\":0,\"naked_triple_steps\":0,\"x_wing_steps\":0,"
-             "\"difficulty\":\"invalid\",\"score\":null,\"solutions\":\">100\",\"clashes\":\"\"}\n",
+             "\",\"result\":\"several solutions\",\"rating\":null,\"hidden_single_steps\":null,"
+             "\"naked_single_steps\":null,\"naked_pair_steps\":null,\"naked_triple_steps\":null,\"x_wing_steps\":null,"
+             "\"difficulty\":\"invalid\",\"score\":null,\"solutions\":100,\"solutions_capped\":true,\"clashes\":[]}\n",
          "", "1 puzzle, 0 valid, 1 invalid (1 " + several},
         {"a limit below 2", {}, {"--limit", "1"}, "", 2, "", "--limit must be an integer from 2 to 1000000", ""},
         {"a limit past a million", {}, {"--limit", "1000001"}, "", 2, "", "--limit must be an integer from 2", ""},
@@ -249,9 +250,9 @@ TEST(SolveCommand, PrintsOnlyTheLevelsAsked) {
          "", 1, easy_line + "@/p.txt:2 " + solution + medium + "\n", "", counts + "2 printed (at most medium)"},
         {"every level still leaves the invalid out", mixed, {"--min-rating", "easy", "--format", "csv", "@p.txt"},
          "", 1,
-         csv_header + "@/p.txt,1," + twenty + "," + grid + ",singles,61,0,0,0,0,easy,61,1,\n@/p.txt,2," + puzzle +
-             "," + solution + ",pairs,58,3,1,0,0,medium,69,1,\n@/p.txt,4," + beyond + "," + beyond_solution +
-             ",beyond,19,2,2,0,1,beyond,,1,\n",
+         csv_header + "@/p.txt,1," + twenty + "," + grid + ",singles,61,0,0,0,0,easy,61,1,no,\n@/p.txt,2," + puzzle +
+             "," + solution + ",pairs,58,3,1,0,0,medium,69,1,no,\n@/p.txt,4," + beyond + "," + beyond_solution +
+             ",beyond,19,2,2,0,1,beyond,,1,no,\n",
          "", counts + "3 printed (any level)"},
         {"none in range", mixed, {"--difficulty", "hard", "@p.txt"}, "", 1, "", "", counts + "0 printed (hard)"},
         {"all valid and in range", {{"p.txt", twenty + "\n"}}, {"--max-rating", "easy", "@p.txt"}, "", 0, easy_line,
@@ -441,3 +442,26 @@ TEST(SolveCommand, OutputThatCannotBeWrittenFails) {
 }
 
 }  // namespace
+
+// solve's records for programs carry JSON types, and read back as puzzles: a puzzle with more
+// solutions than the limit has the limit and solutions_capped; the clashes are cell pairs.
+TEST(SolveCommand, JsonlRecordsHoldJsonTypesAndReadBack) {
+    const std::string open_grid(81, '.');
+    const std::string clash = "11" + std::string(79, '.');
+    const std::string input = open_grid + "\n" + clash + "\n";
+    const child_result run = run_tool({"solve", "--format", "jsonl", "--quiet", "--limit", "5", "-"}, {}, input);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::vector<std::string> lines = split_lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_NE(lines[0].find("\"rating\":null,"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"score\":null,\"solutions\":5,\"solutions_capped\":true,\"clashes\":[]}"),
+              std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"solutions\":0,\"solutions_capped\":false,\"clashes\":[[\"r1c1\",\"r1c2\"]]}"),
+              std::string::npos) << lines[1];
+    // Fed back, every record is its puzzle again.
+    const child_result again = run_tool({"show", "--line", "-"}, {}, run.out);
+    EXPECT_EQ(again.status, 1) << again.err;
+    EXPECT_EQ(again.err.find(":1:"), std::string::npos) << again.err;
+    EXPECT_EQ(split_lines(again.out)[0], open_grid);
+    EXPECT_EQ(split_lines(again.out)[2], clash);
+}

@@ -30,7 +30,7 @@ TEST(ToolCli, ArgumentErrorsGiveOneLineAndStatusTwo) {
         {{"trace", "--seed", "2147483648", "--worker", "0"}, "2147483648"},
         {{"trace", "--seed", "-2147483649", "--worker", "0"}, "-2147483649"},
         {{"trace", "--seed", "99999999999999999999999", "--worker", "0"}, "--seed"},
-        {{"trace", "--seed", "1", "--worker", "0", "--attempts", "0"}, "--attempts"},
+        {{"trace", "--seed", "1", "--worker", "0", "--max-attempts", "0"}, "--max-attempts"},
         {{"trace", "--seed", "1", "--worker", "0", "extra"}, "extra"},
         {{"trace", "--worker", "0"}, "--seed"},
         {{"trace", "--seed", "1", "--seed", "2", "--worker", "0"}, "--seed"},
@@ -61,14 +61,66 @@ TEST(ToolCli, HelpGoesToStandardOutput) {
     }
     // Ranges and defaults as the option tables hold them.
     const std::string trace_help = run_tool({"trace", "--help"}).out;
-    EXPECT_NE(trace_help.find("  --worker W             worker index (0 to 35, required)\n"), std::string::npos)
+    EXPECT_NE(trace_help.find("  --worker W                worker of the search cycle (a collection's streams are worker "
+                              "0) (0 to 35, required)\n"),
+              std::string::npos)
         << trace_help;
-    EXPECT_NE(trace_help.find("(at least 1, default 1000)\n"), std::string::npos) << trace_help;
+    EXPECT_NE(trace_help.find("(at least 1, default 1000); also --attempts\n"), std::string::npos) << trace_help;
     const std::string replay_help = run_tool({"replay", "--help"}).out;
-    EXPECT_NE(replay_help.find("  --out FILE             result file to write, '-' for standard output (default a.csv)\n"), std::string::npos)
+    EXPECT_NE(replay_help.find("  --out FILE                the file to write, '-' for standard output (default a.csv)\n"),
+              std::string::npos)
         << replay_help;
-    EXPECT_NE(replay_help.find("give up after K attempts (at least 1, default no limit)\n"), std::string::npos)
+    EXPECT_NE(replay_help.find("stop early at the first solved one (at least 1, default no limit)"), std::string::npos)
         << replay_help;
+}
+
+// What a new user reads first: each command's line in the list is a whole sentence, and a
+// command's help names every status it can end with, and no value it refuses.
+TEST(ToolCli, HelpTextsSayWholeThings) {
+    const std::string help = run_tool({"--help"}).out;
+    std::size_t listed = 0;
+    for (const std::string& line : split_lines(help)) {
+        if (line.rfind("  ", 0) != 0) continue;
+        ++listed;
+        EXPECT_EQ(line.back(), '.') << "cut: " << line;
+    }
+    EXPECT_GE(listed, 9u) << help;
+    const std::string generate = run_tool({"generate", "--help"}).out;
+    EXPECT_NE(generate.find("\n  130  stopped by Ctrl-C (SIGINT)\n  143  stopped by SIGTERM\n"), std::string::npos)
+        << generate;
+    EXPECT_EQ(generate.find("beyond"), std::string::npos) << "generate refuses beyond:\n" << generate;
+    for (const char* command : {"generate", "solve", "merge"}) {
+        EXPECT_NE(run_tool({command, "--help"}).out.find("  --quiet "), std::string::npos) << command;
+    }
+}
+
+// One meaning per name: trace took --attempts for what replay calls --max-attempts, and still
+// takes it; check's expected levels have names of their own, and solve's lines for people
+// are text, since lines is a puzzle a line everywhere else.
+TEST(ToolCli, RenamedOptionsAreTakenOrPointedAt) {
+    const child_result old_name = run_tool({"trace", "--seed", "9241", "--worker", "0", "--attempts", "2"});
+    EXPECT_EQ(old_name.status, 0) << old_name.err;
+    EXPECT_EQ(split_lines(old_name.out).size(), 2u) << old_name.out;
+    const child_result new_name = run_tool({"trace", "--seed", "9241", "--worker", "0", "--max-attempts", "2"});
+    EXPECT_EQ(new_name.out, old_name.out);
+    const child_result both = run_tool({"trace", "--seed", "1", "--worker", "0", "--max-attempts", "2", "--attempts", "3"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("--max-attempts given twice"), std::string::npos) << both.err;
+
+    const child_result check = run_tool({"check", "--difficulty", "hard", "-"});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_NE(check.err.find("unknown option '--difficulty' (here it is --expect-difficulty)"), std::string::npos)
+        << check.err;
+    const std::string puzzle = "8259..........476..........347.....................519..........895..........7641\n";
+    const child_result expect = run_tool({"check", "--brief", "--expect-difficulty", "hard", "-"}, {}, puzzle);
+    EXPECT_EQ(expect.status, 1) << expect.out << expect.err;
+
+    const child_result lines = run_tool({"solve", "--format", "lines"}, {}, puzzle);
+    EXPECT_EQ(lines.status, 2);
+    EXPECT_NE(lines.err.find("--format text"), std::string::npos) << lines.err;
+    const child_result text = run_tool({"solve", "--format", "text", "--quiet"}, {}, puzzle);
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, run_tool({"solve", "--quiet"}, {}, puzzle).out);
 }
 
 TEST(ToolCli, ReplayGivesUpAfterItsAttemptLimit) {

@@ -45,6 +45,10 @@ int read_bounded(const std::string& path, std::size_t limit, std::string& bytes)
     return err;
 }
 
+std::string counted(long long n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
 std::string word_list(const std::vector<std::string>& items) {
     std::string text;
     for (std::size_t k = 0; k < items.size(); ++k) {

@@ -30,6 +30,9 @@ std::string escape_bytes(std::string_view bytes, std::size_t limit = 40);
 // Items as a sentence lists them: "a", "a and b", "a, b and c".
 std::string word_list(const std::vector<std::string>& items);
 
+// A count with its noun as a sentence says it: "1 puzzle", "2 puzzles", "0 puzzles".
+std::string counted(long long n, std::string_view one, std::string_view many);
+
 // How strict parse_decimal is about the form of the number.
 enum class decimal_form {
     as_written,  // as a program writes it: no leading zero ("-0" neither)

@@ -1,4 +1,7 @@
-// clue20-tool bench: attempts per second, on fixed work or on all cores for a while.
+// clue20-tool bench: attempts per second and per CPU-second, on fixed work or on all cores
+// for a while.
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -10,14 +13,12 @@
 #include "tools/commands.h"
 
 const option_def bench_option_table[] = {
-    {.name = "--seed", .value_name = "SEED", .help = "base seed",
-     .range = integer_range{INT32_MIN, INT32_MAX}, .default_value = 1},
-    {.name = "--worker", .value_name = "W", .help = "worker index for fixed work",
-     .range = integer_range{0, worker_count - 1}, .default_value = 0},
+    shared_option::defaulting(shared_option::seed, 1),
+    shared_option::defaulting(shared_option::worker, 0),
     {.name = "--attempts", .value_name = "K", .help = "fixed work: run K attempts of one worker",
      .range = integer_range{1, INT64_MAX}, .default_value = 100000},
-    {.name = "--threads", .value_name = "T", .help = "run workers 0 to T-1 concurrently instead",
-     .range = integer_range{1, worker_count}},
+    // Workers 0 to T-1 of the cycle, one a thread, instead of fixed work.
+    shared_option::ranged(shared_option::threads, 1, worker_count),
     {.name = "--seconds", .value_name = "X", .help = "with --threads: run for X seconds",
      .range = integer_range{1, 3600}, .default_value = 5},
 };
@@ -26,6 +27,13 @@ constinit const std::span<const option_def> bench_options = bench_option_table;
 namespace {
 
 using clock_type = std::chrono::steady_clock;
+
+// CPU time of the whole process, every thread, user and system, in seconds.
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Attempts and verdicts of one worker. Padded so that counting workers share no line.
 struct alignas(64) tally {
@@ -45,12 +53,17 @@ inline void counted_attempt(tally& t, std::uint8_t w) {
 // measure it.
 constexpr double attempts_per_success = 3.07e6;
 
-void print_figures(const tally& total, double seconds, unsigned threads) {
+// seconds: wall time of the attempts; cpu: CPU time the process spent meanwhile. Attempts
+// per CPU-second say what an attempt costs whatever else the machine runs; attempts per
+// second, what the threads got done.
+void print_figures(const tally& total, double seconds, double cpu, unsigned threads) {
     const double rate = static_cast<double>(total.attempts) / seconds;
     std::printf("threads: %u\n", threads);
     std::printf("attempts: %llu\n", static_cast<unsigned long long>(total.attempts));
     std::printf("seconds: %.3f\n", seconds);
+    std::printf("CPU seconds: %.3f\n", cpu);
     std::printf("attempts per second: %.0f\n", rate);
+    std::printf("attempts per CPU-second: %.0f\n", static_cast<double>(total.attempts) / cpu);
     std::printf("expected seconds per puzzle: %.1f "
                 "(%.2f million attempts per solved attempt / %.0f attempts per second)\n",
                 attempts_per_success / rate, attempts_per_success / 1e6, rate);
@@ -65,10 +78,11 @@ void print_figures(const tally& total, double seconds, unsigned threads) {
 int bench_fixed(std::int32_t base, std::uint8_t w, std::int64_t attempts) {
     start_solo_worker(base, w);
     tally t;
+    const double cpu_start = cpu_seconds();
     const auto start = clock_type::now();
     for (std::int64_t n = 0; n < attempts; ++n) counted_attempt(t, w);
     const double seconds = std::chrono::duration<double>(clock_type::now() - start).count();
-    print_figures(t, seconds, 1);
+    print_figures(t, seconds, cpu_seconds() - cpu_start, 1);
     return exit_ok;
 }
 
@@ -79,6 +93,7 @@ int bench_threads(std::int32_t base, unsigned threads, std::int64_t seconds) {
     auto run = [&](std::uint8_t w) {
         while (!stop.load(std::memory_order_relaxed)) counted_attempt(tallies[w], w);
     };
+    const double cpu_start = cpu_seconds();
     const auto start = clock_type::now();
     std::vector<std::thread> pool;
     for (std::uint8_t w = 1; w < threads; ++w) pool.emplace_back(run, w);
@@ -95,7 +110,7 @@ int bench_threads(std::int32_t base, unsigned threads, std::int64_t seconds) {
         total.attempts += t.attempts;
         for (int i = 0; i < 3; ++i) total.outcomes[i] += t.outcomes[i];
     }
-    print_figures(total, elapsed, threads);
+    print_figures(total, elapsed, cpu_seconds() - cpu_start, threads);
     return exit_ok;
 }
 

@@ -19,7 +19,7 @@
 #include "text/text.h"
 
 const option_def book_option_table[] = {
-    {.name = "--out", .value_name = "FILE", .help = "write the PDF to FILE", .required = true},
+    shared_option::required(shared_option::out),
     {.name = "--paper", .value_name = "SIZE", .help = "a4, a5, letter, or WIDTHxHEIGHTmm (each side 100 to 600)",
      .default_text = "a4"},
     {.name = "--per-page", .value_name = "N", .help = "puzzles a page",
@@ -30,16 +30,12 @@ const option_def book_option_table[] = {
      .range = integer_range{1, 999'999}, .default_value = 1},
     {.name = "--lang", .value_name = "LANG", .help = "the language of the book's own texts: en or ja (Japanese)",
      .default_text = "en"},
-    {.name = "--input-format", .value_name = "FMT", .default_text = "recognised from the content",
-     .made_help = input_format_help},
+    shared_option::made(shared_option::input_format, input_format_help),
     CLUE20_DIFFICULTY_OPTIONS,
     {.name = "--order", .value_name = "ORDER",
      .help = "input (as the inputs give them) or easiest (by difficulty, then score; beyond the techniques last)",
      .default_text = "input"},
-    {.name = "--distinct", .value_name = "HOW",
-     .help = "which repeats of a puzzle met earlier are left out, each named: exact (the same givens), "
-             "equivalent (also in another form) or none (every puzzle printed)",
-     .default_text = "exact"},
+    shared_option::defaulting_text(shared_option::distinct, "exact: a book prints a puzzle once, repeats named"),
 };
 constinit const std::span<const option_def> book_options = book_option_table;
 static_assert(free_text_limit == 200, "--title's help states the limit");
@@ -197,10 +193,10 @@ int run_book(const command_def&, const parsed_args& args) {
     leave_out repeats_out = leave_out::same;
     if (args.has("--distinct")) {
         const std::string distinct = args.values.at("--distinct");
-        static const char* const ways[] = {"exact", "equivalent", "none"};
+        static const char* const ways[] = {"none", "exact", "equivalent"};
         const int way = find_name(distinct, ways);
-        if (way < 0) throw usage_error{"--distinct must be exact, equivalent or none, not '" + distinct + "'"};
-        repeats_out = way == 0 ? leave_out::same : way == 1 ? leave_out::equivalent : leave_out::none;
+        if (way < 0) throw usage_error{"--distinct must be none, exact or equivalent, not '" + distinct + "'"};
+        repeats_out = way == 0 ? leave_out::none : way == 1 ? leave_out::same : leave_out::equivalent;
     }
 
     return make_book(args.positional, input_format_option(args), layout, wanted, ordered == 1, repeats_out,

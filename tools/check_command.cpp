@@ -12,13 +12,15 @@
 
 const option_def check_option_table[] = {
     {"--brief", nullptr, "print one summary line an input instead of every check"},
-    // The same options as where they keep puzzles; here a puzzle outside them fails.
-    {.name = "--min-rating", .value_name = "LEVEL",
-     .help = "expect every puzzle at least this hard: easy, medium, hard, expert or beyond"},
-    {.name = "--max-rating", .value_name = "LEVEL", .help = "expect every puzzle at most this hard"},
-    {.name = "--difficulty", .value_name = "LEVEL", .help = "expect every puzzle to be of exactly this level"},
-    {.name = "--input-format", .value_name = "FMT", .default_text = "recognised from the content",
-     .made_help = input_format_help},
+    // Elsewhere --min-rating and the like keep puzzles; check keeps every puzzle, and one
+    // outside the levels expected fails.
+    {.name = "--expect-min-rating", .value_name = "LEVEL", .help = "a puzzle easier than this fails",
+     .choices_text = shared_option::every_level},
+    {.name = "--expect-max-rating", .value_name = "LEVEL", .help = "a puzzle harder than this fails",
+     .choices_text = shared_option::every_level},
+    {.name = "--expect-difficulty", .value_name = "LEVEL", .help = "a puzzle of another level fails",
+     .choices_text = shared_option::every_level},
+    shared_option::made(shared_option::input_format, input_format_help),
 };
 constinit const std::span<const option_def> check_options = check_option_table;
 
@@ -62,6 +64,10 @@ std::string tally_text(const char* name, const tally& t, std::size_t puzzles) {
     s += " " + std::to_string(t.passed) + "/" + std::to_string(t.ran);
     if (t.beyond_search != 0) s += " (" + std::to_string(t.beyond_search) + " beyond the search's techniques)";
     if (t.ran < puzzles) s += " (" + std::to_string(puzzles - t.ran) + " skipped)";
+    // A note fails only where the input states otherwise (minimal).
+    if (std::string_view(name) == "minimal" && t.failed != 0) {
+        s += " (" + std::to_string(t.failed) + " not as the record states)";
+    }
     return s;
 }
 
@@ -112,7 +118,8 @@ public:
                 const check_line& line = report.lines[k];
                 if (line.status == check_status::skipped) continue;
                 ++tallies_[k].ran;
-                if (line.status == check_status::ok || line.detail == "yes") ++tallies_[k].passed;
+                // A minimal line says "yes" for a minimal puzzle, also when the record states no.
+                if (line.status == check_status::ok || line.detail.rfind("yes", 0) == 0) ++tallies_[k].passed;
                 if (line.status == check_status::fail) ++tallies_[k].failed;
                 if (line.status == check_status::note && std::string_view(line.name) == "logic") ++tallies_[k].beyond_search;
                 if (std::string_view(line.name) == "difficulty") ++tallies_[k].levels[static_cast<int>(level_named(line.detail))];
@@ -225,7 +232,7 @@ int check_files(const std::vector<std::string>& paths, const check_request& requ
 int run_check(const command_def&, const parsed_args& args) {
     check_request request;
     request.brief = args.has("--brief");
-    request.expected = difficulty_options(args);
+    request.expected = difficulty_options(args, "--expect-");
     request.format = input_format_option(args);
     const std::vector<std::string> paths =
         args.positional.empty() ? std::vector<std::string>{result_file_name} : args.positional;

@@ -27,9 +27,23 @@ parsed_args parse_command_line(const command_def& command, int argc, char** argv
         }
         const option_def* known = nullptr;
         for (const option_def& o : command.options) {
-            if (word == o.name) known = &o;
+            if (word == o.name || (o.alias != nullptr && word == o.alias)) known = &o;
         }
-        if (known == nullptr) throw usage_error{"unknown option '" + word + "'"};
+        if (known == nullptr) {
+            // A name that another command gives another meaning may be here under a longer
+            // one (check's --expect-difficulty for --difficulty): say which.
+            std::string hint;
+            for (const option_def& o : command.options) {
+                const std::string name = o.name;
+                if (word.size() > 2 && name.size() > word.size() &&
+                    name.compare(name.size() - word.size() + 2, std::string::npos, word, 2) == 0 &&
+                    name[name.size() - word.size() + 1] == '-') {
+                    hint = " (here it is " + name + ")";
+                }
+            }
+            throw usage_error{"unknown option '" + word + "'" + hint};
+        }
+        word = known->name;  // an older name counts as the option itself
         if (args.has(word)) throw usage_error{"option " + word + " given twice"};
         if (known->value_name == nullptr) {
             if (inline_value) throw usage_error{"option " + word + " takes no value"};
@@ -90,7 +104,8 @@ std::string option_help(const option_def& option) {
     }
     if (!fallback.empty()) details += (details.empty() ? "" : ", ") + fallback;
     const std::string help = option.made_help != nullptr ? option.made_help() : option.help;
-    return details.empty() ? help : help + " (" + details + ")";
+    const std::string also = option.alias != nullptr ? std::string("; also ") + option.alias : "";
+    return details.empty() ? help + also : help + " (" + details + ")" + also;
 }
 
 puzzle_format format_option(const parsed_args& args, const std::string& option,
@@ -124,10 +139,11 @@ void print_command_help(const command_def& command, std::FILE* out) {
         for (const option_def& o : command.options) {
             std::string left = o.name;
             if (o.value_name != nullptr) left += std::string(" ") + o.value_name;
-            std::fprintf(out, "  %-22s %s\n", left.c_str(), option_help(o).c_str());
+            std::fprintf(out, "  %-25s %s\n", left.c_str(), option_help(o).c_str());
         }
     }
     std::fputs(exit_status_help, out);
+    if (command.more_statuses != nullptr) std::fputs(command.more_statuses, out);
 }
 
 std::int64_t parse_integer(const std::string& option, const std::string& text, std::int64_t lo,
@@ -214,27 +230,28 @@ std::int64_t required_integer(const parsed_args& args, const std::string& option
     return integer_option(args, option, lo, hi, 0);
 }
 
-difficulty_range difficulty_options(const parsed_args& args) {
-    const auto level = [&](const char* option) {
+difficulty_range difficulty_options(const parsed_args& args, const std::string& prefix) {
+    const std::string min = prefix + "min-rating", max = prefix + "max-rating", exactly = prefix + "difficulty";
+    const auto level = [&](const std::string& option) {
         rating_level out = rating_level::singles;
         if (!parse_difficulty(args.values.at(option), out)) {
-            throw usage_error{std::string(option) + " takes easy, medium, hard, expert or beyond, not '" +
+            throw usage_error{option + " takes easy, medium, hard, expert or beyond, not '" +
                               printable(args.values.at(option)) + "'"};
         }
         return out;
     };
     difficulty_range range;
-    if (args.has("--difficulty")) {
-        if (args.has("--min-rating") || args.has("--max-rating")) {
-            throw usage_error{"--difficulty is one level: give it without --min-rating and --max-rating"};
+    if (args.has(exactly)) {
+        if (args.has(min) || args.has(max)) {
+            throw usage_error{exactly + " is one level: give it without " + min + " and " + max};
         }
-        range.lo = range.hi = level("--difficulty");
+        range.lo = range.hi = level(exactly);
         return range;
     }
-    if (args.has("--min-rating")) range.lo = level("--min-rating");
-    if (args.has("--max-rating")) range.hi = level("--max-rating");
+    if (args.has(min)) range.lo = level(min);
+    if (args.has(max)) range.hi = level(max);
     if (range.lo > range.hi) {
-        throw usage_error{std::string("--min-rating ") + difficulty_key(range.lo) + " is harder than --max-rating " +
+        throw usage_error{min + " " + difficulty_key(range.lo) + " is harder than " + max + " " +
                           difficulty_key(range.hi) + ": no puzzle is both"};
     }
     return range;

@@ -44,6 +44,9 @@ struct option_def {
     // are named in a table elsewhere (the formats of puzzle/formats.h), so that the help
     // names them from it rather than again.
     std::string (*made_help)() = nullptr;
+    // An older name of the option, still taken in its place, so that stored command lines
+    // keep working; --help names it after the help text.
+    const char* alias = nullptr;
 };
 
 struct command_def;
@@ -68,6 +71,8 @@ struct command_def {
     std::span<const option_def> options;
     std::size_t max_positional;
     int (*run)(const command_def& command, const parsed_args& args);
+    // Statuses of this command beyond the three every command has, as lines of --help.
+    const char* more_statuses = nullptr;
 };
 
 // `text` escaped as every message escapes bytes (escape_bytes in text/text.h, uncut), so that
@@ -125,17 +130,12 @@ puzzle_format format_option(const parsed_args& args, const std::string& option,
                             std::span<const puzzle_format> accepted, puzzle_format fallback,
                             const char* verb = "must be");
 
-// The three options' lines for a command's table, in this order.
-#define CLUE20_DIFFICULTY_OPTIONS                                                                            \
-    {.name = "--min-rating", .value_name = "LEVEL",                                                   \
-     .help = "keep puzzles at least this hard: easy, medium, hard, expert or beyond"},                \
-        {.name = "--max-rating", .value_name = "LEVEL", .help = "keep puzzles at most this hard"},      \
-    {                                                                                                 \
-        .name = "--difficulty", .value_name = "LEVEL", .help = "keep puzzles of exactly this level"  \
-    }
+// The three options' lines for a command's table, in this order (tools/shared_options.h).
+#define CLUE20_DIFFICULTY_OPTIONS shared_option::min_rating, shared_option::max_rating, shared_option::difficulty
 
 // The levels a command keeps (difficulty_range, judges/difficulty.h), from --min-rating,
 // --max-rating and --difficulty: each takes a difficulty word or a technique name, and
 // --difficulty W is exactly one level. Reads the three options; a word that is no level, an empty range, or --difficulty with
 // either of the others is a usage_error.
-difficulty_range difficulty_options(const parsed_args& args);
+// `prefix` "--expect-" reads --expect-min-rating and so on in their place (check).
+difficulty_range difficulty_options(const parsed_args& args, const std::string& prefix = "--");

@@ -9,6 +9,7 @@
 
 #include "puzzle/puzzle_input.h"
 #include "tools/cli.h"
+#include "tools/shared_options.h"
 
 // Each command's option table (tools/cli.h), as long as the command file writes it.
 int run_trace(const command_def& command, const parsed_args& args);
@@ -75,7 +76,7 @@ extern const std::span<const option_def> solve_options;
 // What `solve` is asked for.
 struct solve_request {
     puzzle_format in = puzzle_format::detect;     // one of input_formats_or_detect
-    puzzle_format format = puzzle_format::lines;  // one of solve_output_formats
+    puzzle_format format = puzzle_format::text;  // one of solve_output_formats
     int limit = 1000;             // solutions counted up to this; past it "more than"
     bool steps = false;           // the deductions under each puzzle (lines only)
     bool quiet = false;           // no summary on stderr

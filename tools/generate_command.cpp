@@ -28,33 +28,35 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 
+// The levels a generated puzzle can have.
+constexpr const char* generated_levels = "easy, medium, hard or expert";
+
 const option_def generate_option_table[] = {
-    {.name = "--count", .value_name = "N", .help = "puzzles to make, one a stream",
-     .range = integer_range{1, max_stream_count}, .required = true},
+    shared_option::required(shared_option::count),
     {.name = "--first-seed", .value_name = "S", .help = "seed of stream 0; give it to make a collection again",
      .range = integer_range{INT32_MIN, INT32_MAX}, .default_text = "drawn afresh, and printed"},
-    {.name = "--threads", .value_name = "T", .help = "threads, each on a worker slot of its own",
-     .range = integer_range{1, slot_capacity}, .default_text = "one a hardware thread"},
-    {.name = "--out", .value_name = "FILE", .help = "collection to write, '-' for standard output",
-     .default_text = "-"},
-    {.name = "--format", .value_name = "F", .default_text = "csv",
-     .made_help = [] { return format_list(collection_formats); }},
+    shared_option::defaulting_text(shared_option::ranged(shared_option::threads, 1, slot_capacity), "one a hardware thread"),
+    shared_option::defaulting_text(shared_option::out, "-"),
+    shared_option::made(shared_option::defaulting_text(shared_option::format, "csv"),
+                        [] { return format_list(collection_formats); }),
     {.name = "--kinds", .value_name = "LIST",
      .help = "layout kinds that count, by number or name: 0 left-right, 1 top-bottom, 2 half-turn, 3 both-mirrors; "
              "e.g. 0,2 or half-turn",
      .default_text = "0,1,2,3"},
-    {.name = "--method", .value_name = "M",
-     .help = "search (clue20's exact search) or climb (change clue digits while the check gets further: "
-             "hundreds of times more puzzles a second)",
-     .default_text = "search"},
-    {.name = "--distinct", .value_name = "D",
-     .help = "none, exact (no puzzle twice) or equivalent (no puzzle twice even with rows, columns or digits "
-             "exchanged): a stream whose puzzle an earlier stream holds goes on to its next",
-     .default_text = "none"},
-    CLUE20_DIFFICULTY_OPTIONS,
-    {"--minimal", nullptr, "count only minimal puzzles, from which no clue can be taken away"},
+    shared_option::method,
+    // A stream whose puzzle an earlier stream holds goes on to its next.
+    shared_option::defaulting_text(shared_option::distinct, "none"),
+    // Every puzzle the search keeps is one its techniques complete, so none is beyond them.
+    shared_option::choosing(shared_option::min_rating, generated_levels),
+    shared_option::choosing(shared_option::max_rating, generated_levels),
+    shared_option::choosing(shared_option::difficulty, generated_levels),
+    {"--minimal", nullptr, "count only minimal puzzles, from which no given can be taken away"},
     {"--shard", "I/K", "run only the streams j with j mod K = I (needs --first-seed, the same for every shard)"},
-    {"--quiet", nullptr, "no progress and no summary on standard error"},
+    shared_option::quiet,
+    {.name = "--progress", .value_name = "SECONDS",
+     .help = "write a progress line every SECONDS seconds, as lines a log keeps; without it, a progress line is "
+             "redrawn on a terminal twice a second, and written every minute anywhere else",
+     .range = integer_range{1, 86400}},
 };
 constinit const std::span<const option_def> generate_options = generate_option_table;
 
@@ -71,6 +73,7 @@ struct generate_request {
     std::string out;  // "-" for standard output
     puzzle_format format = puzzle_format::csv;
     bool quiet = false;
+    int progress_seconds = 0;  // 0: redrawn on a terminal, else a line a minute
 };
 
 constexpr enum_names<stream_method, 2> method_names{{"search", "climb"}};
@@ -144,6 +147,7 @@ generate_request read_request(const parsed_args& args) {
                           "give it without --shard"};
     }
     request.quiet = args.has("--quiet");
+    if (args.has("--progress")) request.progress_seconds = static_cast<int>(integer_option(args, "--progress"));
     return request;
 }
 
@@ -154,32 +158,47 @@ std::string clock_text(double seconds) {
     return text;
 }
 
-// The progress line, redrawn in place on a terminal.
 // What a stream's steps are called: the search makes attempts, the climb checks.
 const char* steps_word(const run_plan& plan) { return plan.method == stream_method::climb ? "checks" : "attempts"; }
 
-// The progress line, redrawn in place on a terminal. The search's time left comes from its
-// measured yield; the climb's from the puzzles this run has found so far.
-void report_progress(const run_progress& p, std::size_t kept, const generate_request& request) {
-    const std::int64_t wanted = shard_size(request.plan);
-    const double rate = p.seconds > 0 ? static_cast<double>(p.attempts) / p.seconds : 0;
-    const double left = static_cast<double>(wanted - static_cast<std::int64_t>(p.found));
-    std::string estimate;
+// The time left, as the progress line says it: from the search's measured yield, or the
+// climb's own so far, for the streams still to find, the last of them alone on its thread
+// at the end (collection/collection_yield.h).
+std::string time_left(const run_progress& p, std::size_t kept, const generate_request& request) {
+    const double left = static_cast<double>(shard_size(request.plan) - static_cast<std::int64_t>(p.found));
+    const double per_thread = p.busy_seconds > 0 ? static_cast<double>(p.attempts) / p.busy_seconds : 0;
+    double per_stream = 0;
+    const char* margin = "";
     if (request.plan.method == stream_method::climb) {
         const double made = static_cast<double>(p.found - kept);
-        if (made > 0) estimate = ", about " + clock_text(left * p.seconds / made) + " left";
-    } else if (rate > 0 && measured_hits(request.plan.filter) >= rare_hits) {
-        estimate = ", about " + clock_text(left * attempts_per_kept_puzzle(request.plan.filter) / rate) + " left";
+        if (made > 0) per_stream = static_cast<double>(p.attempts) / made;
+    } else {
+        const int hits = measured_hits(request.plan.filter);
+        if (hits == 0) return ", no puzzle of this filter ever found: may never end";
+        per_stream = attempts_per_kept_puzzle(request.plan.filter);
+        if (hits < rare_hits) margin = " (a rare filter: rough)";
     }
-    std::fprintf(stderr, "\rpuzzles %zu of %lld, %.0f %s/s, elapsed %s%s\033[K", p.found,
-                 static_cast<long long>(wanted), rate, steps_word(request.plan), clock_text(p.seconds).c_str(),
-                 estimate.c_str());
+    if (per_stream <= 0 || per_thread <= 0) return "";
+    return ", about " + clock_text(seconds_until_last_stream(left, request.threads, per_stream, per_thread)) +
+           " left" + margin;
+}
+
+// The progress line: redrawn in place on a terminal, or a line of its own for a log.
+void report_progress(const run_progress& p, std::size_t kept, const generate_request& request, bool redrawn) {
+    const std::int64_t wanted = shard_size(request.plan);
+    const double rate = p.seconds > 0 ? static_cast<double>(p.attempts) / p.seconds : 0;
+    std::fprintf(stderr, "%spuzzles %zu of %lld, %s searching, %.0f %s/s, elapsed %s%s%s", redrawn ? "\r" : "",
+                 p.found, static_cast<long long>(wanted), counted(p.searching, "stream", "streams").c_str(), rate,
+                 steps_word(request.plan), clock_text(p.seconds).c_str(), time_left(p, kept, request).c_str(),
+                 redrawn ? "\033[K" : "\n");
 }
 
 // "P puzzles (K from the journal), A attempts, S s, R attempts/s; D distinct; first seed F":
-// the attempts (a climb's checks) and time are this process's own. A climb also says how
-// many are distinct up to equivalence, since it meets puzzles in other forms more often.
-void print_summary(collection_run& run, const generate_request& request) {
+// the attempts (a climb's checks) and time are this process's own; after a resume, the
+// collection's attempts over all its runs follow, from its records and the positions of its
+// unfinished streams. A climb also says how many are distinct up to equivalence, since it
+// meets puzzles in other forms more often.
+void print_summary(collection_run& run, collection_journal& journal, const generate_request& request) {
     const run_progress p = run.progress();
     std::set<std::string> distinct, forms;
     for (const collection_record& r : run.found()) distinct.insert(puzzle_text(r.puzzle));
@@ -189,11 +208,18 @@ void print_summary(collection_run& run, const generate_request& request) {
         equivalent = ", " + std::to_string(forms.size()) + " up to equivalence";
     }
     const char* steps = steps_word(request.plan);
-    std::fprintf(stderr, "%zu puzzles (%zu from the journal), %llu %s, %.1f s, %.0f %s/s; %zu distinct%s; "
+    std::string all_runs;
+    if (journal.resumed()) {
+        std::uint64_t total = journal.unfinished_attempts();
+        for (const collection_record& r : run.found()) total += r.attempts;
+        all_runs = "; the collection so far, over all its runs: " + std::to_string(total) + " " + steps;
+    }
+    std::fprintf(stderr, "%s (%zu from the journal), %llu %s, %.1f s, %.0f %s/s%s; %zu distinct%s; "
                  "first seed %d\n",
-                 p.found, run.kept(), static_cast<unsigned long long>(p.attempts), steps, p.seconds,
-                 p.seconds > 0 ? static_cast<double>(p.attempts) / p.seconds : 0.0, steps, distinct.size(),
-                 equivalent.c_str(), request.plan.first_seed);
+                 counted(static_cast<long long>(p.found), "puzzle", "puzzles").c_str(), run.kept(),
+                 static_cast<unsigned long long>(p.attempts), steps, p.seconds,
+                 p.seconds > 0 ? static_cast<double>(p.attempts) / p.seconds : 0.0, steps, all_runs.c_str(),
+                 distinct.size(), equivalent.c_str(), request.plan.first_seed);
 }
 
 void catch_stop_signals() {
@@ -317,23 +343,33 @@ int run_generate(const command_def&, const parsed_args& args) {
         }
     }
     if (!request.quiet && journal.resumed()) {
-        std::fprintf(stderr, "resuming from %s: %zu of %lld puzzles found before", printable(journal.path()).c_str(),
-                     kept.size(), static_cast<long long>(shard_size(request.plan)));
-        if (!positions.empty()) std::fprintf(stderr, ", %zu streams resume where they stopped", positions.size());
-        if (dropped != 0) std::fprintf(stderr, "; %zu cut or damaged lines dropped", dropped);
+        std::fprintf(stderr, "resuming from %s: %zu of %s found before", printable(journal.path()).c_str(),
+                     kept.size(), counted(shard_size(request.plan), "puzzle", "puzzles").c_str());
+        if (!positions.empty()) {
+            std::fprintf(stderr, ", %s where %s", counted(static_cast<long long>(positions.size()), "stream resumes",
+                                                            "streams resume").c_str(),
+                         positions.size() == 1 ? "it stopped" : "they stopped");
+        }
+        if (dropped != 0) {
+            std::fprintf(stderr, "; %s dropped",
+                         counted(static_cast<long long>(dropped), "cut or damaged line", "cut or damaged lines").c_str());
+        }
         std::fprintf(stderr, "\n");
     }
 
     collection_run run(request.plan, request.threads, journal, std::move(kept), std::move(positions));
-    // The progress line is for a person watching: drawn only on a terminal, twice a second.
-    const bool progress = !request.quiet && ::isatty(STDERR_FILENO) == 1;
-    auto next_report = std::chrono::steady_clock::now();
+    // For a person watching a terminal, the progress line is redrawn twice a second; a log
+    // (nohup, cron, a file) gets a line of its own every minute, or every --progress seconds.
+    const bool redrawn = ::isatty(STDERR_FILENO) == 1 && request.progress_seconds == 0;
+    const auto every = redrawn ? std::chrono::milliseconds(500)
+                               : std::chrono::milliseconds(1000 * (request.progress_seconds != 0 ? request.progress_seconds : 60));
+    auto next_report = std::chrono::steady_clock::now() + (redrawn ? std::chrono::milliseconds(0) : every);
     int signo = run.run(caught_signal, [&] {
-        if (!progress || std::chrono::steady_clock::now() < next_report) return;
-        next_report += std::chrono::milliseconds(500);
-        report_progress(run.progress(), run.kept(), request);
+        if (request.quiet || std::chrono::steady_clock::now() < next_report) return;
+        next_report += every;
+        report_progress(run.progress(), run.kept(), request, redrawn);
     });
-    if (progress) std::fprintf(stderr, "\r\033[K");
+    if (redrawn && !request.quiet) std::fprintf(stderr, "\r\033[K");
     if (!run.error().empty()) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(run.error()).c_str());
         return exit_trouble;
@@ -354,12 +390,13 @@ int run_generate(const command_def&, const parsed_args& args) {
                                       ? "Run the same command with --first-seed " + std::to_string(request.plan.first_seed) +
                                             " to resume."
                                       : "Run the same command again to resume.";
+        const char* by = signo == SIGINT ? "Ctrl-C (SIGINT)" : signo == SIGTERM ? "SIGTERM" : "a signal";
         std::fprintf(stderr,
-                     "clue20-tool generate: stopped by signal %d; %zu of %lld puzzles and the unfinished streams' "
+                     "clue20-tool generate: stopped by %s; %zu of %s and the unfinished streams' "
                      "progress are kept in %s. %s\n",
-                     signo, run.found().size(), static_cast<long long>(shard_size(request.plan)),
+                     by, run.found().size(), counted(shard_size(request.plan), "puzzle", "puzzles").c_str(),
                      printable(journal.path()).c_str(), again.c_str());
-        if (!request.quiet) print_summary(run, request);
+        if (!request.quiet) print_summary(run, journal, request);
         return 128 + signo;
     }
 
@@ -379,9 +416,10 @@ int run_generate(const command_def&, const parsed_args& args) {
     }
     if (!journal.remove(error)) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
     if (!request.quiet && replaced > 0) {
-        std::fprintf(stderr, "%d streams went on to their next puzzle, since an earlier stream held theirs\n",
-                     replaced);
+        std::fprintf(stderr, "%s on to %s next puzzle, since an earlier stream held %s\n",
+                     counted(replaced, "stream went", "streams went").c_str(), replaced == 1 ? "its" : "their",
+                     replaced == 1 ? "its" : "theirs");
     }
-    if (!request.quiet) print_summary(run, request);
+    if (!request.quiet) print_summary(run, journal, request);
     return exit_ok;
 }

@@ -15,7 +15,7 @@ namespace {
 
 const command_def commands[] = {
     {"trace", "", "Print one line per attempt of one worker of a search cycle.\n"
-                  "The worker runs alone; each line is N KIND OUTCOME REMAINING, the 20 clues\n"
+                  "The worker runs alone; each line is N KIND OUTCOME REMAINING, the 20 givens\n"
                   "as r,c,d and the 81-digit grid. Stops after the first solved attempt.",
      trace_options, 0, run_trace},
     {"replay", "", "Write the first puzzle that one worker of a search cycle solves.\n"
@@ -23,7 +23,7 @@ const command_def commands[] = {
                    "clue20 writes its winner. A collection's record is found again with its seed,\n"
                    "worker 0 and --at its attempts; a climbed one with its --method field too.",
      replay_options, 0, run_replay},
-    {"bench", "", "Measure attempts per second.\n"
+    {"bench", "", "Measure attempts per second and per CPU-second (all threads, user and system).\n"
                   "Either K attempts of one worker, or workers 0 to T-1 of a base seed running\n"
                   "concurrently for X seconds (nobody stops the others).",
      bench_options, 0, run_bench},
@@ -37,7 +37,7 @@ const command_def commands[] = {
                            "A result file gets format, ranges, symmetry, agreement, solution, logic\n"
                            "(what the search's check did) and uniqueness, one line per check, then its\n"
                            "difficulty (what a person needs, simplest technique first) and whether it is\n"
-                           "minimal (else which clues can go). Other inputs get, per puzzle, the\n"
+                           "minimal (else which givens can go). Other inputs get, per puzzle, the\n"
                            "checks that what they carry allows, and a summary line. \"-\" reads\n"
                            "standard input. Each input is read up to 64 MiB, a file of any size with\n"
                            "--brief; a bad line is reported and skipped.",
@@ -50,17 +50,16 @@ const command_def commands[] = {
                       "puzzle is left out with a warning (see --distinct). No default input.\n"
                       "Each input is read up to 64 MiB; an input with a bad line makes no book.",
      book_options, SIZE_MAX, run_book},
-    {"solve", "[FILE|-]...", "Solve every puzzle of the files (default standard input) and say how hard\n"
-                             "it is. Reads result files, collections (csv, jsonl) and puzzles as text (81\n"
-                             "cells on a line, or a grid of nine rows: plain, spaced or boxed; 1-9, and . 0\n"
-                             "* _ - or \u00b7 for an empty cell). Prints each puzzle's solution and\n"
-                             "its difficulty with a score (easy, medium, hard, expert, or beyond these\n"
-                             "techniques), or why it is invalid: how many solutions it has (counted up to\n"
-                             "--limit), or that it has none, naming the givens that clash. csv and jsonl\n"
-                             "keep their columns and add difficulty (easy ... beyond, or invalid), score\n"
-                             "(empty, or null, when invalid), solutions (the count, or \">N\" past the\n"
-                             "limit: a string in jsonl) and clashes (the givens that clash, or empty).\n"
-                             "--steps (lines only) follows each puzzle with the deductions a person makes,\n"
+    {"solve", "[FILE|-]...", "Solve every puzzle and say how hard it is.\n"
+                             "Reads the files (default standard input): result files, collections (csv,\n"
+                             "jsonl) and puzzles as text (81 cells on a line, or a grid of nine rows:\n"
+                             "plain, spaced or boxed; 1-9, and . 0 * _ - or \u00b7 for an empty cell).\n"
+                             "Prints each puzzle's solution and its difficulty with a score (easy, medium,\n"
+                             "hard, expert, or beyond these techniques), or why it is invalid: how many\n"
+                             "solutions it has (counted up to --limit), or that it has none, naming the\n"
+                             "givens that clash. --format csv or jsonl gives the same for programs, with\n"
+                             "the rating's steps (the README names every field).\n"
+                             "--steps (text only) follows each puzzle with the deductions a person makes,\n"
                              "one a line, then the solution grid, or where these techniques stop and the\n"
                              "grid so far. With --min-rating, --max-rating or\n"
                              "--difficulty only the valid puzzles of those levels are printed; invalid ones\n"
@@ -86,9 +85,12 @@ const command_def commands[] = {
                      "is drawn afresh and printed, so each run makes new puzzles. Found puzzles and\n"
                      "where each unfinished stream stands are kept in a journal beside the output;\n"
                      "run the same command again to resume.",
-     generate_options, 0, run_generate},
+     generate_options, 0, run_generate,
+     "  130  stopped by Ctrl-C (SIGINT)\n"
+     "  143  stopped by SIGTERM\n"
+     "     Stopped, it keeps what it found in its journal; the same command resumes.\n"},
     {"merge", "OUT PART...", "Merge the collections written by the shards of one run.\n"
-                             "Checks every record (format, clues agree with the solution, exactly one\n"
+                             "Checks every record (format, givens agree with the solution, exactly one\n"
                              "solution, symmetric for its kind), refuses repeated or missing streams, and\n"
                              "writes OUT in stream order, as one machine writes the whole run.",
      merge_options, 1u << 20, run_merge},

@@ -12,6 +12,7 @@
 #include "collection/collection_parse.h"
 #include "collection/collection_run.h"
 #include "puzzle/puzzle_input.h"
+#include "text/text.h"
 #include "puzzle/result_reader.h"
 #include "files/replace_file.h"
 #include "tools/command_output.h"
@@ -19,10 +20,11 @@
 #include "text/text.h"
 
 const option_def merge_option_table[] = {
-    {.name = "--count", .value_name = "N", .help = "the run's count: streams 0 to N-1 must be there",
-     .range = integer_range{1, std::int64_t{1} << 31}, .default_value = 0, .default_text = "up to the last found"},
-    {.name = "--format", .value_name = "F", .default_text = "the format of the first part",
-     .made_help = [] { return format_list(collection_formats); }},
+    // Every stream from 0 to N-1 must be there.
+    shared_option::defaulting(shared_option::count, 0, "up to the last found"),
+    shared_option::made(shared_option::defaulting_text(shared_option::format, "the format of the first part"),
+                        [] { return format_list(collection_formats); }),
+    shared_option::quiet,
 };
 constinit const std::span<const option_def> merge_options = merge_option_table;
 
@@ -141,16 +143,21 @@ int run_merge(const command_def&, const parsed_args& args) {
         for (std::int64_t j = 0; missing < 0; ++j) {
             if (by_stream.count(j) == 0) missing = j;
         }
-        return refuse("stream " + std::to_string(missing) + " is missing: " +
-                      std::to_string(streams - static_cast<std::int64_t>(by_stream.size())) + " of the " +
-                      std::to_string(streams) + " streams are in no part");
+        const std::int64_t absent = streams - static_cast<std::int64_t>(by_stream.size());
+        return refuse("stream " + std::to_string(missing) + " is missing" +
+                      (absent == 1 ? ": no part holds it (the run has " + counted(streams, "stream", "streams") + ")"
+                                   : ", and " + std::to_string(absent - 1) + " more of the run's " +
+                                         counted(streams, "stream", "streams") + ": no part holds them"));
     }
 
     std::string text = collection_header(format, all[by_stream.begin()->second].method);
     for (const auto& [j, i] : by_stream) text += format_collection_record(all[i], format);
     std::string error;
     if (!write_file_replacing(out, text, error)) return refuse(printable(error));
-    std::fprintf(stderr, "merged %zu puzzles from %zu parts into %s", by_stream.size(), args.positional.size() - 1,
+    if (args.has("--quiet")) return exit_ok;
+    std::fprintf(stderr, "merged %s from %s into %s",
+                 counted(static_cast<long long>(by_stream.size()), "puzzle", "puzzles").c_str(),
+                 counted(static_cast<long long>(args.positional.size() - 1), "part", "parts").c_str(),
                  printable(out).c_str());
     // The runs in the order their streams come, named as "5, 8 and 11".
     std::map<std::uint32_t, std::int32_t> runs;

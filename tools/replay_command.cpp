@@ -17,20 +17,14 @@
 #include "tools/commands.h"
 
 const option_def replay_option_table[] = {
-    {.name = "--seed", .value_name = "SEED", .help = "base seed of the search cycle",
-     .range = integer_range{INT32_MIN, INT32_MAX}, .required = true},
-    {.name = "--worker", .value_name = "W", .help = "worker index (a collection's streams are worker 0)",
-     .range = integer_range{0, worker_count - 1}, .default_text = "none: the search needs one"},
-    {.name = "--method", .value_name = "M",
-     .help = "search, or a climbed record's method field (climb/KINDS/LO-HI...), to climb from the seed as "
-             "generate --method climb did",
-     .default_text = "search"},
+    shared_option::required(shared_option::seed),
+    shared_option::defaulting_text(shared_option::worker, "none: the search needs one"),
+    shared_option::method,
     {.name = "--at", .value_name = "N",
      .help = "go on to the puzzle found at attempt (or check) N, a record's attempts field, past earlier ones",
      .range = integer_range{1, INT64_MAX}, .default_value = 0, .default_text = "the first"},
-    {.name = "--out", .value_name = "FILE", .help = "result file to write, '-' for standard output", .default_text = result_file_name},
-    {.name = "--max-attempts", .value_name = "K", .help = "give up after K attempts",
-     .range = integer_range{1, INT64_MAX}, .default_value = INT64_MAX, .default_text = "no limit"},
+    shared_option::defaulting_text(shared_option::out, result_file_name),
+    shared_option::defaulting(shared_option::max_attempts, INT64_MAX, "no limit"),
 };
 constinit const std::span<const option_def> replay_options = replay_option_table;
 

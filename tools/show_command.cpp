@@ -23,10 +23,9 @@ const option_def show_option_table[] = {
     {"--svg-folder", "DIR", "write an SVG of each puzzle into DIR instead: puzzle-001.svg, ..."},
     {.name = "--number", .value_name = "N", .help = "with --svg: draw the input's puzzle N (from 1)",
      .range = integer_range{1, 1'000'000'000}},
-    {"--solution", nullptr, "with --svg: draw the solution, the clue digits in bold; with --svg-folder: beside each puzzle"},
+    {"--solution", nullptr, "with --svg: draw the solution, the givens in bold; with --svg-folder: beside each puzzle"},
     {"--caption", nullptr, "with --svg or --svg-folder: the difficulty and symmetry in words under the grid"},
-    {.name = "--input-format", .value_name = "FMT", .default_text = "recognised from the content",
-     .made_help = input_format_help},
+    shared_option::made(shared_option::input_format, input_format_help),
 };
 constinit const std::span<const option_def> show_options = show_option_table;
 

@@ -28,19 +28,18 @@ constexpr std::span<const puzzle_format> program_formats = std::span(solve_outpu
 }  // namespace
 
 const option_def solve_option_table[] = {
-    {.name = "--format", .value_name = "FORMAT", .default_text = "lines",
+    {.name = "--format", .value_name = "FORMAT", .default_text = "text",
      .made_help = [] {
          return "output as " + format_list(people_formats) + " (for people), " + format_list(program_formats) +
                 " (for programs)";
      }},
-    {.name = "--input-format", .value_name = "FORMAT", .default_text = "recognised from the content",
-     .made_help = [] { return "read every input as " + format_list(input_formats); }},
+    shared_option::made(shared_option::input_format, [] { return "read the inputs as " + format_list(input_formats); }),
     {.name = "--limit", .value_name = "N",
      .help = "count the solutions of a puzzle up to N; past that it has 'more than N'",
      .range = integer_range{2, 1000000}, .default_value = 1000},
     {.name = "--steps", .value_name = nullptr,
-     .help = "after each puzzle, the deductions a person makes, one a line, then the grid (lines only)"},
-    {.name = "--quiet", .value_name = nullptr, .help = "no summary line on stderr"},
+     .help = "after each puzzle, the deductions a person makes, one a line, then the grid (text only)"},
+    shared_option::quiet,
     CLUE20_DIFFICULTY_OPTIONS,
 };
 constinit const std::span<const option_def> solve_options = solve_option_table;
@@ -53,8 +52,10 @@ namespace {
 const char* const step_names[rating_step_count] = {"hidden_single_steps", "naked_single_steps", "naked_pair_steps",
                                                    "naked_triple_steps", "x_wing_steps"};
 
-// Clashing pairs named in a puzzle's line; the rest are counted.
+// Clashing pairs named in a puzzle's line; the rest are counted. A program's record lists
+// them all: 81 cells with 20 peers each make at most 810 pairs.
 constexpr int clashes_shown = 5;
+constexpr int clashes_at_most = 810;
 
 struct solved_puzzle {
     int solutions = 0;  // counted up to the limit + 1: more than the limit
@@ -62,7 +63,7 @@ struct solved_puzzle {
     puzzle_rating rating;  // for every puzzle, as the *_steps columns have always shown it
     int score = 0;         // shown when rated: valid, and not beyond the techniques
     int clash_total = 0;
-    given_clash clashes[clashes_shown];
+    given_clash clashes[clashes_at_most];
     explained_puzzle explained;  // with --steps
     std::vector<solve_step> steps;
 
@@ -80,7 +81,7 @@ void solve_one(const puzzle_entry& p, const solve_request& request, solved_puzzl
         s.rating = rate_puzzle(p.givens);
     }
     s.score = difficulty_score(s.rating);
-    s.clash_total = s.solutions == 0 ? given_clashes(p.givens, s.clashes, clashes_shown) : 0;
+    s.clash_total = s.solutions == 0 ? given_clashes(p.givens, s.clashes, clashes_at_most) : 0;
 }
 
 // What a person reads after the puzzle's name: its solution and difficulty, or why it is
@@ -103,9 +104,17 @@ std::string result_field(const solved_puzzle& s) {
     return puzzle_text(s.first);
 }
 
-// The exact count, or ">N" past the limit.
-std::string solutions_field(const solved_puzzle& s, int limit) {
-    return s.solutions > limit ? ">" + std::to_string(limit) : std::to_string(s.solutions);
+// The exact count, or the limit when there are more (solutions_capped says so).
+std::string solutions_field(const solved_puzzle& s, int limit) { return std::to_string(std::min(s.solutions, limit)); }
+
+// The clashing pairs as a JSON list of cell pairs: [["r1c2","r1c8"],["r3c4","r9c4"]].
+std::string clash_list(const solved_puzzle& s) {
+    std::string list = "[";
+    for (int k = 0; k < std::min(s.clash_total, clashes_at_most); ++k) {
+        list += std::string(k == 0 ? "" : ",") + "[\"" + cell_name(s.clashes[k].first) + "\",\"" +
+                cell_name(s.clashes[k].second) + "\"]";
+    }
+    return list + "]";
 }
 
 // The steps under a puzzle's line, numbered, then how the solve ended and the grid.
@@ -122,34 +131,35 @@ std::string format_record(const solve_request& request, const std::string& sourc
                           const solved_puzzle& s) {
     std::string out;
     const std::string difficulty = s.valid() ? difficulty_key(s.rating.level) : "invalid";
-    // The givens that clash, as the lines say them; empty when none do.
+    // The givens that clash, as the lines say them but every pair; empty when none do.
     const std::string clashes =
-        s.clash_total == 0 ? "" : clash_text(s.clashes, std::min(s.clash_total, clashes_shown), s.clash_total);
+        s.clash_total == 0 ? "" : clash_text(s.clashes, std::min(s.clash_total, clashes_at_most), s.clash_total);
+    const bool capped = s.solutions > request.limit;
+    // Only a puzzle with one solution has a rating: an invalid one's fields are empty (null).
+    const std::string none = request.format == puzzle_format::jsonl ? "null" : "";
     switch (request.format) {
-        default:  // lines
+        default:  // text
             out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit) +
                   "\n";
             if (request.steps) out += steps_block(s);
             return out;
         case puzzle_format::csv:
             out = csv_field(source) + "," + std::to_string(p.line) + "," + puzzle_text(p.givens) + "," +
-                  result_field(s) + "," + rating_name(s.rating.level);
-            for (const std::uint16_t n : s.rating.steps) out += "," + std::to_string(n);
-            out += "," + difficulty + "," + (s.by_techniques() ? std::to_string(s.score) : "") + "," +
-                   solutions_field(s, request.limit) + "," + csv_field(clashes);
+                  result_field(s) + "," + (s.valid() ? rating_name(s.rating.level) : none);
+            for (const std::uint16_t n : s.rating.steps) out += "," + (s.valid() ? std::to_string(n) : none);
+            out += "," + difficulty + "," + (s.by_techniques() ? std::to_string(s.score) : none) + "," +
+                   solutions_field(s, request.limit) + "," + (capped ? "yes" : "no") + "," + csv_field(clashes);
             break;
         case puzzle_format::jsonl:
             out = "{\"source\":" + json_string(source) + ",\"line\":" + std::to_string(p.line) +
                   ",\"puzzle\":\"" + puzzle_text(p.givens) + "\",\"result\":\"" + result_field(s) +
-                  "\",\"rating\":\"" + rating_name(s.rating.level) + "\"";
+                  "\",\"rating\":" + (s.valid() ? json_string(rating_name(s.rating.level)) : none);
             for (int t = 0; t < rating_step_count; ++t) {
-                out += std::string(",\"") + step_names[t] + "\":" + std::to_string(s.rating.steps[t]);
+                out += std::string(",\"") + step_names[t] + "\":" + (s.valid() ? std::to_string(s.rating.steps[t]) : none);
             }
-            out += ",\"difficulty\":\"" + difficulty + "\",\"score\":" +
-                   (s.by_techniques() ? std::to_string(s.score) : "null") + ",\"solutions\":" +
-                   (s.solutions > request.limit ? "\"" + solutions_field(s, request.limit) + "\""
-                                                : solutions_field(s, request.limit)) +
-                   ",\"clashes\":" + json_string(clashes) + "}";
+            out += ",\"difficulty\":\"" + difficulty + "\",\"score\":" + (s.by_techniques() ? std::to_string(s.score) : none) +
+                   ",\"solutions\":" + solutions_field(s, request.limit) +
+                   ",\"solutions_capped\":" + (capped ? "true" : "false") + ",\"clashes\":" + clash_list(s) + "}";
             break;
     }
     return out + "\n";
@@ -165,14 +175,10 @@ struct solve_tally {
     long long printed = 0;
 };
 
-std::string plural(long long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // "43 puzzles, 28 valid (26 solved by these techniques), 15 invalid (13 with several solutions,
 // 2 with no solution), 12 printed (hard to expert) in 0.21 s, 205 puzzles/s".
 std::string summary_text(const solve_tally& t, const solve_request& request, double seconds) {
-    std::string text = plural(t.puzzles, "puzzle", "puzzles") + ", " + std::to_string(t.valid) + " valid";
+    std::string text = counted(t.puzzles, "puzzle", "puzzles") + ", " + std::to_string(t.valid) + " valid";
     if (t.valid > 0) text += " (" + std::to_string(t.by_techniques) + " solved by these techniques)";
     text += ", " + std::to_string(t.several + t.none) + " invalid";
     if (t.several + t.none > 0) {
@@ -204,7 +210,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
     if (request.format == puzzle_format::csv) {
         std::string header = "source,line,puzzle,result,rating";
         for (const char* name : step_names) header += std::string(",") + name;
-        header += ",difficulty,score,solutions,clashes";
+        header += ",difficulty,score,solutions,solutions_capped,clashes";
         if (!write_all(header + "\n", out)) return cannot_write();
     }
     int status = exit_ok;
@@ -256,11 +262,17 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
 
 int run_solve(const command_def&, const parsed_args& args) {
     solve_request request;
+    // `lines` names one 81-character puzzle a line wherever else a format is named.
+    static constexpr const char* lines_name[] = {"lines"};
+    if (args.has("--format") && find_name(args.values.at("--format"), lines_name) == 0) {
+        throw usage_error{"solve writes its lines for people as --format text; lines is a puzzle a line, "
+                          "as generate writes it"};
+    }
     request.format = format_option(args, "--format", solve_output_formats, request.format);
     request.in = format_option(args, "--input-format", input_formats_or_detect, request.in);
     request.limit = static_cast<int>(integer_option(args, "--limit"));
     request.steps = args.has("--steps");
-    if (request.steps && request.format != puzzle_format::lines) {
+    if (request.steps && request.format != puzzle_format::text) {
         throw usage_error{"--steps prints lines for people: give it without --format " + format_list(program_formats)};
     }
     request.quiet = args.has("--quiet");

@@ -8,19 +8,16 @@
 #include "tools/commands.h"
 
 const option_def trace_option_table[] = {
-    {.name = "--seed", .value_name = "SEED", .help = "base seed of the search cycle",
-     .range = integer_range{INT32_MIN, INT32_MAX}, .required = true},
-    {.name = "--worker", .value_name = "W", .help = "worker index",
-     .range = integer_range{0, worker_count - 1}, .required = true},
-    {.name = "--attempts", .value_name = "K", .help = "attempts to run at most; stops early when solved",
-     .range = integer_range{1, INT64_MAX}, .default_value = 1000},
+    shared_option::required(shared_option::seed),
+    shared_option::required(shared_option::worker),
+    shared_option::defaulting(shared_option::max_attempts, 1000),
 };
 constinit const std::span<const option_def> trace_options = trace_option_table;
 
 int run_trace(const command_def&, const parsed_args& args) {
     const auto base = static_cast<std::int32_t>(integer_option(args, "--seed"));
     const auto w = static_cast<std::uint8_t>(integer_option(args, "--worker"));
-    const std::int64_t attempts = integer_option(args, "--attempts");
+    const std::int64_t attempts = integer_option(args, "--max-attempts");
 
     start_solo_worker(base, w);
     for (std::int64_t n = 1; n <= attempts; ++n) {

@@ -28,20 +28,17 @@ constexpr puzzle_format transform_formats[] = {puzzle_format::csv, puzzle_format
 const option_def transform_option_table[] = {
     {.name = "--copies", .value_name = "K", .help = "transformed copies of each puzzle",
      .range = integer_range{0, 1000}, .default_value = 1, .default_text = "1; 0 with --add-givens"},
-    {.name = "--seed", .value_name = "S", .help = "seed of the random choices, to make the same copies again",
-     .range = integer_range{INT32_MIN, INT32_MAX}, .default_text = "drawn afresh and printed"},
+    shared_option::defaulting_text(shared_option::seed, "drawn afresh and printed"),
     {.name = "--keep-symmetry", .value_name = nullptr,
      .help = "draw only transformations that keep each puzzle's layout kind"},
     {.name = "--add-givens", .value_name = "N",
      .help = "first make each puzzle easier: N givens, adding whole symmetric orbits of its solution",
      .range = integer_range{1, 81}},
-    {.name = "--format", .value_name = "F", .default_text = "csv",
-     .made_help = [] { return "output as " + format_list(transform_formats); }},
-    {.name = "--input-format", .value_name = "FORMAT", .default_text = "recognised from the content",
-     .made_help = [] { return "read every input as " + format_list(input_formats); }},
-    {.name = "--out", .value_name = "FILE", .help = "where to write the puzzles (- is standard output)",
-     .default_text = "-"},
-    {.name = "--quiet", .value_name = nullptr, .help = "no seed or summary line on stderr"},
+    shared_option::made(shared_option::defaulting_text(shared_option::format, "csv"),
+                        [] { return "output as " + format_list(transform_formats); }),
+    shared_option::made(shared_option::input_format, [] { return "read the inputs as " + format_list(input_formats); }),
+    shared_option::defaulting_text(shared_option::out, "-"),
+    shared_option::quiet,
 };
 constinit const std::span<const option_def> transform_options = transform_option_table;
 

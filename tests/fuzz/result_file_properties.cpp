@@ -64,7 +64,7 @@ std::string result_file_property_violation(std::string_view bytes) {
         bool named[9][9] = {};
         for (const clue& k : puzzle.clues) {
             if (k.row > 8 || k.col > 8 || k.digit < 1 || k.digit > 9 || named[k.row][k.col]) {
-                return "a clue out of range or named twice passed the range check";
+                return "a given out of range or named twice passed the range check";
             }
             named[k.row][k.col] = true;
         }
