@@ -192,6 +192,7 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
         golden.solution[i] = static_cast<std::uint8_t>(solution[i] - '0');
     }
     golden.rating = rating_level::pairs;
+    golden.stated_difficulty = rating_level::pairs;
     for (const int score : {69, 74, 73}) {
         golden.score = static_cast<std::uint16_t>(score);
         EXPECT_EQ(check_collection_record(golden, reason), score != 73) << reason;
