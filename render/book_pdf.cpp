@@ -320,6 +320,13 @@ std::size_t book_solutions_page(std::size_t count, const book_layout& layout) {
     return (layout.title.empty() ? 0 : 1) + 1 + pages_for(count, layout.per_page) + 1;
 }
 
+const char* level_explanation(rating_level level) {
+    for (const level_text& t : level_texts) {
+        if (t.level == level) return t.text;
+    }
+    return "";
+}
+
 std::string book_caption(std::size_t number, const book_entry& entry) {
     return std::to_string(number) + " · " + difficulty_name(entry.level);
 }

@@ -21,6 +21,7 @@ enum class paper_size : std::uint8_t { a4, letter };
 struct book_entry {
     puzzle_entry puzzle;  // has_solution, and the solution its only one
     rating_level level = rating_level::singles;
+    std::string source;   // the input it came from, as named ("-" for standard input)
 };
 
 struct book_layout {
@@ -40,6 +41,9 @@ std::size_t book_solutions_page(std::size_t count, const book_layout& layout);
 
 // The caption under puzzle `number`: "7 · hard".
 std::string book_caption(std::size_t number, const book_entry& entry);
+
+// What the difficulty word of `level` asks of a reader, as the rules page explains it.
+const char* level_explanation(rating_level level);
 
 // What drawing the book found worth telling its user.
 struct book_notes {

@@ -47,7 +47,8 @@ const command_def commands[] = {
                       "its number and difficulty, then their solutions, 12 to a page. A puzzle\n"
                       "without exactly one solution is left out with a warning (exit status 1).\n"
                       "No default input. Each input is read up to 64 MiB; an input with a bad line\n"
-                      "makes no book.",
+                      "makes no book. With --format html (the default for an --out ending in .html\n"
+                      "or .htm) the book is one web page instead, to play in a browser and to print.",
      book_options, SIZE_MAX, run_book},
     {"solve", "[FILE|-]...", "Solve every puzzle of the files (default standard input) and say how hard\n"
                              "it is. Reads result files, collections (csv, jsonl) and puzzle lines (81 of\n"

@@ -1,0 +1,211 @@
+#include "render/book_html.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "judges/levels.h"
+#include "judges/solve_steps.h"
+#include "judges/units.h"
+#include "render/book_page_assets.h"
+#include "text/text.h"
+
+namespace {
+
+// Whether the pattern of givens is carried onto itself when each cell (r, c) goes to
+// (r', c') = map(r, c).
+template <typename Map>
+bool pattern_keeps(const cell_grid& givens, Map map) {
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            const auto [r2, c2] = map(r, c);
+            if ((givens[r * 9 + c] != 0) != (givens[r2 * 9 + c2] != 0)) return false;
+        }
+    }
+    return true;
+}
+
+struct row_col {
+    int r, c;
+};
+
+// The file's name without its folder: a page handed to others need not show where the
+// maker keeps it.
+std::string base_name(const std::string& path) {
+    if (path == "-") return "standard input";
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A JSON string safe inside a <script> element: '<' written as \u003c, so that no text in
+// it (a title holding "</script>") can end the element.
+std::string script_string(std::string_view text) {
+    const std::string json = json_string(text);
+    std::string out;
+    out.reserve(json.size());
+    for (const char ch : json) {
+        if (ch == '<') {
+            out += "\\u003c";
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// Text for an HTML element or attribute.
+std::string html_text(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        switch (ch) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += ch;
+        }
+    }
+    return out;
+}
+
+std::string cell_list(const std::uint8_t* cells, int count) {
+    std::string out = "[";
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) out += ',';
+        out += std::to_string(cells[k]);
+    }
+    return out + "]";
+}
+
+// The four cells where an X-wing's two lines cross its two cover lines.
+std::string x_wing_corners(const solve_step& step) {
+    const bool rows = step.lines[0] < 9;
+    std::uint8_t corners[4];
+    int n = 0;
+    for (const std::uint8_t line : step.lines) {
+        for (const std::uint8_t cover : step.cover) {
+            const int r = rows ? line % 9 : cover % 9;
+            const int c = rows ? cover % 9 : line % 9;
+            corners[n++] = static_cast<std::uint8_t>(r * 9 + c);
+        }
+    }
+    std::sort(corners, corners + 4);
+    return cell_list(corners, 4);
+}
+
+// One step as [text, cell, unit, focus, removed], trailing fields that say nothing left out.
+std::string step_json(const solve_step& step) {
+    const std::string text = script_string(step_text(step));
+    switch (step.technique) {
+        case step_hidden_single:
+            return "[" + text + "," + std::to_string(step.cell) + "," + std::to_string(step.unit) + "]";
+        case step_naked_single:
+            return "[" + text + "," + std::to_string(step.cell) + "]";
+        default: break;
+    }
+    std::uint8_t removed[14];
+    const int n = std::min<int>(step.removed_count, 14);
+    for (int k = 0; k < n; ++k) removed[k] = step.removed[k].cell;
+    std::sort(removed, removed + n);
+    const bool x_wing = step.technique == step_x_wing;
+    const std::string focus = x_wing ? x_wing_corners(step) : cell_list(step.cells, std::min<int>(step.cell_count, 3));
+    return "[" + text + ",-1," + (x_wing ? "-1" : std::to_string(step.unit)) + "," + focus + "," +
+           cell_list(removed, n) + "]";
+}
+
+std::string puzzle_json(std::size_t number, const book_entry& entry) {
+    std::vector<solve_step> steps;
+    const explained_puzzle explained = explain_puzzle(entry.puzzle.givens, &steps);
+    std::string out = "{\"caption\":" + script_string(book_caption(number, entry)) +
+                      ",\"level\":" + script_string(difficulty_name(entry.level)) +
+                      ",\"symmetry\":" + script_string(symmetry_words(entry.puzzle)) +
+                      ",\"record\":" + script_string(record_words(entry)) + ",\"givens\":\"" +
+                      puzzle_text(entry.puzzle.givens) + "\",\"solution\":\"" + puzzle_text(entry.puzzle.solution) +
+                      "\",\"steps\":[";
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        if (k > 0) out += ',';
+        // One step a line keeps the page readable as text, at a byte a step.
+        out += "\n" + step_json(steps[k]);
+    }
+    return out + "],\"end\":" + script_string(end_text(explained)) + "}";
+}
+
+std::string book_json(const std::vector<book_entry>& puzzles, const book_layout& layout) {
+    std::string out = "{\"title\":" + script_string(layout.title) + ",\"paper\":\"" +
+                      (layout.paper == paper_size::letter ? "letter" : "a4") +
+                      "\",\"perPage\":" + std::to_string(layout.per_page) + ",\"levels\":[";
+    const bool any_beyond = std::any_of(puzzles.begin(), puzzles.end(), [](const book_entry& e) {
+        return e.level == rating_level::beyond;
+    });
+    bool first = true;
+    for (const level_def& l : level_table) {
+        if (l.level == rating_level::beyond && !any_beyond) continue;
+        out += std::string(first ? "" : ",") + "[" + script_string(l.word) + "," +
+               script_string(level_explanation(l.level)) + "]";
+        first = false;
+    }
+    out += "],\"puzzles\":[";
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        out += (i > 0 ? ",\n" : "\n") + puzzle_json(i + 1, puzzles[i]);
+    }
+    return out + "\n]}";
+}
+
+}  // namespace
+
+std::string symmetry_words(const puzzle_entry& puzzle) {
+    if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3) {
+        return layout_kind_name(static_cast<std::uint8_t>(puzzle.layout_kind));
+    }
+    const cell_grid& g = puzzle.givens;
+    const bool left_right = pattern_keeps(g, [](int r, int c) { return row_col{r, 8 - c}; });
+    const bool top_bottom = pattern_keeps(g, [](int r, int c) { return row_col{8 - r, c}; });
+    if (left_right && top_bottom) return "both mirrors";
+    if (left_right) return "left-right mirror";
+    if (top_bottom) return "top-bottom mirror";
+    if (pattern_keeps(g, [](int r, int c) { return row_col{8 - r, 8 - c}; })) return "half turn";
+    return "not symmetric";
+}
+
+std::string record_words(const book_entry& entry) {
+    const puzzle_entry& p = entry.puzzle;
+    if (p.stream >= 0) return "seed " + std::to_string(p.seed) + ", stream " + std::to_string(p.stream);
+    return base_name(entry.source) + ", line " + std::to_string(p.line);
+}
+
+std::string render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout) {
+    const std::string title = layout.title.empty() ? "Puzzles" : layout.title;
+    const std::string title_text = html_text(title);
+    const std::string data = book_json(puzzles, layout);
+    // Each place is filled once, in the order it stands, so that nothing filled in is
+    // searched again for a marker.
+    const struct {
+        std::string_view marker;
+        std::string_view text;
+    } fills[] = {
+        {"@TITLE@", title_text}, {"@STYLE@", book_page_style}, {"@DATA@", data}, {"@SCRIPT@", book_page_script}};
+    std::string page;
+    page.reserve(book_page_markup.size() + book_page_style.size() + book_page_script.size() + data.size() +
+                 2 * title_text.size());
+    std::string_view rest = book_page_markup;
+    while (!rest.empty()) {
+        const std::size_t at = rest.find('@');
+        if (at == std::string_view::npos) break;
+        page.append(rest.substr(0, at));
+        rest.remove_prefix(at);
+        bool filled = false;
+        for (const auto& f : fills) {
+            if (rest.starts_with(f.marker)) {
+                page.append(f.text);
+                rest.remove_prefix(f.marker.size());
+                filled = true;
+                break;
+            }
+        }
+        if (!filled) {
+            page += '@';
+            rest.remove_prefix(1);
+        }
+    }
+    page.append(rest);
+    return page;
+}
