@@ -627,41 +627,32 @@
   var margin = 14;
   var slotsFor = { 1: [1, 1], 2: [1, 2], 4: [2, 2], 6: [2, 3], 12: [3, 4] };
 
-  // A printed grid as SVG, 10 units a cell: its lines, then its digits row by row, so that
-  // text taken from the printed page reads in the grid's order. A solution shows every
-  // digit, the givens in bold and the rest in grey.
-  var svgSpace = 'http' + '://www.w3.org/2000/svg';  // a name, never fetched
-  var thinLines = '', thickLines = '';
-  for (var line = 10; line < 90; line += 10) {
-    var path = 'M0 ' + line + 'H90M' + line + ' 0V90';
-    if (line % 30 === 0) thickLines += path; else thinLines += path;
-  }
-
-  function svg(tag, attributes, text) {
-    var e = document.createElementNS(svgSpace, tag);
-    for (var name in attributes) e.setAttribute(name, attributes[name]);
-    if (text !== undefined) e.textContent = text;
-    return e;
-  }
+  // A printed grid as SVG markup, 10 units a cell: its lines, then its digits row by row,
+  // so that text taken from the printed page reads in the grid's order. A solution shows
+  // every digit, the givens in bold and the rest in grey.
+  var gridLines = (function () {
+    var thin = '', thick = '';
+    for (var at = 10; at < 90; at += 10) {
+      var path = 'M0 ' + at + 'H90M' + at + ' 0V90';
+      if (at % 30 === 0) thick += path; else thin += path;
+    }
+    return '<path d="' + thin + '" stroke="#555" stroke-width="0.4" fill="none"/>' +
+           '<path d="' + thick + '" stroke="#000" stroke-width="1.4" fill="none"/>' +
+           '<rect x="0.9" y="0.9" width="88.2" height="88.2" stroke="#000" stroke-width="1.8" fill="none"/>';
+  })();
 
   function printGrid(p, solution, side) {
-    var grid = svg('svg', { 'class': 'pgrid', viewBox: '0 0 90 90', width: side + 'mm', height: side + 'mm',
-                            role: 'img', 'aria-label': solution ? 'solution' : 'puzzle' });
-    grid.appendChild(svg('path', { d: thinLines, stroke: '#555', 'stroke-width': '0.4', fill: 'none' }));
-    grid.appendChild(svg('path', { d: thickLines, stroke: '#000', 'stroke-width': '1.4', fill: 'none' }));
-    grid.appendChild(svg('rect', { x: '0.9', y: '0.9', width: '88.2', height: '88.2', stroke: '#000',
-                                   'stroke-width': '1.8', fill: 'none' }));
+    var markup = '<svg class="pgrid" viewBox="0 0 90 90" width="' + side.toFixed(2) + 'mm" height="' +
+        side.toFixed(2) + 'mm" role="img" aria-label="' + (solution ? 'solution' : 'puzzle') + '">' + gridLines;
     for (var c = 0; c < 81; c++) {
       var given = digitAt(p.givens, c);
       var shown = solution ? digitAt(p.solution, c) : given;
       if (!shown) continue;
-      grid.appendChild(svg('text', {
-        x: String(colOf(c) * 10 + 5), y: String(rowOf(c) * 10 + 5.3), 'text-anchor': 'middle',
-        'dominant-baseline': 'central', 'font-size': '6.2', 'font-weight': given ? '700' : '400',
-        fill: given || !solution ? '#000' : '#555'
-      }, String(shown)));
+      markup += '<text x="' + (colOf(c) * 10 + 5) + '" y="' + (rowOf(c) * 10 + 5.3) + '" text-anchor="middle"' +
+          ' dominant-baseline="central" font-size="6.2"' + (given ? ' font-weight="700"' : '') +
+          ' fill="' + (given || !solution ? '#000' : '#555') + '">' + shown + '</text>';
     }
-    return grid;
+    return markup + '</svg>';
   }
 
   // Pages of `per` grids each, laid out as the PDF book lays them.
@@ -682,7 +673,7 @@
       slots.style.gridTemplateRows = 'repeat(' + shape[1] + ', ' + slotH.toFixed(2) + 'mm)';
       for (var i = first; i < Math.min(first + per, puzzles.length); i++) {
         var slot = element('div', 'slot');
-        slot.appendChild(printGrid(puzzles[i], solutions, side));
+        slot.innerHTML = printGrid(puzzles[i], solutions, side);
         var caption = element('div', 'caption', solutions ? String(i + 1) : puzzles[i].caption);
         caption.style.fontSize = (solutions ? 7.5 : Math.min(12, Math.max(9, slotW * 0.12))) + 'pt';
         slot.appendChild(caption);

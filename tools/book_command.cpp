@@ -170,6 +170,15 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
     return skipped == 0 ? exit_ok : exit_puzzle_failed;
 }
 
+// Whether --out names a web page, which gets one unless --format says otherwise: a name
+// that ends in .html or .htm, in any case.
+bool names_web_page(const std::string& path) {
+    const std::size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return false;
+    static const char* const extensions[] = {"html", "htm"};
+    return find_name(std::string_view(path).substr(dot + 1), extensions) >= 0;
+}
+
 }  // namespace
 
 int run_book(const command_def&, const parsed_args& args) {
@@ -202,11 +211,7 @@ int run_book(const command_def&, const parsed_args& args) {
         repeats_out = way == 0 ? leave_out::same : leave_out::equivalent;
     }
 
-    // An --out named as a web page gets one unless --format says otherwise.
-    std::string extension = out_path.substr(out_path.find_last_of('.') == std::string::npos ? out_path.size()
-                                                                                            : out_path.find_last_of('.'));
-    for (char& ch : extension) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-    bool html = extension == ".html" || extension == ".htm";
+    bool html = names_web_page(out_path);
     if (args.has("--format")) {
         const std::string kind = args.values.at("--format");
         static const char* const kinds[] = {"pdf", "html"};

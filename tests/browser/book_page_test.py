@@ -410,6 +410,8 @@ class BookPage(unittest.TestCase):
             self.assertEqual(len(pad), 10)
             self.click(pad[int(self.solutions[4][empty]) - 1])
             self.wait_for(lambda _: self.label(empty).endswith(', ' + self.solutions[4][empty]))
+            d.execute_script('window.scrollTo(0, 0)')
+            self.wait_for(lambda _: d.execute_script('return scrollY') == 0)
             d.save_screenshot(os.path.join(OUT, 'phone.png'))
         finally:
             d.set_window_size(1280, 900)
