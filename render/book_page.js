@@ -97,7 +97,8 @@
 
   // values: the digit in each cell, givens included, 0 when empty; marks: pencil marks, bit
   // d-1 for digit d; undo and redo: the changes, each a list of [cell, value before, marks
-  // before, value after, marks after]; elapsed: milliseconds played; solved: when it was.
+  // before, value after, marks after]; elapsed: milliseconds played; paused; solved: false,
+  // or once solved the milliseconds it took.
   function newGame(p) {
     var values = [], marks = [];
     for (var c = 0; c < 81; c++) { values.push(digitAt(p.givens, c)); marks.push(0); }
@@ -138,6 +139,7 @@
   var timerEl = document.getElementById('timer');
   var hintBox = document.getElementById('hint-box');
   var hintList = document.getElementById('hint-steps');
+  var hintNote = document.getElementById('hint-note');
 
   // ===== The clock =====
 
@@ -279,6 +281,7 @@
     hintCells = null;
     hintBox.hidden = true;
     hintList.textContent = '';
+    hintNote.textContent = '';
   }
 
   // ===== Changes, undo and redo =====
@@ -391,6 +394,7 @@
 
   function check() {
     if (game.solved) { say('Solved in ' + clockText(game.solved) + '.', 'solved'); return; }
+    if (game.paused) { say('The game is paused.'); return; }
     var wrong = wrongCells();
     wrongShown = {};
     wrong.forEach(function (c) { wrongShown[c] = true; });
@@ -415,13 +419,13 @@
     if (game.solved) { say('Solved in ' + clockText(game.solved) + '.', 'solved'); return; }
     if (game.paused) { say('The game is paused.'); return; }
     clearHint();
-    var lines = [], cells = { focus: [], unit: [], removed: [] };
+    var lines = [], note = '', cells = { focus: [], unit: [], removed: [] };
     var wrong = wrongCells();
     if (wrong.length > 0) {
       var c = wrong[0];
-      lines.push(cellName(c) + ' holds ' + game.values[c] + ', which is wrong: clear it first.' +
-                 (wrong.length > 1 ? ' ' + (wrong.length - 1) + ' more wrong ' +
-                   (wrong.length === 2 ? 'digit' : 'digits') + ' after it.' : ''));
+      note = cellName(c) + ' holds ' + game.values[c] + ', which is wrong: clear it first.' +
+             (wrong.length > 1 ? ' ' + (wrong.length - 1) + ' more wrong ' +
+               (wrong.length === 2 ? 'digit' : 'digits') + ' after it.' : '');
       cells.focus.push(c);
     } else {
       var steps = puzzle.steps, k = 0;
@@ -439,10 +443,11 @@
         if (s.length > 4) cells.removed = cells.removed.concat(s[4]);
       }
       if (k === steps.length) {
-        lines.push('No step of these techniques is left: the empty cells need reasoning beyond them.');
+        note = 'No step of these techniques is left: the empty cells need reasoning beyond them.';
       }
     }
     lines.forEach(function (line) { hintList.appendChild(element('li', '', line)); });
+    hintNote.textContent = note;
     hintBox.hidden = false;
     hintCells = cells;
     render();

@@ -39,6 +39,9 @@ try:
 except ImportError:
     webdriver = None
 
+# The last hint once the solver's placements are all done and the grid is not complete.
+NO_STEP_LEFT = 'No step of these techniques is left: the empty cells need reasoning beyond them.'
+
 TOOL, DATA, OUT = (sys.argv[1:4] + [None, None, None])[:3]
 WAIT = 20  # seconds at most for the page to reach a state; a loaded machine is slow
 
@@ -81,6 +84,13 @@ class BookPage(unittest.TestCase):
         assert made.returncode == 0, made.stderr
         cls.url = 'file://' + os.path.abspath(cls.page)
         cls.steps = solve_steps(cls.input)
+        # Puzzles beyond the solver's techniques, for the hints that run out.
+        cls.hard_input = os.path.join(DATA, 'hard_puzzles.txt')
+        cls.hard_url = 'file://' + os.path.abspath(os.path.join(OUT, 'hard.html'))
+        made = subprocess.run([TOOL, 'book', cls.hard_input, '--out', os.path.join(OUT, 'hard.html')],
+                              capture_output=True, text=True)
+        assert made.returncode == 0, made.stderr
+        cls.hard_steps = solve_steps(cls.hard_input)
         with open(cls.input) as f:
             cls.givens = [l.strip() for l in f if re.fullmatch(r'[.1-9]{81}', l.strip())]
         cls.solutions = []
@@ -171,7 +181,9 @@ class BookPage(unittest.TestCase):
     def hint_lines(self):
         self.click(self.button('hint'))
         self.wait_for(expected_conditions.visibility_of_element_located((By.ID, 'hint-box')))
-        return [li.text for li in self.driver.find_elements(By.CSS_SELECTOR, '#hint-steps li')]
+        lines = [li.text for li in self.driver.find_elements(By.CSS_SELECTOR, '#hint-steps li')]
+        note = self.driver.find_element(By.ID, 'hint-note').text
+        return lines + [note] if note else lines
 
     def empty_cells(self, number):
         return [c for c, ch in enumerate(self.givens[number - 1]) if ch == '.']
@@ -282,14 +294,17 @@ class BookPage(unittest.TestCase):
         self.wait_for(lambda _: 'clash' in self.cell(b).get_attribute('class'))
         self.assertTrue(self.label(b).endswith(', clashes'))
 
-    def follow_hints(self, number):
-        """Plays the puzzle by its hints alone: each must begin with the first step not yet
-        done, as `solve --steps` words it, and run on to the placement it leads to."""
-        steps = self.steps[number - 1]
+    def follow_hints(self, steps):
+        """Plays the puzzle shown by its hints alone: each must begin with the first step not
+        yet done, as `solve --steps` words it, and run on to the placement it leads to. Ends
+        when the puzzle is solved, or when no placement is left and the hint says so."""
         done = 0
         while done < len(steps):
             lines = self.hint_lines()
-            k = next(i for i in range(done, len(steps)) if placement(steps[i]))
+            k = next((i for i in range(done, len(steps)) if placement(steps[i])), None)
+            if k is None:
+                self.assertEqual(lines, steps[done:] + [NO_STEP_LEFT])
+                return
             self.assertEqual(lines, steps[done:k + 1], 'hint after %d steps' % done)
             cell, digit = placement(steps[k])
             self.assertIn('hint-focus', self.cell(cell).get_attribute('class'))
@@ -304,7 +319,7 @@ class BookPage(unittest.TestCase):
         self.assertTrue(any(not placement(s) for s in self.steps[8]))
         self.open(9)
         self.assertEqual(self.hint_lines()[0], self.steps[8][0])
-        self.follow_hints(9)
+        self.follow_hints(self.steps[8])
         # Digits placed out of order: the hint is still the first step not done.
         self.open(1)
         steps = self.steps[0]
@@ -316,6 +331,23 @@ class BookPage(unittest.TestCase):
             self.click(self.cell(cell))
             self.keys(digit)
         self.assertEqual(self.hint_lines(), [steps[2]])
+
+    def test_hints_run_out_beyond_the_techniques(self):
+        # The first of hard_puzzles.txt takes an X-wing, then the solver is stuck.
+        steps = self.hard_steps[0]
+        self.assertTrue(steps[-1].startswith('x-wing '))
+        self.open(1, url=self.hard_url)
+        self.follow_hints(steps)
+        # The X-wing's four corners are highlighted, and the cells it rules a digit out of.
+        m = re.match(r'x-wing \d in (rows|columns) (\d) and (\d), (?:rows|columns) (\d) and (\d):', steps[-1])
+        lines, cover = (int(m.group(2)), int(m.group(3))), (int(m.group(4)), int(m.group(5)))
+        for a in lines:
+            for b in cover:
+                r, c = (a, b) if m.group(1) == 'rows' else (b, a)
+                self.assertIn('hint-focus', self.cell((r - 1) * 9 + c - 1).get_attribute('class'))
+        self.assertGreater(len(self.driver.find_elements(By.CSS_SELECTOR, '.cell.hint-removed')), 0)
+        self.driver.save_screenshot(os.path.join(OUT, 'desktop-x-wing.png'))
+        self.assertFalse(self.status().startswith('Solved'))
 
     def test_progress_survives_a_reload_and_restart_clears_it(self):
         self.open(4)
@@ -498,8 +530,9 @@ class BookPage(unittest.TestCase):
             self.driver.execute_cdp_cmd('Page.printToPDF', {})
         finally:
             server.shutdown()
+            server.server_close()
         self.collect_log()
-        pages = {self.url, url}
+        pages = {self.url, self.hard_url, url}
         for request in self.requests:
             # The browser's own pages (its new-tab page at start) are not the book's doing, and
             # a data: address is no request to anywhere.
