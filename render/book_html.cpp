@@ -88,7 +88,6 @@ std::string x_wing_corners(const solve_step& step) {
             corners[n++] = static_cast<std::uint8_t>(r * 9 + c);
         }
     }
-    std::sort(corners, corners + 4);
     return cell_list(corners, 4);
 }
 
@@ -105,7 +104,6 @@ std::string step_json(const solve_step& step) {
     std::uint8_t removed[14];
     const int n = std::min<int>(step.removed_count, 14);
     for (int k = 0; k < n; ++k) removed[k] = step.removed[k].cell;
-    std::sort(removed, removed + n);
     const bool x_wing = step.technique == step_x_wing;
     const std::string focus = x_wing ? x_wing_corners(step) : cell_list(step.cells, std::min<int>(step.cell_count, 3));
     return "[" + text + ",-1," + (x_wing ? "-1" : std::to_string(step.unit)) + "," + focus + "," +
@@ -114,7 +112,7 @@ std::string step_json(const solve_step& step) {
 
 std::string puzzle_json(std::size_t number, const book_entry& entry) {
     std::vector<solve_step> steps;
-    const explained_puzzle explained = explain_puzzle(entry.puzzle.givens, &steps);
+    explain_puzzle(entry.puzzle.givens, &steps);
     std::string out = "{\"caption\":" + script_string(book_caption(number, entry)) +
                       ",\"level\":" + script_string(difficulty_name(entry.level)) +
                       ",\"symmetry\":" + script_string(symmetry_words(entry.puzzle)) +
@@ -126,7 +124,7 @@ std::string puzzle_json(std::size_t number, const book_entry& entry) {
         // One step a line keeps the page readable as text, at a byte a step.
         out += "\n" + step_json(steps[k]);
     }
-    return out + "],\"end\":" + script_string(end_text(explained)) + "}";
+    return out + "]}";
 }
 
 std::string book_json(const std::vector<book_entry>& puzzles, const book_layout& layout) {

@@ -25,8 +25,8 @@
 //               step works in (units numbered rows 0-8, columns 9-17, boxes 18-26; -1 for a
 //               naked single or an X-wing); focus the cells of a pair, triple or X-wing;
 //               removed the cells it rules digits out of. Trailing fields that say nothing
-//               are left out.
-//     end       how the steps end ("solved", or "stuck: ..."), as `solve --steps` says it
+//               are left out. A puzzle beyond the techniques has steps up to where the
+//               solver stopped.
 #pragma once
 
 #include <string>

@@ -689,26 +689,32 @@
     }
   }
 
+  // The book as the PDF book prints it: a title page (with a title), how to play, the
+  // puzzles, the solutions; each part starts a page, and every page but the title page has
+  // its number at the foot, where the browser draws page margins.
   function buildPrint() {
-    var style = document.createElement('style');
     var paper = papers[book.paper] || papers.a4;
-    style.textContent = '@page { size: ' + paper[0] + 'mm ' + paper[1] + 'mm; margin: ' + margin + 'mm; }';
+    var style = document.createElement('style');
+    style.textContent = '@page { size: ' + paper[0] + 'mm ' + paper[1] + 'mm; margin: ' + margin + 'mm; ' +
+        '@bottom-center { content: counter(page); font: 9pt system-ui, sans-serif; color: #555; } }\n' +
+        '@page title { @bottom-center { content: none; } }';
     document.head.appendChild(style);
+    var per = slotsFor[book.perPage] ? book.perPage : 6;
+    var solutionsFrom = (book.title ? 1 : 0) + 2 + Math.ceil(puzzles.length / per);
     var root = document.getElementById('print');
-    var front = element('section', 'sheet');
     if (book.title) {
-      var head = element('div', 'title-lines');
-      head.appendChild(element('h1', '', book.title));
-      head.appendChild(element('p', '', puzzles.length + (puzzles.length === 1 ? ' puzzle' : ' puzzles') +
-          ', the solutions at the end'));
-      front.appendChild(head);
-      root.appendChild(front);
-      front = element('section', 'sheet');
+      var titleSheet = element('section', 'sheet title-sheet');
+      titleSheet.appendChild(element('h1', '', book.title));
+      titleSheet.appendChild(element('p', '', puzzles.length + (puzzles.length === 1 ? ' puzzle' : ' puzzles') +
+          ' · solutions from page ' + solutionsFrom));
+      root.appendChild(titleSheet);
     }
-    front.appendChild(element('h2', '', 'How to play'));
-    rulesInto(front);
-    root.appendChild(front);
-    printPages(root, book.perPage, false);
+    var rules = element('section', 'sheet');
+    rules.appendChild(element('h2', '', 'How to play'));
+    rulesInto(rules);
+    rules.appendChild(element('p', '', 'The solutions are at the back of the book, from page ' + solutionsFrom + '.'));
+    root.appendChild(rules);
+    printPages(root, per, false);
     printPages(root, 12, true);
   }
 

@@ -80,7 +80,7 @@ std::vector<std::string> values_of(const std::string& page, const std::string& k
 std::vector<std::vector<std::string>> steps_of(const std::string& page) {
     std::vector<std::vector<std::string>> out;
     for (std::size_t at = 0; (at = page.find("\"steps\":[", at)) != std::string::npos;) {
-        const std::size_t end = page.find("],\"end\":", at);
+        const std::size_t end = page.find("]}", at);  // the steps close the puzzle
         std::vector<std::string>& steps = out.emplace_back();
         for (at = page.find("\n[\"", at); at < end; at = page.find("\n[\"", at)) {
             at += 2;

@@ -489,11 +489,20 @@ class BookPage(unittest.TestCase):
         text = subprocess.run(['pdftotext', '-raw', path, '-'], check=True, capture_output=True,
                               text=True).stdout
         pages = [re.sub(r'\s', '', p) for p in text.split('\f')][:5]
-        self.assertEqual(pages[0], 'Twelvepuzzles12puzzles,thesolutionsattheend')
+        # Every page but the title page has its number, drawn in the page's margin: taken
+        # from the page before or after its content.
+        self.assertEqual(pages[0], 'Twelvepuzzles12puzzles·solutionsfrompage5')
+        for i, page in enumerate(pages[1:], start=2):
+            number = str(i)
+            if page.startswith(number) and not page.startswith(number + '·'):
+                pages[i - 1] = page[len(number):]
+            else:
+                self.assertTrue(page.endswith(number), 'page %d has no number: %s' % (i, page))
+                pages[i - 1] = page[:-len(number)]
         self.assertTrue(pages[1].startswith('Howtoplay'))
-        levels = pages[1]
+        self.assertTrue(pages[1].endswith('Thesolutionsareatthebackofthebook,frompage5.'))
         for word in ('easySinglesareenough', 'mediumAlsopairs', 'hardAlsotriples', 'expertAlsoanX-wing'):
-            self.assertIn(word, levels)
+            self.assertIn(word, pages[1])
         want = ['', '', 'Solutions']
         for i, g in enumerate(self.givens):
             want[i // 6] += g.replace('.', '') + '%d·' % (i + 1)
