@@ -5,7 +5,6 @@
 
 #include "judges/levels.h"
 #include "judges/solve_steps.h"
-#include "judges/units.h"
 #include "render/book_page_assets.h"
 #include "text/text.h"
 

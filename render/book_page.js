@@ -595,10 +595,14 @@
     render();
   }
 
-  // "#7" shows puzzle 7; any other address leaves the puzzle as it is.
+  // "#7" shows puzzle 7, brought into view when the page stood elsewhere (at the index);
+  // any other address leaves the puzzle as it is.
   function showFromAddress() {
     var m = /^#(\d+)$/.exec(window.location.hash);
-    if (m) show(Math.min(puzzles.length, Math.max(1, Number(m[1]))) - 1);
+    if (!m) return;
+    show(Math.min(puzzles.length, Math.max(1, Number(m[1]))) - 1);
+    var top = boardEl.getBoundingClientRect().top;
+    if (top < 0 || top > window.innerHeight / 2) window.scrollTo(0, 0);
   }
 
   function go(step) {

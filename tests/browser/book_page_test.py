@@ -404,9 +404,13 @@ class BookPage(unittest.TestCase):
         self.assertEqual(self.driver.find_element(By.ID, 'puzzle-facts').text,
                          'Symmetry: half turn · record: book.txt, line 3')
         link = rows[8].find_element(By.TAG_NAME, 'a')
+        self.driver.execute_script('arguments[0].scrollIntoView({block: "end"})', rows[11])
+        self.wait_for(lambda d: d.execute_script('return scrollY') > 0)
         self.click(link)
         self.wait_for(lambda _: self.driver.find_element(By.ID, 'puzzle-name').text == 'Puzzle 9 · hard')
         self.assertEqual(self.driver.find_element(By.ID, 'position').text, '9 of 12')
+        # From the foot of the index, the page goes back up to the grid.
+        self.assertEqual(self.driver.execute_script('return scrollY'), 0)
         # The givens are fixed.
         given = next(c for c, ch in enumerate(self.givens[8]) if ch != '.')
         self.click(self.cell(given))
