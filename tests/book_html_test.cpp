@@ -149,7 +149,10 @@ TEST(HtmlBook, SamePuzzlesNumbersAndWarningsAsThePdfBook) {
     write_file(odd, "..938..........465..........2391.................4567..........538..........675..\n"
                     "1................................................................................\n"
                     "...3.7...9.......4.6..8..3...5...8....1...2.....1.6...8...6...9.4.....1...2...5..\n");
-    const std::vector<std::string> book = {data + "/book.txt"};
+    // A line that is no puzzle: no book of either kind.
+    const std::string bad = dir / "bad.txt";
+    write_file(bad, "..938..........465..........2391.................4567..........538..........675..\n"
+                    "not a puzzle\n");
     struct same_case {
         std::vector<std::string> inputs, options;
         int status;
@@ -160,15 +163,17 @@ TEST(HtmlBook, SamePuzzlesNumbersAndWarningsAsThePdfBook) {
         {{data + "/book.txt"}, {"--difficulty", "hard"}, 0},
         {{data + "/book.txt", odd}, {"--distinct", "exact", "--order", "easiest"}, 1},
         {{odd, data + "/book.txt"}, {}, 1},
+        {{data + "/book.txt", bad}, {}, 2},
     };
     for (const same_case& c : cases) {
         SCOPED_TRACE(c.options.empty() ? c.inputs.back() : c.options[0]);
+        scratch_folder out;
         std::vector<std::string> args = {"book"};
         args.insert(args.end(), c.inputs.begin(), c.inputs.end());
         args.insert(args.end(), c.options.begin(), c.options.end());
         std::vector<std::string> as_pdf = args, as_html = args;
-        as_pdf.insert(as_pdf.end(), {"--out", dir / "b.pdf"});
-        as_html.insert(as_html.end(), {"--out", dir / "b.html"});
+        as_pdf.insert(as_pdf.end(), {"--out", out / "b.pdf"});
+        as_html.insert(as_html.end(), {"--out", out / "b.html"});
         const child_result pdf = run_tool(as_pdf), html = run_tool(as_html);
         ASSERT_EQ(pdf.status, c.status) << pdf.err;
         ASSERT_EQ(html.status, c.status) << html.err;
@@ -176,12 +181,17 @@ TEST(HtmlBook, SamePuzzlesNumbersAndWarningsAsThePdfBook) {
         if (c.status == 1) {
             EXPECT_NE(html.err.find("odd.txt:2: skipped: "), std::string::npos) << html.err;
         }
+        if (c.status == 2) {
+            EXPECT_NE(html.err.find("bad.txt:2: "), std::string::npos) << html.err;
+            EXPECT_TRUE(snapshot(out.path()).empty());
+            continue;
+        }
 
-        const std::string page = read_file(dir / "b.html");
+        const std::string page = read_file(out / "b.html");
         const std::vector<std::string> captions = values_of(page, "caption"), givens = values_of(page, "givens");
         ASSERT_EQ(captions.size(), givens.size());
         ASSERT_GT(captions.size(), 0u);
-        const child_result text = run_program(pdftotext, {"-raw", dir / "b.pdf", "-"});
+        const child_result text = run_program(pdftotext, {"-raw", out / "b.pdf", "-"});
         ASSERT_EQ(text.status, 0) << text.err;
         // Each puzzle page lists each puzzle's givens row by row, then its caption.
         const std::string printed = without_blanks(text.out);
