@@ -5,27 +5,11 @@
 
 #include "judges/levels.h"
 #include "judges/solve_steps.h"
+#include "puzzle/layout_symmetry.h"
 #include "render/book_page_assets.h"
 #include "text/text.h"
 
 namespace {
-
-// Whether the pattern of givens is carried onto itself when each cell (r, c) goes to
-// (r', c') = map(r, c).
-template <typename Map>
-bool pattern_keeps(const cell_grid& givens, Map map) {
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            const auto [r2, c2] = map(r, c);
-            if ((givens[r * 9 + c] != 0) != (givens[r2 * 9 + c2] != 0)) return false;
-        }
-    }
-    return true;
-}
-
-struct row_col {
-    int r, c;
-};
 
 // The file's name without its folder: a page handed to others need not show where the
 // maker keeps it.
@@ -150,17 +134,9 @@ std::string book_json(const std::vector<book_entry>& puzzles, const book_layout&
 }  // namespace
 
 std::string symmetry_words(const puzzle_entry& puzzle) {
-    if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3) {
-        return layout_kind_name(static_cast<std::uint8_t>(puzzle.layout_kind));
-    }
-    const cell_grid& g = puzzle.givens;
-    const bool left_right = pattern_keeps(g, [](int r, int c) { return row_col{r, 8 - c}; });
-    const bool top_bottom = pattern_keeps(g, [](int r, int c) { return row_col{8 - r, c}; });
-    if (left_right && top_bottom) return "both mirrors";
-    if (left_right) return "left-right mirror";
-    if (top_bottom) return "top-bottom mirror";
-    if (pattern_keeps(g, [](int r, int c) { return row_col{8 - r, 8 - c}; })) return "half turn";
-    return "not symmetric";
+    const int kind = puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3 ? puzzle.layout_kind
+                                                                         : layout_kind_of(puzzle.givens);
+    return kind < 0 ? "not symmetric" : layout_kind_name(static_cast<std::uint8_t>(kind));
 }
 
 std::string record_words(const book_entry& entry) {

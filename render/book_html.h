@@ -37,9 +37,9 @@
 // The whole page for the puzzles, the title, paper and per-page count taken from `layout`.
 std::string render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout);
 
-// The layout's symmetry in words: the input's own layout kind when it has one, otherwise
-// what the pattern of givens keeps: "both mirrors", "left-right mirror", "top-bottom
-// mirror", "half turn" (checked in that order), or "not symmetric".
+// The layout's symmetry in words ("half turn"): the input's own layout kind when it has
+// one, otherwise the kind the pattern of givens has (puzzle/layout_symmetry.h), or "not
+// symmetric".
 std::string symmetry_words(const puzzle_entry& puzzle);
 
 // Where the puzzle came from, as the page shows it (see above).

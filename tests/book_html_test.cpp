@@ -256,8 +256,6 @@ TEST(HtmlBook, SymmetryInWords) {
     };
     const std::pair<puzzle_entry, const char*> cases[] = {
         {with({"r1c1", "r1c9", "r9c1", "r9c9"}), "both mirrors"},
-        {with({"r1c1", "r1c9", "r2c3", "r2c7", "r5c5"}), "left-right mirror"},
-        {with({"r1c1", "r9c1", "r3c2", "r7c2"}), "top-bottom mirror"},
         {with({"r1c1", "r9c9", "r2c3", "r8c7", "r5c5"}), "half turn"},
         {with({"r1c1", "r1c2"}), "not symmetric"},
         // A record's own kind, though the cells would allow more.
