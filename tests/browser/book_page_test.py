@@ -4,8 +4,11 @@ with real key presses and mouse clicks (Selenium's ActionChains), never scripted
 
     book_page_test.py TOOL DATA_DIR OUT_DIR
 
-TOOL is clue20-tool, DATA_DIR the test data (book.txt), OUT_DIR where the book, its printed
-PDF and the screenshots desktop.png, phone.png and print-N.png are left to look at.
+TOOL is clue20-tool, DATA_DIR the test data (book.txt, hard_puzzles.txt), OUT_DIR where the
+books, the printed PDF and the screenshots are left to look at: desktop.png (a hint shown),
+desktop-check.png (wrong digits and clashes), desktop-x-wing.png (hints that run out),
+phone.png, and print-N.png for each printed page. Names of tests after the three arguments
+run only those.
 
 Exits 77 (skipped) when Chromium, chromedriver or Python's selenium is missing, saying which;
 scripts/install-deps.sh test installs them. Every wait is for something the page or a process
