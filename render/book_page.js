@@ -515,10 +515,9 @@
       event.preventDefault();
       return;
     }
-    var inBoard = boardEl.contains(document.activeElement);
-    var onButton = document.activeElement && document.activeElement.tagName === 'BUTTON';
     if (arrows[key]) {
-      if (!inBoard && onButton) return;
+      // Elsewhere the arrows scroll the page as ever.
+      if (!boardEl.contains(document.activeElement)) return;
       move(arrows[key][0], arrows[key][1]);
     } else if (key >= '1' && key <= '9' && key.length === 1) {
       enterDigit(key.charCodeAt(0) - 48);
