@@ -1,23 +1,18 @@
 #include "render/book_html.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "judges/levels.h"
 #include "judges/solve_steps.h"
 #include "puzzle/layout_symmetry.h"
 #include "render/book_page_assets.h"
+#include "render/book_texts.h"
 #include "text/text.h"
 
 namespace {
-
-// The file's name without its folder: a page handed to others need not show where the
-// maker keeps it.
-std::string base_name(const std::string& path) {
-    if (path == "-") return "standard input";
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A JSON string safe inside a <script> element: '<' written as \u003c, so that no text in
 // it (a title holding "</script>") can end the element.
@@ -93,13 +88,38 @@ std::string step_json(const solve_step& step) {
            cell_list(removed, n) + "]";
 }
 
-std::string puzzle_json(std::size_t number, const book_entry& entry) {
+// The paper's width and height in millimetres, and the margin the PDF book keeps on it.
+struct paper_mm {
+    double w, h, margin;
+};
+
+paper_mm paper_of(const book_layout& layout) {
+    paper_mm p{210, 297, 0};
+    switch (layout.paper) {
+        case paper_size::letter: p = {215.9, 279.4, 0}; break;
+        case paper_size::a5: p = {148, 210, 0}; break;
+        case paper_size::custom: p = {layout.width_mm, layout.height_mm, 0}; break;
+        case paper_size::a4: break;
+    }
+    p.margin = std::clamp(std::min(p.w, p.h) * 0.0714, 10.0, 20.0);
+    return p;
+}
+
+std::string number_text(double mm) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", mm);
+    return text;
+}
+
+std::string puzzle_json(const book_texts& texts, std::size_t number, const book_entry& entry) {
     std::vector<solve_step> steps;
     explain_puzzle(entry.puzzle.givens, &steps);
-    std::string out = "{\"caption\":" + script_string(book_caption(number, entry)) +
-                      ",\"level\":" + script_string(difficulty_name(entry.level)) +
+    const char* level = level_word(texts, entry.level);
+    std::string out = "{\"number\":" + std::to_string(number) + ",\"caption\":" +
+                      script_string(fill_text(texts.caption, {{"number", std::to_string(number)}, {"level", level}})) +
+                      ",\"level\":" + script_string(level) +
                       ",\"symmetry\":" + script_string(symmetry_words(entry.puzzle)) +
-                      ",\"record\":" + script_string(record_words(entry)) + ",\"givens\":\"" +
+                      ",\"record\":" + script_string(book_record_id(texts, entry)) + ",\"givens\":\"" +
                       puzzle_text(entry.puzzle.givens) + "\",\"solution\":\"" + puzzle_text(entry.puzzle.solution) +
                       "\",\"steps\":[";
     for (std::size_t k = 0; k < steps.size(); ++k) {
@@ -110,23 +130,41 @@ std::string puzzle_json(std::size_t number, const book_entry& entry) {
     return out + "]}";
 }
 
-std::string book_json(const std::vector<book_entry>& puzzles, const book_layout& layout) {
-    std::string out = "{\"title\":" + script_string(layout.title) + ",\"paper\":\"" +
-                      (layout.paper == paper_size::letter ? "letter" : "a4") +
-                      "\",\"perPage\":" + std::to_string(layout.per_page) + ",\"levels\":[";
+// The printed book's fixed texts, in the book's language, as the PDF book has them.
+std::string texts_json(const std::vector<book_entry>& puzzles, const book_layout& layout, const book_texts& texts) {
+    const std::string count = std::to_string(puzzles.size());
+    const std::string from = std::to_string(book_solutions_page(puzzles.size(), layout));
+    std::string out =
+        "{\"titleLine\":" +
+        script_string(fill_text(puzzles.size() == 1 ? texts.title_line_one : texts.title_line_many,
+                                {{"count", count}, {"page", from}})) +
+        ",\"howToPlay\":" + script_string(texts.how_to_play) + ",\"rules\":[";
+    for (std::size_t i = 0; i < std::size(texts.rules); ++i) out += (i > 0 ? "," : "") + script_string(texts.rules[i]);
+    out += "],\"levels\":[";
+    // The last level's line only in a book that has puzzles of that level.
     const bool any_beyond = std::any_of(puzzles.begin(), puzzles.end(), [](const book_entry& e) {
         return e.level == rating_level::beyond;
     });
-    bool first = true;
-    for (const level_def& l : level_table) {
-        if (l.level == rating_level::beyond && !any_beyond) continue;
-        out += std::string(first ? "" : ",") + "[" + script_string(l.word) + "," +
-               script_string(level_explanation(l.level)) + "]";
-        first = false;
+    for (int i = 0; i < level_count; ++i) {
+        const auto level = static_cast<rating_level>(i);
+        if (level == rating_level::beyond && !any_beyond) continue;
+        out += std::string(i > 0 ? "," : "") + "[" + script_string(level_word(texts, level)) + "," +
+               script_string(texts.level_explanations[i]) + "]";
     }
-    out += "],\"puzzles\":[";
+    return out + "],\"solutionsFrom\":" + script_string(fill_text(texts.solutions_from, {{"page", from}})) +
+           ",\"solutions\":" + script_string(texts.solutions) + "}";
+}
+
+std::string book_json(const std::vector<book_entry>& puzzles, const book_layout& layout) {
+    const book_texts& texts = texts_of(layout.language);
+    const paper_mm paper = paper_of(layout);
+    std::string out = "{\"title\":" + script_string(layout.title) + ",\"lang\":\"" + texts.code +
+                      "\",\"paper\":[" + number_text(paper.w) + "," + number_text(paper.h) + "," +
+                      number_text(paper.margin) + "],\"perPage\":" + std::to_string(layout.per_page) +
+                      ",\"rules\":" + (layout.rules ? "true" : "false") + ",\"texts\":" +
+                      texts_json(puzzles, layout, texts) + ",\"puzzles\":[";
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
-        out += (i > 0 ? ",\n" : "\n") + puzzle_json(i + 1, puzzles[i]);
+        out += (i > 0 ? ",\n" : "\n") + puzzle_json(texts, layout.start + i, puzzles[i]);
     }
     return out + "\n]}";
 }
@@ -137,12 +175,6 @@ std::string symmetry_words(const puzzle_entry& puzzle) {
     const int kind = puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3 ? puzzle.layout_kind
                                                                          : layout_kind_of(puzzle.givens);
     return kind < 0 ? "not symmetric" : layout_kind_name(static_cast<std::uint8_t>(kind));
-}
-
-std::string record_words(const book_entry& entry) {
-    const puzzle_entry& p = entry.puzzle;
-    if (p.stream >= 0) return "seed " + std::to_string(p.seed) + ", stream " + std::to_string(p.stream);
-    return base_name(entry.source) + ", line " + std::to_string(p.line);
 }
 
 std::string render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout) {

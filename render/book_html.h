@@ -9,15 +9,17 @@
 // @TITLE@ (the title as HTML text), @STYLE@, @DATA@ (the book as JSON) and @SCRIPT@.
 //
 // The data, one object:
-//   title     the title, "" for none
-//   paper     "a4" or "letter"; perPage: puzzles a printed page (1, 2, 4 or 6)
-//   levels    [[word, what the word asks], ...] for the rules, the last level only when a
-//             puzzle of it is in the book
-//   puzzles   in book order, puzzle N at index N - 1, each
-//     caption   "7 · hard" as the PDF book prints it; level: the difficulty word
-//     symmetry  the layout's symmetry in words ("half turn", or "not symmetric")
-//     record    where the puzzle came from: "seed 1670, stream 3" for a collection's record,
-//               "puzzles.txt, line 4" otherwise (the file's name without its folder)
+//   title     the title, "" for none; lang: the language of the book's texts ("en")
+//   paper     [width, height, margin] in millimetres, as the PDF book takes them
+//   perPage   puzzles a printed page (1, 2, 4 or 6); rules: whether the rules page is printed
+//   texts     the printed book's fixed texts in its language (book_texts.h): titleLine,
+//             howToPlay, rules (three paragraphs), levels ([word, what it asks] for each
+//             level, the last only when a puzzle of it is in the book), solutionsFrom,
+//             solutions (the heading)
+//   puzzles   in book order, each
+//     number    as the PDF book prints it (from --start); caption: "7 · hard", as printed
+//     level     the difficulty word; symmetry: the layout's symmetry in words ("half turn")
+//     record    where it came from, as the PDF book says it (book_record_id)
 //     givens, solution   81 characters each, '.' for an empty cell
 //     steps     the solver's steps in its order, each [text, cell, unit, focus, removed]:
 //               text exactly as `solve --steps` words it; cell the cell a single fills
@@ -34,7 +36,8 @@
 
 #include "render/book_pdf.h"
 
-// The whole page for the puzzles, the title, paper and per-page count taken from `layout`.
+// The whole page for the puzzles; the title, paper, per-page count, rules page, first number
+// and language taken from `layout`.
 std::string render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout);
 
 // The layout's symmetry in words ("half turn"): the input's own layout kind when it has
@@ -42,5 +45,3 @@ std::string render_book_html(const std::vector<book_entry>& puzzles, const book_
 // symmetric".
 std::string symmetry_words(const puzzle_entry& puzzle);
 
-// Where the puzzle came from, as the page shows it (see above).
-std::string record_words(const book_entry& entry);

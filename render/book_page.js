@@ -465,7 +465,7 @@
   }
 
   function restart() {
-    if (!window.confirm('Restart puzzle ' + (current + 1) + '? Its digits, pencil marks and time are cleared.')) return;
+    if (!window.confirm('Restart puzzle ' + puzzle.number + '? Its digits, pencil marks and time are cleared.')) return;
     runningSince = null;
     game = newGame(puzzle);
     wrongShown = {};
@@ -539,8 +539,8 @@
     var body = document.getElementById('index-rows');
     puzzles.forEach(function (p, i) {
       var tr = element('tr');
-      var link = element('a', '', 'Puzzle ' + (i + 1));
-      link.href = '#' + (i + 1);
+      var link = element('a', '', 'Puzzle ' + p.number);
+      link.href = '#' + p.number;
       var first = element('td');
       first.appendChild(link);
       tr.appendChild(first);
@@ -580,7 +580,7 @@
     clearHint();
     chosen = 0;
     settleClock();
-    var name = 'Puzzle ' + (i + 1) + ' · ' + puzzle.level;
+    var name = 'Puzzle ' + puzzle.number + ' · ' + puzzle.level;
     document.getElementById('puzzle-name').textContent = name;
     document.getElementById('puzzle-facts').textContent =
         'Symmetry: ' + puzzle.symmetry + ' · record: ' + puzzle.record;
@@ -594,12 +594,12 @@
     render();
   }
 
-  // "#7" shows puzzle 7, brought into view when the page stood elsewhere (at the index);
+  // "#7" shows the puzzle numbered 7, brought into view when the page stood elsewhere (at the index);
   // any other address leaves the puzzle as it is.
   function showFromAddress() {
     var m = /^#(\d+)$/.exec(window.location.hash);
     if (!m) return;
-    show(Math.min(puzzles.length, Math.max(1, Number(m[1]))) - 1);
+    show(Math.min(puzzles.length, Math.max(1, Number(m[1]) - puzzles[0].number + 1)) - 1);
     var top = boardEl.getBoundingClientRect().top;
     if (top < 0 || top > window.innerHeight / 2) window.scrollTo(0, 0);
   }
@@ -607,21 +607,15 @@
   function go(step) {
     var i = current + step;
     if (i < 0 || i >= puzzles.length) return;
-    window.location.hash = '#' + (i + 1);
+    window.location.hash = '#' + puzzles[i].number;
   }
 
   // ===== The rules, for the screen and for paper =====
 
   function rulesInto(parent) {
-    parent.appendChild(element('p', '', 'Fill in the empty cells so that every row, every column and every ' +
-        '3 × 3 box holds each digit from 1 to 9 exactly once. The digits already printed are given and ' +
-        'stay as they are.'));
-    parent.appendChild(element('p', '', 'Each puzzle has exactly one solution, and you can reach it by ' +
-        'reasoning alone: there is never any need to guess.'));
-    parent.appendChild(element('p', '', 'Each puzzle is named with its number and how hard it is. The word ' +
-        'says which ways of reasoning you will need:'));
+    book.texts.rules.forEach(function (text) { parent.appendChild(element('p', '', text)); });
     var list = element('dl', 'levels');
-    book.levels.forEach(function (l) {
+    book.texts.levels.forEach(function (l) {
       list.appendChild(element('dt', '', l[0]));
       list.appendChild(element('dd', '', l[1]));
     });
@@ -630,9 +624,9 @@
 
   // ===== The printed book =====
 
-  // Printable area of the paper in millimetres, inside margins of 14 mm.
-  var papers = { a4: [210, 297], letter: [215.9, 279.4] };
-  var margin = 14;
+  // The paper as the book names it: width, height and margin in millimetres.
+  var paper = book.paper;
+  var margin = paper[2];
   var slotsFor = { 1: [1, 1], 2: [1, 2], 4: [2, 2], 6: [2, 3], 12: [3, 4] };
 
   // A printed grid as SVG markup, 10 units a cell: its lines, then its digits row by row,
@@ -665,7 +659,6 @@
 
   // Pages of `per` grids each, laid out as the PDF book lays them.
   function printPages(root, per, solutions) {
-    var paper = papers[book.paper] || papers.a4;
     var width = paper[0] - 2 * margin, height = paper[1] - 2 * margin - 4;
     var shape = slotsFor[per] || slotsFor[6];
     var top = solutions ? 10 : 0;
@@ -675,14 +668,14 @@
     for (var first = 0; first < puzzles.length; first += per) {
       var sheet = element('section', 'sheet' + (solutions ? ' solutions' : ''));
       sheet.style.height = height + 'mm';
-      if (solutions) sheet.appendChild(element('h2', '', 'Solutions'));
+      if (solutions) sheet.appendChild(element('h2', '', book.texts.solutions));
       var slots = element('div', 'slots');
       slots.style.gridTemplateColumns = 'repeat(' + shape[0] + ', ' + slotW.toFixed(2) + 'mm)';
       slots.style.gridTemplateRows = 'repeat(' + shape[1] + ', ' + slotH.toFixed(2) + 'mm)';
       for (var i = first; i < Math.min(first + per, puzzles.length); i++) {
         var slot = element('div', 'slot');
         slot.innerHTML = printGrid(puzzles[i], solutions, side);
-        var caption = element('div', 'caption', solutions ? String(i + 1) : puzzles[i].caption);
+        var caption = element('div', 'caption', solutions ? String(puzzles[i].number) : puzzles[i].caption);
         caption.style.fontSize = (solutions ? 7.5 : Math.min(12, Math.max(9, slotW * 0.12))) + 'pt';
         slot.appendChild(caption);
         slots.appendChild(slot);
@@ -696,28 +689,27 @@
   // puzzles, the solutions; each part starts a page, and every page but the title page has
   // its number at the foot, where the browser draws page margins.
   function buildPrint() {
-    var paper = papers[book.paper] || papers.a4;
     var style = document.createElement('style');
     style.textContent = '@page { size: ' + paper[0] + 'mm ' + paper[1] + 'mm; margin: ' + margin + 'mm; ' +
         '@bottom-center { content: counter(page); font: 9pt system-ui, sans-serif; color: #555; } }\n' +
         '@page title { @bottom-center { content: none; } }';
     document.head.appendChild(style);
-    var per = slotsFor[book.perPage] ? book.perPage : 6;
-    var solutionsFrom = (book.title ? 1 : 0) + 2 + Math.ceil(puzzles.length / per);
     var root = document.getElementById('print');
+    root.lang = book.lang;
     if (book.title) {
       var titleSheet = element('section', 'sheet title-sheet');
       titleSheet.appendChild(element('h1', '', book.title));
-      titleSheet.appendChild(element('p', '', puzzles.length + (puzzles.length === 1 ? ' puzzle' : ' puzzles') +
-          ' · solutions from page ' + solutionsFrom));
+      titleSheet.appendChild(element('p', '', book.texts.titleLine));
       root.appendChild(titleSheet);
     }
-    var rules = element('section', 'sheet');
-    rules.appendChild(element('h2', '', 'How to play'));
-    rulesInto(rules);
-    rules.appendChild(element('p', '', 'The solutions are at the back of the book, from page ' + solutionsFrom + '.'));
-    root.appendChild(rules);
-    printPages(root, per, false);
+    if (book.rules) {
+      var rules = element('section', 'sheet');
+      rules.appendChild(element('h2', '', book.texts.howToPlay));
+      rulesInto(rules);
+      rules.appendChild(element('p', '', book.texts.solutionsFrom));
+      root.appendChild(rules);
+    }
+    printPages(root, slotsFor[book.perPage] ? book.perPage : 6, false);
     printPages(root, 12, true);
   }
 

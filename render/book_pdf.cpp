@@ -6,18 +6,23 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 #include "judges/difficulty.h"
+#include "text/text.h"
 
 namespace {
 
 // Lengths are in PDF points (1/72 inch).
 constexpr double mm = 72.0 / 25.4;
-constexpr double margin = 15 * mm;
 constexpr double footer = 10 * mm;    // below the content box: the page number
-constexpr double heading = 12 * mm;   // above the solutions: their heading
+constexpr double heading = 12 * mm;   // above the solutions and the index: their heading
 const char* const face = "sans-serif";
+
+// The index: its text size and the height of a row.
+constexpr double index_size = 9, index_row = index_size * 1.55;
 
 // The title is set at title_size on up to title_lines lines; a longer one is set smaller,
 // but never below title_floor, which stays well above the 12-point line under it.
@@ -26,12 +31,23 @@ constexpr double title_floor = 16;
 constexpr int title_lines = 4;
 constexpr double subtitle_size = 12;
 
+// A page and its margin, which follows the paper: 15 mm on A4 and Letter, less on smaller
+// paper, more on larger, within 10 to 20 mm.
 struct page_size {
     double w, h;
+    double margin;
 };
 
-page_size size_of(paper_size paper) {
-    return paper == paper_size::letter ? page_size{612, 792} : page_size{210 * mm, 297 * mm};
+page_size size_of(const book_layout& layout) {
+    page_size page{210 * mm, 297 * mm, 0};
+    switch (layout.paper) {
+        case paper_size::letter: page = {612, 792, 0}; break;
+        case paper_size::a5: page = {148 * mm, 210 * mm, 0}; break;
+        case paper_size::custom: page = {layout.width_mm * mm, layout.height_mm * mm, 0}; break;
+        case paper_size::a4: break;
+    }
+    page.margin = std::clamp(std::min(page.w, page.h) * 0.0714, 10 * mm, 20 * mm);
+    return page;
 }
 
 // Columns and rows of puzzles on a page.
@@ -56,7 +72,7 @@ std::size_t pages_for(std::size_t count, int per_page) {
 struct rgb {
     double r, g, b;
 };
-constexpr rgb black{0, 0, 0}, grey{0.35, 0.35, 0.35}, ink_caption{0.25, 0.25, 0.25};
+constexpr rgb black{0, 0, 0}, grey{0.35, 0.35, 0.35}, ink_caption{0.25, 0.25, 0.25}, ink_id{0.4, 0.4, 0.4};
 
 void set_colour(cairo_t* cr, rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
@@ -79,6 +95,7 @@ void show_centred(cairo_t* cr, const char* text, double cx, double cy) {
 struct typesetter {
     cairo_t* cr;
     PangoContext* context;
+    const book_texts& texts;
 };
 
 // A block of text `width` wide, broken at word boundaries (inside a word only when the word
@@ -97,6 +114,48 @@ PangoLayout* text_block(const typesetter& ts, const std::string& text, double si
     pango_layout_set_alignment(layout, align);
     pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
     return layout;
+}
+
+// Japanese is written without spaces, and a line may break between any two of its
+// characters; a title reads badly broken inside a word ("ヒン / ト"). Its phrases are kept
+// whole instead: a run of Japanese characters breaks only where kana follow a word as its
+// ending or particle and a new word starts, the places a typesetter would choose. What
+// kind of character each one is: kanji (with 々), katakana (with ー), hiragana, or other.
+enum class script_kind { kanji, katakana, hiragana, other };
+
+script_kind kind_of(gunichar ch) {
+    if (ch >= 0x3041 && ch <= 0x309F) return script_kind::hiragana;
+    if ((ch >= 0x30A0 && ch <= 0x30FF) || (ch >= 0x31F0 && ch <= 0x31FF) || ch == 0xFF70) return script_kind::katakana;
+    if ((ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0x3400 && ch <= 0x4DBF) || ch == 0x3005) return script_kind::kanji;
+    return script_kind::other;
+}
+
+// Marks every phrase of Japanese in `layout`'s text as a place where no line may break.
+void keep_phrases(PangoLayout* layout) {
+    const char* text = pango_layout_get_text(layout);
+    PangoAttrList* list = pango_attr_list_new();
+    const auto keep = [&](const char* from, const char* to) {
+        if (from == nullptr || to - from <= 3) return;  // one character holds no break
+        PangoAttribute* a = pango_attr_allow_breaks_new(FALSE);
+        a->start_index = static_cast<guint>(from - text);
+        a->end_index = static_cast<guint>(to - text);
+        pango_attr_list_insert(list, a);
+    };
+    const char* phrase = nullptr;  // where the phrase being read starts
+    script_kind before = script_kind::other;
+    for (const char* p = text; *p != '\0'; p = g_utf8_next_char(p)) {
+        const script_kind k = kind_of(g_utf8_get_char(p));
+        const bool starts = k != script_kind::other &&
+                            (phrase == nullptr || (before == script_kind::hiragana && k != script_kind::hiragana));
+        if (k == script_kind::other || starts) {
+            keep(phrase, p);
+            phrase = k == script_kind::other ? nullptr : p;
+        }
+        before = k;
+    }
+    keep(phrase, text + std::char_traits<char>::length(text));
+    pango_layout_set_attributes(layout, list);
+    pango_attr_list_unref(list);
 }
 
 double height_of(PangoLayout* layout) {
@@ -119,10 +178,12 @@ double draw_block(const typesetter& ts, PangoLayout* layout, rgb colour, double 
     return height_of(layout);
 }
 
-// Draws `text` centred across the strip from x, `width` wide, the first line's baseline at y.
+// Draws `text` centred across the strip from x, `width` wide, the first line's baseline at y;
+// with `cut`, on that one line, cut short with an ellipsis where the mode says.
 void show_on_baseline(const typesetter& ts, const std::string& text, double size, bool bold, rgb colour, double x,
-                      double width, double y) {
+                      double width, double y, PangoEllipsizeMode cut = PANGO_ELLIPSIZE_NONE) {
     PangoLayout* layout = text_block(ts, text, size, bold, width, PANGO_ALIGN_CENTER);
+    pango_layout_set_ellipsize(layout, cut);
     draw_block(ts, layout, colour, x, y - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE);
     g_object_unref(layout);
 }
@@ -152,14 +213,15 @@ void draw_lines(cairo_t* cr, double x, double y, double side) {
     cairo_stroke(cr);
 }
 
-// One grid with its caption, centred in the slot (x, y, w, h). Digits go row by row, so
-// that text taken from the page reads in the grid's order. A solution shows every digit,
-// the givens in bold and the rest in grey.
-void draw_puzzle(const typesetter& ts, const puzzle_entry& p, const std::string& caption, bool solution, double x,
-                 double y, double w, double h) {
+// One grid with its caption, centred in the slot (x, y, w, h), and under the caption the
+// record's id in small type. Digits go row by row, so that text taken from the page reads in
+// the grid's order. A solution shows every digit, the givens in bold and the rest in grey.
+void draw_puzzle(const typesetter& ts, const puzzle_entry& p, const std::string& caption, const std::string& id,
+                 bool solution, double x, double y, double w, double h) {
     cairo_t* cr = ts.cr;
     const double caption_size = solution ? 7.5 : std::clamp(w * 0.04, 9.0, 12.0);
-    const double caption_h = caption_size * 2.2;
+    const double id_size = solution ? 5.5 : std::max(6.5, caption_size * 0.62);
+    const double caption_h = caption_size * 1.9 + id_size * 1.4;
     const double side = std::min(w * 0.86, (h - caption_h) * 0.9);
     const double gx = x + (w - side) / 2;
     const double gy = y + (h - side - caption_h) / 2;
@@ -175,25 +237,46 @@ void draw_puzzle(const typesetter& ts, const puzzle_entry& p, const std::string&
         set_colour(cr, solution && !given ? grey : black);
         show_centred(cr, text, gx + (i % 9 + 0.5) * cell, gy + (i / 9 + 0.5) * cell);
     }
-    show_on_baseline(ts, caption, caption_size, false, ink_caption, x, w, gy + side + caption_size * 1.6);
+    const double baseline = gy + side + caption_size * 1.6;
+    show_on_baseline(ts, caption, caption_size, false, ink_caption, x, w, baseline, PANGO_ELLIPSIZE_END);
+    show_on_baseline(ts, id, id_size, false, ink_id, x, w, baseline + id_size * 1.4, PANGO_ELLIPSIZE_MIDDLE);
 }
 
 void draw_page_number(const typesetter& ts, page_size page, std::size_t number) {
-    show_on_baseline(ts, std::to_string(number), 9, false, grey, margin, page.w - 2 * margin,
-                     page.h - margin - footer / 2 + 3);
+    show_on_baseline(ts, std::to_string(number), 9, false, grey, page.margin, page.w - 2 * page.margin,
+                     page.h - page.margin - footer / 2 + 3);
+}
+
+// Whether a line of the block runs wider than the block: a phrase kept whole that is longer
+// than a line.
+bool overflows(PangoLayout* layout, double width) {
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    return static_cast<double>(logical.width) / PANGO_SCALE > width + 0.5;
 }
 
 // The title as large as a few lines allow, centred in the upper half of the page, and under
 // it how many puzzles there are and where the solutions start. Returns how many of the
 // title's characters no installed font has.
 int draw_title_page(const typesetter& ts, page_size page, const book_layout& layout, std::size_t count) {
-    const double width = page.w - 2 * margin;
+    const double width = page.w - 2 * page.margin;
     double size = title_size;
-    PangoLayout* title = text_block(ts, layout.title, size, true, width, PANGO_ALIGN_CENTER);
-    while (pango_layout_get_line_count(title) > title_lines && size > title_floor) {
+    bool phrases = true;  // Japanese phrases kept whole, as long as each fits on a line
+    const auto set_title = [&] {
+        PangoLayout* title = text_block(ts, layout.title, size, true, width, PANGO_ALIGN_CENTER);
+        if (phrases) keep_phrases(title);
+        return title;
+    };
+    PangoLayout* title = set_title();
+    while ((pango_layout_get_line_count(title) > title_lines || overflows(title, width)) && size > title_floor) {
         size = std::max(title_floor, size - 2);
         g_object_unref(title);
-        title = text_block(ts, layout.title, size, true, width, PANGO_ALIGN_CENTER);
+        title = set_title();
+    }
+    if (overflows(title, width)) {
+        phrases = false;
+        g_object_unref(title);
+        title = set_title();
     }
     // A title too long even at the floor size is cut short with an ellipsis rather than run
     // off the page.
@@ -201,59 +284,36 @@ int draw_title_page(const typesetter& ts, page_size page, const book_layout& lay
     pango_layout_set_ellipsize(title, PANGO_ELLIPSIZE_END);
     const int boxes = pango_layout_get_unknown_glyphs_count(title);
 
-    const double top = std::max(margin, page.h * 0.4 - height_of(title));
-    const double bottom = top + draw_block(ts, title, black, margin, top);
+    const double top = std::max(page.margin, page.h * 0.4 - height_of(title));
+    const double bottom = top + draw_block(ts, title, black, page.margin, top);
     g_object_unref(title);
-    const std::string line = std::to_string(count) + (count == 1 ? " puzzle" : " puzzles") +
-                             " · solutions from page " + std::to_string(book_solutions_page(count, layout));
-    show_on_baseline(ts, line, subtitle_size, false, grey, margin, width, bottom + subtitle_size * 2.2);
+    const std::string line = fill_text(count == 1 ? ts.texts.title_line_one : ts.texts.title_line_many,
+                                       {{"count", std::to_string(count)},
+                                        {"page", std::to_string(book_solutions_page(count, layout))}});
+    show_on_baseline(ts, line, subtitle_size, false, grey, page.margin, width, bottom + subtitle_size * 2.2);
     return boxes;
 }
 
-// What each difficulty word asks of the solver, in the order of the levels.
-struct level_text {
-    rating_level level;
-    const char* text;
-};
-constexpr level_text level_texts[] = {
-    {rating_level::singles,
-     "Singles are enough: a cell where only one digit still fits, or a digit that fits in only one cell of a "
-     "row, column or box."},
-    {rating_level::pairs,
-     "Also pairs: two cells of a row, column or box that can only take the same two digits, which then fit "
-     "nowhere else there."},
-    {rating_level::triples,
-     "Also triples: three cells of a row, column or box that between them can only take the same three "
-     "digits, which then fit nowhere else there."},
-    {rating_level::x_wing,
-     "Also an X-wing: a digit that fits in just two cells of each of two rows, in the same two columns, so it "
-     "fits nowhere else in those columns (or the same with rows and columns swapped)."},
-    {rating_level::beyond,
-     "Still exactly one solution, but it takes reasoning beyond all of the above."},
-};
-
 // How to play, what the difficulty words mean and where the solutions are. The last level's
-// line appears only in a book that has puzzles of that level.
+// line appears only in a book that has puzzles of that level. Text is set smaller on small
+// paper.
 void draw_rules_page(const typesetter& ts, page_size page, const std::vector<book_entry>& puzzles,
                      const book_layout& layout) {
+    const double margin = page.margin;
     const double width = page.w - 2 * margin;
-    const double body = 11.5, gap = body * 0.8;
-    double y = margin + 8 * mm;
+    const double scale = std::clamp(page.w / (210 * mm), 0.8, 1.0);
+    const double body = 11.5 * scale, gap = body * 0.8;
+    double y = margin + 8 * mm * scale;
     const auto paragraph = [&](const std::string& text) {
         PangoLayout* block = text_block(ts, text, body, false, width, PANGO_ALIGN_LEFT);
         y += draw_block(ts, block, black, margin, y) + gap;
         g_object_unref(block);
     };
 
-    PangoLayout* head = text_block(ts, "How to play", 20, true, width, PANGO_ALIGN_LEFT);
+    PangoLayout* head = text_block(ts, ts.texts.how_to_play, 20 * scale, true, width, PANGO_ALIGN_LEFT);
     y += draw_block(ts, head, black, margin, y) + 2 * gap;
     g_object_unref(head);
-    paragraph("Fill in the empty cells so that every row, every column and every 3 × 3 box holds each digit "
-              "from 1 to 9 exactly once. The digits already printed are given and stay as they are.");
-    paragraph("Each puzzle has exactly one solution, and you can reach it by reasoning alone: there is never "
-              "any need to guess.");
-    paragraph("Under each puzzle are its number and how hard it is. The word says which ways of reasoning "
-              "you will need:");
+    for (const char* rule : ts.texts.rules) paragraph(rule);
 
     const bool any_beyond =
         std::any_of(puzzles.begin(), puzzles.end(), [](const book_entry& e) {
@@ -262,41 +322,124 @@ void draw_rules_page(const typesetter& ts, page_size page, const std::vector<boo
     // The words in a column of their own, as wide as the widest, the explanations beside them.
     std::vector<std::pair<PangoLayout*, const char*>> lines;  // the word, its explanation
     double column = 0;
-    for (const level_text& t : level_texts) {
-        if (t.level == rating_level::beyond && !any_beyond) continue;
-        PangoLayout* word = text_block(ts, difficulty_name(t.level), body, true, width / 3, PANGO_ALIGN_LEFT);
+    for (int i = 0; i < level_count; ++i) {
+        const auto level = static_cast<rating_level>(i);
+        if (level == rating_level::beyond && !any_beyond) continue;
+        PangoLayout* word = text_block(ts, level_word(ts.texts, level), body, true, width / 3, PANGO_ALIGN_LEFT);
         column = std::max(column, width_of(word));
-        lines.emplace_back(word, t.text);
+        lines.emplace_back(word, ts.texts.level_explanations[i]);
     }
     column += 5 * mm;
     for (const auto& [word, explanation] : lines) {
         PangoLayout* text = text_block(ts, explanation, body, false, width - column, PANGO_ALIGN_LEFT);
-        const double h = std::max(draw_block(ts, word, black, margin, y),
-                                  draw_block(ts, text, black, margin + column, y));
+        // The word first, then its explanation: the order in which text is taken from the page.
+        const double word_h = draw_block(ts, word, black, margin, y);
+        const double h = std::max(word_h, draw_block(ts, text, black, margin + column, y));
         y += h + gap * 0.6;
         g_object_unref(text);
         g_object_unref(word);
     }
     y += gap;
-    paragraph("The solutions are at the back of the book, from page " +
-              std::to_string(book_solutions_page(puzzles.size(), layout)) + ".");
+    paragraph(fill_text(ts.texts.solutions_from, {{"page", std::to_string(book_solutions_page(puzzles.size(), layout))}}));
+}
+
+// The printed number of the puzzle at `i` in the book's list.
+std::size_t printed_number(const book_layout& layout, std::size_t i) { return layout.start + i; }
+
+std::string caption_of(const typesetter& ts, const book_layout& layout, const std::vector<book_entry>& puzzles,
+                       std::size_t i) {
+    return fill_text(ts.texts.caption, {{"number", std::to_string(printed_number(layout, i))},
+                                        {"level", level_word(ts.texts, puzzles[i].level)}});
+}
+
+// A page's heading, centred in the band above its content.
+void draw_heading(const typesetter& ts, page_size page, const char* text) {
+    show_on_baseline(ts, text, 14, true, black, page.margin, page.w - 2 * page.margin, page.margin + heading / 2);
 }
 
 // Puzzles [first, first + per_page) on one page, in reading order.
-void draw_page(const typesetter& ts, page_size page, const std::vector<book_entry>& puzzles, std::size_t first,
-               int per_page, bool solutions) {
-    double top = margin;
+void draw_page(const typesetter& ts, page_size page, const book_layout& layout, const std::vector<book_entry>& puzzles,
+               std::size_t first, int per_page, bool solutions) {
+    double top = page.margin;
     if (solutions) {
-        show_on_baseline(ts, "Solutions", 14, true, black, margin, page.w - 2 * margin, margin + heading / 2);
+        draw_heading(ts, page, ts.texts.solutions);
         top += heading;
     }
     const page_grid g = grid_for(per_page);
-    const double w = (page.w - 2 * margin) / g.cols;
-    const double h = (page.h - margin - footer - top) / g.rows;
+    const double w = (page.w - 2 * page.margin) / g.cols;
+    const double h = (page.h - page.margin - footer - top) / g.rows;
     for (int k = 0; k < per_page && first + static_cast<std::size_t>(k) < puzzles.size(); ++k) {
         const std::size_t i = first + static_cast<std::size_t>(k);
-        const std::string caption = solutions ? std::to_string(i + 1) : book_caption(i + 1, puzzles[i]);
-        draw_puzzle(ts, puzzles[i].puzzle, caption, solutions, margin + (k % g.cols) * w, top + (k / g.cols) * h, w, h);
+        draw_puzzle(ts, puzzles[i].puzzle, caption_of(ts, layout, puzzles, i), book_record_id(ts.texts, puzzles[i]),
+                    solutions, page.margin + (k % g.cols) * w, top + (k / g.cols) * h, w, h);
+    }
+}
+
+// The width of `text` set on one line at the index's size.
+double index_text_width(const typesetter& ts, const std::string& text, bool bold) {
+    PangoLayout* layout = text_block(ts, text, index_size, bold, 1e6, PANGO_ALIGN_LEFT);
+    const double w = width_of(layout);
+    g_object_unref(layout);
+    return w;
+}
+
+// The widths of the index's columns, the same on every page: number, difficulty and score as
+// wide as their widest entry in the book, the record the rest.
+struct index_columns {
+    double widths[4];
+};
+
+index_columns index_widths(const typesetter& ts, page_size page, const book_layout& layout,
+                           const std::vector<book_entry>& puzzles) {
+    const auto& names = ts.texts.index_columns;
+    index_columns c{};
+    for (int i = 0; i < 3; ++i) c.widths[i] = index_text_width(ts, names[i], true);
+    bool level_used[level_count] = {};
+    int top_score = 0;
+    for (const book_entry& e : puzzles) {
+        level_used[static_cast<int>(e.level)] = true;
+        top_score = std::max(top_score, e.score);
+    }
+    const std::size_t last = layout.start + (puzzles.empty() ? 0 : puzzles.size() - 1);
+    c.widths[0] = std::max(c.widths[0], index_text_width(ts, std::to_string(last), false));
+    for (int i = 0; i < level_count; ++i) {
+        if (!level_used[i]) continue;
+        c.widths[1] = std::max(c.widths[1], index_text_width(ts, level_word(ts.texts, static_cast<rating_level>(i)), false));
+    }
+    c.widths[2] = std::max(c.widths[2], index_text_width(ts, std::to_string(top_score), false));
+    const double width = page.w - 2 * page.margin, gap = 5 * mm;
+    double used = 0;
+    for (int i = 0; i < 3; ++i) used += c.widths[i] += gap;
+    c.widths[3] = std::max(width - used, width * 0.3);
+    return c;
+}
+
+// Index rows [first, first + rows): each printed number with its difficulty word, its score
+// and its record, in columns under their names.
+void draw_index_page(const typesetter& ts, page_size page, const book_layout& layout,
+                     const std::vector<book_entry>& puzzles, const index_columns& columns, std::size_t first,
+                     std::size_t rows) {
+    draw_heading(ts, page, ts.texts.index);
+    double y = page.margin + heading + index_row;
+    const auto row = [&](const std::string (&cells)[4], bool bold) {
+        double x = page.margin;
+        for (int c = 0; c < 4; ++c) {
+            const double w = columns.widths[c];
+            PangoLayout* cell = text_block(ts, cells[c], index_size, bold, c < 3 ? w : w - 2 * mm, PANGO_ALIGN_LEFT);
+            // A long file name loses its middle rather than wrapping into the next row.
+            pango_layout_set_ellipsize(cell, PANGO_ELLIPSIZE_MIDDLE);
+            draw_block(ts, cell, black, x, y - static_cast<double>(pango_layout_get_baseline(cell)) / PANGO_SCALE);
+            g_object_unref(cell);
+            x += w;
+        }
+        y += index_row;
+    };
+    const auto& names = ts.texts.index_columns;
+    row({names[0], names[1], names[2], names[3]}, true);
+    for (std::size_t i = first; i < first + rows && i < puzzles.size(); ++i) {
+        row({std::to_string(printed_number(layout, i)), level_word(ts.texts, puzzles[i].level),
+             std::to_string(puzzles[i].score), book_record_id(ts.texts, puzzles[i])},
+            false);
     }
 }
 
@@ -313,27 +456,79 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 std::size_t book_page_count(std::size_t count, const book_layout& layout) {
-    return book_solutions_page(count, layout) - 1 + pages_for(count, solutions_per_page);
+    const std::size_t rows = index_rows_per_page(layout);
+    return book_solutions_page(count, layout) - 1 + pages_for(count, solutions_per_page) + (count + rows - 1) / rows;
 }
 
 std::size_t book_solutions_page(std::size_t count, const book_layout& layout) {
-    return (layout.title.empty() ? 0 : 1) + 1 + pages_for(count, layout.per_page) + 1;
+    const std::size_t before = (layout.title.empty() ? 0u : 1u) + (layout.rules ? 1u : 0u);
+    return before + pages_for(count, layout.per_page) + 1;
 }
 
-const char* level_explanation(rating_level level) {
-    for (const level_text& t : level_texts) {
-        if (t.level == level) return t.text;
-    }
-    return "";
+std::size_t index_rows_per_page(const book_layout& layout) {
+    const page_size page = size_of(layout);
+    // Below the heading, a row for the column names, then the rows.
+    const double room = page.h - 2 * page.margin - footer - heading - index_row;
+    return static_cast<std::size_t>(std::max(1.0, std::floor(room / index_row)));
 }
 
 std::string book_caption(std::size_t number, const book_entry& entry) {
     return std::to_string(number) + " · " + difficulty_name(entry.level);
 }
 
+std::string book_record_id(const book_texts& texts, const book_entry& entry) {
+    if (entry.puzzle.stream >= 0) {
+        return fill_text(texts.seed_id, {{"seed", std::to_string(entry.puzzle.seed)},
+                                         {"stream", std::to_string(entry.puzzle.stream)}});
+    }
+    // A file's name as the command line gave it, made valid UTF-8 for the page.
+    std::string file = texts.standard_input;
+    if (entry.source != "-") {
+        gchar* valid = g_utf8_make_valid(entry.source.c_str(), static_cast<gssize>(entry.source.size()));
+        file = valid;
+        g_free(valid);
+    }
+    return fill_text(texts.line_id, {{"file", file}, {"line", std::to_string(entry.puzzle.line)}});
+}
+
+bool parse_paper(std::string_view text, book_layout& layout, std::string& error) {
+    static const char* const names[] = {"a4", "letter", "a5"};
+    static constexpr paper_size sizes[] = {paper_size::a4, paper_size::letter, paper_size::a5};
+    if (const int i = find_name(text, names); i >= 0) {
+        layout.paper = sizes[i];
+        return true;
+    }
+    const auto refuse = [&](const std::string& why) {
+        error = "--paper must be a4, a5, letter or WIDTHxHEIGHTmm, not '" + std::string(text) + "'" + why;
+        return false;
+    };
+    // WIDTHxHEIGHTmm: two numbers of digits with at most one decimal point each.
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos || text.size() < 3 || text.substr(text.size() - 2) != "mm") return refuse("");
+    const auto number = [](std::string_view s, double& out) {
+        if (s.empty() || s.size() > 8 || s.find_first_not_of("0123456789.") != std::string_view::npos ||
+            s.front() == '.' || s.back() == '.' || s.find('.') != s.rfind('.')) {
+            return false;
+        }
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && end == s.data() + s.size();
+    };
+    double w = 0, h = 0;
+    if (x + 3 > text.size() || !number(text.substr(0, x), w) || !number(text.substr(x + 1, text.size() - x - 3), h)) {
+        return refuse("");
+    }
+    if (w < paper_min_mm || h < paper_min_mm || w > paper_max_mm || h > paper_max_mm) {
+        return refuse(": each side from 100 to 600 mm");
+    }
+    layout.paper = paper_size::custom;
+    layout.width_mm = w;
+    layout.height_mm = h;
+    return true;
+}
+
 bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& layout, std::string& pdf,
                      book_notes& notes, std::string& error) {
-    const page_size page = size_of(layout.paper);
+    const page_size page = size_of(layout);
     pdf.clear();
     notes = book_notes{};
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append_to_string, &pdf, page.w, page.h);
@@ -344,7 +539,11 @@ bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& 
     PangoFontMap* fonts = pango_cairo_font_map_new();
     PangoContext* context = pango_font_map_create_context(fonts);
     pango_cairo_update_context(cr, context);
-    const typesetter ts{cr, context};
+    // The language picks the fonts (the Japanese forms of characters Chinese shares) and the
+    // rules by which lines break.
+    const book_texts& texts = texts_of(layout.language);
+    pango_context_set_language(context, pango_language_from_string(texts.code));
+    const typesetter ts{cr, context, texts};
 
     std::size_t number = 1;
     const auto next_page = [&] {
@@ -355,16 +554,25 @@ bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& 
         notes.title_boxes = draw_title_page(ts, page, layout, puzzles.size());
         next_page();
     }
-    draw_rules_page(ts, page, puzzles, layout);
-    draw_page_number(ts, page, number);
-    next_page();
+    if (layout.rules) {
+        draw_rules_page(ts, page, puzzles, layout);
+        draw_page_number(ts, page, number);
+        next_page();
+    }
     for (std::size_t first = 0; first < puzzles.size(); first += static_cast<std::size_t>(layout.per_page)) {
-        draw_page(ts, page, puzzles, first, layout.per_page, false);
+        draw_page(ts, page, layout, puzzles, first, layout.per_page, false);
         draw_page_number(ts, page, number);
         next_page();
     }
     for (std::size_t first = 0; first < puzzles.size(); first += solutions_per_page) {
-        draw_page(ts, page, puzzles, first, solutions_per_page, true);
+        draw_page(ts, page, layout, puzzles, first, solutions_per_page, true);
+        draw_page_number(ts, page, number);
+        next_page();
+    }
+    const std::size_t rows = index_rows_per_page(layout);
+    const index_columns columns = index_widths(ts, page, layout, puzzles);
+    for (std::size_t first = 0; first < puzzles.size(); first += rows) {
+        draw_index_page(ts, page, layout, puzzles, columns, first, rows);
         draw_page_number(ts, page, number);
         next_page();
     }

@@ -38,13 +38,26 @@ std::string grid_line(const cell_grid& g, int line) {
     return s;
 }
 
+// The grey of the solved digits and the caption: a grey level, the same in every channel.
+constexpr const char* grey = "#555555";
+
+// `text` as XML character data: the three characters that markup gives a meaning escaped.
+std::string xml_text(const std::string& text) {
+    std::string out;
+    for (const char ch : text) {
+        if (ch == '&') out += "&amp;";
+        else if (ch == '<') out += "&lt;";
+        else if (ch == '>') out += "&gt;";
+        else out += ch;
+    }
+    return out;
+}
+
 std::string number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
 }
-
-
 }  // namespace
 
 std::string render_text(const std::string& head, const cell_grid& givens, const cell_grid* solution) {
@@ -63,54 +76,73 @@ std::string render_line(const cell_grid& givens, const cell_grid* solution) {
     return puzzle_text(givens) + "\n" + (solution != nullptr ? puzzle_text(*solution) : "-") + "\n";
 }
 
-std::string render_svg(const std::string& head, const cell_grid& givens, const cell_grid* solution,
-                       bool with_solution) {
-    // Millimetres on an A4 page, the grid centred across it.
-    constexpr double page_w = 210, page_h = 297, cell = 18, x0 = (page_w - 9 * cell) / 2, y0 = 45;
-    constexpr double thin = 0.35, thick = 1.2, font = 12;
+std::string render_svg(const cell_grid& givens, const cell_grid* solution, const svg_art& art) {
+    // Millimetres. The frame's stroke is centred on the grid's edge, so the grid starts half
+    // a thick line in from the viewBox's corner and the frame's outer edge is the viewBox's.
+    constexpr double cell = 10, side = 9 * cell, thin = 0.2, thick = 0.7, font = 6.6, o = thick / 2;
+    constexpr double caption_font = 3.6, caption_gap = 2.4;
     // A digit's figures stand about 0.72 em high above the baseline; this centres them.
     constexpr double baseline_shift = 0.36 * font;
-    with_solution = with_solution && solution != nullptr;
+    const bool with_solution = art.solution && solution != nullptr;
+    const double width = side + thick;
+    const double height = width + (art.caption.empty() ? 0 : caption_gap + caption_font * 1.2);
+    const char* const faces = "DejaVu Sans, Helvetica, Arial, sans-serif";
 
     std::string s;
     s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" viewBox=\"0 0 " +
-         number(page_w) + " " + number(page_h) + "\">\n";
-    const std::string title = std::string(with_solution ? "Solution" : "Puzzle") + ": " + head;
-    s += "<title>" + title + "</title>\n";
-    s += "<rect width=\"" + number(page_w) + "\" height=\"" + number(page_h) + "\" fill=\"#fff\"/>\n";
-    s += "<text x=\"" + number(x0) + "\" y=\"" + number(y0 - 8) +
-         "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\" font-size=\"6\" fill=\"#000\">" +
-         title + "</text>\n";
+    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "mm\" height=\"" + number(height) +
+         "mm\" viewBox=\"0 0 " + number(width) + " " + number(height) + "\">\n";
+    if (!art.title.empty()) s += "<title>" + xml_text(art.title) + "</title>\n";
 
     std::string thin_path, thick_path;
     for (int i = 1; i < 9; ++i) {
         std::string& path = i % 3 == 0 ? thick_path : thin_path;
-        const double at = i * cell;
-        path += "M" + number(x0 + at) + " " + number(y0) + "v" + number(9 * cell);
-        path += "M" + number(x0) + " " + number(y0 + at) + "h" + number(9 * cell);
+        const double at = o + i * cell;
+        path += "M" + number(at) + " " + number(o) + "v" + number(side);
+        path += "M" + number(o) + " " + number(at) + "h" + number(side);
     }
+    // Thin lines first, so that the box lines and the frame cover their ends.
     s += "<path d=\"" + thin_path + "\" stroke=\"#000\" stroke-width=\"" + number(thin) + "\" fill=\"none\"/>\n";
     s += "<path d=\"" + thick_path + "\" stroke=\"#000\" stroke-width=\"" + number(thick) + "\" fill=\"none\"/>\n";
-    s += "<rect x=\"" + number(x0) + "\" y=\"" + number(y0) + "\" width=\"" + number(9 * cell) +
-         "\" height=\"" + number(9 * cell) + "\" stroke=\"#000\" stroke-width=\"" + number(thick) +
-         "\" fill=\"none\"/>\n";
+    s += "<rect x=\"" + number(o) + "\" y=\"" + number(o) + "\" width=\"" + number(side) + "\" height=\"" +
+         number(side) + "\" stroke=\"#000\" stroke-width=\"" + number(thick) + "\" fill=\"none\"/>\n";
 
-    s += "<g font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\" font-size=\"" + number(font) +
+    s += std::string("<g font-family=\"") + faces + "\" font-size=\"" + number(font) +
          "\" text-anchor=\"middle\" fill=\"#000\">\n";
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
             const bool given = givens[r * 9 + c] != 0;
             if (!given && !with_solution) continue;
             const int d = with_solution ? (*solution)[r * 9 + c] : givens[r * 9 + c];
-            s += "<text x=\"" + number(x0 + c * cell + cell / 2) + "\" y=\"" +
-                 number(y0 + r * cell + cell / 2 + baseline_shift) + "\"";
-            if (with_solution) s += given ? " font-weight=\"bold\"" : " fill=\"#555\"";
+            s += "<text x=\"" + number(o + c * cell + cell / 2) + "\" y=\"" +
+                 number(o + r * cell + cell / 2 + baseline_shift) + "\"";
+            // Grey as a grey level, never a colour: one ink at a lighter screen.
+            if (with_solution) s += given ? " font-weight=\"bold\"" : " fill=\"" + std::string(grey) + "\"";
             s += ">" + std::to_string(d) + "</text>\n";
         }
     }
-    s += "</g>\n</svg>\n";
+    s += "</g>\n";
+    if (!art.caption.empty()) {
+        s += std::string("<text x=\"") + number(width / 2) + "\" y=\"" + number(width + caption_gap + caption_font) +
+             "\" font-family=\"" + faces + "\" font-size=\"" + number(caption_font) +
+             "\" text-anchor=\"middle\" fill=\"" + grey + "\">" + xml_text(art.caption) + "</text>\n";
+    }
+    s += "</svg>\n";
     return s;
+}
+
+std::string svg_caption(const std::string& difficulty, int layout_kind) {
+    static constexpr const char* symmetry[4] = {"left-right mirror symmetry", "top-bottom mirror symmetry",
+                                                "half-turn symmetry", "left-right and top-bottom mirror symmetry"};
+    std::string s = difficulty;
+    if (layout_kind >= 0 && layout_kind < 4) s += std::string(" · ") + symmetry[layout_kind];
+    return s;
+}
+
+std::string svg_file_name(std::size_t number, int digits, bool solution) {
+    std::string n = std::to_string(number);
+    if (n.size() < static_cast<std::size_t>(digits)) n.insert(0, static_cast<std::size_t>(digits) - n.size(), '0');
+    return "puzzle-" + n + (solution ? "-solution.svg" : ".svg");
 }
 
 std::string render_text(const result_puzzle& p) {
@@ -119,7 +151,3 @@ std::string render_text(const result_puzzle& p) {
 }
 
 std::string render_line(const result_puzzle& p) { return render_line(givens_of(p.clues), &p.solution); }
-
-std::string render_svg(const result_puzzle& p, bool with_solution) {
-    return render_svg(header(p), givens_of(p.clues), &p.solution, with_solution);
-}

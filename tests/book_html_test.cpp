@@ -5,6 +5,7 @@
 // The page at play is tested in a browser (tests/browser/).
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -133,7 +134,7 @@ TEST(HtmlBook, FormatFollowsTheExtensionUnlessGiven) {
             continue;
         }
         EXPECT_EQ(read_file(dir / c.out).rfind(c.starts, 0), 0u);
-        EXPECT_NE(made.err.find(std::string(c.starts[0] == '%' ? "1 puzzle on 3 pages" : "1 puzzle\n")),
+        EXPECT_NE(made.err.find(std::string(c.starts[0] == '%' ? ": 1 puzzle on " : ": 1 puzzle\n")),
                   std::string::npos) << made.err;
     }
 }
@@ -156,11 +157,13 @@ TEST(HtmlBook, SamePuzzlesNumbersAndWarningsAsThePdfBook) {
     struct same_case {
         std::vector<std::string> inputs, options;
         int status;
+        std::size_t first = 1;  // the first puzzle's number
     };
     const same_case cases[] = {
         {{data + "/book.txt", data + "/good.csv"}, {}, 0},
         {{data + "/book.txt", data + "/good.csv"}, {"--order", "easiest"}, 0},
         {{data + "/book.txt"}, {"--difficulty", "hard"}, 0},
+        {{data + "/book.txt"}, {"--start", "101", "--no-rules", "--lang", "ja", "--paper", "a5"}, 0, 101},
         {{data + "/book.txt", odd}, {"--distinct", "exact", "--order", "easiest"}, 1},
         {{odd, data + "/book.txt"}, {}, 1},
         {{data + "/book.txt", bad}, {}, 2},
@@ -197,7 +200,9 @@ TEST(HtmlBook, SamePuzzlesNumbersAndWarningsAsThePdfBook) {
         const std::string printed = without_blanks(text.out);
         std::size_t at = 0;
         for (std::size_t i = 0; i < captions.size(); ++i) {
-            EXPECT_EQ(captions[i].rfind(std::to_string(i + 1) + " · ", 0), 0u) << captions[i];
+            const std::string number = std::to_string(c.first + i);
+            EXPECT_EQ(captions[i].rfind(number, 0), 0u) << captions[i];
+            EXPECT_FALSE(captions[i].size() > number.size() && std::isdigit(captions[i][number.size()]));
             std::string digits;
             for (const char ch : givens[i]) {
                 if (ch != '.') digits += ch;
@@ -206,12 +211,15 @@ TEST(HtmlBook, SamePuzzlesNumbersAndWarningsAsThePdfBook) {
             ASSERT_NE(found, std::string::npos) << "puzzle " << i + 1 << " (" << captions[i] << ") not next in the PDF";
             at = found;
         }
-        EXPECT_EQ(printed.find(without_blanks(std::to_string(captions.size() + 1) + " · "), at), std::string::npos);
+        // No more puzzles in the PDF book than in the page.
+        const std::string count = ": " + std::to_string(captions.size()) + " puzzle";
+        EXPECT_NE(pdf.err.find(count), std::string::npos) << pdf.err;
+        EXPECT_NE(html.err.find(count), std::string::npos) << html.err;
     }
 }
 
 // Each puzzle carries its only solution and the solver's steps in its order, each worded as
-// `solve --steps` words it, and where it came from.
+// `solve --steps` words it, and where it came from as the PDF book names it.
 TEST(HtmlBook, PageHoldsSolutionsStepsAndRecords) {
     scratch_folder dir;
     const child_result made = run_tool({"book", data + "/book.txt", data + "/good.csv", "--out", dir / "b.html"});
@@ -239,11 +247,11 @@ TEST(HtmlBook, PageHoldsSolutionsStepsAndRecords) {
         ASSERT_EQ(steps[i].size(), want.size());
         for (std::size_t k = 0; k < want.size(); ++k) EXPECT_EQ(steps[i][k], step_text(want[k])) << "step " << k + 1;
         if (i + 1 < entries.size()) {
-            EXPECT_EQ(records[i], "book.txt, line " + std::to_string(entries[i].line));
+            EXPECT_EQ(records[i], data + "/book.txt:" + std::to_string(entries[i].line));
         }
     }
     // The result file: its own layout kind.
-    EXPECT_EQ(records.back(), "good.csv, line 1");
+    EXPECT_EQ(records.back(), data + "/good.csv:1");
     EXPECT_EQ(symmetries.back(), "half turn");
 }
 
@@ -263,19 +271,6 @@ TEST(HtmlBook, SymmetryInWords) {
         {with({"r1c1", "r1c9", "r9c1", "r9c9"}, 0), "left-right mirror"},
     };
     for (const auto& [p, words] : cases) EXPECT_EQ(symmetry_words(p), words);
-}
-
-TEST(HtmlBook, RecordInWords) {
-    book_entry from_file;
-    from_file.source = "/home/maker/drafts/puzzles.txt";
-    from_file.puzzle.line = 4;
-    EXPECT_EQ(record_words(from_file), "puzzles.txt, line 4");
-    from_file.source = "-";
-    EXPECT_EQ(record_words(from_file), "standard input, line 4");
-    book_entry from_collection = from_file;
-    from_collection.puzzle.stream = 3;
-    from_collection.puzzle.seed = 1670;
-    EXPECT_EQ(record_words(from_collection), "seed 1670, stream 3");
 }
 
 // The page loads nothing: no address, no external style, script, font or image; and no

@@ -1,8 +1,8 @@
 // `clue20-tool book`: the PDF read back with poppler's tools (page count, paper size, the
-// rules page, every puzzle's givens and caption in order, the solutions after them, the title
-// page's lines, page 1 renders); invalid puzzles left out with a warning each; the difficulty
-// filter; repeated puzzles named, and left out on request; and the inputs and command lines
-// that must write nothing.
+// rules page, every puzzle's givens, caption and record in order, the solutions after them,
+// the index, the title page's lines, page 1 renders, the book in Japanese); invalid puzzles
+// left out with a warning each; the difficulty filter; repeated puzzles named, and left out on
+// request; and the inputs and command lines that must write nothing.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -60,38 +60,55 @@ std::string without_blanks(const std::string& s) {
     return out;
 }
 
-// The book's puzzles as the command should make them from these inputs, in order.
+// The book's puzzles as the command should make them from these inputs (named as in the test
+// data folder), in order.
 std::vector<book_entry> expected_puzzles(const std::vector<std::string>& inputs) {
     std::vector<book_entry> out;
-    for (const std::string& path : inputs) {
+    for (const std::string& name : inputs) {
         std::vector<puzzle_entry> entries;
         input_error error;
-        EXPECT_TRUE(load_puzzles(path, puzzle_format::detect, entries, error)) << error.message;
+        EXPECT_TRUE(load_puzzles(data + "/" + name, puzzle_format::detect, entries, error)) << error.message;
         for (const puzzle_entry& e : entries) {
             book_entry& p = out.emplace_back();
             p.puzzle = e;
             EXPECT_EQ(count_solutions(e.givens, 2, &p.puzzle.solution), 1);
             p.puzzle.has_solution = true;
-            p.level = rate_puzzle(e.givens).level;
+            const puzzle_rating rating = rate_puzzle(e.givens);
+            p.level = rating.level;
+            p.score = difficulty_score(rating);
+            p.source = name;
         }
     }
     return out;
 }
 
+// The tool run in the test data folder, so that records are named by short relative names.
+child_result run_in_data(const std::vector<std::string>& args) {
+    return run_tool(args, [] {
+        if (::chdir(data.c_str()) != 0) std::_Exit(99);
+    });
+}
+
 // What text extraction in content order finds on each page, blanks removed: on the title
 // page the title and the line under it; on the rules page its heading, then (written "*"
 // here) the explanations, then where the solutions start; on a puzzle page each puzzle's
-// givens row by row and its caption, on a solution page the heading and each solution's 81
-// digits and number; every page but the title page ends with its number.
+// givens row by row, its caption and its record, on a solution page the heading and each
+// solution's 81 digits, caption and record; on an index page the heading, the column names
+// and a row a puzzle: number, difficulty, score and record; every page but the title page
+// ends with its number.
 std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, const book_layout& layout) {
     std::vector<std::string> pages;
     const std::size_t n = puzzles.size(), per = static_cast<std::size_t>(layout.per_page);
-    const std::size_t solutions_from = (layout.title.empty() ? 0 : 1) + 2 + (n + per - 1) / per;
+    const std::size_t solutions_from = (layout.title.empty() ? 0u : 1u) + (layout.rules ? 1u : 0u) + 1 + (n + per - 1) / per;
     if (!layout.title.empty()) {
         pages.push_back(without_blanks(layout.title + std::to_string(n) + " puzzles · solutions from page " +
                                        std::to_string(solutions_from)));
     }
-    pages.push_back("Howtoplay*frompage" + std::to_string(solutions_from) + "." + std::to_string(pages.size() + 1));
+    if (layout.rules) {
+        pages.push_back("Howtoplay*frompage" + std::to_string(solutions_from) + "." + std::to_string(pages.size() + 1));
+    }
+    const book_texts& english = texts_of(book_language::en);
+    const auto record = [&](std::size_t i) { return without_blanks(book_record_id(english, puzzles[i])); };
     for (const bool solutions : {false, true}) {
         const std::size_t on_page = solutions ? solutions_per_page : per;
         for (std::size_t i = 0; i < n; ++i) {
@@ -99,9 +116,16 @@ std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, 
             for (const std::uint8_t d : solutions ? puzzles[i].puzzle.solution : puzzles[i].puzzle.givens) {
                 if (d != 0) pages.back() += static_cast<char>('0' + d);
             }
-            pages.back() += solutions ? std::to_string(i + 1) : without_blanks(book_caption(i + 1, puzzles[i]));
+            pages.back() += without_blanks(book_caption(layout.start + i, puzzles[i])) + record(i);
             if ((i + 1) % on_page == 0 || i + 1 == n) pages.back() += std::to_string(pages.size());
         }
+    }
+    const std::size_t rows = index_rows_per_page(layout);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % rows == 0) pages.emplace_back("IndexNo.DifficultyScoreRecord");
+        pages.back() += std::to_string(layout.start + i) + without_blanks(difficulty_name(puzzles[i].level)) +
+                        std::to_string(puzzles[i].score) + record(i);
+        if ((i + 1) % rows == 0 || i + 1 == n) pages.back() += std::to_string(pages.size());
     }
     return pages;
 }
@@ -144,7 +168,7 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
     if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
     // Twelve puzzle lines, then a result file whose layout kind is known: 13 puzzles, so the
     // last page of each part is partly filled and the solutions take two pages.
-    const std::vector<std::string> inputs = {data + "/book.txt", data + "/good.csv"};
+    const std::vector<std::string> inputs = {"book.txt", "good.csv"};
     const std::vector<book_entry> puzzles = expected_puzzles(inputs);
     ASSERT_EQ(puzzles.size(), 13u);
 
@@ -168,12 +192,20 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
     };
     const char* const a4 = "595.276 x 841.89 pts (A4)";
     const char* const letter = "612 x 792 pts (letter)";
+    const char* const a5 = "419.528 x 595.276 pts";
     const book_case cases[] = {
         {{}, {paper_size::a4, 6, ""}, a4},
         {{"--per-page", "1", "--title", "Twenty clues"}, {paper_size::a4, 1, "Twenty clues"}, a4},
         {{"--per-page=2", "--paper", "letter"}, {paper_size::letter, 2, ""}, letter},
         {{"--per-page", "4", "--paper=letter", "--title", "Winter"}, {paper_size::letter, 4, "Winter"}, letter},
         {{"--order", "easiest"}, {paper_size::a4, 6, ""}, a4, true},
+        // A second volume on small paper, without the rules: numbered on from 101.
+        {{"--paper", "A5", "--start", "101", "--no-rules", "--per-page", "4"},
+         {paper_size::a5, 4, "", false, 101},
+         a5},
+        {{"--paper", "170x240.5mm", "--title", "Winter"},
+         {paper_size::custom, 6, "Winter", true, 1, book_language::en, 170, 240.5},
+         "481.89 x 681.732 pts"},
     };
     for (const book_case& c : cases) {
         SCOPED_TRACE(c.layout.per_page);
@@ -181,7 +213,7 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
         const std::string pdf = dir / "book.pdf";
         std::vector<std::string> args = {"book", inputs[0], inputs[1], "--out", pdf};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const child_result made = run_tool(args);
+        const child_result made = run_in_data(args);
         ASSERT_EQ(made.status, 0) << made.err;
 
         const std::vector<std::string> want = expected_pages(c.easiest_first ? easiest : puzzles, c.layout);
@@ -289,7 +321,7 @@ TEST(Book, TitleWrapsAndWarnsOfCharactersNoFontHas) {
         if (c.boxes) {
             EXPECT_EQ(err[0], boxes_warning);
         }
-        EXPECT_EQ(err.back(), "wrote " + dir / "book.pdf" + ": 12 puzzles on 5 pages");
+        EXPECT_EQ(err.back(), "wrote " + dir / "book.pdf" + ": 12 puzzles on 6 pages");
         if (c.lines == 0) continue;
 
         // The title's lines, then the line under it: same-sized words on distinct lines.
@@ -326,7 +358,7 @@ TEST(Book, ReadsStandardInputAndReplacesAnOlderBook) {
         ::dup2(fd, 0);
     });
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "wrote " + dir / "book.pdf" + ": 12 puzzles on 5 pages\n");
+    EXPECT_EQ(run.err, "wrote " + dir / "book.pdf" + ": 12 puzzles on 6 pages\n");
     const std::string pdf = read_file(dir / "book.pdf");
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
     EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
@@ -431,9 +463,9 @@ TEST(Book, NamesRepeatedPuzzlesAndLeavesThemOutOnRequest) {
         std::vector<std::string> options;
         std::string wrote;
     } cases[] = {
-        {{}, "4 puzzles on 3 pages\n"},
-        {{"--distinct", "exact"}, "3 puzzles on 3 pages, 1 repeat left out\n"},
-        {{"--distinct", "equivalent"}, "2 puzzles on 3 pages, 2 repeats left out\n"},
+        {{}, "4 puzzles on 4 pages\n"},
+        {{"--distinct", "exact"}, "3 puzzles on 4 pages, 1 repeat left out\n"},
+        {{"--distinct", "equivalent"}, "2 puzzles on 4 pages, 2 repeats left out\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wrote);
@@ -487,7 +519,16 @@ TEST(Book, RejectsBadCommandLines) {
         {{"book", in, "--out", ""}, "--out needs a file name"},
         {{"book", in, "--out", "b.pdf", "--per-page", "3"}, "--per-page must be 1, 2, 4 or 6, not '3'"},
         {{"book", in, "--out", "b.pdf", "--per-page", "12"}, "--per-page must be an integer from 1 to 6"},
-        {{"book", in, "--out", "b.pdf", "--paper", "a5"}, "--paper must be a4 or letter, not 'a5'"},
+        {{"book", in, "--out", "b.pdf", "--paper", "a3"}, "--paper must be a4, a5, letter or WIDTHxHEIGHTmm, not 'a3'"},
+        {{"book", in, "--out", "b.pdf", "--paper", "170x240"}, "--paper must be a4, a5, letter or WIDTHxHEIGHTmm"},
+        {{"book", in, "--out", "b.pdf", "--paper", "170x-240mm"}, "not '170x-240mm'"},
+        {{"book", in, "--out", "b.pdf", "--paper", "1.5.0x240mm"}, "not '1.5.0x240mm'"},
+        {{"book", in, "--out", "b.pdf", "--paper", "90x240mm"}, "not '90x240mm': each side from 100 to 600 mm"},
+        {{"book", in, "--out", "b.pdf", "--paper", "170x601mm"}, "not '170x601mm': each side from 100 to 600 mm"},
+        {{"book", in, "--out", "b.pdf", "--start", "0"}, "--start must be an integer from 1 to 999999"},
+        {{"book", in, "--out", "b.pdf", "--start", "1000000"}, "--start must be an integer from 1 to 999999"},
+        {{"book", in, "--out", "b.pdf", "--start", "ten"}, "--start must be an integer from 1 to 999999"},
+        {{"book", in, "--out", "b.pdf", "--lang", "fr"}, "--lang must be en or ja, not 'fr'"},
         {{"book", in, "--out", "b.pdf", "--order", "hardest"}, "--order must be input or easiest, not 'hardest'"},
         {{"book", in, "--out", "b.pdf", "--distinct", "yes"}, "--distinct must be exact or equivalent, not 'yes'"},
         {{"book", in, "--out", "b.pdf", "--input-format", "pdf"}, "--input-format must be result, csv, jsonl or lines"},
@@ -524,6 +565,67 @@ TEST(Book, RejectsBadCommandLines) {
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     }
+}
+
+// A Japanese edition, the second volume on A5: every fixed text in Japanese (the title page's
+// line, the rules, captions, the solutions' heading, the index) and none left in English, the
+// numbers from 101, each record named in Japanese, and a title that breaks between phrases
+// only: set with no regard for words, its first line would end inside ナンバープレース.
+TEST(Book, JapaneseEditionIsJapaneseThroughout) {
+    const poppler tools;
+    if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
+    const std::string fc_list = on_path("fc-list");
+    if (fc_list.empty() || run_program(fc_list, {":lang=ja", "family"}).out.empty()) {
+        GTEST_SKIP() << "no Japanese font is installed (scripts/install-deps.sh installs one)";
+    }
+    scratch_folder dir;
+    const std::string title = "二十のヒントで解くナンバープレース傑作選";
+    const child_result made = run_in_data({"book", "book.txt", "--out", dir / "ja.pdf", "--order", "easiest", "--lang",
+                                           "ja", "--start", "101", "--paper", "a5", "--title", title});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const child_result info = run_program(tools.info, {dir / "ja.pdf"});
+    EXPECT_EQ(info_field(info.out, "Page size"), "419.528 x 595.276 pts");
+    EXPECT_EQ(info_field(info.out, "Pages"), "6");  // title, rules, 2 of puzzles, solutions, index
+
+    const child_result text = run_program(tools.text, {"-raw", dir / "ja.pdf", "-"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> pages = split_pages(text.out);
+    ASSERT_EQ(pages.size(), 6u);
+    const std::vector<std::pair<std::size_t, std::vector<std::string>>> wanted = {
+        {0, {"全12問・解答は5ページから"}},
+        {1, {"遊び方", "1から9までの数字が1つずつ入る", "初級シングルだけで解けます", "中級ペアも使います",
+             "上級トリプルも使います", "解答は巻末の5ページからです。"}},
+        {2, {"101・初級book.txt3行目", "106・初級"}},
+        {3, {"107・初級", "110・上級"}},
+        {4, {"解答", "101・初級book.txt3行目", "112・上級book.txt12行目"}},
+        {5, {"索引番号難しさスコア出典101初級61book.txt3行目", "112上級106book.txt12行目"}},
+    };
+    for (const auto& [page, parts] : wanted) {
+        for (const std::string& part : parts) EXPECT_NE(pages[page].find(part), std::string::npos) << part << " not on page " << page + 1 << ": " << pages[page];
+    }
+    for (const char* english : {"puzzle", "Solutions", "Index", "Howtoplay", "easy", "hard", "page", "line"}) {
+        EXPECT_EQ(text.out.find(english), std::string::npos) << english;
+    }
+
+    // The title's lines, as extracted line by line: they join to the title, there are at
+    // least two of them, and each ends where a phrase does.
+    const child_result first = run_program(tools.text, {"-raw", "-f", "1", "-l", "1", dir / "ja.pdf", "-"});
+    std::vector<std::string> lines = split_lines(first.out);
+    std::string joined;
+    std::size_t title_lines = 0;
+    for (const std::string& line : lines) {
+        if (joined.size() >= title.size()) break;
+        joined += line;
+        ++title_lines;
+        const std::size_t end = joined.size();
+        if (end < title.size()) {
+            const bool at_phrase = title.substr(0, end) == "二十の" || title.substr(0, end) == "二十のヒントで" ||
+                                   title.substr(0, end) == "二十のヒントで解く";
+            EXPECT_TRUE(at_phrase) << "the title breaks after " << title.substr(0, end);
+        }
+    }
+    EXPECT_EQ(joined, title);
+    EXPECT_GE(title_lines, 2u);
 }
 
 // The longest title, 200 characters of three bytes each, makes a book; --help states the cap.

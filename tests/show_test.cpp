@@ -1,4 +1,4 @@
-// `clue20-tool show`: the drawn grid, the exchange lines and the SVG page of the golden file
+// `clue20-tool show`: the drawn grid, the exchange lines and the SVG of the golden file
 // against golden outputs, the SVG of the solution, safe writing of the SVG, bad input and
 // bad command lines.
 #include <sys/stat.h>
@@ -54,13 +54,16 @@ TEST(Show, WritesTheGoldenSvgAndTheSolutionWithBoldClues) {
     result_puzzle p;
     read_error error;
     ASSERT_TRUE(read_result(read_data("good.csv"), p, error));
-    const std::string solution = render_svg(p, true);
-    EXPECT_EQ(occurrences(solution, "<text x="), 1u + 81u);  // the title and every cell
+    svg_art art;
+    art.solution = true;
+    const std::string solution = render_svg(givens_of(p.clues), &p.solution, art);
+    EXPECT_EQ(occurrences(solution, "<text x="), 81u);  // every cell, and no caption
     EXPECT_EQ(occurrences(solution, "font-weight=\"bold\">"), 20u);
-    // Clue 1 is 8 at (3,6): column 6 is centred at x = 24 + 6*18 + 9, row 3 at 45 + 3*18 + 9.
-    EXPECT_NE(solution.find("<text x=\"141\" y=\"112.32\" font-weight=\"bold\">8</text>"), std::string::npos);
-    // (0,1) is no clue: the solution's 2, not bold.
-    EXPECT_NE(solution.find("<text x=\"51\" y=\"58.32\" fill=\"#555\">2</text>"), std::string::npos);
+    // Clue 1 is 8 at (3,6): the grid starts half a frame line (0.35) in, so column 6 is
+    // centred at x = 0.35 + 6*10 + 5 and row 3 at 0.35 + 3*10 + 5.
+    EXPECT_NE(solution.find("<text x=\"65.35\" y=\"37.726\" font-weight=\"bold\">8</text>"), std::string::npos);
+    // (0,1) is no clue: the solution's 2, not bold, in grey.
+    EXPECT_NE(solution.find("<text x=\"15.35\" y=\"7.726\" fill=\"#555555\">2</text>"), std::string::npos);
     EXPECT_EQ(solution.rfind("</svg>\n"), solution.size() - 7);
 }
 
@@ -123,6 +126,12 @@ TEST(Show, RejectsOptionsThatDoNotGoTogether) {
     const command_def show{"show", "[FILE]", "", show_options, 1, run_show};
     const std::vector<std::vector<const char*>> lines = {
         {"--solution"},
+        {"--caption"},
+        {"--number", "2"},
+        {"--svg-folder", "d", "--number", "2"},
+        {"--svg-folder", "d", "--svg", "p.svg"},
+        {"--svg-folder", ""},
+        {"--line", "--svg-folder", "d"},
         {"--line", "--svg", "p.svg"},
         {"--svg", ""},
         {"--svg"},

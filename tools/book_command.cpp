@@ -24,10 +24,16 @@ const option_def book_option_table[] = {
     {.name = "--out", .value_name = "FILE", .help = "write the book to FILE", .required = true},
     {.name = "--format", .value_name = "FORMAT", .help = "pdf, or html: one web page to play and print",
      .default_text = "html for an --out ending in .html or .htm, otherwise pdf"},
-    {.name = "--paper", .value_name = "SIZE", .help = "a4 or letter", .default_text = "a4"},
+    {.name = "--paper", .value_name = "SIZE", .help = "a4, a5, letter, or WIDTHxHEIGHTmm (each side 100 to 600)",
+     .default_text = "a4"},
     {.name = "--per-page", .value_name = "N", .help = "puzzles a page",
      .range = integer_range{1, 6}, .default_value = 6, .choices_text = "1, 2, 4 or 6"},
     {.name = "--title", .value_name = "TEXT", .help = "open the book with a title page that reads TEXT (at most 200 characters)"},
+    {"--no-rules", nullptr, "leave out the page on how to play"},
+    {.name = "--start", .value_name = "N", .help = "number the puzzles from N (for a second volume)",
+     .range = integer_range{1, 999'999}, .default_value = 1},
+    {.name = "--lang", .value_name = "LANG", .help = "the language of the book's own texts: en or ja (Japanese)",
+     .default_text = "en"},
     {.name = "--input-format", .value_name = "FMT", .default_text = "recognised from the content",
      .made_help = input_format_help},
     CLUE20_DIFFICULTY_OPTIONS,
@@ -72,6 +78,7 @@ bool make_book_entry(const puzzle_entry& e, book_entry& out, puzzle_rating& rati
     out.puzzle.has_solution = true;
     rating = rate_puzzle(e.givens);
     out.level = rating.level;
+    out.score = difficulty_score(rating);
     return true;
 }
 
@@ -130,7 +137,7 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
             }
             p.source = path;
             ++valid;
-            if (wanted.holds(rating.level)) kept.push_back({difficulty_score(rating), std::move(p)});
+            if (wanted.holds(rating.level)) kept.push_back({p.score, std::move(p)});
         }
     }
     if (const std::string more = repeats.unshown_repeats_text(); !more.empty()) warn(more);
@@ -187,16 +194,17 @@ int run_book(const command_def&, const parsed_args& args) {
     if (out_path.empty()) throw usage_error{"--out needs a file name"};
 
     book_layout layout;
-    const std::string paper = text_option(args, "--paper");
-    static const char* const papers[] = {"a4", "letter"};
-    const int chosen = find_name(paper, papers);
-    if (chosen < 0) throw usage_error{"--paper must be a4 or letter, not '" + paper + "'"};
-    layout.paper = chosen == 1 ? paper_size::letter : paper_size::a4;
+    std::string paper_error;
+    if (!parse_paper(text_option(args, "--paper"), layout, paper_error)) throw usage_error{paper_error};
     layout.per_page = static_cast<int>(integer_option(args, "--per-page"));
     if (layout.per_page == 3 || layout.per_page == 5) {
         throw usage_error{"--per-page must be 1, 2, 4 or 6, not '" + args.values.at("--per-page") + "'"};
     }
     layout.title = free_text_option(args, "--title");
+    layout.rules = !args.has("--no-rules");
+    layout.start = static_cast<std::size_t>(integer_option(args, "--start"));
+    const std::string lang = text_option(args, "--lang");
+    if (!parse_book_language(lang, layout.language)) throw usage_error{"--lang must be en or ja, not '" + lang + "'"};
     const difficulty_range wanted = difficulty_options(args);
     const std::string order = text_option(args, "--order");
     static const char* const orders[] = {"input", "easiest"};

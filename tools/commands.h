@@ -35,7 +35,10 @@ extern const std::span<const option_def> check_options;
 struct show_request {
     bool line = false;
     std::string svg_path;   // empty: no SVG
-    bool solution = false;  // SVG of the solution instead of the puzzle
+    bool solution = false;  // SVG of the solution instead of the puzzle (beside it in a folder)
+    std::string svg_folder;  // empty: no folder of SVGs, one a puzzle
+    std::size_t number = 0;  // the puzzle drawn, from 1 in input order; 0: the input's only one
+    bool caption = false;    // a caption under the grid
     puzzle_format format = puzzle_format::detect;
 };
 
@@ -50,6 +53,8 @@ struct check_request {
 // The commands without their command lines, writing to the given streams; each returns the
 // exit status. `path` "-" reads standard input.
 int show_file(const std::string& path, const show_request& request, std::FILE* out, std::FILE* err);
+// The SVGs that `request` asks of one input (tools/show_svg.cpp).
+int show_svg_file(const std::string& path, const show_request& request, std::FILE* out, std::FILE* err);
 int check_file(const std::string& path, std::FILE* out, std::FILE* err);
 int check_file(const std::string& path, const check_request& request, std::FILE* out, std::FILE* err);
 

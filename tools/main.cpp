@@ -28,10 +28,10 @@ const command_def commands[] = {
                   "concurrently for X seconds (nobody stops the others).",
      bench_options, 0, run_bench},
     {"show", "[FILE...]", "Show the puzzles of result files, collections or puzzle lines (default a.csv).\n"
-                          "A drawn grid with the solution beside it, two 81-character lines, or a\n"
-                          "printable SVG page. \"-\" reads standard input; several inputs each get a\n"
-                          "header line. Each input is read up to 64 MiB; a bad line is reported and\n"
-                          "skipped.",
+                          "A drawn grid with the solution beside it, two 81-character lines, or an\n"
+                          "SVG of the grid for a layout program. \"-\" reads standard input; several\n"
+                          "inputs each get a header line. Each input is read up to 64 MiB; a bad line\n"
+                          "is reported and skipped.",
      show_options, SIZE_MAX, run_show},
     {"check", "[FILE...]", "Verify result files, collections or puzzle lines (default a.csv).\n"
                            "A result file gets format, ranges, symmetry, agreement, solution, logic\n"
@@ -44,11 +44,12 @@ const command_def commands[] = {
      check_options, SIZE_MAX, run_check},
     {"book", "IN...", "Write a printable PDF book of the puzzles of IN... (\"-\" reads standard input).\n"
                       "A page on how to play, then the puzzles a few to a page, each captioned with\n"
-                      "its number and difficulty, then their solutions, 12 to a page. A puzzle\n"
-                      "without exactly one solution is left out with a warning (exit status 1).\n"
-                      "No default input. Each input is read up to 64 MiB; an input with a bad line\n"
-                      "makes no book. With --format html (the default for an --out ending in .html\n"
-                      "or .htm) the book is one web page instead, to play in a browser and to print.",
+                      "its number, difficulty and record, then their solutions, 12 to a page, then\n"
+                      "an index from the numbers to the records. A puzzle without exactly one\n"
+                      "solution is left out with a warning (exit status 1). No default input.\n"
+                      "Each input is read up to 64 MiB; an input with a bad line makes no book.\n"
+                      "With --format html (the default for an --out ending in .html or .htm) the\n"
+                      "book is one web page instead, to play in a browser and to print.",
      book_options, SIZE_MAX, run_book},
     {"solve", "[FILE|-]...", "Solve every puzzle of the files (default standard input) and say how hard\n"
                              "it is. Reads result files, collections (csv, jsonl) and puzzle lines (81 of\n"

@@ -17,8 +17,12 @@
 
 const option_def show_option_table[] = {
     {"--line", nullptr, "print two lines a puzzle: the puzzle ('.' = empty) and its solution ('-' without a single one)"},
-    {"--svg", "OUT", "write a printable A4 SVG of the puzzle to OUT instead ('-': standard output)"},
-    {"--solution", nullptr, "with --svg: draw the solution, the clue digits in bold"},
+    {"--svg", "OUT", "write an SVG of the grid to OUT instead, for a layout program ('-': standard output)"},
+    {"--svg-folder", "DIR", "write an SVG of each puzzle into DIR instead: puzzle-001.svg, ..."},
+    {.name = "--number", .value_name = "N", .help = "with --svg: draw the input's puzzle N (from 1)",
+     .range = integer_range{1, 1'000'000'000}},
+    {"--solution", nullptr, "with --svg: draw the solution, the clue digits in bold; with --svg-folder: beside each puzzle"},
+    {"--caption", nullptr, "with --svg or --svg-folder: the difficulty and symmetry in words under the grid"},
     {.name = "--input-format", .value_name = "FMT", .default_text = "recognised from the content",
      .made_help = input_format_help},
 };
@@ -86,6 +90,7 @@ bool show_puzzles(const std::vector<puzzle_entry>& puzzles, bool line, std::FILE
 }  // namespace
 
 int show_file(const std::string& path, const show_request& request, std::FILE* out, std::FILE* err) {
+    if (!request.svg_path.empty() || !request.svg_folder.empty()) return show_svg_file(path, request, out, err);
     const auto complain = [&](const std::string& message, int status) {
         std::fprintf(err, "clue20-tool show: %s\n", printable(message).c_str());
         return status;
@@ -94,7 +99,7 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
     std::string error;
     if (!load_input_file(path, request.format, input, error)) return complain(error, exit_trouble);
 
-    std::string svg, text;
+    std::string text;
     int status = exit_ok;  // exit_puzzle_failed once a puzzle has no solution or several
     if (input.result) {
         result_values values;
@@ -107,43 +112,11 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
         if (!check_result_ranges(values, puzzle, e)) {
             return complain(source + " holds no puzzle that can be shown: " + e.message, exit_puzzle_failed);
         }
-        if (!request.svg_path.empty()) {
-            svg = render_svg(puzzle, request.solution);
-        } else {
-            text = request.line ? render_line(puzzle) : render_text(puzzle);
-        }
-    } else if (!request.svg_path.empty()) {
-        if (input.puzzles.size() != 1) {
-            return complain("--svg draws one puzzle, and " + path + " holds " + std::to_string(input.puzzles.size()) +
-                                " (clue20-tool book prints many)",
-                            2);
-        }
-        const shown_puzzle p(input.puzzles[0]);
-        if (request.solution && p.solution() == nullptr) {
-            return complain(path + ": the puzzle has " + (p.solutions == 0 ? "no solution" : "more than one solution") +
-                                " to draw",
-                            1);
-        }
-        svg = render_svg(p.header(), p.entry.givens, p.solution(), request.solution);
+        text = request.line ? render_line(puzzle) : render_text(puzzle);
     } else if (!show_puzzles(input.puzzles, request.line, out, status)) {
         return complain("cannot write to standard output", exit_trouble);
     }
 
-    // An SVG for "-" goes where the other renderings go.
-    const bool svg_file = !request.svg_path.empty() && request.svg_path != "-";
-    if (svg_file) {
-        if (path != "-" && same_file(path, request.svg_path)) {
-            return complain("--svg " + request.svg_path + " would overwrite the " +
-                                (input.result ? "result file" : "input") + " itself",
-                            2);
-        }
-        std::string write_error, notice;
-        if (!write_file_replacing(request.svg_path, svg, write_error, &notice)) return complain(write_error, exit_trouble);
-        if (!notice.empty()) complain(notice, exit_ok);
-        std::fprintf(err, "wrote %s\n", printable(request.svg_path).c_str());
-        return exit_ok;
-    }
-    if (!request.svg_path.empty()) text = svg;
     if (!write_all(text, out)) return complain("cannot write to standard output", exit_trouble);
     if (input.bad_lines.bad_line_count != 0) {
         std::fputs(input_error_text(input.bad_lines, "clue20-tool show: ").c_str(), err);
@@ -163,13 +136,31 @@ int run_show(const command_def&, const parsed_args& args) {
     request.line = args.has("--line");
     request.solution = args.has("--solution");
     request.format = input_format_option(args);
+    request.caption = args.has("--caption");
+    if (args.has("--number")) request.number = static_cast<std::size_t>(integer_option(args, "--number"));
+    if (args.has("--svg-folder")) {
+        request.svg_folder = args.values.at("--svg-folder");
+        if (request.svg_folder.empty()) throw usage_error{"--svg-folder needs a folder name"};
+        if (args.has("--svg")) throw usage_error{"--svg and --svg-folder cannot be used together"};
+        if (request.number != 0) throw usage_error{"--number picks the puzzle for --svg; --svg-folder draws each"};
+    }
     if (args.has("--svg")) {
         request.svg_path = args.values.at("--svg");
         if (request.svg_path.empty()) throw usage_error{"--svg needs a file name"};
-        if (request.line) throw usage_error{"--line and --svg cannot be used together"};
-        if (args.positional.size() > 1) throw usage_error{"--svg draws one puzzle: name one input"};
-    } else if (request.solution) {
-        throw usage_error{"--solution goes with --svg"};
+    }
+    const bool svg = args.has("--svg") || args.has("--svg-folder");
+    if (svg) {
+        const std::string svg_option = args.has("--svg") ? "--svg" : "--svg-folder";
+        if (request.line) throw usage_error{"--line and " + svg_option + " cannot be used together"};
+        if (args.positional.size() > 1) {
+            throw usage_error{args.has("--svg") ? "--svg draws one puzzle: name one input"
+                                                : "--svg-folder draws the puzzles of one input: name one"};
+        }
+    } else {
+        if (request.number != 0) throw usage_error{"--number goes with --svg"};
+        for (const char* option : {"--solution", "--caption"}) {
+            if (args.has(option)) throw usage_error{std::string(option) + " goes with --svg or --svg-folder"};
+        }
     }
     const std::vector<std::string> paths =
         args.positional.empty() ? std::vector<std::string>{result_file_name} : args.positional;

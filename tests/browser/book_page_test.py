@@ -403,9 +403,10 @@ class BookPage(unittest.TestCase):
         rows = self.driver.find_elements(By.CSS_SELECTOR, '#index-rows tr')
         self.assertEqual(len(rows), 12)
         first = [td.text for td in rows[0].find_elements(By.TAG_NAME, 'td')]
-        self.assertEqual(first[:4], ['Puzzle 1', 'easy', 'half turn', 'book.txt, line 3'])
+        record = self.input + ':3'   # as the PDF book names it
+        self.assertEqual(first[:4], ['Puzzle 1', 'easy', 'half turn', record])
         self.assertEqual(self.driver.find_element(By.ID, 'puzzle-facts').text,
-                         'Symmetry: half turn · record: book.txt, line 3')
+                         'Symmetry: half turn · record: ' + record)
         link = rows[8].find_element(By.TAG_NAME, 'a')
         self.driver.execute_script('arguments[0].scrollIntoView({block: "end"})', rows[11])
         self.wait_for(lambda d: d.execute_script('return scrollY') > 0)
