@@ -118,6 +118,7 @@ std::string puzzle_json(const book_texts& texts, std::size_t number, const book_
     std::string out = "{\"number\":" + std::to_string(number) + ",\"caption\":" +
                       script_string(fill_text(texts.caption, {{"number", std::to_string(number)}, {"level", level}})) +
                       ",\"level\":" + script_string(level) +
+                      ",\"score\":" + std::to_string(entry.score) +
                       ",\"symmetry\":" + script_string(symmetry_words(entry.puzzle)) +
                       ",\"record\":" + script_string(book_record_id(texts, entry)) + ",\"givens\":\"" +
                       puzzle_text(entry.puzzle.givens) + "\",\"solution\":\"" + puzzle_text(entry.puzzle.solution) +
@@ -152,7 +153,10 @@ std::string texts_json(const std::vector<book_entry>& puzzles, const book_layout
                script_string(texts.level_explanations[i]) + "]";
     }
     return out + "],\"solutionsFrom\":" + script_string(fill_text(texts.solutions_from, {{"page", from}})) +
-           ",\"solutions\":" + script_string(texts.solutions) + "}";
+           ",\"solutions\":" + script_string(texts.solutions) + ",\"index\":" + script_string(texts.index) +
+           ",\"indexColumns\":[" + script_string(texts.index_columns[0]) + "," +
+           script_string(texts.index_columns[1]) + "," + script_string(texts.index_columns[2]) + "," +
+           script_string(texts.index_columns[3]) + "]}";
 }
 
 std::string book_json(const std::vector<book_entry>& puzzles, const book_layout& layout) {

@@ -15,10 +15,11 @@
 //   texts     the printed book's fixed texts in its language (book_texts.h): titleLine,
 //             howToPlay, rules (three paragraphs), levels ([word, what it asks] for each
 //             level, the last only when a puzzle of it is in the book), solutionsFrom,
-//             solutions (the heading)
+//             solutions and index (headings), indexColumns (the index's four)
 //   puzzles   in book order, each
 //     number    as the PDF book prints it (from --start); caption: "7 · hard", as printed
-//     level     the difficulty word; symmetry: the layout's symmetry in words ("half turn")
+//     level     the difficulty word; score: its difficulty score; symmetry: the layout's
+//               symmetry in words ("half turn")
 //     record    where it came from, as the PDF book says it (book_record_id)
 //     givens, solution   81 characters each, '.' for an empty cell
 //     steps     the solver's steps in its order, each [text, cell, unit, focus, removed]:

@@ -685,9 +685,9 @@
     }
   }
 
-  // The book as the PDF book prints it: a title page (with a title), how to play, the
-  // puzzles, the solutions; each part starts a page, and every page but the title page has
-  // its number at the foot, where the browser draws page margins.
+  // The book as the PDF book prints it: a title page (with a title), how to play (unless
+  // left out), the puzzles, the solutions, the index; each part starts a page, and every page
+  // but the title page has its number at the foot, where the browser draws page margins.
   function buildPrint() {
     var style = document.createElement('style');
     style.textContent = '@page { size: ' + paper[0] + 'mm ' + paper[1] + 'mm; margin: ' + margin + 'mm; ' +
@@ -711,6 +711,21 @@
     }
     printPages(root, slotsFor[book.perPage] ? book.perPage : 6, false);
     printPages(root, 12, true);
+    // The index from the printed numbers to the records, its heading row on every page.
+    var index = element('section', 'sheet print-index');
+    index.appendChild(element('h2', '', book.texts.index));
+    var table = element('table'), head = element('tr');
+    book.texts.indexColumns.forEach(function (name) { head.appendChild(element('th', '', name)); });
+    table.appendChild(element('thead')).appendChild(head);
+    var body = table.appendChild(element('tbody'));
+    puzzles.forEach(function (p) {
+      var row = body.appendChild(element('tr'));
+      [String(p.number), p.level, String(p.score), p.record].forEach(function (text) {
+        row.appendChild(element('td', '', text));
+      });
+    });
+    index.appendChild(table);
+    root.appendChild(index);
   }
 
   // ===== Start =====

@@ -492,11 +492,11 @@ class BookPage(unittest.TestCase):
             f.write(base64.b64decode(pdf['data']))
         info = subprocess.run(['pdfinfo', path], check=True, capture_output=True, text=True).stdout
         self.assertIn('(A4)', info)
-        # A title page, the rules, 6 puzzles a page, 12 solutions a page.
-        self.assertRegex(info, r'Pages:\s+5\n')
+        # A title page, the rules, 6 puzzles a page, 12 solutions a page, the index.
+        self.assertRegex(info, r'Pages:\s+6\n')
         text = subprocess.run(['pdftotext', '-raw', path, '-'], check=True, capture_output=True,
                               text=True).stdout
-        pages = [re.sub(r'\s', '', p) for p in text.split('\f')][:5]
+        pages = [re.sub(r'\s', '', p) for p in text.split('\f')][:6]
         # Every page but the title page has its number, drawn in the page's margin: taken
         # from the page before or after its content.
         self.assertEqual(pages[0], 'Twelvepuzzles12puzzles·solutionsfrompage5')
@@ -516,9 +516,17 @@ class BookPage(unittest.TestCase):
             want[i // 6] += g.replace('.', '') + '%d·' % (i + 1)
         for i, s in enumerate(self.solutions):
             want[2] += s + str(i + 1)
-        for i, page in enumerate(pages[2:]):
+        for i, page in enumerate(pages[2:5]):
             got = re.sub(r'(\d+·)(easy|medium|hard|expert|beyondthesetechniques)', r'\1', page)
             self.assertEqual(got, want[i], 'page %d' % (i + 3))
+        # The index: number, difficulty, score and record of each puzzle.
+        index = 'IndexNo.DifficultyScoreRecord'
+        solved = subprocess.run([TOOL, 'solve', '--quiet', self.input], check=True, capture_output=True,
+                                text=True).stdout.splitlines()
+        for i, line in enumerate(solved):
+            m = re.search(r' (easy|medium|hard|expert), score (\d+)', line)
+            index += '%d%s%s%s:%s' % (i + 1, m.group(1), m.group(2), self.input, line.split()[0].split(':')[-1])
+        self.assertEqual(pages[5], re.sub(r'\s', '', index))
         for word in ('Undo', 'Redo', 'Hint', 'Check', 'Pencil', 'Restart', 'Pause', 'Previous', 'Next'):
             self.assertNotIn(word, text)
         subprocess.run(['pdftoppm', '-r', '60', '-png', path, os.path.join(OUT, 'print')], check=True)
