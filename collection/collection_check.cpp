@@ -1,14 +1,25 @@
 #include "collection/collection_check.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "puzzle/puzzle.h"
 #include "judges/puzzle_checks.h"
 #include "judges/solution_counter.h"
+#include "judges/solve_steps.h"
 
 namespace {
 
 constexpr int clue_count = 20;
 
-
+// The score of the steps taken one at a time, as the explanations take them: what
+// collections written before the rating counted in rounds hold.
+int one_at_a_time_score(const cell_grid& puzzle) {
+    const explained_puzzle explained = explain_puzzle(puzzle, nullptr);
+    puzzle_rating older;
+    std::copy(std::begin(explained.path_steps), std::end(explained.path_steps), older.steps);
+    return difficulty_score(older);
+}
 
 }  // namespace
 
@@ -50,7 +61,7 @@ bool check_collection_record(const collection_record& record, std::string& reaso
         reason = std::string("the puzzle rates ") + rating_name(rated) + ", not " + rating_name(record.rating);
         return false;
     }
-    if (difficulty_score(rating) != record.score) {
+    if (difficulty_score(rating) != record.score && one_at_a_time_score(record.puzzle) != record.score) {
         reason = "the puzzle scores " + std::to_string(difficulty_score(rating)) + ", not " + std::to_string(record.score);
         return false;
     }
@@ -62,4 +73,8 @@ bool check_collection_record(const collection_record& record, std::string& reaso
         return false;
     }
     return true;
+}
+
+void update_score(collection_record& record) {
+    record.score = static_cast<std::uint16_t>(difficulty_score(rate_puzzle(record.puzzle)));
 }

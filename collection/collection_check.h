@@ -7,5 +7,11 @@
 
 // The record holds a puzzle of 20 clues whose cells form its kind's symmetric pattern, its
 // solution agrees with the clues, and the clues have that solution and no other (counted
-// by plain backtracking), and its rating is the puzzle's. On failure `reason` says which check fails and where.
+// by plain backtracking), and its rating, score and minimal fields are the puzzle's. On
+// failure `reason` says which check fails and where. A score is also taken when it is the
+// one collections held before the rating counted in rounds (steps one at a time, in scan
+// order), so that their shards still merge; merge writes the current one.
 bool check_collection_record(const collection_record& record, std::string& reason);
+
+// Sets the record's score to the puzzle's current one (a checked record may hold the older).
+void update_score(collection_record& record);

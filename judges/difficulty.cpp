@@ -18,6 +18,20 @@ int difficulty_score(const puzzle_rating& rating) {
     return score;
 }
 
+std::string rating_text(const puzzle_rating& rating) {
+    if (rating.level != rating_level::beyond) {
+        return std::string(difficulty_name(rating.level)) + ", score " + std::to_string(difficulty_score(rating));
+    }
+    const int placed = rating.placed();
+    return std::string(difficulty_name(rating.level)) + ", " + std::to_string(placed) +
+           (placed == 1 ? " cell" : " cells") + " placed, " + std::to_string(rating.left) + " left";
+}
+
+std::uint32_t easiest_first_key(const puzzle_rating& rating) {
+    const int within = rating.level == rating_level::beyond ? rating.left : difficulty_score(rating);
+    return static_cast<std::uint32_t>(rating.level) << 16 | static_cast<std::uint32_t>(within);
+}
+
 puzzle_difficulty judge_puzzle(const cell_grid& givens) {
     puzzle_difficulty judged;
     judged.solutions = count_solutions(givens, 2);
@@ -30,7 +44,7 @@ puzzle_difficulty judge_puzzle(const cell_grid& givens) {
 std::string difficulty_text(const puzzle_difficulty& judged) {
     if (judged.solutions == 0) return "invalid: no solution";
     if (!judged.valid()) return "invalid: several solutions";
-    return std::string(difficulty_name(judged.rating.level)) + ", score " + std::to_string(judged.score);
+    return rating_text(judged.rating);
 }
 
 int removable_clues(const cell_grid& givens, int (&cells)[cell_count]) {

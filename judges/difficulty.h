@@ -12,12 +12,18 @@
 // solution or several is invalid, and said to be so instead.
 //
 // The score orders the puzzles of one level from easiest to hardest: every step the
-// simplest-first solver took, weighted by how hard its technique is to spot:
+// simplest-first solver took (a cell placed by a single, a round of pairs, triples or
+// X-wings; judges/rating.h), weighted by how hard its technique is to spot:
 //
 //   hidden single 1, naked single 2, naked pair 5, naked triple 10, X-wing 20
 //
-// A 20-clue puzzle that singles finish scores at least 61 (one a cell to fill). Sorting a
+// It is the same for every image of the puzzle (rows, columns or digits exchanged), as the
+// rounds are. A 20-clue puzzle that singles finish scores at least 61 (one a cell to fill). Sorting a
 // collection by difficulty, then score, puts it in order from easiest to hardest.
+//
+// A puzzle beyond these techniques has no score: what its steps add up to tells how little the
+// techniques did, and would read as easy. Its line says how far they got instead, and it
+// sorts after every rated puzzle, the ones where they got further first.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +47,14 @@ std::string range_text(const difficulty_range& range);
 // The weighted steps of a rating (see above).
 int difficulty_score(const puzzle_rating& rating);
 
+// "easy, score 61", or for a puzzle beyond the techniques "beyond these techniques, 21 cells
+// placed, 35 left".
+std::string rating_text(const puzzle_rating& rating);
+
+// The order from easiest to hardest as one number, smaller first: the level, then the score,
+// or for a puzzle beyond the techniques the cells they left.
+std::uint32_t easiest_first_key(const puzzle_rating& rating);
+
 // What a puzzle is to a person: invalid (no solution, or several), or valid with a level, a
 // score and the steps taken.
 struct puzzle_difficulty {
@@ -54,8 +68,7 @@ struct puzzle_difficulty {
 // Counts the solutions (up to two) and, for a valid puzzle, rates it.
 puzzle_difficulty judge_puzzle(const cell_grid& givens);
 
-// "easy, score 61", "beyond these techniques, score 40", "invalid: no solution" or
-// "invalid: several solutions".
+// The rating_text of a valid puzzle, "invalid: no solution" or "invalid: several solutions".
 std::string difficulty_text(const puzzle_difficulty& judged);
 
 // The clues that can each be taken away, on their own, with the puzzle keeping exactly one

@@ -46,12 +46,12 @@ struct tried_orbit {
 };
 
 // Whether `a` is the better orbit to add than `b`: an easier puzzle (lower level, then lower
-// score), then, since many orbits often leave a puzzle equally easy, the less crowded cells,
+// score, or for puzzles beyond the techniques fewer cells left), then, since many orbits often leave a puzzle equally easy, the less crowded cells,
 // so that the givens spread over the grid rather than fill its first rows.
 bool better(const tried_orbit& a, const tried_orbit& b) {
     const puzzle_difficulty &x = a.puzzle.judged, &y = b.puzzle.judged;
-    if (x.rating.level != y.rating.level) return x.rating.level < y.rating.level;
-    if (x.score != y.score) return x.score < y.score;
+    const std::uint32_t kx = easiest_first_key(x.rating), ky = easiest_first_key(y.rating);
+    if (kx != ky) return kx < ky;
     return a.crowding < b.crowding;
 }
 

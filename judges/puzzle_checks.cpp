@@ -160,18 +160,30 @@ std::string profile_text(const solve_profile& profile) {
            " of the search's check, every technique each pass; placed: " + placed + "; ruled out: " + ruled_out;
 }
 
+// Why the search's check can stop short of a puzzle that the rating finishes with the same
+// techniques: it takes them in narrower forms.
+constexpr const char* narrower_check =
+    " (the rating finishes it: the search's check takes an X-wing only when exactly two lines qualify for its "
+    "digit, where the rating takes any two, and ends at the first pass that places no digit)";
+
 // The engine's own solve check, started from the clues as the clue digit assignment leaves
 // a slot: each clue cell keeps the candidates it had when its digit went in, so the clue
-// order matters. A completed grid is compared with `solution` when there is one.
-check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cell_grid* solution) {
+// order matters. A completed grid is compared with `solution` when there is one. When the
+// check stops short and `beyond_is_a_note` (a puzzle from outside the search, with one
+// solution), the line is a note that the puzzle is beyond the search's techniques, not a
+// failure.
+check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cell_grid* solution,
+                       bool beyond_is_a_note = false) {
     const solve_check_result s = check_from_clues(clues, kind, check_worker);
     const std::string how = profile_text(s.profile);
     if (s.outcome == outcome_contradiction) {
         return {"logic", check_status::fail, "the solve check meets an empty cell with no possible digit; " + how};
     }
     if (s.outcome != outcome_solved) {
-        return {"logic", check_status::fail,
-                "the solve check stops with " + std::to_string(s.remaining) + " cells empty; " + how};
+        std::string detail = "the solve check stops with " + std::to_string(s.remaining) + " cells empty";
+        if (rate_puzzle(givens_of(clues)).level != rating_level::beyond) detail += narrower_check;
+        if (beyond_is_a_note) return {"logic", check_status::note, "beyond the search's techniques: " + detail + "; " + how};
+        return {"logic", check_status::fail, detail + "; " + how};
     }
     // Without a solution to compare with, the grid must at least keep the rules: the solve
     // check trusts its clues and completes a grid from givens that clash.
@@ -203,8 +215,7 @@ void check_person(const cell_grid& givens, int solutions, const difficulty_range
     }
     const puzzle_rating rating = rate_puzzle(givens);
     const std::string steps = describe_steps(rating);
-    std::string detail = std::string(difficulty_name(rating.level)) + ", score " +
-                         std::to_string(difficulty_score(rating)) + " (a person taking the simplest technique first: " +
+    std::string detail = rating_text(rating) + " (a person taking the simplest technique first: " +
                          (steps.empty() ? "no step" : steps) + ")";
     check_status status = check_status::note;
     if (!expected.all()) {
@@ -395,7 +406,10 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_rang
                                  : unique.status == check_status::ok ? &only
                                                                        : nullptr;
     const std::uint8_t kind = puzzle.layout_kind >= 0 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
-    report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference));
+    // A puzzle the search made (a collection's, with its stream) was completed by its check,
+    // so stopping short is a fault; one from elsewhere may simply need more.
+    const bool from_elsewhere = puzzle.stream < 0 && unique.status == check_status::ok;
+    report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference, from_elsewhere));
     report.lines.push_back(unique);
     check_person(givens, solutions_of(unique), expected, report.lines);
     for (const check_line& line : report.lines) {

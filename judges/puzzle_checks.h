@@ -58,7 +58,9 @@ check_report run_checks(std::string_view bytes, const difficulty_range& expected
 // symmetry of the given cells for its layout kind (when given), agreement with and validity
 // of its solution (when given), the solve check started from the givens in row order,
 // uniqueness, difficulty and minimal. A check without what it needs is skipped;
-// exit_status is 0 or 1.
+// exit_status is 0 or 1. A puzzle with one solution that does not come from the search (no
+// collection stream) and that the search's check cannot finish gets a logic note, "beyond
+// the search's techniques", not a failure.
 check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_range& expected = {});
 
 // The report as text, one line per check.

@@ -1,6 +1,9 @@
 // The simplest-first solver of the rating and of its explanations (judges/rating.h says how
-// it chooses its steps): the candidates of every empty cell, and one method a technique, each
-// taking one step if it can. Only judges/solve_steps.cpp drives it.
+// it chooses its steps): the candidates of every empty cell, and two methods a technique. A
+// step takes one deduction, the first in scan order, for the explanations; a round takes
+// every deduction the candidates allow at its start, together, for the rating, so that what
+// it counts does not depend on the order in which units, cells or digits are scanned. Only
+// judges/solve_steps.cpp and judges/rating.cpp drive it.
 #pragma once
 
 #include <algorithm>
@@ -36,10 +39,11 @@ public:
     bool solved() const { return empty_ == 0; }
     const cell_grid& grid() const { return grid_; }
 
-    // An empty cell without candidates, or a unit with a digit missing that no cell can take.
+    // An empty cell without candidates, or a unit with a digit missing that no cell can take,
+    // or a round that met two placements at odds (only a puzzle without solution has them).
     bool contradiction() const {
         int cell, unit, digit;
-        return find_contradiction(cell, unit, digit);
+        return broken_ || find_contradiction(cell, unit, digit);
     }
 
     // Where contradiction() finds one: the first empty cell without candidates, else the
@@ -151,14 +155,8 @@ public:
     bool x_wing() {
         for (const bool by_rows : {true, false}) {
             for (int d = 1; d <= 9; ++d) {
-                mask where[9];  // bit p: d possible at position p of line l
-                for (int l = 0; l < 9; ++l) {
-                    where[l] = 0;
-                    for (int p = 0; p < 9; ++p) {
-                        const int c = by_rows ? l * 9 + p : p * 9 + l;
-                        if (open_mask(c) & bit(d)) where[l] = static_cast<mask>(where[l] | bit_of(p));
-                    }
-                }
+                mask where[9];
+                lines_of(d, by_rows, where);
                 for (int l1 = 0; l1 < 9; ++l1) {
                     if (std::popcount(where[l1]) != 2) continue;
                     for (int l2 = l1 + 1; l2 < 9; ++l2) {
@@ -182,11 +180,161 @@ public:
         return false;
     }
 
+    // Each round takes every deduction of its technique that the candidates at its start
+    // allow, all at once, and returns how many there were: cells placed for the singles,
+    // findings that rule something out for the others (the same pair in a row and its box
+    // is two findings when it rules out in both). 0: the technique has nothing to do. The
+    // rating counts the cells, and the other rounds as one step each.
+
+    int hidden_single_round() {
+        mask found[81] = {};
+        for (const auto& unit : units.cell) {
+            // The digits the unit's empty cells allow once, and those they allow more often
+            // or the unit already holds.
+            mask once = 0, not_once = 0;
+            for (const std::uint8_t c : unit) {
+                const mask m = grid_[c] != 0 ? bit(grid_[c]) : cand_[c];
+                not_once = static_cast<mask>(not_once | (once & m) | (grid_[c] != 0 ? m : 0));
+                once = static_cast<mask>(once | m);
+            }
+            const mask single = static_cast<mask>(once & ~not_once);
+            if (single == 0) continue;
+            for (const std::uint8_t c : unit) {
+                if (grid_[c] == 0) found[c] = static_cast<mask>(found[c] | (cand_[c] & single));
+            }
+        }
+        return place_all(found);
+    }
+
+    int naked_single_round() {
+        mask found[81] = {};
+        for (int i = 0; i < 81; ++i) {
+            if (grid_[i] == 0 && std::popcount(cand_[i]) == 1) found[i] = cand_[i];
+        }
+        return place_all(found);
+    }
+
+    int naked_pair_round() {
+        mask out[81] = {};
+        int findings = 0;
+        for (const auto& unit : units.cell) {
+            for (int j = 0; j < 9; ++j) {
+                const mask a = open_mask(unit[j]);
+                if (std::popcount(a) != 2) continue;
+                for (int k = j + 1; k < 9; ++k) {
+                    if (open_mask(unit[k]) == a) findings += mark_in_unit(unit, a, bit_of(j) | bit_of(k), out);
+                }
+            }
+        }
+        rule_out_all(out);
+        return findings;
+    }
+
+    int naked_triple_round() {
+        mask out[81] = {};
+        int findings = 0;
+        for (const auto& unit : units.cell) {
+            for (int j = 0; j < 9; ++j) {
+                if (!triple_member(unit[j])) continue;
+                for (int k = j + 1; k < 9; ++k) {
+                    if (!triple_member(unit[k])) continue;
+                    for (int m = k + 1; m < 9; ++m) {
+                        if (!triple_member(unit[m])) continue;
+                        const mask digits = cand_[unit[j]] | cand_[unit[k]] | cand_[unit[m]];
+                        if (std::popcount(digits) == 3) {
+                            findings += mark_in_unit(unit, digits, bit_of(j) | bit_of(k) | bit_of(m), out);
+                        }
+                    }
+                }
+            }
+        }
+        rule_out_all(out);
+        return findings;
+    }
+
+    // Rows and columns alike: an X-wing in two rows and one in two columns are two findings,
+    // even when they rule out the same candidates.
+    int x_wing_round() {
+        mask out[81] = {};
+        int findings = 0;
+        for (const bool by_rows : {true, false}) {
+            for (int d = 1; d <= 9; ++d) {
+                mask where[9];
+                lines_of(d, by_rows, where);
+                for (int l1 = 0; l1 < 9; ++l1) {
+                    if (std::popcount(where[l1]) != 2) continue;
+                    for (int l2 = l1 + 1; l2 < 9; ++l2) {
+                        if (where[l2] != where[l1]) continue;
+                        bool rules_out = false;
+                        for (int l = 0; l < 9; ++l) {
+                            if (l == l1 || l == l2) continue;
+                            for (mask ps = where[l1]; ps != 0; ps = bits::without_lowest(ps)) {
+                                const int p = std::countr_zero(ps);
+                                const int c = by_rows ? l * 9 + p : p * 9 + l;
+                                if ((open_mask(c) & bit(d)) == 0) continue;
+                                out[c] = static_cast<mask>(out[c] | bit(d));
+                                rules_out = true;
+                            }
+                        }
+                        findings += rules_out;
+                    }
+                }
+            }
+        }
+        rule_out_all(out);
+        return findings;
+    }
+
 private:
     cell_grid grid_ = {};
     mask cand_[81] = {};
     int empty_ = 81;
     solve_step* record_ = nullptr;
+    bool broken_ = false;
+
+    // Places every cell's one found digit; a cell found for two digits, or a digit found
+    // twice among peers, breaks the solve (see contradiction()). Returns the cells found.
+    int place_all(const mask (&found)[81]) {
+        int cells = 0;
+        for (int i = 0; i < 81; ++i) {
+            if (found[i] == 0) continue;
+            ++cells;
+            if (std::popcount(found[i]) != 1 || (cand_[i] & found[i]) == 0) {
+                broken_ = true;
+                continue;
+            }
+            place(i, std::countr_zero(found[i]) + 1);
+        }
+        return cells;
+    }
+
+    // Marks `digits` in `out` for the unit's empty cells outside the positions in `keep` that
+    // hold one of them; true when there was such a cell.
+    bool mark_in_unit(const std::uint8_t (&unit)[9], mask digits, mask keep, mask (&out)[81]) const {
+        bool any = false;
+        for (int p = 0; p < 9; ++p) {
+            const int c = unit[p];
+            if ((keep & bit_of(p)) != 0 || (open_mask(c) & digits) == 0) continue;
+            out[c] = static_cast<mask>(out[c] | digits);
+            any = true;
+        }
+        return any;
+    }
+
+    void rule_out_all(const mask (&out)[81]) {
+        for (int i = 0; i < 81; ++i) cand_[i] = static_cast<mask>(cand_[i] & ~out[i]);
+    }
+
+    // Bit p of where[l]: d is possible at position p of row l (or of column l).
+    void lines_of(int d, bool by_rows, mask (&where)[9]) const {
+        for (int l = 0; l < 9; ++l) {
+            where[l] = 0;
+            for (int p = 0; p < 9; ++p) {
+                const int c = by_rows ? l * 9 + p : p * 9 + l;
+                if (open_mask(c) & bit(d)) where[l] = static_cast<mask>(where[l] | bit_of(p));
+            }
+        }
+    }
 
     static mask bit(int d) { return digit_bit(d); }
     static mask bit_of(int position) { return static_cast<mask>(1u << position); }

@@ -61,7 +61,8 @@ std::string removals_text(const solve_step& step) {
 
 explained_puzzle explain_puzzle(const cell_grid& givens, std::vector<solve_step>* steps) {
     explained_puzzle explained;
-    puzzle_rating& rating = explained.rating;
+    // The rating counts in rounds of its own; the explanation below reaches the same level.
+    explained.rating = rate_puzzle(givens);
     simplest_first_solver solver;
     const bool started = solver.start(givens);
     explained.filled = solver.grid();
@@ -88,7 +89,7 @@ explained_puzzle explain_puzzle(const cell_grid& givens, std::vector<solve_step>
         } else {
             break;
         }
-        ++rating.steps[step];
+        ++explained.path_steps[step];
         if (steps != nullptr) {
             record.technique = step;
             steps->push_back(record);
@@ -101,11 +102,6 @@ explained_puzzle explain_puzzle(const cell_grid& givens, std::vector<solve_step>
         return explained;
     }
     explained.end = explain_end::solved;
-    // The level of the hardest step taken.
-    rating.level = rating_level::singles;
-    for (const step_def& s : step_table) {
-        if (rating.steps[s.step] > 0) rating.level = std::max(rating.level, s.level);
-    }
     return explained;
 }
 

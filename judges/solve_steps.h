@@ -1,5 +1,6 @@
 // A puzzle explained as a person would solve it: the deductions of the simplest-first solver
-// (judges/rating.h), one record a step in the order it takes them, each readable as one line;
+// (judges/rating.h), one at a time, one record a step in the order it takes them (one path
+// of many, so the rating's counts, taken in rounds, can differ from the steps listed), each readable as one line;
 // how the solve ends; and, for givens that break the rules, which givens clash.
 //
 // Steps read in the usual notation, cells as r1c1, boxes numbered 1 to 9 row by row:
@@ -61,7 +62,10 @@ enum class explain_end : std::uint8_t {
 };
 
 struct explained_puzzle {
-    puzzle_rating rating;  // exactly what rate_puzzle gives
+    puzzle_rating rating;  // exactly what rate_puzzle gives, counted in rounds, not these steps
+    // The steps of each technique listed, one at a time (the score of collections written
+    // before the rating counted in rounds).
+    std::uint16_t path_steps[rating_step_count] = {};
     explain_end end = explain_end::clash;
     cell_grid filled = {};  // the grid as far as the solver got, 0 = empty
     // For a contradiction: the first empty cell without candidates (and unit -1), or the

@@ -383,6 +383,13 @@ double index_text_width(const typesetter& ts, const std::string& text, bool bold
     return w;
 }
 
+// A puzzle's score as the index gives it; a puzzle beyond the techniques has none, and gets
+// the cells they left instead, so that its figure does not read as a low score.
+std::string index_score(const book_texts& texts, const book_entry& e) {
+    if (e.level == rating_level::beyond) return fill_text(texts.cells_left, {{"left", std::to_string(e.cells_left)}});
+    return std::to_string(e.score);
+}
+
 // The widths of the index's columns, the same on every page: number, difficulty and score as
 // wide as their widest entry in the book, the record the rest.
 struct index_columns {
@@ -395,10 +402,9 @@ index_columns index_widths(const typesetter& ts, page_size page, const book_layo
     index_columns c{};
     for (int i = 0; i < 3; ++i) c.widths[i] = index_text_width(ts, names[i], true);
     bool level_used[level_count] = {};
-    int top_score = 0;
     for (const book_entry& e : puzzles) {
         level_used[static_cast<int>(e.level)] = true;
-        top_score = std::max(top_score, e.score);
+        c.widths[2] = std::max(c.widths[2], index_text_width(ts, index_score(ts.texts, e), false));
     }
     const std::size_t last = layout.start + (puzzles.empty() ? 0 : puzzles.size() - 1);
     c.widths[0] = std::max(c.widths[0], index_text_width(ts, std::to_string(last), false));
@@ -406,7 +412,6 @@ index_columns index_widths(const typesetter& ts, page_size page, const book_layo
         if (!level_used[i]) continue;
         c.widths[1] = std::max(c.widths[1], index_text_width(ts, level_word(ts.texts, static_cast<rating_level>(i)), false));
     }
-    c.widths[2] = std::max(c.widths[2], index_text_width(ts, std::to_string(top_score), false));
     const double width = page.w - 2 * page.margin, gap = 5 * mm;
     double used = 0;
     for (int i = 0; i < 3; ++i) used += c.widths[i] += gap;
@@ -438,7 +443,7 @@ void draw_index_page(const typesetter& ts, page_size page, const book_layout& la
     row({names[0], names[1], names[2], names[3]}, true);
     for (std::size_t i = first; i < first + rows && i < puzzles.size(); ++i) {
         row({std::to_string(printed_number(layout, i)), level_word(ts.texts, puzzles[i].level),
-             std::to_string(puzzles[i].score), book_record_id(ts.texts, puzzles[i])},
+             index_score(ts.texts, puzzles[i]), book_record_id(ts.texts, puzzles[i])},
             false);
     }
 }

@@ -26,7 +26,8 @@ struct book_entry {
     puzzle_entry puzzle;  // has_solution, and the solution its only one
     rating_level level = rating_level::singles;
     std::string source;   // the input it came from, as named ("-" for standard input)
-    int score = 0;        // its difficulty score (judges/difficulty.h)
+    int score = 0;        // its difficulty score (judges/difficulty.h), when it has a level below beyond
+    int cells_left = 0;   // beyond the techniques: the cells they left empty
 };
 
 struct book_layout {

@@ -34,6 +34,7 @@ constexpr book_texts english{
     .solutions = "Solutions",
     .index = "Index",
     .index_columns = {"No.", "Difficulty", "Score", "Record"},
+    .cells_left = "{left} cells left",
 };
 
 // Japanese: the words a puzzle magazine uses, the digits as Arabic figures.
@@ -65,6 +66,7 @@ constexpr book_texts japanese{
     .solutions = "解答",
     .index = "索引",
     .index_columns = {"番号", "難しさ", "スコア", "出典"},
+    .cells_left = "残り{left}マス",
 };
 
 }  // namespace

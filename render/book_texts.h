@@ -36,6 +36,9 @@ struct book_texts {
     const char* solutions;       // the solution pages' heading
     const char* index;           // the index pages' heading
     const char* index_columns[4];  // number, difficulty, score, record
+    // The index's score for a puzzle beyond the techniques, which has none: how far they got,
+    // {left} the cells they left empty.
+    const char* cells_left;
 };
 
 // The table of `language`.

@@ -76,6 +76,7 @@ std::vector<book_entry> expected_puzzles(const std::vector<std::string>& inputs)
             const puzzle_rating rating = rate_puzzle(e.givens);
             p.level = rating.level;
             p.score = difficulty_score(rating);
+            p.cells_left = rating.left;
             p.source = name;
         }
     }
@@ -123,8 +124,11 @@ std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, 
     const std::size_t rows = index_rows_per_page(layout);
     for (std::size_t i = 0; i < n; ++i) {
         if (i % rows == 0) pages.emplace_back("IndexNo.DifficultyScoreRecord");
-        pages.back() += std::to_string(layout.start + i) + without_blanks(difficulty_name(puzzles[i].level)) +
-                        std::to_string(puzzles[i].score) + record(i);
+        const std::string score = puzzles[i].level == rating_level::beyond
+                                      ? std::to_string(puzzles[i].cells_left) + "cellsleft"
+                                      : std::to_string(puzzles[i].score);
+        pages.back() += std::to_string(layout.start + i) + without_blanks(difficulty_name(puzzles[i].level)) + score +
+                        record(i);
         if ((i + 1) % rows == 0 || i + 1 == n) pages.back() += std::to_string(pages.size());
     }
     return pages;
@@ -239,6 +243,33 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
         }
         EXPECT_EQ(images, 1u);
     }
+}
+
+// A puzzle beyond the techniques has no score to sort by: easiest first puts it after every
+// rated one, those the techniques got furthest in (fewest cells left) first.
+TEST(Book, EasiestFirstPutsPuzzlesBeyondTheTechniquesLastByCellsLeft) {
+    const poppler tools;
+    if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
+    const std::vector<book_entry> puzzles = expected_puzzles({"hard_puzzles.txt"});
+    // By line: the hard ones (scores 78, 89, 136), then the beyond ones with 43, 45, 46, 47,
+    // 48, 50, 51, 55 and 55 cells left, the last two in input order.
+    const std::size_t lines[] = {22, 24, 14, 26, 20, 12, 18, 8, 6, 4, 10, 16};
+    std::vector<book_entry> want;
+    for (const std::size_t line : lines) {
+        for (const book_entry& p : puzzles) {
+            if (p.puzzle.line == line) want.push_back(p);
+        }
+    }
+    ASSERT_EQ(want.size(), puzzles.size());
+    scratch_folder dir;
+    const std::string pdf = dir / "book.pdf";
+    const child_result made = run_in_data({"book", "hard_puzzles.txt", "--out", pdf, "--order", "easiest"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const child_result text = run_program(tools.text, {"-raw", pdf, "-"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> got = split_pages(text.out), expected = expected_pages(want, {});
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(matches(got[i], expected[i])) << "page " << i + 1;
 }
 
 // The rules page says how to play, what each difficulty word asks, and where the solutions
@@ -598,7 +629,7 @@ TEST(Book, JapaneseEditionIsJapaneseThroughout) {
         {2, {"101・初級book.txt3行目", "106・初級"}},
         {3, {"107・初級", "110・上級"}},
         {4, {"解答", "101・初級book.txt3行目", "112・上級book.txt12行目"}},
-        {5, {"索引番号難しさスコア出典101初級61book.txt3行目", "112上級106book.txt12行目"}},
+        {5, {"索引番号難しさスコア出典101初級61book.txt3行目", "112上級101book.txt12行目"}},
     };
     for (const auto& [page, parts] : wanted) {
         for (const std::string& part : parts) EXPECT_NE(pages[page].find(part), std::string::npos) << part << " not on page " << page + 1 << ": " << pages[page];

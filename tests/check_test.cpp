@@ -82,8 +82,8 @@ TEST(Check, GoldenFilePassesEveryCheckWithADifficultyProfile) {
               "logic       ok: solved in 3 passes of the search's check, every technique each pass; placed: "
               "hidden singles 46, naked singles 15; ruled out: naked pairs 25, naked triples 2, x-wing 6\n"
               "uniqueness  ok: exactly one solution\n"
-              "difficulty  medium, score 74 (a person taking the simplest technique first: 58 hidden singles, 3 "
-              "naked singles, 2 naked pairs)\n"
+              "difficulty  medium, score 69 (a person taking the simplest technique first: 58 hidden singles, 3 "
+              "naked singles, 1 naked pair)\n"
               "minimal     yes\n");
 }
 
@@ -106,7 +106,7 @@ TEST(Check, AnExpectedDifficultyPassesOrFails) {
         EXPECT_EQ(report.exit_status, c.exit_status);
     }
     const check_report narrow = run_checks(good, {rating_level::singles, rating_level::singles});
-    EXPECT_EQ(line_named(narrow, "difficulty")->detail.substr(0, 21), "medium, score 74 (a p");
+    EXPECT_EQ(line_named(narrow, "difficulty")->detail.substr(0, 21), "medium, score 69 (a p");
     EXPECT_NE(line_named(narrow, "difficulty")->detail.find("; expected easy"), std::string::npos);
 }
 

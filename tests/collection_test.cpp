@@ -169,6 +169,25 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
         EXPECT_FALSE(check_collection_record(c.record, reason));
         EXPECT_EQ(reason, c.reason);
     }
+
+    // A puzzle that scores 69 counted in rounds, and 74 (2 naked pairs, not 1 round of them)
+    // with its steps taken one at a time, as collections written before the rounds hold it:
+    // both are taken, and the record is brought up to date; any other score is a fault.
+    const std::string puzzle = "9.3....1.1....2.9....6......4....8.6.........3.7....2......1....6.8....9.7....5.4";
+    const std::string solution = "923754618156382497784619253542193876698275341317468925839541762465827139271936584";
+    collection_record golden = parsed(row_0);
+    for (std::size_t i = 0; i < 81; ++i) {
+        golden.puzzle[i] = static_cast<std::uint8_t>(puzzle[i] == '.' ? 0 : puzzle[i] - '0');
+        golden.solution[i] = static_cast<std::uint8_t>(solution[i] - '0');
+    }
+    golden.rating = rating_level::pairs;
+    for (const int score : {69, 74, 73}) {
+        golden.score = static_cast<std::uint16_t>(score);
+        EXPECT_EQ(check_collection_record(golden, reason), score != 73) << reason;
+    }
+    EXPECT_EQ(reason, "the puzzle scores 69, not 73");
+    update_score(golden);
+    EXPECT_EQ(golden.score, 69);
 }
 
 TEST(CollectionJournal, KeepsWholeRecordsAndDropsCutOrRepeatedLines) {

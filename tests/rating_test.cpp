@@ -27,31 +27,32 @@ struct rating_case {
     std::string puzzle;
     rating_level level;
     std::uint16_t steps[rating_step_count];  // hidden, naked, pair, triple, x-wing
+    int left;                                // cells empty where the rating stops
 };
 
 TEST(Rating, RatesEachLevelWithTheStepsOfEachTechnique) {
     // Minimal puzzles with one solution, made from random grids; each needs its level.
     const rating_case cases[] = {
-        {"complete grid", solved, rating_level::singles, {0, 0, 0, 0, 0}},
+        {"complete grid", solved, rating_level::singles, {0, 0, 0, 0, 0}, 0},
         // With row 0 open, each digit has one place left in it: row scans find them all.
-        {"one open row", std::string(9, '.') + solved.substr(9), rating_level::singles, {9, 0, 0, 0, 0}},
+        {"one open row", std::string(9, '.') + solved.substr(9), rating_level::singles, {9, 0, 0, 0, 0}, 0},
         {"singles", ".....49.59...2........78......8..7....5.31....2....4...73.....12.....57.14...9...",
-         rating_level::singles, {58, 0, 0, 0, 0}},
+         rating_level::singles, {58, 0, 0, 0, 0}, 0},
         {"pairs", "......147...3.....58..2.......51.........9...3......65.2...5..6...93...16.8.4..9.",
-         rating_level::pairs, {52, 6, 1, 0, 0}},
+         rating_level::pairs, {52, 6, 1, 0, 0}, 0},
         {"triples", "5....73...67.2...1...8...........4.2..1....68....6......9..4..73..9......4.7.5..6",
-         rating_level::triples, {58, 0, 0, 1, 0}},
+         rating_level::triples, {58, 0, 0, 1, 0}, 0},
         {"x-wing after a pair", "..62.37....914..2..42...1......52.....7...........48.67.....3..86..7..4..9...1...",
-         rating_level::x_wing, {52, 4, 1, 0, 1}},
+         rating_level::x_wing, {52, 4, 1, 0, 1}, 0},
         {"x-wing after triples", ".3..4..1......57...4.8.6....8.43...9......6....4.6.87..........1....8...6..27..51",
-         rating_level::x_wing, {57, 0, 0, 2, 1}},
+         rating_level::x_wing, {57, 0, 0, 1, 1}, 0},
         {"beyond, with one solution", "9..7.....864...3...71..2........59.....3...45...2.....1......97.87..1...5...6.83.",
-         rating_level::beyond, {19, 2, 5, 0, 1}},
-        {"empty grid: many solutions", std::string(81, '.'), rating_level::beyond, {0, 0, 0, 0, 0}},
-        {"clashing givens", "11" + std::string(79, '.'), rating_level::beyond, {0, 0, 0, 0, 0}},
+         rating_level::beyond, {19, 2, 2, 0, 1}, 35},
+        {"empty grid: many solutions", std::string(81, '.'), rating_level::beyond, {0, 0, 0, 0, 0}, 81},
+        {"clashing givens", "11" + std::string(79, '.'), rating_level::beyond, {0, 0, 0, 0, 0}, 79},
         // Row 0 open but for a 1 where the solution has 9: column 0 already holds 1.
         {"given against its column", "1" + std::string(8, '.') + solved.substr(9), rating_level::beyond,
-         {0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0}, 8},
     };
     for (const rating_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,6 +61,7 @@ TEST(Rating, RatesEachLevelWithTheStepsOfEachTechnique) {
         const puzzle_rating r = rate_puzzle(g);
         EXPECT_STREQ(rating_name(r.level), rating_name(c.level));
         for (int s = 0; s < rating_step_count; ++s) EXPECT_EQ(r.steps[s], c.steps[s]) << "step kind " << s;
+        EXPECT_EQ(int{r.left}, c.left);
     }
 }
 
@@ -72,6 +74,12 @@ TEST(Rating, ContradictionWithoutClashingGivensRatesBeyond) {
     EXPECT_EQ(r.level, rating_level::beyond);
     EXPECT_EQ(filled[0], 1);
     EXPECT_EQ(filled[8], 0);
+    // Columns 1 and 2 each miss only 5, so one round finds 5 at both r1c1 and r1c2 of row 1:
+    // the second placement is at odds with the first, and the rating stops there.
+    parse(std::string(9, '.') + "26.......37.......48.......69.......71.......82.......93.......14.......", g);
+    const puzzle_rating both = rate_puzzle(g, filled);
+    EXPECT_EQ(both.level, rating_level::beyond);
+    EXPECT_EQ(filled[0] + filled[1], 5);
 }
 
 TEST(Rating, NamesReadBack) {

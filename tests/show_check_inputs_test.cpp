@@ -104,6 +104,48 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
     }
 }
 
+// A puzzle with one solution that the search's check cannot finish is beyond its techniques
+// when it comes from elsewhere (a note, status 0), and a failure when the search made it (a
+// collection's, with a stream). When the rating finishes it, the line says why the check
+// did not.
+TEST(PuzzleChecks, AUniquePuzzleFromElsewhereMayBeBeyondTheSearch) {
+    // Beyond the rating's techniques too (hard_puzzles.txt:4).
+    const std::string beyond = "...3.8.4........3.7...4.8.......2..63.4..9.8..12..4.........2..........58.9.65.7.";
+    // Expert for the rating, with X-wings the search's check does not take.
+    const std::string expert = "...5.4..6......2..7....9....46.2..8...3.1.....5.....4....9..6.59.....8.......6...";
+    const std::string why = "(the rating finishes it: the search's check takes an X-wing only when exactly two lines "
+                            "qualify for its digit, where the rating takes any two, and ends at the first pass that "
+                            "places no digit); ";
+    const struct {
+        const std::string& puzzle;
+        std::int64_t stream;
+        char logic;          // the logic line's status letter
+        std::string detail;  // how the logic line starts
+    } cases[] = {
+        {beyond, -1, 'n', "beyond the search's techniques: the solve check stops with 51 cells empty; 3 passes"},
+        {beyond, 7, 'F', "the solve check stops with 51 cells empty; 3 passes"},
+        {expert, -1, 'n', "beyond the search's techniques: the solve check stops with 26 cells empty " + why},
+        {expert, 7, 'F', "the solve check stops with 26 cells empty " + why},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.puzzle + " stream " + std::to_string(c.stream));
+        puzzle_entry e;
+        for (std::size_t i = 0; i < 81; ++i) e.givens[i] = static_cast<std::uint8_t>(c.puzzle[i] == '.' ? 0 : c.puzzle[i] - '0');
+        e.stream = c.stream;
+        const check_report report = run_puzzle_checks(e);
+        EXPECT_EQ(statuses(report), std::string("---") + c.logic + "onn") << format_report(report);
+        EXPECT_EQ(report.exit_status, c.logic == 'F' ? 1 : 0);
+        EXPECT_EQ(report.lines[3].detail.rfind(c.detail, 0), 0u) << report.lines[3].detail;
+    }
+    // From the command: the status follows the uniqueness answer, and the summary counts them.
+    scratch_folder dir;
+    write_file(dir / "p.txt", beyond + "\n" + expert + "\n" + golden_line + "\n");
+    const child_result run = tool({"check", "--brief", dir / "p.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("logic 1/3 (2 beyond the search's techniques), uniqueness 3/3"), std::string::npos)
+        << run.out;
+}
+
 // Givens placed in row order instead of layout order: for the golden puzzle the solve check
 // takes the very same steps, so the setup from a bare grid is the search's own.
 TEST(PuzzleChecks, LogicFromBareGivensMatchesTheResultFile) {
@@ -233,7 +275,7 @@ TEST(ShowInputs, PuzzleLinesAreDrawnWithTheirSolutions) {
     EXPECT_EQ(drawn.status, 1) << drawn.err;
     const std::vector<std::string> lines = split_lines(drawn.out);
     ASSERT_EQ(lines.size(), 2 * 22u + 1);
-    EXPECT_EQ(lines[0], "puzzle 1 (line 2): 20 givens, medium, score 74");
+    EXPECT_EQ(lines[0], "puzzle 1 (line 2): 20 givens, medium, score 69");
     // The golden grid beside its solution, as for the result file (whose header differs).
     const std::vector<std::string> golden = split_lines(read_file(data + "/good.txt"));
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 22),

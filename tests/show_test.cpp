@@ -30,7 +30,7 @@ TEST(Show, PrintsTheGoldenGridAndLines) {
     EXPECT_EQ(show(good_path(), {}, out, err), 0);
     EXPECT_EQ(out, read_data("good.txt"));
     EXPECT_EQ(err, "");
-    EXPECT_EQ(out.substr(0, out.find('\n')), "20 clues, half turn (layout kind 2), medium, score 74");
+    EXPECT_EQ(out.substr(0, out.find('\n')), "20 clues, half turn (layout kind 2), medium, score 69");
 
     show_request line;
     line.line = true;

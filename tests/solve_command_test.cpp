@@ -23,7 +23,7 @@ namespace {
 // The golden result file's puzzle and solution; it needs naked pairs.
 const std::string puzzle = "9.3....1.1....2.9....6......4....8.6.........3.7....2......1....6.8....9.7....5.4";
 const std::string solution = "923754618156382497784619253542193876698275341317468925839541762465827139271936584";
-const std::string medium = " medium, score 74 (58 hidden singles, 3 naked singles, 2 naked pairs)";
+const std::string medium = " medium, score 69 (58 hidden singles, 3 naked singles, 1 naked pair)";
 const std::string empty_grid(81, '.');
 const std::string clash = "11" + std::string(79, '.');
 // A 20-clue puzzle that hidden singles finish, and its solution.
@@ -123,25 +123,25 @@ TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndDifficulty) {
          "solution)"},
         {"singles alone, and beyond these techniques", {{"p.txt", twenty + "\n" + beyond + "\n"}}, {"@p.txt"}, "", 0,
          "@/p.txt:1 " + grid + " easy, score 61 (61 hidden singles)\n@/p.txt:2 " + beyond_solution +
-             " beyond these techniques, score 68 (19 hidden singles, 2 naked singles, 5 naked pairs, 1 x-wing)\n",
+             " beyond these techniques, 21 cells placed, 35 left (19 hidden singles, 2 naked singles, 2 naked pairs, 1 x-wing)\n",
          "", "2 puzzles, 2 valid (1 solved by these techniques), 0 invalid"},
         {"a complete grid took no step", {{"p.txt", grid + "\n"}}, {"@p.txt"}, "", 0,
          "@/p.txt:1 " + grid + " easy, score 0\n", "", one_valid},
         {"result file and collection, csv out",
          {{"a.csv", read_data("good.csv")}, {"c.jsonl", "{\"puzzle\":\"" + empty_grid + "\"}\n"}},
          {"--format", "csv", "@a.csv", "@c.jsonl"}, "", 1,
-         csv_header + "@/a.csv,1," + puzzle + "," + solution + ",pairs,58,3,2,0,0,medium,74,1,\n@/c.jsonl,1," +
+         csv_header + "@/a.csv,1," + puzzle + "," + solution + ",pairs,58,3,1,0,0,medium,69,1,\n@/c.jsonl,1," +
              empty_grid + ",several solutions,beyond,0,0,0,0,0,invalid,,>1000,\n",
          "",
          "2 puzzles, 1 valid (1 solved by these techniques), 1 invalid (1 with several solutions, 0 with no "
          "solution)"},
         {"a name with a comma and a quote, csv", {{"a,\"b\".txt", puzzle + "\n"}}, {"--format=csv", "@a,\"b\".txt"},
-         "", 0, csv_header + "\"@/a,\"\"b\"\".txt\",1," + puzzle + "," + solution + ",pairs,58,3,2,0,0,medium,74,1,\n",
+         "", 0, csv_header + "\"@/a,\"\"b\"\".txt\",1," + puzzle + "," + solution + ",pairs,58,3,1,0,0,medium,69,1,\n",
          "", one_valid},
         {"standard input, jsonl", {}, {"--format", "jsonl"}, puzzle + "\n", 0,
          "{\"source\":\"-\",\"line\":1,\"puzzle\":\"" + puzzle + "\",\"result\":\"" + solution +
-             "\",\"rating\":\"pairs\",\"hidden_single_steps\":58,\"naked_single_steps\":3,\"naked_pair_steps\":2,"
-             "\"naked_triple_steps\":0,\"x_wing_steps\":0,\"difficulty\":\"medium\",\"score\":74,\"solutions\":1,\"clashes\":\"\"}\n",
+             "\",\"rating\":\"pairs\",\"hidden_single_steps\":58,\"naked_single_steps\":3,\"naked_pair_steps\":1,"
+             "\"naked_triple_steps\":0,\"x_wing_steps\":0,\"difficulty\":\"medium\",\"score\":69,\"solutions\":1,\"clashes\":\"\"}\n",
          "", one_valid},
         {"a name with a quote and a line end, jsonl", {{"q\"\n.txt", clash + "\n"}}, {"--format", "jsonl", "@q\"\n.txt"},
          "", 1,
@@ -250,8 +250,8 @@ TEST(SolveCommand, PrintsOnlyTheLevelsAsked) {
         {"every level still leaves the invalid out", mixed, {"--min-rating", "easy", "--format", "csv", "@p.txt"},
          "", 1,
          csv_header + "@/p.txt,1," + twenty + "," + grid + ",singles,61,0,0,0,0,easy,61,1,\n@/p.txt,2," + puzzle +
-             "," + solution + ",pairs,58,3,2,0,0,medium,74,1,\n@/p.txt,4," + beyond + "," + beyond_solution +
-             ",beyond,19,2,5,0,1,beyond,68,1,\n",
+             "," + solution + ",pairs,58,3,1,0,0,medium,69,1,\n@/p.txt,4," + beyond + "," + beyond_solution +
+             ",beyond,19,2,2,0,1,beyond,,1,\n",
          "", counts + "3 printed (any level)"},
         {"none in range", mixed, {"--difficulty", "hard", "@p.txt"}, "", 1, "", "", counts + "0 printed (hard)"},
         {"all valid and in range", {{"p.txt", twenty + "\n"}}, {"--max-rating", "easy", "@p.txt"}, "", 0, easy_line,
@@ -283,7 +283,7 @@ TEST(SolveCommand, StepsEndInTheSolutionOrWhereTheTechniquesStop) {
 
     const std::size_t b = 72;
     EXPECT_EQ(lines[b], dir / "p.txt:2 " + beyond_solution +
-                            " beyond these techniques, score 68 (19 hidden singles, 2 naked singles, 5 naked pairs, "
+                            " beyond these techniques, 21 cells placed, 35 left (19 hidden singles, 2 naked singles, 2 naked pairs, "
                             "1 x-wing)");
     EXPECT_EQ(lines[b + 25], "  25. x-wing 2 in rows 1 and 9, columns 2 and 3: removes 2 from r4c2, r4c3 and r5c2");
     EXPECT_EQ(lines[b + 27], "  27. naked pair 3,6 in r4c3 and r7c3 (column 3): removes 3,6 from r6c3");

@@ -38,7 +38,8 @@ const option_def book_option_table[] = {
      .made_help = input_format_help},
     CLUE20_DIFFICULTY_OPTIONS,
     {.name = "--order", .value_name = "ORDER",
-     .help = "input (as the inputs give them) or easiest (by difficulty, then score)", .default_text = "input"},
+     .help = "input (as the inputs give them) or easiest (by difficulty, then score; beyond the techniques last)",
+     .default_text = "input"},
     {.name = "--distinct", .value_name = "HOW",
      .help = "leave out repeated puzzles: exact (the same givens) or equivalent (also in another form)",
      .default_text = "every puzzle kept, repeats named"},
@@ -79,6 +80,7 @@ bool make_book_entry(const puzzle_entry& e, book_entry& out, puzzle_rating& rati
     rating = rate_puzzle(e.givens);
     out.level = rating.level;
     out.score = difficulty_score(rating);
+    out.cells_left = rating.left;
     return true;
 }
 
@@ -94,9 +96,9 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
     const auto warn = [&](const std::string& message) {
         std::fprintf(err, "clue20-tool book: warning: %s\n", printable(message).c_str());
     };
-    // Each kept puzzle with its score, by which (after its level) --order easiest sorts them.
+    // Each kept puzzle with the key by which --order easiest sorts them.
     struct kept_puzzle {
-        int score;
+        std::uint32_t easiest;
         book_entry page;
     };
     std::vector<kept_puzzle> kept;
@@ -137,14 +139,14 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
             }
             p.source = path;
             ++valid;
-            if (wanted.holds(rating.level)) kept.push_back({p.score, std::move(p)});
+            if (wanted.holds(rating.level)) kept.push_back({easiest_first_key(rating), std::move(p)});
         }
     }
     if (const std::string more = repeats.unshown_repeats_text(); !more.empty()) warn(more);
     if (valid == 0) return complain("no valid puzzle in the input, so no book", exit_puzzle_failed);
     if (easiest_first) {
         std::stable_sort(kept.begin(), kept.end(), [](const kept_puzzle& a, const kept_puzzle& b) {
-            return a.page.level != b.page.level ? a.page.level < b.page.level : a.score < b.score;
+            return a.easiest < b.easiest;
         });
     }
     std::vector<book_entry> puzzles;

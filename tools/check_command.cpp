@@ -30,6 +30,7 @@ std::string shown_name(const std::string& path) { return path == "-" ? "standard
 // many puzzles each level has.
 struct tally {
     std::size_t passed = 0, ran = 0, failed = 0;
+    std::size_t beyond_search = 0;  // logic notes: puzzles from elsewhere the search's check cannot finish
     std::size_t levels[std::size(level_table)] = {};
 };
 
@@ -59,6 +60,7 @@ std::string tally_text(const char* name, const tally& t, std::size_t puzzles) {
         return s;
     }
     s += " " + std::to_string(t.passed) + "/" + std::to_string(t.ran);
+    if (t.beyond_search != 0) s += " (" + std::to_string(t.beyond_search) + " beyond the search's techniques)";
     if (t.ran < puzzles) s += " (" + std::to_string(puzzles - t.ran) + " skipped)";
     return s;
 }
@@ -112,6 +114,7 @@ public:
                 ++tallies_[k].ran;
                 if (line.status == check_status::ok || line.detail == "yes") ++tallies_[k].passed;
                 if (line.status == check_status::fail) ++tallies_[k].failed;
+                if (line.status == check_status::note && std::string_view(line.name) == "logic") ++tallies_[k].beyond_search;
                 if (std::string_view(line.name) == "difficulty") ++tallies_[k].levels[static_cast<int>(level_named(line.detail))];
             }
         }

@@ -107,6 +107,7 @@ int run_merge(const command_def&, const parsed_args& args) {
         if (!check_collection_record(r, reason)) {
             return refuse(where(origin) + ": stream " + std::to_string(r.stream) + ": " + reason, exit_puzzle_failed);
         }
+        update_score(all[i]);
         if (count != 0 && r.stream >= count) {
             return refuse(where(origin) + ": stream " + std::to_string(r.stream) + " (seed " + std::to_string(r.seed) +
                           ") is past the run's " + std::to_string(count) + " streams from first seed " +

@@ -60,7 +60,7 @@ struct solved_puzzle {
     int solutions = 0;  // counted up to the limit + 1: more than the limit
     cell_grid first = {};
     puzzle_rating rating;  // for every puzzle, as the *_steps columns have always shown it
-    int score = 0;         // when valid
+    int score = 0;         // shown when rated: valid, and not beyond the techniques
     int clash_total = 0;
     given_clash clashes[clashes_shown];
     explained_puzzle explained;  // with --steps
@@ -88,8 +88,7 @@ void solve_one(const puzzle_entry& p, const solve_request& request, solved_puzzl
 std::string result_words(const solved_puzzle& s, int limit) {
     if (s.valid()) {
         const std::string steps = describe_steps(s.rating);
-        return puzzle_text(s.first) + " " + difficulty_name(s.rating.level) + ", score " + std::to_string(s.score) +
-               (steps.empty() ? "" : " (" + steps + ")");
+        return puzzle_text(s.first) + " " + rating_text(s.rating) + (steps.empty() ? "" : " (" + steps + ")");
     }
     if (s.solutions > limit) return "invalid: more than " + std::to_string(limit) + " solutions";
     if (s.solutions > 1) return "invalid: " + std::to_string(s.solutions) + " solutions";
@@ -136,7 +135,7 @@ std::string format_record(const solve_request& request, const std::string& sourc
             out = csv_field(source) + "," + std::to_string(p.line) + "," + puzzle_text(p.givens) + "," +
                   result_field(s) + "," + rating_name(s.rating.level);
             for (const std::uint16_t n : s.rating.steps) out += "," + std::to_string(n);
-            out += "," + difficulty + "," + (s.valid() ? std::to_string(s.score) : "") + "," +
+            out += "," + difficulty + "," + (s.by_techniques() ? std::to_string(s.score) : "") + "," +
                    solutions_field(s, request.limit) + "," + csv_field(clashes);
             break;
         case puzzle_format::jsonl:
@@ -147,7 +146,7 @@ std::string format_record(const solve_request& request, const std::string& sourc
                 out += std::string(",\"") + step_names[t] + "\":" + std::to_string(s.rating.steps[t]);
             }
             out += ",\"difficulty\":\"" + difficulty + "\",\"score\":" +
-                   (s.valid() ? std::to_string(s.score) : "null") + ",\"solutions\":" +
+                   (s.by_techniques() ? std::to_string(s.score) : "null") + ",\"solutions\":" +
                    (s.solutions > request.limit ? "\"" + solutions_field(s, request.limit) + "\""
                                                 : solutions_field(s, request.limit)) +
                    ",\"clashes\":" + json_string(clashes) + "}";

@@ -76,14 +76,16 @@ std::string format_made(const made_puzzle& m, puzzle_format format) {
     const int kind = layout_kind_of(m.givens);
     const std::string kind_text = kind < 0 ? "" : std::to_string(kind);
     const std::string level = difficulty_key(judged.rating.level);
+    // A puzzle beyond the techniques has no score (judges/difficulty.h).
+    const bool rated = judged.rating.level != rating_level::beyond;
     if (format == puzzle_format::csv) {
         return puzzle_text(m.givens) + "," + puzzle_text(m.solution) + "," + kind_text + "," + level + "," +
-               std::to_string(judged.score) + "," + csv_field(m.source) + "," + std::to_string(m.line) + "," +
+               (rated ? std::to_string(judged.score) : "") + "," + csv_field(m.source) + "," + std::to_string(m.line) + "," +
                std::to_string(m.copy) + "," + csv_field(m.transform) + "\n";
     }
     return "{\"puzzle\":\"" + puzzle_text(m.givens) + "\",\"solution\":\"" + puzzle_text(m.solution) +
            "\",\"kind\":" + (kind < 0 ? "null" : kind_text) + ",\"difficulty\":\"" + level +
-           "\",\"score\":" + std::to_string(judged.score) + ",\"source\":" + json_string(m.source) +
+           "\",\"score\":" + (rated ? std::to_string(judged.score) : "null") + ",\"source\":" + json_string(m.source) +
            ",\"line\":" + std::to_string(m.line) + ",\"copy\":" + std::to_string(m.copy) +
            ",\"transform\":" + json_string(m.transform) + "}\n";
 }
