@@ -111,6 +111,15 @@ std::string number_text(double mm) {
     return text;
 }
 
+// The score as the PDF book's index gives it: a puzzle beyond the techniques has none, and
+// shows the cells they left instead.
+std::string index_score(const book_texts& texts, const book_entry& entry) {
+    if (entry.level == rating_level::beyond) {
+        return fill_text(texts.cells_left, {{"left", std::to_string(entry.cells_left)}});
+    }
+    return std::to_string(entry.score);
+}
+
 std::string puzzle_json(const book_texts& texts, std::size_t number, const book_entry& entry) {
     std::vector<solve_step> steps;
     explain_puzzle(entry.puzzle.givens, &steps);
@@ -118,7 +127,7 @@ std::string puzzle_json(const book_texts& texts, std::size_t number, const book_
     std::string out = "{\"number\":" + std::to_string(number) + ",\"caption\":" +
                       script_string(fill_text(texts.caption, {{"number", std::to_string(number)}, {"level", level}})) +
                       ",\"level\":" + script_string(level) +
-                      ",\"score\":" + std::to_string(entry.score) +
+                      ",\"score\":" + script_string(index_score(texts, entry)) +
                       ",\"symmetry\":" + script_string(symmetry_words(entry.puzzle)) +
                       ",\"record\":" + script_string(book_record_id(texts, entry)) + ",\"givens\":\"" +
                       puzzle_text(entry.puzzle.givens) + "\",\"solution\":\"" + puzzle_text(entry.puzzle.solution) +

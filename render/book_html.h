@@ -18,8 +18,8 @@
 //             solutions and index (headings), indexColumns (the index's four)
 //   puzzles   in book order, each
 //     number    as the PDF book prints it (from --start); caption: "7 · hard", as printed
-//     level     the difficulty word; score: its difficulty score; symmetry: the layout's
-//               symmetry in words ("half turn")
+//     level     the difficulty word; score: as the index prints it (the cells left, for a
+//               puzzle beyond the techniques); symmetry: the layout's symmetry in words
 //     record    where it came from, as the PDF book says it (book_record_id)
 //     givens, solution   81 characters each, '.' for an empty cell
 //     steps     the solver's steps in its order, each [text, cell, unit, focus, removed]:

@@ -720,7 +720,7 @@
     var body = table.appendChild(element('tbody'));
     puzzles.forEach(function (p) {
       var row = body.appendChild(element('tr'));
-      [String(p.number), p.level, String(p.score), p.record].forEach(function (text) {
+      [String(p.number), p.level, p.score, p.record].forEach(function (text) {
         row.appendChild(element('td', '', text));
       });
     });
