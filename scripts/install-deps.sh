@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs and this machine lacks; does nothing when
 # everything is there. `build`: what configuring and building the programs needs. `test`:
-# also the checked builds (clang and its fuzzer runtime), the PDF tests (poppler) and the
-# fault-injection test (strace).
+# also the checked builds (clang and its fuzzer runtime), the PDF tests (poppler), the
+# fault-injection test (strace) and the browser test (chromium, its driver and selenium).
 # The Slurm test installs its own packages (tests/cluster/).
 set -euo pipefail
 mode=${1:-build}
@@ -28,6 +28,10 @@ if [ "$mode" = test ]; then
   need_file '/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' libclang-rt-14-dev
   need_command pdftoppm poppler-utils
   need_command strace strace
+  # The web-page book played in a headless browser through its WebDriver.
+  need_file /usr/lib/chromium/chromium chromium
+  need_command chromedriver chromium-driver
+  need_file '/usr/lib/python3/dist-packages/selenium/__init__.py' python3-selenium
 fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -1,4 +1,5 @@
-// clue20-tool book: puzzles from any number of inputs as a printable PDF, solutions at the end.
+// clue20-tool book: puzzles from any number of inputs as a printable PDF, solutions at the end,
+// or as one web page to play them on.
 
 #include <algorithm>
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/book_html.h"
 #include "render/book_pdf.h"
 #include "judges/difficulty.h"
 #include "puzzle/puzzle_input.h"
@@ -20,6 +22,9 @@
 
 const option_def book_option_table[] = {
     shared_option::required(shared_option::out),
+    shared_option::made(
+        shared_option::defaulting_text(shared_option::format, "html for an --out ending in .html or .htm, otherwise pdf"),
+        [] { return std::string("output as pdf, or html (one web page to play and print)"); }),
     {.name = "--paper", .value_name = "SIZE", .help = "a4, a5, letter, or WIDTHxHEIGHTmm (each side 100 to 600)",
      .default_text = "a4"},
     {.name = "--per-page", .value_name = "N", .help = "puzzles a page",
@@ -80,8 +85,8 @@ bool make_book_entry(const puzzle_entry& e, book_entry& out, puzzle_rating& rati
 // Reads every input, solves and rates each puzzle, and writes the book of the valid ones
 // within the difficulty range.
 int make_book(const std::vector<std::string>& inputs, puzzle_format format, const book_layout& layout,
-              difficulty_range wanted, bool easiest_first, leave_out repeats_out, const std::string& out_path,
-              std::FILE* err) {
+              difficulty_range wanted, bool easiest_first, leave_out repeats_out, bool html,
+              const std::string& out_path, std::FILE* err) {
     const auto complain = [&](const std::string& message, int status) {
         std::fprintf(err, "clue20-tool book: %s\n", printable(message).c_str());
         return status;
@@ -152,17 +157,33 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
                         exit_puzzle_failed);
     }
 
-    std::string pdf, error;
-    book_notes notes;
-    if (!render_book_pdf(puzzles, layout, pdf, notes, error)) return complain(error, exit_trouble);
-    if (notes.title_boxes > 0) warn("no installed font has glyphs for some characters of the title; they print as boxes");
-    if (!write_file_replacing(out_path, pdf, error)) return complain(error, exit_trouble);
-    const std::size_t pages = book_page_count(puzzles.size(), layout);
-    std::fprintf(err, "wrote %s: %zu puzzle%s on %zu page%s", printable(out_path).c_str(), puzzles.size(),
-                 puzzles.size() == 1 ? "" : "s", pages, pages == 1 ? "" : "s");
+    std::string book, error;
+    if (html) {
+        book = render_book_html(puzzles, layout);
+    } else {
+        book_notes notes;
+        if (!render_book_pdf(puzzles, layout, book, notes, error)) return complain(error, exit_trouble);
+        if (notes.title_boxes > 0) warn("no installed font has glyphs for some characters of the title; they print as boxes");
+    }
+    if (!write_file_replacing(out_path, book, error)) return complain(error, exit_trouble);
+    std::fprintf(err, "wrote %s: %zu puzzle%s", printable(out_path).c_str(), puzzles.size(),
+                 puzzles.size() == 1 ? "" : "s");
+    if (!html) {
+        const std::size_t pages = book_page_count(puzzles.size(), layout);
+        std::fprintf(err, " on %zu page%s", pages, pages == 1 ? "" : "s");
+    }
     if (left_out != 0) std::fprintf(err, ", %zu repeat%s left out", left_out, left_out == 1 ? "" : "s");
     std::fputs("\n", err);
     return skipped == 0 ? exit_ok : exit_puzzle_failed;
+}
+
+// Whether --out names a web page, which gets one unless --format says otherwise: a name
+// that ends in .html or .htm, in any case.
+bool names_web_page(const std::string& path) {
+    const std::size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return false;
+    static const char* const extensions[] = {"html", "htm"};
+    return find_name(std::string_view(path).substr(dot + 1), extensions) >= 0;
 }
 
 }  // namespace
@@ -199,6 +220,15 @@ int run_book(const command_def&, const parsed_args& args) {
         repeats_out = way == 0 ? leave_out::none : way == 1 ? leave_out::same : leave_out::equivalent;
     }
 
-    return make_book(args.positional, input_format_option(args), layout, wanted, ordered == 1, repeats_out,
+    bool html = names_web_page(out_path);
+    if (args.has("--format")) {
+        const std::string kind = args.values.at("--format");
+        static const char* const kinds[] = {"pdf", "html"};
+        const int k = find_name(kind, kinds);
+        if (k < 0) throw usage_error{"--format must be pdf or html, not '" + kind + "'"};
+        html = k == 1;
+    }
+
+    return make_book(args.positional, input_format_option(args), layout, wanted, ordered == 1, repeats_out, html,
                      out_path, stderr);
 }

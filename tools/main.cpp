@@ -48,7 +48,9 @@ const command_def commands[] = {
                       "an index from the numbers to the records. A puzzle without exactly one\n"
                       "solution is left out with a warning (exit status 1); a repeat of an earlier\n"
                       "puzzle is left out with a warning (see --distinct). No default input.\n"
-                      "Each input is read up to 64 MiB; an input with a bad line makes no book.",
+                      "Each input is read up to 64 MiB; an input with a bad line makes no book.\n"
+                      "With --format html (the default for an --out ending in .html or .htm) the\n"
+                      "book is one web page instead, to play in a browser and to print.",
      book_options, SIZE_MAX, run_book},
     {"solve", "[FILE|-]...", "Solve every puzzle and say how hard it is.\n"
                              "Reads the files (default standard input): result files, collections (csv,\n"

@@ -1,0 +1,229 @@
+#include "render/book_html.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string_view>
+
+#include "judges/levels.h"
+#include "judges/solve_steps.h"
+#include "puzzle/layout_symmetry.h"
+#include "render/book_page_assets.h"
+#include "render/book_texts.h"
+#include "text/text.h"
+
+namespace {
+
+// A JSON string safe inside a <script> element: '<' written as \u003c, so that no text in
+// it (a title holding "</script>") can end the element.
+std::string script_string(std::string_view text) {
+    const std::string json = json_string(text);
+    std::string out;
+    out.reserve(json.size());
+    for (const char ch : json) {
+        if (ch == '<') {
+            out += "\\u003c";
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// Text for an HTML element or attribute.
+std::string html_text(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        switch (ch) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += ch;
+        }
+    }
+    return out;
+}
+
+std::string cell_list(const std::uint8_t* cells, int count) {
+    std::string out = "[";
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) out += ',';
+        out += std::to_string(cells[k]);
+    }
+    return out + "]";
+}
+
+// The four cells where an X-wing's two lines cross its two cover lines.
+std::string x_wing_corners(const solve_step& step) {
+    const bool rows = step.lines[0] < 9;
+    std::uint8_t corners[4];
+    int n = 0;
+    for (const std::uint8_t line : step.lines) {
+        for (const std::uint8_t cover : step.cover) {
+            const int r = rows ? line % 9 : cover % 9;
+            const int c = rows ? cover % 9 : line % 9;
+            corners[n++] = static_cast<std::uint8_t>(r * 9 + c);
+        }
+    }
+    return cell_list(corners, 4);
+}
+
+// One step as [text, cell, unit, focus, removed], trailing fields that say nothing left out.
+std::string step_json(const solve_step& step) {
+    const std::string text = script_string(step_text(step));
+    switch (step.technique) {
+        case step_hidden_single:
+            return "[" + text + "," + std::to_string(step.cell) + "," + std::to_string(step.unit) + "]";
+        case step_naked_single:
+            return "[" + text + "," + std::to_string(step.cell) + "]";
+        default: break;
+    }
+    std::uint8_t removed[14];
+    const int n = std::min<int>(step.removed_count, 14);
+    for (int k = 0; k < n; ++k) removed[k] = step.removed[k].cell;
+    const bool x_wing = step.technique == step_x_wing;
+    const std::string focus = x_wing ? x_wing_corners(step) : cell_list(step.cells, std::min<int>(step.cell_count, 3));
+    return "[" + text + ",-1," + (x_wing ? "-1" : std::to_string(step.unit)) + "," + focus + "," +
+           cell_list(removed, n) + "]";
+}
+
+// The paper's width and height in millimetres, and the margin the PDF book keeps on it.
+struct paper_mm {
+    double w, h, margin;
+};
+
+paper_mm paper_of(const book_layout& layout) {
+    paper_mm p{210, 297, 0};
+    switch (layout.paper) {
+        case paper_size::letter: p = {215.9, 279.4, 0}; break;
+        case paper_size::a5: p = {148, 210, 0}; break;
+        case paper_size::custom: p = {layout.width_mm, layout.height_mm, 0}; break;
+        case paper_size::a4: break;
+    }
+    p.margin = std::clamp(std::min(p.w, p.h) * 0.0714, 10.0, 20.0);
+    return p;
+}
+
+std::string number_text(double mm) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", mm);
+    return text;
+}
+
+// The score as the PDF book's index gives it: a puzzle beyond the techniques has none, and
+// shows the cells they left instead.
+std::string index_score(const book_texts& texts, const book_entry& entry) {
+    if (entry.level == rating_level::beyond) {
+        return fill_text(texts.cells_left, {{"left", std::to_string(entry.cells_left)}});
+    }
+    return std::to_string(entry.score);
+}
+
+std::string puzzle_json(const book_texts& texts, std::size_t number, const book_entry& entry) {
+    std::vector<solve_step> steps;
+    explain_puzzle(entry.puzzle.givens, &steps);
+    const char* level = level_word(texts, entry.level);
+    std::string out = "{\"number\":" + std::to_string(number) + ",\"caption\":" +
+                      script_string(fill_text(texts.caption, {{"number", std::to_string(number)}, {"level", level}})) +
+                      ",\"level\":" + script_string(level) +
+                      ",\"score\":" + script_string(index_score(texts, entry)) +
+                      ",\"symmetry\":" + script_string(symmetry_words(entry.puzzle)) +
+                      ",\"record\":" + script_string(book_record_id(texts, entry)) + ",\"givens\":\"" +
+                      puzzle_text(entry.puzzle.givens) + "\",\"solution\":\"" + puzzle_text(entry.puzzle.solution) +
+                      "\",\"steps\":[";
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        if (k > 0) out += ',';
+        // One step a line keeps the page readable as text, at a byte a step.
+        out += "\n" + step_json(steps[k]);
+    }
+    return out + "]}";
+}
+
+// The printed book's fixed texts, in the book's language, as the PDF book has them.
+std::string texts_json(const std::vector<book_entry>& puzzles, const book_layout& layout, const book_texts& texts) {
+    const std::string count = std::to_string(puzzles.size());
+    const std::string from = std::to_string(book_solutions_page(puzzles.size(), layout));
+    std::string out =
+        "{\"titleLine\":" +
+        script_string(fill_text(puzzles.size() == 1 ? texts.title_line_one : texts.title_line_many,
+                                {{"count", count}, {"page", from}})) +
+        ",\"howToPlay\":" + script_string(texts.how_to_play) + ",\"rules\":[";
+    for (std::size_t i = 0; i < std::size(texts.rules); ++i) out += (i > 0 ? "," : "") + script_string(texts.rules[i]);
+    out += "],\"levels\":[";
+    // The last level's line only in a book that has puzzles of that level.
+    const bool any_beyond = std::any_of(puzzles.begin(), puzzles.end(), [](const book_entry& e) {
+        return e.level == rating_level::beyond;
+    });
+    for (int i = 0; i < level_count; ++i) {
+        const auto level = static_cast<rating_level>(i);
+        if (level == rating_level::beyond && !any_beyond) continue;
+        out += std::string(i > 0 ? "," : "") + "[" + script_string(level_word(texts, level)) + "," +
+               script_string(texts.level_explanations[i]) + "]";
+    }
+    return out + "],\"solutionsFrom\":" + script_string(fill_text(texts.solutions_from, {{"page", from}})) +
+           ",\"solutions\":" + script_string(texts.solutions) + ",\"index\":" + script_string(texts.index) +
+           ",\"indexColumns\":[" + script_string(texts.index_columns[0]) + "," +
+           script_string(texts.index_columns[1]) + "," + script_string(texts.index_columns[2]) + "," +
+           script_string(texts.index_columns[3]) + "]}";
+}
+
+std::string book_json(const std::vector<book_entry>& puzzles, const book_layout& layout) {
+    const book_texts& texts = texts_of(layout.language);
+    const paper_mm paper = paper_of(layout);
+    std::string out = "{\"title\":" + script_string(layout.title) + ",\"lang\":\"" + texts.code +
+                      "\",\"paper\":[" + number_text(paper.w) + "," + number_text(paper.h) + "," +
+                      number_text(paper.margin) + "],\"perPage\":" + std::to_string(layout.per_page) +
+                      ",\"rules\":" + (layout.rules ? "true" : "false") + ",\"texts\":" +
+                      texts_json(puzzles, layout, texts) + ",\"puzzles\":[";
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        out += (i > 0 ? ",\n" : "\n") + puzzle_json(texts, layout.start + i, puzzles[i]);
+    }
+    return out + "\n]}";
+}
+
+}  // namespace
+
+std::string symmetry_words(const puzzle_entry& puzzle) {
+    const int kind = puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3 ? puzzle.layout_kind
+                                                                         : layout_kind_of(puzzle.givens);
+    return kind < 0 ? "not symmetric" : layout_kind_name(static_cast<std::uint8_t>(kind));
+}
+
+std::string render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout) {
+    const std::string title = layout.title.empty() ? "Puzzles" : layout.title;
+    const std::string title_text = html_text(title);
+    const std::string data = book_json(puzzles, layout);
+    // Each place is filled once, in the order it stands, so that nothing filled in is
+    // searched again for a marker.
+    const struct {
+        std::string_view marker;
+        std::string_view text;
+    } fills[] = {
+        {"@TITLE@", title_text}, {"@STYLE@", book_page_style}, {"@DATA@", data}, {"@SCRIPT@", book_page_script}};
+    std::string page;
+    page.reserve(book_page_markup.size() + book_page_style.size() + book_page_script.size() + data.size() +
+                 2 * title_text.size());
+    std::string_view rest = book_page_markup;
+    while (!rest.empty()) {
+        const std::size_t at = rest.find('@');
+        if (at == std::string_view::npos) break;
+        page.append(rest.substr(0, at));
+        rest.remove_prefix(at);
+        bool filled = false;
+        for (const auto& f : fills) {
+            if (rest.starts_with(f.marker)) {
+                page.append(f.text);
+                rest.remove_prefix(f.marker.size());
+                filled = true;
+                break;
+            }
+        }
+        if (!filled) {
+            page += '@';
+            rest.remove_prefix(1);
+        }
+    }
+    page.append(rest);
+    return page;
+}

@@ -1,0 +1,35 @@
+# Writes OUT, a C++ source that defines one std::string_view a file: NAME holds the bytes of
+# DIR/FILE for each NAME=FILE of ENTRIES (separated by '|'), written as character escapes, so
+# that any byte passes and no text in the file can end a literal early. The build runs it
+# (cmake -P) whenever one of the files changes:
+#   cmake -DOUT=x.cpp -DHEADER=render/x.h -DDIR=/src/render "-DENTRIES=a=a.css|b=b.js" -P embed_files.cmake
+set(text "// Made by render/embed_files.cmake from the files named below; edit those, not this.\n")
+string(APPEND text "#include \"${HEADER}\"\n\n")
+string(REPLACE "|" ";" entries "${ENTRIES}")
+foreach(entry IN LISTS entries)
+  string(REGEX MATCH "^([A-Za-z_0-9]+)=(.+)$" matched "${entry}")
+  if(NOT matched)
+    message(FATAL_ERROR "embed_files: '${entry}' is not NAME=FILE")
+  endif()
+  set(name "${CMAKE_MATCH_1}")
+  set(file "${CMAKE_MATCH_2}")
+  file(READ "${DIR}/${file}" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  # 32 bytes a line.
+  set(body "")
+  set(pos 0)
+  while(pos LESS digits)
+    string(SUBSTRING "${hex}" ${pos} 64 piece)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" piece "${piece}")
+    string(APPEND body "\n    \"${piece}\"")
+    math(EXPR pos "${pos} + 64")
+  endwhile()
+  if(body STREQUAL "")
+    set(body " \"\"")
+  endif()
+  string(APPEND text "// ${file}, ${size} bytes\n")
+  string(APPEND text "static const char ${name}_bytes[] =${body};\n")
+  string(APPEND text "const std::string_view ${name}{${name}_bytes, ${size}};\n\n")
+endforeach()
+file(WRITE "${OUT}" "${text}")

@@ -1,0 +1,304 @@
+// `clue20-tool book` as a web page: chosen by --out's extension or --format; the same
+// puzzles, numbers and warnings as the PDF book from the same inputs and options; the data
+// the page holds (solutions, the solver's steps worded as `solve --steps` words them, record
+// ids, symmetry); and nothing in the page that could load anything or end its script early.
+// The page at play is tested in a browser (tests/browser/).
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "judges/solution_counter.h"
+#include "judges/solve_steps.h"
+#include "puzzle/puzzle_input.h"
+#include "render/book_html.h"
+#include "tests/child_process.h"
+#include "tests/scratch_folder.h"
+
+namespace {
+
+const std::string data = CLUE20_TEST_DATA;
+
+std::string on_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+std::string without_blanks(const std::string& s) {
+    std::string out;
+    for (const char ch : s) {
+        if (ch != ' ' && ch != '\n' && ch != '\r' && ch != '\t' && ch != '\f') out += ch;
+    }
+    return out;
+}
+
+// The JSON string that starts at `at` (its opening quote), unescaped as far as the page's
+// writer escapes; `at` moves past it.
+std::string json_text(const std::string& page, std::size_t& at) {
+    std::string out;
+    for (++at; at < page.size() && page[at] != '"'; ++at) {
+        if (page[at] != '\\') {
+            out += page[at];
+            continue;
+        }
+        ++at;
+        if (page[at] == 'u') {
+            out += static_cast<char>(std::stoi(page.substr(at + 1, 4), nullptr, 16));
+            at += 4;
+        } else {
+            out += page[at];
+        }
+    }
+    ++at;
+    return out;
+}
+
+// Every value of `"key":"..."` in the page, in order.
+std::vector<std::string> values_of(const std::string& page, const std::string& key) {
+    std::vector<std::string> out;
+    const std::string tag = "\"" + key + "\":";
+    for (std::size_t at = 0; (at = page.find(tag, at)) != std::string::npos;) {
+        at += tag.size();
+        out.push_back(json_text(page, at));
+    }
+    return out;
+}
+
+// The text of each step of each puzzle, in order: the first string of each step's array.
+std::vector<std::vector<std::string>> steps_of(const std::string& page) {
+    std::vector<std::vector<std::string>> out;
+    for (std::size_t at = 0; (at = page.find("\"steps\":[", at)) != std::string::npos;) {
+        const std::size_t end = page.find("]}", at);  // the steps close the puzzle
+        std::vector<std::string>& steps = out.emplace_back();
+        for (at = page.find("\n[\"", at); at < end; at = page.find("\n[\"", at)) {
+            at += 2;
+            steps.push_back(json_text(page, at));
+        }
+        at = end;
+    }
+    return out;
+}
+
+std::size_t count_of(const std::string& text, const std::string& piece) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = text.find(piece, at)) != std::string::npos; at += piece.size()) ++n;
+    return n;
+}
+
+// The part of the output before the summary line, which names the file.
+std::string warnings(const std::string& err) {
+    const std::size_t wrote = err.rfind("wrote ");
+    return wrote == std::string::npos ? err : err.substr(0, wrote);
+}
+
+TEST(HtmlBook, FormatFollowsTheExtensionUnlessGiven) {
+    struct format_case {
+        const char* out;
+        std::vector<std::string> options;
+        const char* starts;  // "" when nothing may be written
+        int status;
+    };
+    const format_case cases[] = {
+        {"b.html", {}, "<!DOCTYPE html>", 0},
+        {"b.HTM", {}, "<!DOCTYPE html>", 0},
+        {"b.pdf", {}, "%PDF-", 0},
+        {"b", {}, "%PDF-", 0},
+        {"b.html.pdf", {}, "%PDF-", 0},
+        {"b.book", {"--format", "html"}, "<!DOCTYPE html>", 0},
+        {"b.html", {"--format=PDF"}, "%PDF-", 0},
+        {"b.html", {"--format", "svg"}, "", 2},
+    };
+    for (const format_case& c : cases) {
+        SCOPED_TRACE(c.out);
+        scratch_folder dir;
+        std::vector<std::string> args = {"book", data + "/good.csv", "--out", dir / c.out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const child_result made = run_tool(args);
+        EXPECT_EQ(made.status, c.status) << made.err;
+        if (c.status != 0) {
+            EXPECT_NE(made.err.find("--format must be pdf or html, not 'svg'"), std::string::npos) << made.err;
+            EXPECT_TRUE(snapshot(dir.path()).empty());
+            continue;
+        }
+        EXPECT_EQ(read_file(dir / c.out).rfind(c.starts, 0), 0u);
+        EXPECT_NE(made.err.find(std::string(c.starts[0] == '%' ? ": 1 puzzle on " : ": 1 puzzle\n")),
+                  std::string::npos) << made.err;
+    }
+}
+
+// The page and the PDF book made with the same inputs and options hold the same puzzles
+// under the same numbers, with the same warnings and status.
+TEST(HtmlBook, SamePuzzlesNumbersAndWarningsAsThePdfBook) {
+    const std::string pdftotext = on_path("pdftotext");
+    if (pdftotext.empty()) GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
+    scratch_folder dir;
+    // A puzzle with many solutions on line 2, among two of book.txt's puzzles.
+    const std::string odd = dir / "odd.txt";
+    write_file(odd, "..938..........465..........2391.................4567..........538..........675..\n"
+                    "1................................................................................\n"
+                    "...3.7...9.......4.6..8..3...5...8....1...2.....1.6...8...6...9.4.....1...2...5..\n");
+    // A line that is no puzzle: no book of either kind.
+    const std::string bad = dir / "bad.txt";
+    write_file(bad, "..938..........465..........2391.................4567..........538..........675..\n"
+                    "not a puzzle\n");
+    struct same_case {
+        std::vector<std::string> inputs, options;
+        int status;
+        std::size_t first = 1;  // the first puzzle's number
+    };
+    const same_case cases[] = {
+        {{data + "/book.txt", data + "/good.csv"}, {}, 0},
+        {{data + "/book.txt", data + "/good.csv"}, {"--order", "easiest"}, 0},
+        {{data + "/book.txt"}, {"--difficulty", "hard"}, 0},
+        {{data + "/book.txt"}, {"--start", "101", "--no-rules", "--lang", "ja", "--paper", "a5"}, 0, 101},
+        {{data + "/book.txt", odd}, {"--distinct", "exact", "--order", "easiest"}, 1},
+        {{odd, data + "/book.txt"}, {}, 1},
+        {{data + "/book.txt", bad}, {}, 2},
+    };
+    for (const same_case& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? c.inputs.back() : c.options[0]);
+        scratch_folder out;
+        std::vector<std::string> args = {"book"};
+        args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        std::vector<std::string> as_pdf = args, as_html = args;
+        as_pdf.insert(as_pdf.end(), {"--out", out / "b.pdf"});
+        as_html.insert(as_html.end(), {"--out", out / "b.html"});
+        const child_result pdf = run_tool(as_pdf), html = run_tool(as_html);
+        ASSERT_EQ(pdf.status, c.status) << pdf.err;
+        ASSERT_EQ(html.status, c.status) << html.err;
+        EXPECT_EQ(warnings(html.err), warnings(pdf.err));
+        if (c.status == 1) {
+            EXPECT_NE(html.err.find("odd.txt:2: skipped: "), std::string::npos) << html.err;
+        }
+        if (c.status == 2) {
+            EXPECT_NE(html.err.find("bad.txt:2: "), std::string::npos) << html.err;
+            EXPECT_TRUE(snapshot(out.path()).empty());
+            continue;
+        }
+
+        const std::string page = read_file(out / "b.html");
+        const std::vector<std::string> captions = values_of(page, "caption"), givens = values_of(page, "givens");
+        ASSERT_EQ(captions.size(), givens.size());
+        ASSERT_GT(captions.size(), 0u);
+        const child_result text = run_program(pdftotext, {"-raw", out / "b.pdf", "-"});
+        ASSERT_EQ(text.status, 0) << text.err;
+        // Each puzzle page lists each puzzle's givens row by row, then its caption.
+        const std::string printed = without_blanks(text.out);
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            const std::string number = std::to_string(c.first + i);
+            EXPECT_EQ(captions[i].rfind(number, 0), 0u) << captions[i];
+            EXPECT_FALSE(captions[i].size() > number.size() && std::isdigit(captions[i][number.size()]));
+            std::string digits;
+            for (const char ch : givens[i]) {
+                if (ch != '.') digits += ch;
+            }
+            const std::size_t found = printed.find(without_blanks(digits + captions[i]), at);
+            ASSERT_NE(found, std::string::npos) << "puzzle " << i + 1 << " (" << captions[i] << ") not next in the PDF";
+            at = found;
+        }
+        // No more puzzles in the PDF book than in the page.
+        const std::string count = ": " + std::to_string(captions.size()) + " puzzle";
+        EXPECT_NE(pdf.err.find(count), std::string::npos) << pdf.err;
+        EXPECT_NE(html.err.find(count), std::string::npos) << html.err;
+    }
+}
+
+// Each puzzle carries its only solution and the solver's steps in its order, each worded as
+// `solve --steps` words it, and where it came from as the PDF book names it.
+TEST(HtmlBook, PageHoldsSolutionsStepsAndRecords) {
+    scratch_folder dir;
+    const child_result made = run_tool({"book", data + "/book.txt", data + "/good.csv", "--out", dir / "b.html"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string page = read_file(dir / "b.html");
+
+    std::vector<puzzle_entry> entries;
+    for (const char* name : {"book.txt", "good.csv"}) {
+        input_error error;
+        ASSERT_TRUE(load_puzzles(data + "/" + name, puzzle_format::detect, entries, error)) << error.message;
+    }
+    const std::vector<std::string> solutions = values_of(page, "solution"), records = values_of(page, "record"),
+                                   symmetries = values_of(page, "symmetry");
+    const std::vector<std::vector<std::string>> steps = steps_of(page);
+    ASSERT_EQ(solutions.size(), entries.size());
+    ASSERT_EQ(steps.size(), entries.size());
+    ASSERT_EQ(records.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        cell_grid solved;
+        ASSERT_EQ(count_solutions(entries[i].givens, 2, &solved), 1);
+        EXPECT_EQ(solutions[i], puzzle_text(solved));
+        std::vector<solve_step> want;
+        explain_puzzle(entries[i].givens, &want);
+        ASSERT_EQ(steps[i].size(), want.size());
+        for (std::size_t k = 0; k < want.size(); ++k) EXPECT_EQ(steps[i][k], step_text(want[k])) << "step " << k + 1;
+        if (i + 1 < entries.size()) {
+            EXPECT_EQ(records[i], data + "/book.txt:" + std::to_string(entries[i].line));
+        }
+    }
+    // The result file: its own layout kind.
+    EXPECT_EQ(records.back(), data + "/good.csv:1");
+    EXPECT_EQ(symmetries.back(), "half turn");
+}
+
+TEST(HtmlBook, SymmetryInWords) {
+    const auto with = [](std::initializer_list<const char*> cells, int kind = -1) {
+        puzzle_entry p;
+        p.layout_kind = kind;
+        for (const char* name : cells) p.givens[(name[1] - '1') * 9 + (name[3] - '1')] = 5;
+        return p;
+    };
+    const std::pair<puzzle_entry, const char*> cases[] = {
+        {with({"r1c1", "r1c9", "r9c1", "r9c9"}), "both mirrors"},
+        {with({"r1c1", "r9c9", "r2c3", "r8c7", "r5c5"}), "half turn"},
+        {with({"r1c1", "r1c2"}), "not symmetric"},
+        // A record's own kind, though the cells would allow more.
+        {with({"r1c1", "r1c9", "r9c1", "r9c9"}, 2), "half turn"},
+        {with({"r1c1", "r1c9", "r9c1", "r9c9"}, 0), "left-right mirror"},
+    };
+    for (const auto& [p, words] : cases) EXPECT_EQ(symmetry_words(p), words);
+}
+
+// The page loads nothing: no address, no external style, script, font or image; and no
+// text (a title) can end its script or style early or add markup.
+TEST(HtmlBook, PageIsSelfContainedAndItsTextEscaped) {
+    scratch_folder dir;
+    const std::string title = "</script><script>alert(1)</script> <b>&amp;</b> \"quoted\" 二十";
+    const child_result made =
+        run_tool({"book", data + "/book.txt", "--out", dir / "b.html", "--title", title});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string page = read_file(dir / "b.html");
+    EXPECT_EQ(count_of(page, "<script"), 2u);
+    EXPECT_EQ(count_of(page, "</script>"), 2u);
+    EXPECT_EQ(count_of(page, "<style>"), 1u);
+    EXPECT_EQ(count_of(page, "</style>"), 1u);
+    EXPECT_EQ(count_of(page, "<b>"), 0u);
+    for (const char* loads : {"http:", "https:", "src=", "url(", "@import", "@font-face", "fetch(", "XMLHttpRequest",
+                              "WebSocket", "import(", "<iframe", "<img"}) {
+        EXPECT_EQ(page.find(loads), std::string::npos) << loads;
+    }
+    EXPECT_EQ(count_of(page, "<link"), 1u);
+    EXPECT_NE(page.find("<link rel=\"icon\" href=\"data:,\">"), std::string::npos);
+    EXPECT_NE(page.find("<title>&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt; &lt;b&gt;&amp;amp;&lt;/b&gt; "
+                        "&quot;quoted&quot; 二十</title>"),
+              std::string::npos);
+    const std::vector<std::string> titles = values_of(page, "title");
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], title);
+}
+
+}  // namespace
