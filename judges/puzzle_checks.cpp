@@ -8,11 +8,14 @@
 #include "judges/rating.h"
 #include "judges/units.h"
 #include "judges/solution_counter.h"
+#include "judges/solve_steps.h"
 #include "puzzle/layout_symmetry.h"
 
 namespace {
 
 constexpr std::uint8_t check_worker = 0;
+// How the uniqueness line starts for a puzzle without a solution.
+constexpr const char* no_solution_text = "the givens admit no solution";
 constexpr std::size_t clue_count = result_clue_count;
 
 std::string clue_text(std::size_t i, const clue& k) {
@@ -267,7 +270,14 @@ check_line check_uniqueness(const cell_grid& givens, cell_grid& a) {
     cell_grid b;
     const int n = count_solutions(givens, 2, &a, &b);
     if (n == 1) return {"uniqueness", check_status::ok, "exactly one solution"};
-    if (n == 0) return {"uniqueness", check_status::fail, "the givens admit no solution"};
+    if (n == 0) {
+        // Givens that break the rules are the plainest reason, named as `solve` names them.
+        constexpr int shown = 5;
+        given_clash clashes[shown];
+        const int total = given_clashes(givens, clashes, shown);
+        return {"uniqueness", check_status::fail,
+                std::string(no_solution_text) + (total == 0 ? "" : ": " + clash_text(clashes, std::min(total, shown), total))};
+    }
     for (int i = 0; i < cell_count; ++i) {
         if (a[i] != b[i]) {
             return {"uniqueness", check_status::fail,
@@ -281,7 +291,7 @@ check_line check_uniqueness(const cell_grid& givens, cell_grid& a) {
 // 0, 1 or 2 (two or more), as the uniqueness line found them.
 int solutions_of(const check_line& uniqueness) {
     if (uniqueness.status == check_status::ok) return 1;
-    return uniqueness.detail == "the givens admit no solution" ? 0 : 2;
+    return uniqueness.detail.rfind(no_solution_text, 0) == 0 ? 0 : 2;
 }
 
 check_line check_given_symmetry(std::uint8_t kind, const cell_grid& cells) {
@@ -302,6 +312,21 @@ check_line check_given_agreement(const cell_grid& g, const cell_grid& solution) 
                          ", the solution has " + std::to_string(solution[first]) + " there";
     if (wrong > 1) detail += " (" + std::to_string(wrong) + " givens disagree)";
     return {"agreement", check_status::fail, detail};
+}
+
+// For givens that come without a layout kind: the kind their cells show, told apart from a
+// kind the search's layouts make. A pattern with none of the four is no fault, only a note.
+check_line check_found_symmetry(const cell_grid& givens) {
+    const int kind = layout_kind_of(givens);
+    if (kind < 0) {
+        return {"symmetry", check_status::note,
+                "none of the four kinds (left-right, top-bottom, half turn, both mirrors), from the givens"};
+    }
+    const auto k = static_cast<std::uint8_t>(kind);
+    std::string detail = std::string(layout_kind_name(k)) + " (kind " + std::to_string(kind) + "), from the givens";
+    const std::string fault = symmetry_fault(k, givens);
+    if (!fault.empty()) detail += "; no layout of the search has it: " + fault.substr(fault.find(": ") + 2);
+    return {"symmetry", check_status::ok, detail};
 }
 
 }  // namespace
@@ -418,7 +443,7 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_rang
     if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3) {
         report.lines.push_back(check_given_symmetry(static_cast<std::uint8_t>(puzzle.layout_kind), puzzle.givens));
     } else {
-        report.lines.push_back({"symmetry", check_status::skipped, "no layout kind given"});
+        report.lines.push_back(check_found_symmetry(puzzle.givens));
     }
     if (puzzle.has_solution) {
         report.lines.push_back(check_given_agreement(givens, stored));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "puzzle/grid_lines.h"
 #include "puzzle/result_reader.h"
 #include "text/text.h"
 
@@ -47,8 +48,9 @@ public:
         if (first == 1 && bytes_.substr(0, 3) == "\xef\xbb\xbf") bytes_.remove_prefix(3);
     }
 
-    // The next meaningful line; false when there is none.
-    bool next(text_line& line) {
+    // The next meaningful line, or with `every` the next line whatever it holds; false when
+    // there is none.
+    bool next(text_line& line, bool every = false) {
         if (!lead_.content.empty()) {
             line = lead_;
             lead_ = {0, {}};
@@ -61,7 +63,7 @@ public:
             if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
             pos_ = end + 1;
             const std::size_t number = number_++;
-            if (meaningful(content)) {
+            if (every || meaningful(content)) {
                 line = {number, content};
                 return true;
             }
@@ -87,9 +89,12 @@ bool fail(input_error& error, const std::string& source, std::size_t line, const
     return false;
 }
 
-// A bad record: noted, and the reading goes on with the next line.
-void bad_line(input_error& error, const std::string& source, std::size_t line, const std::string& reason) {
-    const std::string message = source_name(source) + ":" + std::to_string(line) + ": " + reason;
+// A bad record on lines `line` to `last` (0: on `line` alone): noted, and the reading goes on
+// with the next line.
+void bad_line(input_error& error, const std::string& source, std::size_t line, const std::string& reason,
+              std::size_t last = 0) {
+    const std::string lines = std::to_string(line) + (last > line ? "-" + std::to_string(last) : "");
+    const std::string message = source_name(source) + ":" + lines + ": " + reason;
     if (error.message.empty()) error.message = message;
     if (error.bad_lines.size() < bad_lines_kept) error.bad_lines.push_back(message);
     ++error.bad_line_count;
@@ -274,19 +279,212 @@ bool read_result_file(std::string_view bytes, const std::string& source,
 
 // ===== Puzzle lines =====
 
+// The puzzles of text written for people, taken a line at a time: a puzzle on one line; a grid
+// of nine rows on lines next to each other, with rules between them and `show`'s solution
+// beside them allowed; and lines that hold words before a puzzle (headers, captions, the steps
+// of `solve --steps`), which are passed over, while words that no puzzle follows are bad
+// lines. What a puzzle still needs is kept from one line to the next, so that the lines may
+// come in pieces: a grid as it grows, a puzzle line until the next line shows whether it is
+// the puzzle's solution (as `show --line` writes it), and the words waiting for a puzzle (no
+// more of them than can be named). Nothing else is kept, whatever the input's size.
+class puzzle_text_reader {
+public:
+    puzzle_text_reader(const std::string& source, input_error& error) : source_(source), error_(error) {}
+
+    // Takes the next line, blank and comment lines included; the puzzles it completes go to `out`.
+    void take(const text_line& l, std::vector<puzzle_entry>& out) {
+        const std::string_view text = puzzle_line_text(l.content);
+        if (text.empty()) {
+            // A comment is passed over wherever it stands; a blank line ends what is open.
+            if (l.content.find('#') != std::string_view::npos) return;
+            release(out);
+            end_grid(0, "a blank line");
+            return;
+        }
+        const grid_line g = read_grid_line(text);
+        if (g.kind == grid_line_kind::rule) return;
+        if (g.kind == grid_line_kind::words) {
+            release(out);
+            end_grid(l.number, "which holds words");
+            if (waiting_.size() < bad_lines_kept) {
+                waiting_.push_back(source_name(source_) + ":" + std::to_string(l.number) + ": " + quoted(text) +
+                                   ": words, and no puzzle after them");
+            } else {
+                ++more_waiting_;
+            }
+            return;
+        }
+        // Whatever the line is, it is a puzzle, or one meant: the words above were its header.
+        waiting_.clear();
+        more_waiting_ = 0;
+        const bool whole = g.kind == grid_line_kind::cells && g.cells == cell_count;
+        if (rows_ > 0 && !whole) {
+            add_row(l, text, g, out);
+            return;
+        }
+        end_grid(l.number, "a puzzle of its own");
+        if (whole) {
+            if (held_ && solves_held(g)) {
+                std::copy(g.values, g.values + cell_count, held_entry_.solution.begin());
+                held_entry_.has_solution = true;
+                release(out);
+                return;
+            }
+            release(out);
+            held_entry_ = {};
+            held_entry_.line = l.number;
+            std::copy(g.values, g.values + cell_count, held_entry_.givens.begin());
+            held_ = true;
+            return;
+        }
+        release(out);
+        if (g.kind == grid_line_kind::cells && (g.cells == 9 || g.cells == 18)) {
+            add_row(l, text, g, out);
+            return;
+        }
+        bad_line(error_, source_, l.number, line_fault(text, g));
+    }
+
+    // A line too long to be read stands here: it ends what is open, and no puzzle follows
+    // the words above it.
+    void cut(std::size_t number, std::vector<puzzle_entry>& out) {
+        release(out);
+        end_grid(number, "too long to be read");
+        unfollowed_words();
+    }
+
+    // The end of the input.
+    void finish(std::vector<puzzle_entry>& out) {
+        release(out);
+        end_grid(0, "the end of the input");
+        unfollowed_words();
+    }
+
+private:
+    const std::string& source_;
+    input_error& error_;
+    // The grid being read: its rows so far, their width (9, or 18 with the solution beside),
+    // the lines it spans, and the first fault of a row.
+    std::size_t rows_ = 0, width_ = 0, first_ = 0, last_ = 0;
+    cell_grid givens_ = {}, solution_ = {};
+    std::string fault_;
+    // A puzzle line whose solution may come on the next line.
+    bool held_ = false;
+    puzzle_entry held_entry_;
+    // Lines of words that wait for a puzzle: the first ones named, the rest counted.
+    std::vector<std::string> waiting_;
+    std::size_t more_waiting_ = 0;
+
+    // The words that wait are followed by no puzzle: each is a bad line.
+    void unfollowed_words() {
+        for (const std::string& message : waiting_) {
+            if (error_.message.empty()) error_.message = message;
+            if (error_.bad_lines.size() < bad_lines_kept) error_.bad_lines.push_back(message);
+        }
+        error_.bad_line_count += waiting_.size() + more_waiting_;
+        waiting_.clear();
+        more_waiting_ = 0;
+    }
+
+    void release(std::vector<puzzle_entry>& out) {
+        if (!held_) return;
+        out.push_back(held_entry_);
+        held_ = false;
+    }
+
+    // Whether the cells of `g` fill the held puzzle: every cell a digit, every given kept.
+    bool solves_held(const grid_line& g) const {
+        bool open_cell = false;
+        for (std::size_t i = 0; i < cell_count; ++i) {
+            if (g.values[i] == 0) return false;
+            const std::uint8_t given = held_entry_.givens[i];
+            if (given != 0 && given != g.values[i]) return false;
+            open_cell = open_cell || given == 0;
+        }
+        return open_cell;
+    }
+
+    void add_row(const text_line& l, std::string_view text, const grid_line& g, std::vector<puzzle_entry>& out) {
+        if (rows_ == 0) {
+            first_ = l.number;
+            width_ = g.cells;
+            fault_.clear();
+        }
+        last_ = l.number;
+        const std::size_t row = rows_++;
+        if (fault_.empty()) {
+            const std::string which = "row " + std::to_string(row + 1) + " (line " + std::to_string(l.number) + ")";
+            if (g.kind != grid_line_kind::cells) {
+                fault_ = which + ": " + odd_character_fault(text, g);
+            } else if (g.cells != width_) {
+                fault_ = which + ": " + quoted(text) + ": " + std::to_string(g.cells) + " cells, where the rows above have " +
+                         std::to_string(width_);
+            } else {
+                for (std::size_t c = 0; c < 9; ++c) {
+                    givens_[row * 9 + c] = g.values[c];
+                    solution_[row * 9 + c] = width_ == 18 ? g.values[9 + c] : 0;
+                    if (width_ == 18 && g.values[9 + c] == 0) {
+                        fault_ = which + ": the solution beside the puzzle has no digit at " + cell_name(static_cast<int>(row * 9 + c));
+                        break;
+                    }
+                }
+            }
+        }
+        if (rows_ < 9) return;
+        rows_ = 0;
+        if (!fault_.empty()) {
+            bad_line(error_, source_, first_, "a grid with a bad row: " + fault_, last_);
+            return;
+        }
+        puzzle_entry& e = out.emplace_back();
+        e.line = first_;
+        e.givens = givens_;
+        if (width_ == 18) {
+            e.solution = solution_;
+            e.has_solution = true;
+        }
+    }
+
+    // An open grid ends before its ninth row, by line `number` (0: by a blank line or the
+    // input's end), which is `what`: a bad record of the lines it spans.
+    void end_grid(std::size_t number, const char* what) {
+        if (rows_ == 0) return;
+        const std::string by = number == 0 ? what : "line " + std::to_string(number) + ", " + what;
+        const std::string rows = std::to_string(rows_) + (rows_ == 1 ? " row" : " rows");
+        bad_line(error_, source_, first_,
+                 "a grid of " + rows + ", ended by " + by + "; a grid has 9 rows, on lines next to each other" +
+                     (fault_.empty() ? "" : " (and " + fault_ + ")"),
+                 last_);
+        rows_ = 0;
+    }
+
+    // Why a line that is no puzzle, no row and no rule is none.
+    static std::string line_fault(std::string_view text, const grid_line& g) {
+        const char* const empties = "'.', '0', '*', '_', '-'";
+        const std::size_t characters = character_count(text);
+        if (!g.separated && (g.kind == grid_line_kind::cells || characters != cell_count)) {
+            return quoted(text) + ": " + std::to_string(characters) + " characters, a puzzle has 81 (1-9, or " +
+                   empties + " for an empty cell)";
+        }
+        if (g.kind == grid_line_kind::cells) {
+            return quoted(text) + ": " + std::to_string(g.cells) +
+                   " cells, a puzzle has 81 on one line, or 9 on each of nine lines";
+        }
+        return odd_character_fault(text, g);
+    }
+
+    static std::string odd_character_fault(std::string_view text, const grid_line& g) {
+        return quoted(text) + ": character " + std::to_string(g.odd_at) + " is " + quoted(g.odd_character) +
+               ", not 1-9 or an empty cell ('.', '0', '*', '_', '-')";
+    }
+};
+
+// The puzzle lines of `lines`, all of an input, to their end.
 bool read_lines(record_lines lines, const std::string& source, std::vector<puzzle_entry>& out,
                 input_error& error) {
-    for (text_line l; lines.next(l);) {
-        const std::string_view text = puzzle_line_text(l.content);
-        puzzle_entry entry;
-        entry.line = l.number;
-        std::string reason;
-        if (!parse_givens(text, entry.givens, reason)) {
-            bad_line(error, source, l.number, reason);
-            continue;
-        }
-        out.push_back(entry);
-    }
+    puzzle_text_reader reader(source, error);
+    for (text_line l; lines.next(l, true);) reader.take(l, out);
+    reader.finish(out);
     return error.message.empty();
 }
 
@@ -569,15 +767,22 @@ bool names_puzzle_column(std::string_view content) {
     return false;
 }
 
+// Whether a line is a puzzle on one line or a row of a grid: cells only, 81 of them or a row's.
+bool puzzle_or_row(std::string_view text) {
+    if (text.empty()) return false;
+    const grid_line g = read_grid_line(text);
+    return g.kind == grid_line_kind::cells && (g.cells == 9 || g.cells == 18 || g.cells == 81);
+}
+
 // The format a line shows beyond doubt, if it shows one: a jsonl record starts with '{', a
-// csv header names a puzzle column, a puzzle line has 81 characters.
+// csv header names a puzzle column, a puzzle line has 81 characters, a grid's row 9 cells.
 bool shows_format(std::string_view content, puzzle_format& format) {
     const std::string_view text = puzzle_line_text(content);
     if (text.substr(0, 1) == "{") {
         format = puzzle_format::jsonl;
     } else if (names_puzzle_column(content)) {
         format = puzzle_format::csv;
-    } else if (text.size() == 81) {
+    } else if (text.size() == 81 || puzzle_or_row(text)) {
         format = puzzle_format::lines;
     } else {
         return false;
@@ -749,6 +954,11 @@ bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t p
     std::size_t next_line = 1;
     bool at_end = false;
     bool first = true;  // no meaningful line seen yet: the format is told from the first one
+    // Puzzle lines: a grid, or a puzzle line and its solution, may straddle two pieces.
+    puzzle_text_reader text_reader(path, error);
+    const auto hand_on = [&](const std::vector<puzzle_entry>& out) {
+        if (!out.empty()) each(out);
+    };
     while (!at_end || !buffer.empty()) {
         // A piece holds at least one whole line, unless that line is too long to be read:
         // then enough of it to tell.
@@ -766,6 +976,11 @@ bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t p
         // A line too long to be a record is one bad line, however long: read to its end and
         // dropped, so that what follows it is read from the next line on.
         if (line_length(buffer) > longest_line) {
+            if (!first && format == puzzle_format::lines) {
+                std::vector<puzzle_entry> out;
+                text_reader.cut(next_line, out);
+                hand_on(out);
+            }
             if (!skip_long_line(fd, buffer, at_end, path, next_line, longest_line, error)) return read_failed();
             ++next_line;
             continue;
@@ -811,12 +1026,24 @@ bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t p
         switch (format) {
             case puzzle_format::csv: read_csv(lines, path, out, error, header_at); break;
             case puzzle_format::jsonl: read_jsonl(lines, path, out, error); break;
-            default: read_lines(lines, path, out, error); break;
+            default: {
+                record_lines every = lines;
+                for (text_line l; every.next(l, true);) text_reader.take(l, out);
+                hand_on(out);
+                next_line += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+                buffer.erase(0, cut);
+                continue;
+            }
         }
         if (error.whole_input()) return done(false);
         each(out);
         next_line += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
         buffer.erase(0, cut);
+    }
+    if (!first && format == puzzle_format::lines) {
+        std::vector<puzzle_entry> out;
+        text_reader.finish(out);
+        hand_on(out);
     }
     return done(error.message.empty());
 }

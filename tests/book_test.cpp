@@ -60,14 +60,14 @@ std::string without_blanks(const std::string& s) {
     return out;
 }
 
-// The book's puzzles as the command should make them from these inputs (named as in the test
-// data folder), in order.
-std::vector<book_entry> expected_puzzles(const std::vector<std::string>& inputs) {
+// The book's puzzles as the command should make them from these inputs (named as in `folder`,
+// the test data folder unless said), in order.
+std::vector<book_entry> expected_puzzles(const std::vector<std::string>& inputs, const std::string& folder = data) {
     std::vector<book_entry> out;
     for (const std::string& name : inputs) {
         std::vector<puzzle_entry> entries;
         input_error error;
-        EXPECT_TRUE(load_puzzles(data + "/" + name, puzzle_format::detect, entries, error)) << error.message;
+        EXPECT_TRUE(load_puzzles(folder + "/" + name, puzzle_format::detect, entries, error)) << error.message;
         for (const puzzle_entry& e : entries) {
             book_entry& p = out.emplace_back();
             p.puzzle = e;
@@ -478,7 +478,8 @@ TEST(Book, SkipsInvalidPuzzlesAndKeepsTheDifficultyAsked) {
 }
 
 // A puzzle met again as it is or in another form (two both-mirrors puzzles found apart, one the
-// other turned and relabelled) is named either way, and left out as --distinct asks.
+// other turned and relabelled) is named either way, and left out as --distinct asks: an exact
+// repeat unless asked to stay.
 TEST(Book, NamesRepeatedPuzzlesAndLeavesThemOutOnRequest) {
     scratch_folder dir;
     const std::string first = "...3.1.....5...3...6.....2.3..4.9..7.........8..5.7..4.7.....5...6...2.....6.3...";
@@ -494,7 +495,8 @@ TEST(Book, NamesRepeatedPuzzlesAndLeavesThemOutOnRequest) {
         std::vector<std::string> options;
         std::string wrote;
     } cases[] = {
-        {{}, "4 puzzles on 4 pages\n"},
+        {{}, "3 puzzles on 4 pages, 1 repeat left out\n"},
+        {{"--distinct", "none"}, "4 puzzles on 4 pages\n"},
         {{"--distinct", "exact"}, "3 puzzles on 4 pages, 1 repeat left out\n"},
         {{"--distinct", "equivalent"}, "2 puzzles on 4 pages, 2 repeats left out\n"},
     };
@@ -506,6 +508,46 @@ TEST(Book, NamesRepeatedPuzzlesAndLeavesThemOutOnRequest) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, warnings + "wrote " + dir / "b.pdf: " + c.wrote);
     }
+}
+
+// Two files that share puzzles give a book with each puzzle once, in the place the first file
+// gives it, and every page agrees with what was kept.
+TEST(Book, TwoOverlappingFilesPrintEachPuzzleOnce) {
+    scratch_folder dir;
+    std::vector<std::string> puzzles;
+    for (const std::string& line : split_lines(read_file(data + "/book.txt"))) {
+        if (line.size() == 81) puzzles.push_back(line);
+    }
+    ASSERT_GE(puzzles.size(), 8u);
+    std::string a, b;
+    for (std::size_t i = 0; i < 6; ++i) a += puzzles[i] + "\n";
+    for (std::size_t i = 3; i < 8; ++i) b += puzzles[i] + "\n";  // 3 of them also in a
+    write_file(dir / "a.txt", a);
+    write_file(dir / "b.txt", b);
+    // Run in the folder, so that the records name the inputs as a.txt and b.txt.
+    const child_result run = run_tool({"book", "a.txt", "b.txt", "--out", "b.pdf"}, [&] {
+        if (::chdir(dir.path().c_str()) != 0) std::_Exit(99);
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    const poppler tools;
+    if (tools.present()) {
+        std::vector<book_entry> kept = expected_puzzles({"a.txt", "b.txt"}, dir.path());
+        ASSERT_EQ(kept.size(), 11u);
+        kept.erase(kept.begin() + 6, kept.begin() + 9);  // b.txt's first three are a.txt's last
+        const std::vector<std::string> want = expected_pages(kept, {});
+        const child_result text = run_program(tools.text, {"-raw", dir / "b.pdf", "-"});
+        const std::vector<std::string> got = split_pages(text.out);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(matches(got[i], want[i])) << got[i];
+    }
+    const std::vector<std::string> lines = split_lines(run.err);
+    ASSERT_EQ(lines.size(), 4u) << run.err;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)], "clue20-tool book: warning: b.txt:" + std::to_string(i + 1) +
+                                                          ": the puzzle repeats the one at a.txt:" + std::to_string(i + 4));
+    }
+    EXPECT_EQ(lines[3].rfind("wrote b.pdf: 8 puzzles on ", 0), 0u) << run.err;
+    EXPECT_NE(lines[3].find(", 3 repeats left out"), std::string::npos) << run.err;
 }
 
 // Inputs that give no book: nothing is written and an older book stays as it was.

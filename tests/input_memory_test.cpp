@@ -55,6 +55,29 @@ TEST(InputMemory, BlankLinesCostNoMemoryEach) {
     }
 }
 
+// 60 MiB of header lines before one grid: words between puzzles are passed over and kept
+// nowhere, and the grid after them is read.
+TEST(InputMemory, WordsBetweenPuzzlesCostNoMemoryEach) {
+    scratch_folder dir;
+    std::string text;
+    text.reserve(60 * mib + 200);
+    while (text.size() < 60 * mib) text += "Grid 01\n";
+    const std::string puzzle = "9.3....1.1....2.9....6......4....8.6.........3.7....2......1....6.8....9.7....5.4";
+    for (std::size_t r = 0; r < 9; ++r) text += puzzle.substr(r * 9, 9) + "\n";
+    const std::string path = dir.add_file("words.txt", text);
+    const std::vector<std::string> commands[] = {{"solve"}, {"check", "--brief"}, {"show", "--line"}};
+    for (std::vector<std::string> args : commands) {
+        const std::string command = args.front();
+        args.push_back(path);
+        const child_result run = run_capped(args, 400 * mib);
+        SCOPED_TRACE(command);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(command == "check" ? "1 puzzle;" : "923754618156382497784619253542193876698275341317468925839541762465827139271936584"),
+                  std::string::npos)
+            << run.out;
+    }
+}
+
 // 40,000 empty grids, each drawn in 1.8 KB: 72 MB of output, which show held whole before it
 // wrote any, and which now goes out puzzle by puzzle.
 TEST(InputMemory, ShowWritesAsItGoes) {
@@ -71,6 +94,10 @@ TEST(InputMemory, ShowWritesAsItGoes) {
 #else
 
 TEST(InputMemory, BlankLinesCostNoMemoryEach) {
+    GTEST_SKIP() << "sanitizer runtimes reserve more address space than the cap allows";
+}
+
+TEST(InputMemory, WordsBetweenPuzzlesCostNoMemoryEach) {
     GTEST_SKIP() << "sanitizer runtimes reserve more address space than the cap allows";
 }
 

@@ -35,6 +35,38 @@ std::string stars_for_dots(std::string p, char empty) {
     return p;
 }
 
+// The puzzle `p` (81 characters, '.' empty) as nine lines of nine, each after `indent`, as
+// `solve --steps` prints a grid.
+std::string nine_lines(const std::string& p, const std::string& indent = "") {
+    std::string s;
+    for (std::size_t r = 0; r < 9; ++r) s += indent + p.substr(r * 9, 9) + "\n";
+    return s;
+}
+
+// The boxed form, "9 . 3 | . . . | . 1 ." with a rule between bands; with `framed`, a frame
+// around it as well ("+-------+...", "| 9 . 3 | ... |").
+std::string boxed(const std::string& p, bool framed = false) {
+    const std::string rule = framed ? "+-------+-------+-------+\n" : "------+-------+------\n";
+    std::string s = framed ? rule : "";
+    for (std::size_t r = 0; r < 9; ++r) {
+        if (r == 3 || r == 6) s += rule;
+        std::string row = framed ? "| " : "";
+        for (std::size_t c = 0; c < 9; ++c) {
+            row += p[r * 9 + c];
+            row += c == 8 ? "" : c % 3 == 2 ? " | " : " ";
+        }
+        s += row + (framed ? " |" : "") + "\n";
+    }
+    return s + (framed ? rule : "");
+}
+
+// 81 cells with a blank between each two, on one line.
+std::string spaced(const std::string& p) {
+    std::string s;
+    for (const char ch : p) s += std::string(s.empty() ? "" : " ") + ch;
+    return s + "\n";
+}
+
 std::string givens_text(const puzzle_entry& e) {
     std::string s;
     for (const std::uint8_t d : e.givens) s += d == 0 ? '.' : static_cast<char>('0' + d);
@@ -138,9 +170,12 @@ TEST(PuzzleInput, NamesTheFileTheLineAndTheReasonOfTheFirstFault) {
          "character 81 is '\\x1b'"},
         {"characters, not bytes", puzzle.substr(0, 79) + "\xc3\xa9\xc3\xa9\n", puzzle_format::detect, "in.txt:1: ",
          "character 80 is '\\xc3\\xa9'"},
-        {"a blank inside", puzzle.substr(0, 40) + " " + puzzle.substr(40) + "\n", puzzle_format::detect, "in.txt:1: ",
-         "82 characters"},
-        {"some word", "hello\n", puzzle_format::detect, "in.txt:1: ", "'hello': 5 characters"},
+        {"a cell missing between blanks", puzzle.substr(0, 40) + " " + puzzle.substr(41) + "\n", puzzle_format::detect,
+         "in.txt:1: ", "80 cells, a puzzle has 81 on one line, or 9 on each of nine lines"},
+        {"words that no puzzle follows", "hello\n", puzzle_format::detect, "in.txt:1: ",
+         "'hello': words, and no puzzle after them"},
+        {"a puzzle with a word typed into it", puzzle.substr(0, 79) + "ab\n" + puzzle + "\n", puzzle_format::detect,
+         "in.txt:1: ", "character 80 is 'a'"},
         {"csv without puzzle column", "a,b\n1,2\n", puzzle_format::detect, "in.txt:1: ", "no 'puzzle' column"},
         {"csv column named twice", "puzzle,kind,puzzle\n", puzzle_format::detect, "in.txt:1: ", "'puzzle' named twice"},
         {"csv row too short", csv_head + "1,2," + puzzle + "\n", puzzle_format::detect, "in.txt:2: ",
@@ -242,6 +277,144 @@ TEST(PuzzleInput, ABadLineCostsThatLineAlone) {
     }
 }
 
+// Every common way of writing a grid is read, alone or among others, each puzzle named by the
+// line its first row stands on.
+TEST(PuzzleInput, ReadsAGridInEveryCommonForm) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t line;
+    } forms[] = {
+        {"nine lines of nine", nine_lines(puzzle), 1},
+        {"nine lines of nine, '0' for empty, CRLF", "\r\n" + nine_lines(with_zeros(puzzle)), 2},
+        {"as solve --steps prints it", "  solved\n" + nine_lines(puzzle, "  "), 2},
+        {"boxed", boxed(puzzle), 1},
+        {"boxed in a frame, under a header", "Grid 01\n" + boxed(puzzle, true), 3},
+        {"81 cells between blanks", "# spaced\n" + spaced(puzzle), 2},
+        {"nine spaced rows, tabs and '_'", [] {
+             std::string s;
+             for (std::size_t r = 0; r < 9; ++r) {
+                 const std::string row = spaced(stars_for_dots(puzzle, '_').substr(r * 9, 9));
+                 s += row.substr(0, row.size() - 1) + "\t\n";
+             }
+             return s;
+         }(), 1},
+        {"'·' for an empty cell between box lines",
+         [] {
+             std::string s;
+             for (std::size_t r = 0; r < 9; ++r) {
+                 s += "\xe2\x94\x83";  // ┃
+                 for (std::size_t c = 0; c < 9; ++c) {
+                     const char ch = puzzle[r * 9 + c];
+                     s += std::string(" ") + (ch == '.' ? "\xc2\xb7" : std::string(1, ch)) + " \xe2\x94\x82";  // │
+                 }
+                 s += "\n\xe2\x94\xa0\xe2\x94\x80\xe2\x94\xbc\n";  // ┠─┼
+             }
+             return s;
+         }(), 1},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.what);
+        for (const puzzle_format format : {puzzle_format::detect, puzzle_format::lines}) {
+            std::vector<puzzle_entry> out;
+            input_error error;
+            ASSERT_TRUE(read_puzzles(f.bytes, "in.txt", format, out, error)) << error.message;
+            ASSERT_EQ(out.size(), 1u);
+            EXPECT_EQ(givens_text(out[0]), puzzle);
+            EXPECT_EQ(out[0].line, f.line);
+            EXPECT_FALSE(out[0].has_solution);
+        }
+    }
+}
+
+// One file holds puzzles in any mix of forms, apart by blank lines, headers or nothing at all.
+// A puzzle line followed by a line of its filled grid (as `show --line` writes them) is one
+// puzzle with its solution; a full grid that is no solution of the line above is a puzzle of
+// its own. Each grid drawn with its solution beside it (as `show` draws them) carries both.
+TEST(PuzzleInput, ReadsPuzzlesOfEveryFormInOneFile) {
+    std::string other = puzzle;
+    other[0] = '.';  // another puzzle: r1c1 left open
+    std::string beside;
+    for (std::size_t r = 0; r < 9; ++r) beside += puzzle.substr(r * 9, 9) + "   " + solution.substr(r * 9, 9) + "\n";
+    const std::string bytes = "Grid 01\n" + nine_lines(puzzle) +                  // lines 1-10
+                              boxed(other) +                                     // 11-21
+                              "\n" + puzzle + "\n" + solution + "\n" +          // 22-24: a pair
+                              other + "\n" + solution + "\n" +                  // 25-26: a pair
+                              solution + "\n" +                                  // 27: a puzzle
+                              "puzzle 9 (line 3): 20 givens\n\nPuzzle   Solution\n" + beside +  // 28-39
+                              spaced(other);                                     // 40
+    const struct {
+        std::size_t line;
+        const std::string& givens;
+        const char* solution;
+    } want[] = {
+        {2, puzzle, ""}, {11, other, ""}, {23, puzzle, solution.c_str()}, {25, other, solution.c_str()},
+        {27, solution, ""}, {31, puzzle, solution.c_str()}, {40, other, ""},
+    };
+    std::vector<puzzle_entry> out;
+    input_error error;
+    ASSERT_TRUE(read_puzzles(bytes, "in.txt", puzzle_format::detect, out, error)) << error.message;
+    ASSERT_EQ(out.size(), std::size(want));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(out[i].line, want[i].line);
+        EXPECT_EQ(givens_text(out[i]), want[i].givens);
+        EXPECT_EQ(solution_text(out[i]), want[i].solution);
+    }
+}
+
+// A malformed grid is named by the lines it spans and costs itself alone: the puzzles before
+// and after it are read.
+TEST(PuzzleInput, AMalformedGridCostsOnlyItself) {
+    const std::string rows = nine_lines(puzzle);
+    const std::string first_four = rows.substr(0, 40);
+    std::string bad_cell = rows;
+    bad_cell[10 * 3 + 4] = 'x';  // row 4
+    std::string short_row = rows;
+    short_row.erase(10 * 5 + 2, 1);  // row 6 has 8 cells
+    std::string empty_beside;
+    for (std::size_t r = 0; r < 9; ++r) {
+        empty_beside += puzzle.substr(r * 9, 9) + " " + (r == 2 ? puzzle : solution).substr(r * 9, 9) + "\n";
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::size_t> good_lines;
+        std::string bad;  // the message after "in.txt:"
+    } cases[] = {
+        {"four rows and a blank line", puzzle + "\n" + first_four + "\n" + rows, {1, 7},
+         "2-5: a grid of 4 rows, ended by a blank line; a grid has 9 rows, on lines next to each other"},
+        {"four rows and a header", first_four + "Grid 02\n" + rows, {6},
+         "1-4: a grid of 4 rows, ended by line 5, which holds words; a grid has 9 rows, on lines next to each other"},
+        {"four rows and a puzzle line", first_four + puzzle + "\n" + rows, {5, 6},
+         "1-4: a grid of 4 rows, ended by line 5, a puzzle of its own; a grid has 9 rows, on lines next to each other"},
+        {"four rows at the end", rows + first_four, {1},
+         "10-13: a grid of 4 rows, ended by the end of the input; a grid has 9 rows, on lines next to each other"},
+        {"one row alone", puzzle.substr(0, 9) + "\n\n" + puzzle + "\n", {3},
+         "1: a grid of 1 row, ended by a blank line; a grid has 9 rows, on lines next to each other"},
+        {"a row with a letter", bad_cell + "\n" + rows, {11},
+         "1-9: a grid with a bad row: row 4 (line 4): '.4..x.8.6': character 5 is 'x', not 1-9 or an empty cell"},
+        {"a row of 8 cells", short_row + rows, {10},
+         "1-9: a grid with a bad row: row 6 (line 6): '3.....2.': 8 cells, where the rows above have 9"},
+        {"a solution beside with an empty cell", empty_beside + puzzle + "\n", {10},
+         "1-9: a grid with a bad row: row 3 (line 3): the solution beside the puzzle has no digit at r3c1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<puzzle_entry> out;
+        input_error error;
+        EXPECT_FALSE(read_puzzles(c.bytes, "in.txt", puzzle_format::detect, out, error));
+        std::vector<std::size_t> lines;
+        for (const puzzle_entry& e : out) {
+            lines.push_back(e.line);
+            EXPECT_EQ(givens_text(e), puzzle);
+        }
+        EXPECT_EQ(lines, c.good_lines);
+        ASSERT_EQ(error.bad_line_count, 1u);
+        EXPECT_EQ(error.bad_lines[0].rfind("in.txt:" + c.bad, 0), 0u) << error.bad_lines[0];
+    }
+}
+
 // An input read a small piece at a time gives what it gives read whole: the same puzzles on
 // the same lines and the same bad lines, the csv header holding for every piece.
 TEST(PuzzleInput, AStreamedInputReadsAsTheWholeOne) {
@@ -256,6 +429,10 @@ TEST(PuzzleInput, AStreamedInputReadsAsTheWholeOne) {
         std::string(10000, '\n') + "# many blank lines first\n" + puzzle + "\n",
         std::string(10000, '\n') + generator_header + "\n" + csv_row,
         "bad first line\n" + generator_header + "\n" + csv_row + csv_row,
+        // Grids and a puzzle line with its solution, which pieces of 90 bytes cut through,
+        // a malformed grid among them.
+        "Grid 1\n" + nine_lines(puzzle, "  ") + "\n" + boxed(puzzle, true) + puzzle + "\n" + solution + "\n" +
+            nine_lines(puzzle).substr(0, 50) + "\n" + spaced(puzzle) + boxed(puzzle),
     };
     scratch_folder dir;
     for (const std::string& bytes : inputs) {
@@ -278,6 +455,7 @@ TEST(PuzzleInput, AStreamedInputReadsAsTheWholeOne) {
                 EXPECT_EQ(streamed[i].line, whole[i].line);
                 EXPECT_EQ(givens_text(streamed[i]), givens_text(whole[i]));
                 EXPECT_EQ(streamed[i].stream, whole[i].stream);
+                EXPECT_EQ(solution_text(streamed[i]), solution_text(whole[i]));
             }
             EXPECT_EQ(error.bad_lines, whole_error.bad_lines);
         }
@@ -293,7 +471,7 @@ TEST(PuzzleInput, AStreamedLineTooLongIsOneBadLineSkippedWhole) {
     const std::string json = "{\"puzzle\":\"" + puzzle + "\"}\n";
     const std::string commented = "# " + std::string(3000, 'x') + puzzle;  // 3083 bytes
     const std::string huge = std::string(3u << 20, 'y');                    // read in several reads
-    const std::string at_limit = std::string(longest, 'z');                 // long, but a line
+    const std::string at_limit = std::string(longest, '1');                 // long, but a line
     const struct {
         const char* what;
         std::string bytes;
@@ -310,7 +488,7 @@ TEST(PuzzleInput, AStreamedLineTooLongIsOneBadLineSkippedWhole) {
          {"2: 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy...': a line of 3145728 bytes, longer than the 1000 bytes a "
           "line may have; skipped whole"}},
         {"the last line, without a line end", puzzle + "\r\n" + at_limit + "\r\n" + commented, {1},
-         {"2: 'zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...': 1000 characters, a puzzle has 81 (1-9, or '.', '0', "
+         {"2: '1111111111111111111111111111111111111111...': 1000 characters, a puzzle has 81 (1-9, or '.', '0', "
           "'*', '_', '-' for an empty cell)",
           "3: '# xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...': a line of 3083 bytes, longer than the 1000 bytes a line "
           "may have; skipped whole"}},
@@ -439,8 +617,12 @@ TEST(PuzzleInput, KeepsItsPromisesOnDamagedInput) {
         generator_header + "\n7,1000007,123456,2," + puzzle + "," + solution + ",3,46,0,0,0,15,singles,easy,61,yes\n",
         "{\"stream\":7,\"seed\":100,\"kind\":2,\"puzzle\":\"" + puzzle + "\",\"solution\":\"" + solution + "\"}\n",
         read_data("good.csv"),
+        // Its third byte has the piece reader read it as puzzle lines (the corpus holds grids of
+        // every form, tests/fuzz/corpus/grids.txt).
+        "# grid\n" + nine_lines(puzzle, " ") + puzzle + "\n" + solution + "\n",
     };
-    const char interesting[] = {'\n', '\r', ',', '"', '{', '}', ':', '\\', '.', '0', '9', '-', '#', '\0', '\xff'};
+    const char interesting[] = {'\n', '\r', ',', '"', '{', '}', ':', '\\', '.', '0', '9', '-', '#', '\0', '\xff',
+                                ' ', '|', '+'};
     std::mt19937 rng(3);
     for (const std::string& good : inputs) {
         ASSERT_EQ(puzzle_input_property_violation(good), "");

@@ -64,27 +64,37 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
         const char* what;
         void (*change)(puzzle_entry&);
         const char* want;
-        const char* detail;  // part of the first failing (or, with none, the first) line
+        const char* detail;  // part of the report: a line's name, status and detail
     };
     const check_case cases[] = {
-        {"kind and solution given", [](puzzle_entry&) {}, "ooooonn", "half turn"},
-        {"givens only", [](puzzle_entry& e) { e.has_solution = false, e.layout_kind = -1; }, "---oonn",
-         "no layout kind given"},
+        {"kind and solution given", [](puzzle_entry&) {}, "ooooonn", "symmetry    ok: half turn\n"},
+        {"givens only", [](puzzle_entry& e) { e.has_solution = false, e.layout_kind = -1; }, "o--oonn",
+         "symmetry    ok: half turn (kind 2), from the givens\n"},
+        // A given on the centre: the half turn still, but no layout of the search has it.
+        {"givens only, centre filled", [](puzzle_entry& e) { e.givens[40] = 7, e.has_solution = false, e.layout_kind = -1; },
+         "o--oonn",
+         "symmetry    ok: half turn (kind 2), from the givens; no layout of the search has it: the half turn "
+         "never puts a given on the centre\n"},
+        {"givens only, no symmetry", [](puzzle_entry& e) { e.givens[7] = 0, e.has_solution = false, e.layout_kind = -1; },
+         "n--FF--",
+         "symmetry    none of the four kinds (left-right, top-bottom, half turn, both mirrors), from the givens\n"},
         {"givens not symmetric for the kind", [](puzzle_entry& e) { e.layout_kind = 0; }, "Foooonn",
-         "the given at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no given"},
+         "symmetry    FAIL: the given at r1c1 breaks the left-right mirror pattern of kind 0: its image r1c9 holds no "
+         "given"},
         // (0,1) and (0,3) exchanged in the solution; neither is a given.
         {"solution not valid", [](puzzle_entry& e) { std::swap(e.solution[1], e.solution[3]); }, "ooFFonn",
-         "column 2 lacks 2 and holds 7 twice"},
+         "solution    FAIL: column 2 lacks 2 and holds 7 twice"},
         // (0,0) and (0,1) exchanged: the given 9 at (0,0) now disagrees.
         {"given disagrees with solution", [](puzzle_entry& e) { std::swap(e.solution[0], e.solution[1]); }, "oFFFonn",
-         "the given at r1c1 is 9, the solution has 2 there"},
+         "agreement   FAIL: the given at r1c1 is 9, the solution has 2 there"},
         // Without the pair (3,6) and (5,2) the pattern stays symmetric but two grids fit.
         {"several solutions",
          [](puzzle_entry& e) { e.givens[33] = e.givens[47] = 0, e.has_solution = false; }, "o--FF--",
-         "the solve check stops"},
+         "logic       FAIL: the solve check stops"},
         {"clashing givens",
-         [](puzzle_entry& e) { e.givens[8] = 9, e.has_solution = false, e.layout_kind = -1; }, "---FF--",
-         "completes the grid, but row 1 lacks"},
+         [](puzzle_entry& e) { e.givens[8] = 9, e.has_solution = false, e.layout_kind = -1; }, "n--FF--",
+         "uniqueness  FAIL: the givens admit no solution: r1c1 and r1c9 both hold 9; r1c9 and r2c8 both hold 9; "
+         "r1c9 and r8c9 both hold 9\n"},
     };
     for (const check_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,14 +103,7 @@ TEST(PuzzleChecks, CheckWhatThePuzzleCarries) {
         const check_report report = run_puzzle_checks(e);
         EXPECT_EQ(statuses(report), c.want) << format_report(report);
         EXPECT_EQ(report.exit_status, std::strchr(c.want, 'F') != nullptr ? 1 : 0);
-        const check_line* shown = &report.lines.front();
-        for (const check_line& line : report.lines) {
-            if (line.status == check_status::fail) {
-                shown = &line;
-                break;
-            }
-        }
-        EXPECT_NE(shown->detail.find(c.detail), std::string::npos) << shown->detail;
+        EXPECT_NE(format_report(report).find(c.detail), std::string::npos) << format_report(report);
     }
 }
 
@@ -133,7 +136,8 @@ TEST(PuzzleChecks, AUniquePuzzleFromElsewhereMayBeBeyondTheSearch) {
         for (std::size_t i = 0; i < 81; ++i) e.givens[i] = static_cast<std::uint8_t>(c.puzzle[i] == '.' ? 0 : c.puzzle[i] - '0');
         e.stream = c.stream;
         const check_report report = run_puzzle_checks(e);
-        EXPECT_EQ(statuses(report), std::string("---") + c.logic + "onn") << format_report(report);
+        // Neither pattern has one of the four symmetries: a note.
+        EXPECT_EQ(statuses(report), std::string("n--") + c.logic + "onn") << format_report(report);
         EXPECT_EQ(report.exit_status, c.logic == 'F' ? 1 : 0);
         EXPECT_EQ(report.lines[3].detail.rfind(c.detail, 0), 0u) << report.lines[3].detail;
     }
@@ -165,7 +169,7 @@ TEST(CheckInputs, SeveralInputsEachUnderAHeaderWithACollectionSummary) {
               0u)
         << run.out;
     const std::vector<std::string> lines = split_lines(run.out);
-    EXPECT_EQ(lines.back(), data + "/book.txt: 12 puzzles; symmetry skipped, agreement skipped, solution skipped, "
+    EXPECT_EQ(lines.back(), data + "/book.txt: 12 puzzles; symmetry 12/12, agreement skipped, solution skipped, "
                                    "logic 12/12, uniqueness 12/12, difficulty easy 7, medium 2, hard 3, minimal 12/12");
 }
 
@@ -179,7 +183,7 @@ TEST(CheckInputs, BriefGivesOneLineAnInputAndTheWorstStatus) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, data + "/good.csv: result file; format ok, ranges ok, symmetry ok, agreement ok, solution ok, "
                               "logic ok, uniqueness ok, difficulty medium, minimal yes\n" +
-                           dir / "two.txt" + ": 2 puzzles; symmetry skipped, agreement skipped, solution skipped, "
+                           dir / "two.txt" + ": 2 puzzles; symmetry 2/2, agreement skipped, solution skipped, "
                                              "logic 1/2, uniqueness 1/2, difficulty medium 1 (1 invalid), minimal 1/1 "
                                              "(1 skipped)\n");
     EXPECT_EQ(run.err, "clue20-tool check: cannot read '" + dir / "none.txt" + "': No such file or directory\n");
@@ -199,15 +203,15 @@ TEST(CheckInputs, BriefReadsAFileOfAnySize) {
     std::string big = golden_line + "\n";
     big.reserve(puzzle_input_max_bytes + 4096);
     while (big.size() <= puzzle_input_max_bytes) big += comment;
-    big += "not a puzzle\n" + golden_line + "\n";
+    big += "12345\n" + golden_line + "\n";
     write_file(dir / "big.txt", big);
     const std::size_t bad_line = static_cast<std::size_t>(std::count(big.begin(), big.end(), '\n')) - 1;
 
     const child_result brief = tool({"check", "--brief", dir / "big.txt"});
     EXPECT_EQ(brief.status, 2);
-    EXPECT_EQ(brief.out, dir / "big.txt" + ": 2 puzzles (1 distinct); symmetry skipped, agreement skipped, "
+    EXPECT_EQ(brief.out, dir / "big.txt" + ": 2 puzzles (1 distinct); symmetry 2/2, agreement skipped, "
                                            "solution skipped, logic 2/2, uniqueness 2/2, difficulty medium 2, minimal 2/2\n");
-    EXPECT_NE(brief.err.find("big.txt:" + std::to_string(bad_line) + ": 'not a puzzle'"), std::string::npos)
+    EXPECT_NE(brief.err.find("big.txt:" + std::to_string(bad_line) + ": '12345'"), std::string::npos)
         << brief.err;
     const child_result full = tool({"check", dir / "big.txt"});
     EXPECT_EQ(full.status, 2);
@@ -314,6 +318,32 @@ TEST(ShowInputs, SvgOfOnePuzzleLineAndNotOfSeveral) {
     EXPECT_NE(several.err.find("--svg draws one puzzle, and " + data + "/book.txt holds 12"), std::string::npos)
         << several.err;
     EXPECT_EQ(snapshot(dir.path()).size(), 3u) << "nothing but one.txt, one.svg and golden.svg";
+}
+
+// check and show name the givens that clash, as solve does; check finds the kind of a plain
+// puzzle's pattern from its givens.
+TEST(CheckInputs, NamesClashesAndTheSymmetryOfPlainGivens) {
+    scratch_folder dir;
+    std::string clash = golden_line;
+    clash[8] = '9';
+    write_file(dir / "in.txt", golden_line + "\n" + clash + "\n");
+    const child_result check = tool({"check", dir / "in.txt"});
+    EXPECT_EQ(check.status, 1) << check.err;
+    const std::vector<std::string> lines = split_lines(check.out);
+    ASSERT_GE(lines.size(), 14u) << check.out;
+    EXPECT_EQ(lines[1], "symmetry    ok: half turn (kind 2), from the givens");
+    EXPECT_EQ(lines[10], "symmetry    none of the four kinds (left-right, top-bottom, half turn, both mirrors), from "
+                         "the givens");
+    EXPECT_EQ(lines[14], "uniqueness  FAIL: the givens admit no solution: r1c1 and r1c9 both hold 9; r1c9 and r2c8 "
+                         "both hold 9; r1c9 and r8c9 both hold 9");
+    EXPECT_NE(check.out.find(": 2 puzzles; symmetry 1/2, "), std::string::npos) << check.out;
+
+    const child_result show = tool({"show", dir / "in.txt"});
+    EXPECT_EQ(show.status, 1);
+    EXPECT_NE(show.out.find("puzzle 2 (line 2): 21 givens, invalid: no solution, r1c1 and r1c9 both hold 9; r1c9 and "
+                            "r2c8 both hold 9; r1c9 and r8c9 both hold 9\n"),
+              std::string::npos)
+        << show.out;
 }
 
 }  // namespace

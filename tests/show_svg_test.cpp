@@ -121,7 +121,7 @@ TEST(ShowSvg, InvalidPuzzlesAndBadInput) {
     for (std::size_t i = 0, kept = 0; i < several.size(); ++i) {
         if (several[i] != '.' && ++kept > 5) several[i] = '.';
     }
-    const std::string input = dir.add_file("mixed.txt", good + "\n" + several + "\nnot a puzzle\n" + good + "\n");
+    const std::string input = dir.add_file("mixed.txt", good + "\n" + several + "\n12345\n" + good + "\n");
     struct run_case {
         std::vector<std::string> args;
         int status;

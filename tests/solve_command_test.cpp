@@ -328,6 +328,93 @@ TEST(SolveCommand, ServesTheGoodPuzzlesOfAMessyFile) {
     EXPECT_NE(r.err.find("character 81 is '\\xc3\\xa9'"), std::string::npos) << r.err;
 }
 
+// The puzzle and result columns of `solve --format csv` on `path`, one "puzzle result" a puzzle.
+std::vector<std::string> puzzles_and_results(const std::string& path) {
+    const child_result r = run_program(CLUE20_TOOL_PATH, {"solve", "--quiet", "--format", "csv", path});
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> got;
+    for (const std::string& line : split_lines(r.out)) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t end; (end = line.find(',', start)) != std::string::npos; start = end + 1) {
+            fields.push_back(line.substr(start, end - start));
+        }
+        if (fields.size() > 3 && fields[2] != "puzzle") got.push_back(fields[2] + " " + fields[3]);
+    }
+    return got;
+}
+
+// One file mixes a grid on nine lines, a boxed grid, 81 spaced cells and one-line puzzles,
+// with headers and blank lines between them; each is answered, under the line it starts on.
+TEST(SolveCommand, AnswersEveryGridFormInOneFile) {
+    std::string nine, boxed, spaced;
+    for (std::size_t r = 0; r < 9; ++r) {
+        nine += twenty.substr(r * 9, 9) + "\n";
+        if (r == 3 || r == 6) boxed += "------+-------+------\n";
+        for (std::size_t c = 0; c < 9; ++c) {
+            boxed += beyond.substr(r * 9 + c, 1) + (c == 8 ? "\n" : c % 3 == 2 ? " | " : " ");
+        }
+    }
+    for (const char ch : puzzle) spaced += std::string(spaced.empty() ? "" : " ") + ch;
+    scratch_folder dir;
+    write_file(dir / "p.txt", "Puzzle 1\n" + nine + "\nPuzzle 2\n" + boxed + "\nPuzzle 3\n" + spaced + "\n" + clash +
+                                  "\n" + puzzle + "\n");
+    const child_result r = run_program(CLUE20_TOOL_PATH, {"solve", dir / "p.txt"});
+    EXPECT_EQ(r.status, 1) << r.err;  // the clash
+    const std::string at = dir / "p.txt:";
+    EXPECT_EQ(r.out, at + "2 " + grid + " easy, score 61 (61 hidden singles)\n" +  //
+                         at + "13 " + beyond_solution +
+                         " beyond these techniques, 21 cells placed, 35 left (19 hidden singles, 2 naked singles, "
+                         "2 naked pairs, 1 x-wing)\n" +
+                         at + "26 " + solution + medium + "\n" +  //
+                         at + "27 invalid: no solution, r1c1 and r1c2 both hold 1\n" +  //
+                         at + "28 " + solution + medium + "\n");
+    EXPECT_NE(r.err.find("5 puzzles, 4 valid"), std::string::npos) << r.err;
+}
+
+// What the tool prints is read back: the grids of `solve --steps` (each as printed, with the
+// solution of the puzzle it came from), `show`'s drawings (the puzzle, with the solution drawn
+// beside it, which check finds in agreement) and `show --line`'s pairs (each puzzle once).
+TEST(SolveCommand, ReadsBackTheGridsTheToolPrints) {
+    scratch_folder dir;
+    write_file(dir / "p.txt", twenty + "\n" + beyond + "\n" + puzzle + "\n");
+    const std::vector<std::string> original = puzzles_and_results(dir / "p.txt");
+    ASSERT_EQ(original.size(), 3u);
+
+    const child_result steps = run_program(CLUE20_TOOL_PATH, {"solve", "--steps", "--quiet", dir / "p.txt"});
+    write_file(dir / "steps.txt", steps.out);
+    const std::vector<std::string> grids = puzzles_and_results(dir / "steps.txt");
+    ASSERT_EQ(grids.size(), 3u) << steps.out;
+    // Each puzzle's block: its line, its steps, and the grid on the last nine lines.
+    std::vector<std::vector<std::string>> blocks;
+    for (const std::string& line : split_lines(steps.out)) {
+        if (line.rfind(dir / "p.txt:", 0) == 0) blocks.emplace_back();
+        blocks.back().push_back(line);
+    }
+    ASSERT_EQ(blocks.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        std::string printed;
+        for (std::size_t k = blocks[i].size() - 9; k < blocks[i].size(); ++k) printed += blocks[i][k].substr(2);
+        EXPECT_EQ(grids[i].substr(0, 81), printed);
+        EXPECT_EQ(grids[i].substr(82), original[i].substr(82));
+    }
+    EXPECT_EQ(grids[0].substr(0, 81), grid);
+    EXPECT_NE(grids[1].substr(0, 81).find('.'), std::string::npos) << "where the techniques stop";
+
+    const child_result shown = run_program(CLUE20_TOOL_PATH, {"show", dir / "p.txt"});
+    write_file(dir / "shown.txt", shown.out);
+    EXPECT_EQ(puzzles_and_results(dir / "shown.txt"), original);
+    const child_result check = run_program(CLUE20_TOOL_PATH, {"check", "--brief", dir / "shown.txt"});
+    EXPECT_EQ(check.status, 0) << check.err;  // the beyond puzzle is no failure from elsewhere
+    EXPECT_NE(check.out.find(", agreement 3/3, solution 3/3, "), std::string::npos)
+        << check.out;
+
+    const child_result lines = run_program(CLUE20_TOOL_PATH, {"show", "--line", dir / "p.txt"});
+    write_file(dir / "lines.txt", lines.out);
+    EXPECT_EQ(puzzles_and_results(dir / "lines.txt"), original);
+}
+
 // A file of many bad lines is reported a screenful at a time, then counted.
 TEST(SolveCommand, ReportsAScreenfulOfBadLinesThenCounts) {
     scratch_folder dir;

@@ -209,7 +209,7 @@ TEST(TransformCommand, ABadLineOrAnInvalidPuzzleCostsOnlyItself) {
         int status;
         std::string err;
     } cases[] = {
-        {good + "\nnot a puzzle\n", 2, "clue20-tool transform: standard input:2: 'not a puzzle': 12 characters"},
+        {good + "\nnot a puzzle\n", 2, "clue20-tool transform: standard input:2: 'not a puzzle': words, and no puzzle after them"},
         {two_solutions + "\n" + good + "\n", 1, "clue20-tool transform: standard input:1: skipped: it has more than one solution\n"},
     };
     for (const auto& c : cases) {

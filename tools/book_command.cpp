@@ -40,7 +40,7 @@ const option_def book_option_table[] = {
     {.name = "--order", .value_name = "ORDER",
      .help = "input (as the inputs give them) or easiest (by difficulty, then score; beyond the techniques last)",
      .default_text = "input"},
-    shared_option::defaulting_text(shared_option::distinct, "none: every puzzle kept, repeats named"),
+    shared_option::defaulting_text(shared_option::distinct, "exact: a book prints a puzzle once, repeats named"),
 };
 constinit const std::span<const option_def> book_options = book_option_table;
 static_assert(free_text_limit == 200, "--title's help states the limit");
@@ -210,7 +210,8 @@ int run_book(const command_def&, const parsed_args& args) {
     static const char* const orders[] = {"input", "easiest"};
     const int ordered = find_name(order, orders);
     if (ordered < 0) throw usage_error{"--order must be input or easiest, not '" + order + "'"};
-    leave_out repeats_out = leave_out::none;
+    // A book holds a puzzle once: an exact repeat is left out unless asked to stay.
+    leave_out repeats_out = leave_out::same;
     if (args.has("--distinct")) {
         const std::string distinct = args.values.at("--distinct");
         static const char* const ways[] = {"none", "exact", "equivalent"};

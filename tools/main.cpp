@@ -46,14 +46,16 @@ const command_def commands[] = {
                       "A page on how to play, then the puzzles a few to a page, each captioned with\n"
                       "its number, difficulty and record, then their solutions, 12 to a page, then\n"
                       "an index from the numbers to the records. A puzzle without exactly one\n"
-                      "solution is left out with a warning (exit status 1). No default input.\n"
+                      "solution is left out with a warning (exit status 1); a repeat of an earlier\n"
+                      "puzzle is left out with a warning (see --distinct). No default input.\n"
                       "Each input is read up to 64 MiB; an input with a bad line makes no book.\n"
                       "With --format html (the default for an --out ending in .html or .htm) the\n"
                       "book is one web page instead, to play in a browser and to print.",
      book_options, SIZE_MAX, run_book},
     {"solve", "[FILE|-]...", "Solve every puzzle and say how hard it is.\n"
                              "Reads the files (default standard input): result files, collections (csv,\n"
-                             "jsonl) and puzzle lines (81 of 1-9, and . 0 * _ or - for an empty cell).\n"
+                             "jsonl) and puzzles as text (81 cells on a line, or a grid of nine rows:\n"
+                             "plain, spaced or boxed; 1-9, and . 0 * _ - or \u00b7 for an empty cell).\n"
                              "Prints each puzzle's solution and its difficulty with a score (easy, medium,\n"
                              "hard, expert, or beyond these techniques), or why it is invalid: how many\n"
                              "solutions it has (counted up to --limit), or that it has none, naming the\n"

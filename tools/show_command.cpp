@@ -1,6 +1,7 @@
 // clue20-tool show: puzzles as people want to see them: a drawn grid, the two lines that
 // puzzle programs exchange, or a printable SVG page.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "judges/difficulty.h"
 #include "puzzle/result_reader.h"
 #include "judges/solution_counter.h"
+#include "judges/solve_steps.h"
 
 const option_def show_option_table[] = {
     {"--line", nullptr, "print two lines a puzzle: the puzzle ('.' = empty) and its solution ('-' without a single one)"},
@@ -28,6 +30,9 @@ const option_def show_option_table[] = {
 constinit const std::span<const option_def> show_options = show_option_table;
 
 namespace {
+
+// Clashing pairs named in a header; the rest are counted.
+constexpr int clashes_named = 5;
 
 // A puzzle read from a collection or puzzle lines, with the solution that is shown: the
 // stored one, else the only one when there is exactly one.
@@ -61,7 +66,12 @@ struct shown_puzzle {
             judged.rating = rate_puzzle(entry.givens);
             judged.score = difficulty_score(judged.rating);
         }
-        return s + ", " + difficulty_text(judged);
+        s += ", " + difficulty_text(judged);
+        // Givens that break the rules are why there is no solution: named as solve names them.
+        given_clash clashes[clashes_named];
+        const int clash_total = solutions == 0 ? given_clashes(entry.givens, clashes, clashes_named) : 0;
+        if (clash_total > 0) s += ", " + clash_text(clashes, std::min(clash_total, clashes_named), clash_total);
+        return s;
     }
 };
 
