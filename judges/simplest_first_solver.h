@@ -153,31 +153,12 @@ public:
     // is ruled out of the rest of those columns; then the same with rows and columns
     // exchanged. Digits from 1 up, rows before columns.
     bool x_wing() {
-        for (const bool by_rows : {true, false}) {
-            for (int d = 1; d <= 9; ++d) {
-                mask where[9];
-                lines_of(d, by_rows, where);
-                for (int l1 = 0; l1 < 9; ++l1) {
-                    if (std::popcount(where[l1]) != 2) continue;
-                    for (int l2 = l1 + 1; l2 < 9; ++l2) {
-                        if (where[l2] != where[l1]) continue;
-                        bool changed = false;
-                        for (int l = 0; l < 9; ++l) {
-                            if (l == l1 || l == l2) continue;
-                            for (mask ps = where[l1]; ps != 0; ps = bits::without_lowest(ps)) {
-                                const int p = std::countr_zero(ps);
-                                changed |= rule_out(by_rows ? l * 9 + p : p * 9 + l, bit(d));
-                            }
-                        }
-                        if (changed) {
-                            if (record_ != nullptr) record_x_wing(d, by_rows, l1, l2, where[l1]);
-                            return true;
-                        }
-                    }
-                }
-            }
-        }
-        return false;
+        return each_x_wing([&](int d, bool by_rows, int l1, int l2, mask places) {
+            bool changed = false;
+            each_x_wing_target(by_rows, l1, l2, places, [&](int c) { changed |= rule_out(c, bit(d)); });
+            if (changed && record_ != nullptr) record_x_wing(d, by_rows, l1, l2, places);
+            return changed;
+        });
     }
 
     // Each round takes every deduction of its technique that the candidates at its start
@@ -257,6 +238,27 @@ public:
     int x_wing_round() {
         mask out[81] = {};
         int findings = 0;
+        each_x_wing([&](int d, bool by_rows, int l1, int l2, mask places) {
+            bool rules_out = false;
+            each_x_wing_target(by_rows, l1, l2, places, [&](int c) {
+                if ((open_mask(c) & bit(d)) == 0) return;
+                out[c] = static_cast<mask>(out[c] | bit(d));
+                rules_out = true;
+            });
+            findings += rules_out;
+            return false;
+        });
+        rule_out_all(out);
+        return findings;
+    }
+
+private:
+    // Every X-wing pattern on the candidates as they stand: a digit with exactly the same two
+    // places in two lines (rows, then columns; digits from 1 up; line pairs in order), handed
+    // to `found(digit, by_rows, line1, line2, places)` until it returns true. Returns whether
+    // it did.
+    template <class Found>
+    bool each_x_wing(Found&& found) {
         for (const bool by_rows : {true, false}) {
             for (int d = 1; d <= 9; ++d) {
                 mask where[9];
@@ -264,28 +266,27 @@ public:
                 for (int l1 = 0; l1 < 9; ++l1) {
                     if (std::popcount(where[l1]) != 2) continue;
                     for (int l2 = l1 + 1; l2 < 9; ++l2) {
-                        if (where[l2] != where[l1]) continue;
-                        bool rules_out = false;
-                        for (int l = 0; l < 9; ++l) {
-                            if (l == l1 || l == l2) continue;
-                            for (mask ps = where[l1]; ps != 0; ps = bits::without_lowest(ps)) {
-                                const int p = std::countr_zero(ps);
-                                const int c = by_rows ? l * 9 + p : p * 9 + l;
-                                if ((open_mask(c) & bit(d)) == 0) continue;
-                                out[c] = static_cast<mask>(out[c] | bit(d));
-                                rules_out = true;
-                            }
-                        }
-                        findings += rules_out;
+                        if (where[l2] == where[l1] && found(d, by_rows, l1, l2, where[l1])) return true;
                     }
                 }
             }
         }
-        rule_out_all(out);
-        return findings;
+        return false;
     }
 
-private:
+    // The cells an X-wing in lines l1 and l2 at `places` rules its digit out of: those places
+    // in every other line, line by line.
+    template <class Each>
+    static void each_x_wing_target(bool by_rows, int l1, int l2, mask places, Each&& each) {
+        for (int l = 0; l < 9; ++l) {
+            if (l == l1 || l == l2) continue;
+            for (mask ps = places; ps != 0; ps = bits::without_lowest(ps)) {
+                const int p = std::countr_zero(ps);
+                each(by_rows ? l * 9 + p : p * 9 + l);
+            }
+        }
+    }
+
     cell_grid grid_ = {};
     mask cand_[81] = {};
     int empty_ = 81;

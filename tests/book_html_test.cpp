@@ -23,28 +23,6 @@ namespace {
 
 const std::string data = CLUE20_TEST_DATA;
 
-std::string on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    const std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string candidate = dirs.substr(start, end - start) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return "";
-}
-
-std::string without_blanks(const std::string& s) {
-    std::string out;
-    for (const char ch : s) {
-        if (ch != ' ' && ch != '\n' && ch != '\r' && ch != '\t' && ch != '\f') out += ch;
-    }
-    return out;
-}
-
 // The JSON string that starts at `at` (its opening quote), unescaped as far as the page's
 // writer escapes; `at` moves past it.
 std::string json_text(const std::string& page, std::size_t& at) {

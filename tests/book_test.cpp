@@ -26,21 +26,6 @@ namespace {
 
 const std::string data = CLUE20_TEST_DATA;
 
-// A program found on PATH, or "" when it is not installed.
-std::string on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string candidate = dirs.substr(start, end - start) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return "";
-}
-
 struct poppler {
     std::string info = on_path("pdfinfo"), text = on_path("pdftotext"), render = on_path("pdftoppm");
     bool present() const { return !info.empty() && !text.empty() && !render.empty(); }
@@ -50,14 +35,6 @@ std::string repeated(const std::string& piece, std::size_t times) {
     std::string text;
     for (std::size_t i = 0; i < times; ++i) text += piece;
     return text;
-}
-
-std::string without_blanks(const std::string& s) {
-    std::string out;
-    for (const char ch : s) {
-        if (ch != ' ' && ch != '\n' && ch != '\r' && ch != '\t' && ch != '\f') out += ch;
-    }
-    return out;
 }
 
 // The book's puzzles as the command should make them from these inputs (named as in `folder`,

@@ -56,3 +56,10 @@ inline child_result run_tool_until(const std::vector<std::string>& args, int sig
 
 // The lines of `text`, split at '\n' (a last line without line end counts as a line).
 std::vector<std::string> split_lines(const std::string& text);
+
+// A program found on PATH, or "" when it is not installed.
+std::string on_path(const std::string& name);
+
+// `text` without its spaces, tabs, line and page ends: what a page's text reads as when the
+// way a tool breaks it into lines is of no matter.
+std::string without_blanks(const std::string& text);
