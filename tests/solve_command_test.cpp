@@ -280,7 +280,9 @@ TEST(SolveCommand, StepsEndInTheSolutionOrWhereTheTechniquesStop) {
     EXPECT_EQ(lines[1], "  1. r1c5 = 7: hidden single in row 1");
     EXPECT_EQ(lines[61], "  61. r9c5 = 9: hidden single in row 9");
     EXPECT_EQ(lines[62], "  solved");
-    for (std::size_t r9 = 0; r9 < 9; ++r9) EXPECT_EQ(lines[63 + r9], "  " + grid.substr(r9 * 9, 9));
+    for (std::size_t r9 = 0; r9 < 9; ++r9) {
+        EXPECT_EQ(lines[63 + r9], "  " + twenty.substr(r9 * 9, 9) + "  " + grid.substr(r9 * 9, 9));
+    }
 
     const std::size_t b = 72;
     EXPECT_EQ(lines[b], dir / "p.txt:2 " + beyond_solution +
@@ -385,7 +387,9 @@ TEST(SolveCommand, ReadsBackTheGridsTheToolPrints) {
     write_file(dir / "steps.txt", steps.out);
     const std::vector<std::string> grids = puzzles_and_results(dir / "steps.txt");
     ASSERT_EQ(grids.size(), 3u) << steps.out;
-    // Each puzzle's block: its line, its steps, and the grid on the last nine lines.
+    // Each puzzle's block: its line, its steps, and the grid on the last nine lines: a solved
+    // puzzle with its solution beside it, which reads back as the same puzzle; a stuck one as
+    // the grid where the techniques stopped.
     std::vector<std::vector<std::string>> blocks;
     for (const std::string& line : split_lines(steps.out)) {
         if (line.rfind(dir / "p.txt:", 0) == 0) blocks.emplace_back();
@@ -395,11 +399,12 @@ TEST(SolveCommand, ReadsBackTheGridsTheToolPrints) {
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         std::string printed;
-        for (std::size_t k = blocks[i].size() - 9; k < blocks[i].size(); ++k) printed += blocks[i][k].substr(2);
+        for (std::size_t k = blocks[i].size() - 9; k < blocks[i].size(); ++k) printed += blocks[i][k].substr(2, 9);
         EXPECT_EQ(grids[i].substr(0, 81), printed);
         EXPECT_EQ(grids[i].substr(82), original[i].substr(82));
     }
-    EXPECT_EQ(grids[0].substr(0, 81), grid);
+    EXPECT_EQ(grids[0].substr(0, 81), twenty);
+    EXPECT_EQ(grids[2].substr(0, 81), puzzle);
     EXPECT_NE(grids[1].substr(0, 81).find('.'), std::string::npos) << "where the techniques stop";
 
     const child_result shown = run_program(CLUE20_TOOL_PATH, {"show", dir / "p.txt"});

@@ -117,14 +117,21 @@ std::string clash_list(const solved_puzzle& s) {
     return list + "]";
 }
 
-// The steps under a puzzle's line, numbered, then how the solve ended and the grid.
-std::string steps_block(const solved_puzzle& s) {
+// The steps under a puzzle's line, numbered, then how the solve ended and the grid: when
+// solved, the puzzle and its solution side by side, row by row, which every reader takes back
+// as the puzzle with its solution, so that this output fed to `solve` again is the same
+// puzzle; when stuck, the grid so far.
+std::string steps_block(const puzzle_entry& p, const solved_puzzle& s) {
     if (s.explained.end == explain_end::clash) return "";
     std::string text;
     for (std::size_t k = 0; k < s.steps.size(); ++k) {
         text += "  " + std::to_string(k + 1) + ". " + step_text(s.steps[k]) + "\n";
     }
-    return text + "  " + end_text(s.explained) + "\n" + grid_block(s.explained.filled, "  ");
+    text += "  " + end_text(s.explained) + "\n";
+    if (s.explained.end != explain_end::solved) return text + grid_block(s.explained.filled, "  ");
+    const std::string puzzle = puzzle_text(p.givens), solution = puzzle_text(s.explained.filled);
+    for (std::size_t r = 0; r < 9; ++r) text += "  " + puzzle.substr(r * 9, 9) + "  " + solution.substr(r * 9, 9) + "\n";
+    return text;
 }
 
 std::string format_record(const solve_request& request, const std::string& source, const puzzle_entry& p,
@@ -141,7 +148,7 @@ std::string format_record(const solve_request& request, const std::string& sourc
         default:  // text
             out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit) +
                   "\n";
-            if (request.steps) out += steps_block(s);
+            if (request.steps) out += steps_block(p, s);
             return out;
         case puzzle_format::csv:
             out = csv_field(source) + "," + std::to_string(p.line) + "," + puzzle_text(p.givens) + "," +
