@@ -136,10 +136,12 @@ check_tidy() {
     [ -z "$left" ] || fail "files left beside the output: $left"
 }
 
-# The same command again, untouched: it finishes the run from what the fault left.
+# The same command again, untouched: it finishes the run from what the fault left. A fault
+# after the journal went leaves the whole collection, which the run again keeps as it stands.
 rerun() {
-    local kept status
+    local kept status whole=no
     kept=$(grep -c '^[0-9]' "$work/case/$out_name.journal" 2>/dev/null || true)
+    [ -e "$work/case/$out_name.journal" ] || ! cmp -s "$work/case/$out_name" "$reference" || whole=yes
     set +e
     (cd "$work/case" && "$tool" "${rerun_args[@]}" > "$work/out" 2> "$work/err")
     status=$?
@@ -147,7 +149,10 @@ rerun() {
     doing+="; run again"
     [ $status -eq 0 ] || fail "the run again ended with status $status"
     check_output new
-    if [ "$tool_command" = generate ]; then
+    if [ "$tool_command" = generate ] && [ $whole = yes ]; then
+        grep -q "holds every puzzle of this run already" "$work/err" ||
+            fail "the run again did not keep the whole collection it found"
+    elif [ "$tool_command" = generate ]; then
         grep -q "(${kept:-0} from the journal)" "$work/err" ||
             fail "the run again did not take up the ${kept:-0} puzzles of the journal"
     fi
@@ -365,7 +370,7 @@ full_file_system() {
     rm "$full/filler"
     in_full "${climb[@]}" --count 20 --out c.csv
     [ $status -eq 0 ] || fail "the run again ended with status $status"
-    grep -q "$whole of 20 puzzles found before; 1 cut or damaged lines dropped" "$work/err" ||
+    grep -q "$whole of 20 puzzles found before; 1 cut or damaged line dropped" "$work/err" ||
         fail "the run again did not take up the $whole whole puzzles of the journal"
     cmp -s "$full/c.csv" "$work/twenty.csv" || fail "the output is not what an uninterrupted run writes"
     check_full_holds c.csv
