@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <initializer_list>
 #include <iterator>
 
 #include "judges/solve_steps.h"
@@ -109,44 +108,13 @@ public:
     // Two empty cells of a unit with the same two candidates; the first finding that rules
     // something out, in unit order, then by the cells' positions.
     bool naked_pair() {
-        for (int u = 0; u < 27; ++u) {
-            const auto& unit = units.cell[u];
-            for (int j = 0; j < 9; ++j) {
-                const mask a = open_mask(unit[j]);
-                if (std::popcount(a) != 2) continue;
-                for (int k = j + 1; k < 9; ++k) {
-                    if (open_mask(unit[k]) == a && rule_out_in_unit(unit, a, bit_of(j) | bit_of(k))) {
-                        if (record_ != nullptr) record_subset(u, a, {unit[j], unit[k]});
-                        return true;
-                    }
-                }
-            }
-        }
-        return false;
+        return each_naked_pair([&](int u, mask digits, mask members) { return take_subset(u, digits, members); });
     }
 
     // Three empty cells of a unit, each with two or three candidates, holding three digits
     // between them.
     bool naked_triple() {
-        for (int u = 0; u < 27; ++u) {
-            const auto& unit = units.cell[u];
-            for (int j = 0; j < 9; ++j) {
-                if (!triple_member(unit[j])) continue;
-                for (int k = j + 1; k < 9; ++k) {
-                    if (!triple_member(unit[k])) continue;
-                    for (int m = k + 1; m < 9; ++m) {
-                        if (!triple_member(unit[m])) continue;
-                        const mask digits = cand_[unit[j]] | cand_[unit[k]] | cand_[unit[m]];
-                        if (std::popcount(digits) == 3 &&
-                            rule_out_in_unit(unit, digits, bit_of(j) | bit_of(k) | bit_of(m))) {
-                            if (record_ != nullptr) record_subset(u, digits, {unit[j], unit[k], unit[m]});
-                            return true;
-                        }
-                    }
-                }
-            }
-        }
-        return false;
+        return each_naked_triple([&](int u, mask digits, mask members) { return take_subset(u, digits, members); });
     }
 
     // A digit possible in exactly two cells of each of two rows, in the same two columns,
@@ -198,15 +166,10 @@ public:
     int naked_pair_round() {
         mask out[81] = {};
         int findings = 0;
-        for (const auto& unit : units.cell) {
-            for (int j = 0; j < 9; ++j) {
-                const mask a = open_mask(unit[j]);
-                if (std::popcount(a) != 2) continue;
-                for (int k = j + 1; k < 9; ++k) {
-                    if (open_mask(unit[k]) == a) findings += mark_in_unit(unit, a, bit_of(j) | bit_of(k), out);
-                }
-            }
-        }
+        each_naked_pair([&](int u, mask digits, mask members) {
+            findings += mark_in_unit(units.cell[u], digits, members, out);
+            return false;
+        });
         rule_out_all(out);
         return findings;
     }
@@ -214,21 +177,10 @@ public:
     int naked_triple_round() {
         mask out[81] = {};
         int findings = 0;
-        for (const auto& unit : units.cell) {
-            for (int j = 0; j < 9; ++j) {
-                if (!triple_member(unit[j])) continue;
-                for (int k = j + 1; k < 9; ++k) {
-                    if (!triple_member(unit[k])) continue;
-                    for (int m = k + 1; m < 9; ++m) {
-                        if (!triple_member(unit[m])) continue;
-                        const mask digits = cand_[unit[j]] | cand_[unit[k]] | cand_[unit[m]];
-                        if (std::popcount(digits) == 3) {
-                            findings += mark_in_unit(unit, digits, bit_of(j) | bit_of(k) | bit_of(m), out);
-                        }
-                    }
-                }
-            }
-        }
+        each_naked_triple([&](int u, mask digits, mask members) {
+            findings += mark_in_unit(units.cell[u], digits, members, out);
+            return false;
+        });
         rule_out_all(out);
         return findings;
     }
@@ -253,6 +205,57 @@ public:
     }
 
 private:
+    // Every naked pair on the candidates as they stand: two empty cells of a unit with the
+    // same two candidates, in unit order, then by the cells' positions, handed to
+    // `found(unit, digits, members)` (members: the cells' positions in the unit, as bits)
+    // until it returns true. Returns whether it did.
+    template <class Found>
+    bool each_naked_pair(Found&& found) {
+        for (int u = 0; u < 27; ++u) {
+            const auto& unit = units.cell[u];
+            for (int j = 0; j < 9; ++j) {
+                const mask a = open_mask(unit[j]);
+                if (std::popcount(a) != 2) continue;
+                for (int k = j + 1; k < 9; ++k) {
+                    if (open_mask(unit[k]) == a && found(u, a, static_cast<mask>(bit_of(j) | bit_of(k)))) return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Every naked triple likewise: three empty cells of a unit, each with two or three
+    // candidates, holding three digits between them.
+    template <class Found>
+    bool each_naked_triple(Found&& found) {
+        for (int u = 0; u < 27; ++u) {
+            const auto& unit = units.cell[u];
+            for (int j = 0; j < 9; ++j) {
+                if (!triple_member(unit[j])) continue;
+                for (int k = j + 1; k < 9; ++k) {
+                    if (!triple_member(unit[k])) continue;
+                    for (int m = k + 1; m < 9; ++m) {
+                        if (!triple_member(unit[m])) continue;
+                        const mask digits = cand_[unit[j]] | cand_[unit[k]] | cand_[unit[m]];
+                        if (std::popcount(digits) == 3 &&
+                            found(u, digits, static_cast<mask>(bit_of(j) | bit_of(k) | bit_of(m)))) {
+                            return true;
+                        }
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    // One step of a naked pair or triple: its digits ruled out of the rest of the unit, and
+    // the step recorded; false when that rules nothing out.
+    bool take_subset(int u, mask digits, mask members) {
+        if (!rule_out_in_unit(units.cell[u], digits, members)) return false;
+        if (record_ != nullptr) record_subset(u, digits, members);
+        return true;
+    }
+
     // Every X-wing pattern on the candidates as they stand: a digit with exactly the same two
     // places in two lines (rows, then columns; digits from 1 up; line pairs in order), handed
     // to `found(digit, by_rows, line1, line2, places)` until it returns true. Returns whether
@@ -372,10 +375,12 @@ private:
         record_->unit = static_cast<std::uint8_t>(unit);
     }
 
-    void record_subset(int unit, mask digits, std::initializer_list<std::uint8_t> cells) {
+    void record_subset(int unit, mask digits, mask members) {
         record_->unit = static_cast<std::uint8_t>(unit);
         record_->digits = digits;
-        for (const std::uint8_t c : cells) record_->cells[record_->cell_count++] = c;
+        for (mask m = members; m != 0; m = bits::without_lowest(m)) {
+            record_->cells[record_->cell_count++] = units.cell[unit][std::countr_zero(m)];
+        }
     }
 
     // Lines and cover as unit numbers: rows 0-8, columns 9-17.

@@ -86,7 +86,8 @@ const command_def commands[] = {
                      "answer is the same for any thread count or sharding. Without --first-seed, S\n"
                      "is drawn afresh and printed, so each run makes new puzzles. Found puzzles and\n"
                      "where each unfinished stream stands are kept in a journal beside the output;\n"
-                     "run the same command again to resume.",
+                     "run the same command again to resume. Run it again with a larger --count and\n"
+                     "the same --out to grow a finished collection.",
      generate_options, 0, run_generate,
      "  130  stopped by Ctrl-C (SIGINT)\n"
      "  143  stopped by SIGTERM\n"
@@ -94,7 +95,8 @@ const command_def commands[] = {
     {"merge", "OUT PART...", "Merge the collections written by the shards of one run.\n"
                              "Checks every record (format, givens agree with the solution, exactly one\n"
                              "solution, symmetric for its kind), refuses repeated or missing streams, and\n"
-                             "writes OUT in stream order, as one machine writes the whole run.",
+                             "writes OUT in stream order, as one machine writes the whole run. Runs with\n"
+                             "consecutive first seeds are joined as one; runs that overlap are refused.",
      merge_options, 1u << 20, run_merge},
 };
 
@@ -103,7 +105,7 @@ void print_tool_help(std::FILE* out) {
     for (const command_def& c : commands) {
         const char* end = std::strchr(c.summary, '\n');
         const int len = end ? static_cast<int>(end - c.summary) : static_cast<int>(std::strlen(c.summary));
-        std::fprintf(out, "  %-8s %.*s\n", c.name, len, c.summary);
+        std::fprintf(out, "  %-9s %.*s\n", c.name, len, c.summary);
     }
     std::fprintf(out, "\nRun 'clue20-tool COMMAND --help' for the options of a command,\n"
                       "'clue20-tool --version' for the version.\n");
