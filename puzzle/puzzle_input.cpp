@@ -125,8 +125,10 @@ bool parse_givens(std::string_view text, cell_grid& out, std::string& reason) {
                  " characters, a puzzle has 81 (1-9, or '.', '0', '*', '_', '-' for an empty cell)";
         return false;
     }
+    // Every cell is one ASCII byte, so the first byte that is not a cell ends the check: the
+    // lead byte of a wider character, or a stray continuation byte, which the count above
+    // passed over and which must not be read as a cell.
     for (std::size_t i = 0, n = 0; i < text.size(); ++i) {
-        if (utf8_continuation(text[i])) continue;
         ++n;
         if (cell_value(text[i]) >= 0) continue;
         reason = quoted(text) + ": character " + std::to_string(n) + " is " + quoted(character_at(text, i)) +
