@@ -35,6 +35,26 @@ constexpr std::array<std::uint8_t, 81> make_box_of_cell() {
 }
 constexpr std::array<std::uint8_t, 81> box_of_cell = make_box_of_cell();
 
+// x % n for a list length n of 1 to 9, without the division instruction, which takes tens
+// of cycles and lies on the path of every clue: with m = 2^64 / n rounded up (0 for n = 1),
+// the high word of (m * x mod 2^64) * n is x % n for every 32-bit x (Lemire, Kaser and Kurz,
+// "Faster remainder by direct computation", 2019). The tests compare it with % on every n.
+constexpr std::array<std::uint64_t, 10> make_remainder_factors() {
+    std::array<std::uint64_t, 10> table{};
+    for (std::uint64_t n = 1; n <= 9; ++n) table[n] = ~std::uint64_t{0} / n + 1;
+    return table;
+}
+constexpr std::array<std::uint64_t, 10> remainder_factors = make_remainder_factors();
+
+}  // namespace
+
+std::uint32_t remainder_of_draw(std::uint32_t x, std::uint8_t n) {
+    const std::uint64_t low = remainder_factors[n] * x;
+    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(low) * n) >> 64);
+}
+
+namespace {
+
 // Writes `digit` into the clue cell and rules it out for every empty peer that does not
 // carry the mark yet, rebuilding each such peer's list. Returns how many marks it set; their
 // cells go to `marked`, so that exactly these marks can be taken back.
@@ -140,7 +160,7 @@ void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
         count_at(s, cell) = n;
         s.list_mask[cell] = allowed;
         if (n != 0) {
-            const auto start = static_cast<std::uint8_t>(draw_random(w) % n);
+            const auto start = static_cast<std::uint8_t>(remainder_of_draw(draw_random(w), n));
             if (complete || stopped()) return;
             // List positions start..n-1, then 0..start-1; the first of them goes in now.
             const std::uint8_t first = digit_positions[allowed][start];

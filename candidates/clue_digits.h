@@ -22,6 +22,10 @@ void assign_clue_digits(std::uint8_t depth, std::uint8_t w);
 // marks and list bytes of the slot are not written. Starts from begin_masked_attempt.
 void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w);
 
+// x % n for n from 1 to 9 (a draw and a list length), as the masked assignment takes it:
+// the same value, from two multiplications instead of a division.
+std::uint32_t remainder_of_draw(std::uint32_t x, std::uint8_t n);
+
 // Clears what the masked assignment and the check after it read: the grid and the unit
 // masks. Counts, marks and lists are left; the attempt path writes every count it reads.
 void begin_masked_attempt(std::uint8_t w);

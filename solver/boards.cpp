@@ -103,6 +103,32 @@ void boards_of_counts(const std::uint8_t* counts, worker_slot& s) {
 // The box, within its band, of each column.
 constexpr std::uint8_t box_of_column[9] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
 
+// The two bands other than each band, and for the walk of a placed cell's peers (see place)
+// the cell that each bit of the packed word stands for: bits 0-26 the cells of the cell's
+// own band, bits 27-32 the first cells of the rows of the other two bands (the column is
+// added).
+constexpr std::uint8_t other_bands[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+struct peer_walk_table {
+    std::uint8_t cells[3][33] = {};
+};
+constexpr peer_walk_table make_peer_walk_cells() {
+    peer_walk_table t;
+    for (unsigned band = 0; band < 3; ++band) {
+        for (unsigned bit = 0; bit < 27; ++bit) t.cells[band][bit] = static_cast<std::uint8_t>(27 * band + bit);
+        for (unsigned k = 0; k < 6; ++k) {
+            t.cells[band][27 + k] = static_cast<std::uint8_t>(27 * other_bands[band][k / 3] + 9 * (k % 3));
+        }
+    }
+    return t;
+}
+constexpr peer_walk_table peer_walk = make_peer_walk_cells();
+constexpr const std::uint8_t (&peer_walk_cells)[3][33] = peer_walk.cells;
+constexpr std::uint8_t column_of_cell[81] = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8,
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8,
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+
+
 }  // namespace
 
 void sync_boards(std::uint8_t w) {
@@ -236,12 +262,24 @@ bool place(std::uint8_t cell, std::uint8_t d, std::uint8_t w) {
         return false;
     }
     // With current lists only the peers where d is open change; any order gives the same
-    // state, since each ban touches its own cell and sums.
+    // state, since each ban touches its own cell and sums. They are gathered into one word
+    // and walked once, rather than band by band: each walk's end is mispredicted about as
+    // often as not, since how many peers still hold d varies. The cell's own band keeps its
+    // 27 bits; in the other two bands its peers are its column's three cells, packed above.
     const std::uint32_t* board = s.digit_cells[d - 1];
-    for (std::uint8_t b = 0; b < 3; ++b) {
-        for (std::uint32_t rest = board[b] & peer_boards.words[cell][b]; rest != 0; rest = bits::without_lowest(rest)) {
-            ban_digit(s, static_cast<std::uint8_t>(27 * b + std::countr_zero(rest)), d);
-        }
+    const std::uint8_t column = column_of_cell[cell];
+    const auto column_cells = [&](std::uint8_t b) {
+        const std::uint32_t x = board[b] >> column & 0x40201;  // rows 0, 1, 2 of the band at bits 0, 9, 18
+        return static_cast<std::uint64_t>((x | x >> 8 | x >> 16) & 7);
+    };
+    const std::uint8_t* others = other_bands[band];
+    std::uint64_t targets = (board[band] & peer_boards.words[cell][band]) | column_cells(others[0]) << 27 |
+                            column_cells(others[1]) << 30;
+    const std::uint8_t* cells = peer_walk_cells[band];
+    for (; targets != 0; targets = bits::without_lowest(targets)) {
+        const auto at = static_cast<std::uint8_t>(std::countr_zero(targets));
+        // A packed bit names a row of another band; the column is the placed cell's.
+        ban_digit(s, static_cast<std::uint8_t>(cells[at] + (at >= 27 ? column : 0)), d);
     }
     return false;
 }

@@ -8,6 +8,46 @@
 
 namespace {
 
+// Every three ranks i < j < m below k, in lexicographic order, for each k from 3 to 9, the
+// tables one after another: those of k are the count[k] entries from first[k] on.
+struct three_tables {
+    std::uint8_t of[210][3] = {};
+    std::uint8_t first[10] = {};
+    std::uint8_t count[10] = {};
+};
+constexpr three_tables make_three_tables() {
+    three_tables t;
+    unsigned n = 0;
+    for (std::uint8_t k = 3; k <= 9; ++k) {
+        t.first[k] = static_cast<std::uint8_t>(n);
+        for (std::uint8_t i = 0; i < k; ++i) {
+            for (std::uint8_t j = static_cast<std::uint8_t>(i + 1); j < k; ++j) {
+                for (std::uint8_t m = static_cast<std::uint8_t>(j + 1); m < k; ++m) {
+                    t.of[n][0] = i;
+                    t.of[n][1] = j;
+                    t.of[n][2] = m;
+                    ++n;
+                }
+            }
+        }
+        t.count[k] = static_cast<std::uint8_t>(n - t.first[k]);
+    }
+    return t;
+}
+constexpr three_tables threes = make_three_tables();
+
+// The small cells of a unit (bit p of `live` for position p) by rank: their positions and
+// their lists, read live. Returns how many there are.
+unsigned rank_small_cells(const worker_slot& s, const std::uint8_t* cells, std::uint16_t live, std::uint8_t* at,
+                          std::uint16_t* lists) {
+    unsigned k = 0;
+    for (std::uint16_t p = live; p != 0; p = bits::without_lowest(p), ++k) {
+        at[k] = static_cast<std::uint8_t>(std::countr_zero(p));
+        lists[k] = s.list_mask[cells[at[k]]];
+    }
+    return k;
+}
+
 template <int kind>
 void naked_triples_of(std::uint8_t w) {
     worker_slot& s = slot[w];
@@ -19,38 +59,34 @@ void naked_triples_of(std::uint8_t w) {
     for (std::uint16_t rest = units; rest != 0; rest = bits::without_lowest(rest)) {
         const auto u = static_cast<std::uint8_t>(std::countr_zero(rest));
         const std::uint8_t* cells = unit_tables.cells[kind][u];
-        const std::uint16_t small = boards::unit_positions<kind>(s.count_two_three, u);
-        // Exactly three such cells make one triple, of their union.
-        if (std::popcount(small) == 3) {
-            std::uint16_t all = 0;
-            for (std::uint16_t p = small; p != 0; p = bits::without_lowest(p)) all |= s.list_mask[cells[std::countr_zero(p)]];
-            if (std::popcount(all) != 3) continue;
-        }
-        // Positions (a, b, c) of cells of count 2 or 3 in lexicographic order, lists read
-        // live. A finding changes only cells outside its triple, so a, b and c keep their
-        // lists; the positions after each of them are read again from the live board.
-        for (std::uint16_t as = small; as != 0; as = bits::without_lowest(as)) {
-            const auto pa = static_cast<std::uint8_t>(std::countr_zero(as));
-            const std::uint16_t ma = s.list_mask[cells[pa]];
-            for (std::uint16_t bs = bits::without_lowest(as); bs != 0; bs = bits::without_lowest(bs)) {
-                const auto pb = static_cast<std::uint8_t>(std::countr_zero(bs));
-                const auto pair = static_cast<std::uint16_t>(ma | s.list_mask[cells[pb]]);
-                if (std::popcount(pair) > 3) continue;  // exact: a union only grows
-                for (std::uint16_t cs = bits::without_lowest(bs); cs != 0; cs = bits::without_lowest(cs)) {
-                    const auto pc = static_cast<std::uint8_t>(std::countr_zero(cs));
-                    const auto digits = static_cast<std::uint16_t>(pair | s.list_mask[cells[pc]]);
-                    // Three cells holding only two digits between them are no finding.
-                    if (std::popcount(digits) != 3) continue;
-                    const auto keep = static_cast<std::uint16_t>(1u << pa | 1u << pb | 1u << pc);
-                    for (std::uint16_t ds = digits; ds != 0; ds = bits::without_lowest(ds)) {
-                        boards::ban_in_unit<kind>(s, u, keep, static_cast<std::uint8_t>(std::countr_zero(ds) + 1));
-                    }
-                    const std::uint16_t live = boards::unit_positions<kind>(s.count_two_three, u);
-                    as = bits::from_bit(live, pa);
-                    bs = bits::from_bit(live, pb);
-                    cs = bits::from_bit(live, pc);
-                }
+        // Triples of positions (a, b, c) of cells of count 2 or 3 in lexicographic order,
+        // lists read live, walked as one list of every three of the unit's small cells
+        // rather than in three nested loops: a loop's end, and a test of whether a pair
+        // already holds more than three digits, follow no pattern a processor could learn,
+        // and most units hold no triple. A finding changes only cells outside its triple, so
+        // a, b and c keep their lists and counts; the small cells are then ranked again from
+        // the live board, and the walk goes on from the triple after (a, b, c) among them.
+        std::uint8_t at[9];
+        std::uint16_t lists[9];
+        unsigned k = rank_small_cells(s, cells, boards::unit_positions<kind>(s.count_two_three, u), at, lists);
+        for (unsigned t = threes.first[k], end = t + threes.count[k]; t < end; ++t) {
+            const std::uint8_t* three = threes.of[t];
+            const auto digits = static_cast<std::uint16_t>(lists[three[0]] | lists[three[1]] | lists[three[2]]);
+            // Three cells holding only two digits between them are no finding.
+            if (std::popcount(digits) != 3) continue;
+            const std::uint8_t pa = at[three[0]], pb = at[three[1]], pc = at[three[2]];
+            const auto keep = static_cast<std::uint16_t>(1u << pa | 1u << pb | 1u << pc);
+            for (std::uint16_t ds = digits; ds != 0; ds = bits::without_lowest(ds)) {
+                boards::ban_in_unit<kind>(s, u, keep, static_cast<std::uint8_t>(std::countr_zero(ds) + 1));
             }
+            const std::uint16_t live = boards::unit_positions<kind>(s.count_two_three, u);
+            k = rank_small_cells(s, cells, live, at, lists);
+            // The same three cells among the live ones: t is their entry in k's table.
+            const auto rank = [&](std::uint8_t p) { return static_cast<std::uint8_t>(std::popcount(live & ((1u << p) - 1))); };
+            const std::uint8_t ra = rank(pa), rb = rank(pb), rc = rank(pc);
+            t = threes.first[k];
+            end = t + threes.count[k];
+            while (threes.of[t][0] != ra || threes.of[t][1] != rb || threes.of[t][2] != rc) ++t;
         }
     }
 }

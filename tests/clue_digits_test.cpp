@@ -366,3 +366,23 @@ TEST_F(ClueDigits, TheAttemptPathAssignsAsThePlainOneOnRarePaths) {
         EXPECT_EQ(attempt, plain);
     }
 }
+
+// The attempt path's remainder without a division: every list length against %, on the
+// draws next to each multiple's edges, both ends of the range, and a spread of others.
+TEST(ClueDigitRemainder, EqualsTheRemainderOfEveryDrawTried) {
+    std::vector<std::uint32_t> draws = {0, 1, 2, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    for (std::uint32_t n = 2; n <= 9; ++n) {
+        for (std::uint32_t k : {1u, 2u, 1000u, 0xFFFFFFFFu / n}) {
+            for (std::uint32_t delta = 0; delta < 3; ++delta) {
+                draws.push_back(k * n + delta);
+                draws.push_back(k * n - 1 - delta);
+            }
+        }
+    }
+    for (std::uint32_t x = 12345, i = 0; i < 4'000'000; ++i) draws.push_back(x = x * 2654435761u + 0x9E3779B9u);
+    for (std::uint8_t n = 1; n <= 9; ++n) {
+        for (const std::uint32_t x : draws) {
+            if (remainder_of_draw(x, n) != x % n) FAIL() << x << " % " << int{n};
+        }
+    }
+}
