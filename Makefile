@@ -19,7 +19,6 @@ else
 PGO_FLAGS = -DCLUE20_PGO=OFF
 PROFILE =
 endif
-FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 
 # A sanitizer report ends the process with a failure, so the test that caused it fails.
@@ -28,7 +27,7 @@ export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
 
 .PHONY: run test build configure profile install clean deps test-deps \
-        test-plain test-faults test-asan test-tsan test-fuzz test-cluster
+        test-plain test-faults test-asan test-tsan test-fuzz test-cluster fuzz fuzz-build
 
 deps:
 	./scripts/install-deps.sh build
@@ -94,17 +93,32 @@ test-tsan: deps
 	d=$$(mktemp -d) && ./build-tsan/tools/clue20-tool generate --count 2 --first-seed 1667 \
 	  --threads 4 --quiet --out $$d/c.csv && rm -rf $$d
 
-# The result-file reader with check, and the puzzle reader of every format, on arbitrary
-# bytes for FUZZ_SECONDS each, starting from the kept corpus; what a run finds new goes to
-# build-fuzz/corpus-*, not into the source tree. An input that takes over 60 s counts as a
-# hang. libFuzzer's progress lines go to build-fuzz/*.log; the final figures are shown, and
-# the whole log when a run fails. A failure leaves build-fuzz/crash-* (or timeout-*): copy it
-# into tests/fuzz/corpus, where test-plain and test-asan replay it.
+# The result-file reader with check, and the puzzle reader of every format, built with
+# libFuzzer and the address and UB checks. `make test` runs them on the kept corpus alone
+# (tests/fuzz/corpus, every input that ever broke a reader among them), so that it passes or
+# fails the same way every time on the same code. `make fuzz` searches for new inputs for
+# FUZZ_SECONDS each and keeps what it finds in build-fuzz/corpus-*, not in the source tree;
+# a search goes its own way on every run, so it belongs there and not in the tests. An input that
+# takes over 60 s counts as a hang. libFuzzer's progress lines go to build-fuzz/*.log; the
+# final figures are shown, and the whole log when a run fails. A failure leaves
+# build-fuzz/crash-* (or timeout-*): copy it into tests/fuzz/corpus, where every test run
+# replays it from then on.
 FUZZERS = result_file_fuzzer puzzle_input_fuzzer
-test-fuzz: test-deps
+FUZZ_SECONDS ?= 600
+fuzz-build: test-deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCLUE20_STRICT_WARNINGS=$(STRICT) -DCLUE20_TESTS=OFF -DCLUE20_BENCH=OFF -DCLUE20_FUZZ=ON
 	cmake --build build-fuzz
+
+test-fuzz: fuzz-build
+	for f in $(FUZZERS); do \
+	  echo "$$f, the kept corpus:"; \
+	  ./build-fuzz/tests/fuzz/$$f -runs=0 -timeout=60 -print_final_stats=1 tests/fuzz/corpus \
+	    > build-fuzz/$$f.log 2>&1 || { cat build-fuzz/$$f.log; exit 1; }; \
+	  grep -E '^stat::number_of_executed_units' build-fuzz/$$f.log; \
+	done
+
+fuzz: fuzz-build
 	for f in $(FUZZERS); do \
 	  mkdir -p build-fuzz/corpus-$$f; \
 	  echo "$$f, $(FUZZ_SECONDS) s:"; \

@@ -1,6 +1,8 @@
-// Every input kept in the fuzz corpus, including each one that ever broke the reader or
-// check, run through both fuzz targets' properties in the ordinary (and checked) builds: the
-// result file with `check`, and the puzzle reader in every format (read whole and in pieces).
+// Every input kept in the fuzz corpus, run through both fuzz targets' properties in the
+// ordinary (and checked) builds: the result file with `check`, and the puzzle reader in every
+// format (read whole and in pieces). The corpus holds each input that ever broke a reader or
+// check, by name, and in found/ the inputs of a fuzzing search cut down to the fewest that
+// reach all it reached (libFuzzer's -merge=1, inputs of at most 600 bytes).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +16,8 @@ namespace {
 
 TEST(FuzzCorpus, EveryKeptInputKeepsTheProperties) {
     int inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(CLUE20_FUZZ_CORPUS)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(CLUE20_FUZZ_CORPUS)) {
+        if (!entry.is_regular_file()) continue;
         SCOPED_TRACE(entry.path().filename().string());
         const std::string bytes = read_file(entry.path().string());
         EXPECT_EQ(result_file_property_violation(bytes), "");
