@@ -36,16 +36,33 @@ constexpr three_tables make_three_tables() {
 }
 constexpr three_tables threes = make_three_tables();
 
-// The small cells of a unit (bit p of `live` for position p) by rank: their positions and
-// their lists, read live. Returns how many there are.
-unsigned rank_small_cells(const worker_slot& s, const std::uint8_t* cells, std::uint16_t live, std::uint8_t* at,
-                          std::uint16_t* lists) {
-    unsigned k = 0;
-    for (std::uint16_t p = live; p != 0; p = bits::without_lowest(p), ++k) {
-        at[k] = static_cast<std::uint8_t>(std::countr_zero(p));
-        lists[k] = s.list_mask[cells[at[k]]];
+// For each set of positions (bit p for position p), its positions in increasing order, the
+// entries past its size 0.
+struct rank_table {
+    std::uint8_t of[512][9] = {};
+};
+constexpr rank_table make_positions_by_rank() {
+    rank_table t;
+    for (unsigned m = 0; m < 512; ++m) {
+        unsigned k = 0;
+        for (std::uint8_t p = 0; p < 9; ++p) {
+            if (m >> p & 1) t.of[m][k++] = p;
+        }
     }
-    return k;
+    return t;
+}
+constexpr rank_table positions_by_rank = make_positions_by_rank();
+
+// The cells of a unit at the positions of `live` (bit p for position p) by rank: their
+// positions (`at`) and their lists, read live. Nine lists are read whatever the number of
+// cells, so that no loop's end depends on it (a rank past the last reads position 0, and
+// nothing reads it). Returns the number of cells.
+unsigned rank_cells(const worker_slot& s, const std::uint8_t* cells, std::uint16_t live, const std::uint8_t*& at,
+                    std::uint16_t* lists) {
+    at = positions_by_rank.of[live];
+#pragma GCC unroll 9
+    for (std::uint8_t r = 0; r < 9; ++r) lists[r] = s.list_mask[cells[at[r]]];
+    return static_cast<unsigned>(std::popcount(live));
 }
 
 template <int kind>
@@ -66,9 +83,9 @@ void naked_triples_of(std::uint8_t w) {
         // and most units hold no triple. A finding changes only cells outside its triple, so
         // a, b and c keep their lists and counts; the small cells are then ranked again from
         // the live board, and the walk goes on from the triple after (a, b, c) among them.
-        std::uint8_t at[9];
+        const std::uint8_t* at = nullptr;
         std::uint16_t lists[9];
-        unsigned k = rank_small_cells(s, cells, boards::unit_positions<kind>(s.count_two_three, u), at, lists);
+        unsigned k = rank_cells(s, cells, boards::unit_positions<kind>(s.count_two_three, u), at, lists);
         for (unsigned t = threes.first[k], end = t + threes.count[k]; t < end; ++t) {
             const std::uint8_t* three = threes.of[t];
             const auto digits = static_cast<std::uint16_t>(lists[three[0]] | lists[three[1]] | lists[three[2]]);
@@ -80,7 +97,7 @@ void naked_triples_of(std::uint8_t w) {
                 boards::ban_in_unit<kind>(s, u, keep, static_cast<std::uint8_t>(std::countr_zero(ds) + 1));
             }
             const std::uint16_t live = boards::unit_positions<kind>(s.count_two_three, u);
-            k = rank_small_cells(s, cells, live, at, lists);
+            k = rank_cells(s, cells, live, at, lists);
             // The same three cells among the live ones: t is their entry in k's table.
             const auto rank = [&](std::uint8_t p) { return static_cast<std::uint8_t>(std::popcount(live & ((1u << p) - 1))); };
             const std::uint8_t ra = rank(pa), rb = rank(pb), rc = rank(pc);
