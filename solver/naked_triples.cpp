@@ -9,11 +9,13 @@
 namespace {
 
 // Every three ranks i < j < m below k, in lexicographic order, for each k from 3 to 9, the
-// tables one after another: those of k are the count[k] entries from first[k] on.
+// tables one after another: those of k are the count[k] entries from first[k] on, and
+// (i, j, m) is entry at[k][i][j] + m - j - 1.
 struct three_tables {
     std::uint8_t of[210][3] = {};
     std::uint8_t first[10] = {};
     std::uint8_t count[10] = {};
+    std::uint8_t at[10][9][9] = {};
 };
 constexpr three_tables make_three_tables() {
     three_tables t;
@@ -22,6 +24,7 @@ constexpr three_tables make_three_tables() {
         t.first[k] = static_cast<std::uint8_t>(n);
         for (std::uint8_t i = 0; i < k; ++i) {
             for (std::uint8_t j = static_cast<std::uint8_t>(i + 1); j < k; ++j) {
+                t.at[k][i][j] = static_cast<std::uint8_t>(n);
                 for (std::uint8_t m = static_cast<std::uint8_t>(j + 1); m < k; ++m) {
                     t.of[n][0] = i;
                     t.of[n][1] = j;
@@ -101,9 +104,8 @@ void naked_triples_of(std::uint8_t w) {
             // The same three cells among the live ones: t is their entry in k's table.
             const auto rank = [&](std::uint8_t p) { return static_cast<std::uint8_t>(std::popcount(live & ((1u << p) - 1))); };
             const std::uint8_t ra = rank(pa), rb = rank(pb), rc = rank(pc);
-            t = threes.first[k];
-            end = t + threes.count[k];
-            while (threes.of[t][0] != ra || threes.of[t][1] != rb || threes.of[t][2] != rc) ++t;
+            t = threes.at[k][ra][rb] + unsigned{rc} - rb - 1u;
+            end = threes.first[k] + threes.count[k];
         }
     }
 }
