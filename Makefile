@@ -98,11 +98,11 @@ test-tsan: deps
 # (tests/fuzz/corpus, every input that ever broke a reader among them), so that it passes or
 # fails the same way every time on the same code. `make fuzz` searches for new inputs for
 # FUZZ_SECONDS each and keeps what it finds in build-fuzz/corpus-*, not in the source tree;
-# a search goes its own way on every run, so it belongs there and not in the tests. An input that
-# takes over 60 s counts as a hang. libFuzzer's progress lines go to build-fuzz/*.log; the
-# final figures are shown, and the whole log when a run fails. A failure leaves
-# build-fuzz/crash-* (or timeout-*): copy it into tests/fuzz/corpus, where every test run
-# replays it from then on.
+# a search goes its own way on every run, so it belongs there and not in the tests. An
+# input that takes over 60 s counts as a hang. libFuzzer's progress lines go to
+# build-fuzz/*.log; the final figures are shown, and the whole log when a run fails. A
+# failure leaves build-fuzz/crash-* (or timeout-*): copy it into tests/fuzz/corpus, where
+# every test run replays it from then on.
 FUZZERS = result_file_fuzzer puzzle_input_fuzzer
 FUZZ_SECONDS ?= 600
 fuzz-build: test-deps

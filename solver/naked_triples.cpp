@@ -82,10 +82,10 @@ void naked_triples_of(std::uint8_t w) {
         // Triples of positions (a, b, c) of cells of count 2 or 3 in lexicographic order,
         // lists read live, walked as one list of every three of the unit's small cells
         // rather than in three nested loops: a loop's end, and a test of whether a pair
-        // already holds more than three digits, follow no pattern a processor could learn,
-        // and most units hold no triple. A finding changes only cells outside its triple, so
-        // a, b and c keep their lists and counts; the small cells are then ranked again from
-        // the live board, and the walk goes on from the triple after (a, b, c) among them.
+        // already holds more than three digits, follow no pattern a processor could learn.
+        // A finding changes only cells outside its triple, so a, b and c keep their lists
+        // and counts; the small cells are then ranked again from the live board, and the
+        // walk goes on from the triple after (a, b, c) among them.
         const std::uint8_t* at = nullptr;
         std::uint16_t lists[9];
         unsigned k = rank_cells(s, cells, boards::unit_positions<kind>(s.count_two_three, u), at, lists);
