@@ -10,8 +10,10 @@
 //   highest_index(x)   6             the position of the highest set bit (x != 0)
 #pragma once
 
+#include <array>
 #include <bit>
 #include <concepts>
+#include <cstdint>
 
 namespace bits {
 
@@ -23,5 +25,20 @@ constexpr T from_bit(T x, unsigned position) { return static_cast<T>(x & ~((T{1}
 
 template <std::unsigned_integral T>
 constexpr unsigned highest_index(T x) { return static_cast<unsigned>(std::bit_width(x)) - 1; }
+
+// For each 9-bit set, the positions of its bits in increasing order (the entries past its
+// size are 0): positions[0b1'0010'0100] is {2, 5, 8, 0, ...}, so entry k is the position of
+// rank k.
+constexpr std::array<std::array<std::uint8_t, 9>, 512> make_positions() {
+    std::array<std::array<std::uint8_t, 9>, 512> table{};
+    for (unsigned m = 0; m < 512; ++m) {
+        unsigned k = 0;
+        for (std::uint8_t p = 0; p < 9; ++p) {
+            if (m >> p & 1) table[m][k++] = p;
+        }
+    }
+    return table;
+}
+inline constexpr std::array<std::array<std::uint8_t, 9>, 512> positions = make_positions();
 
 }  // namespace bits

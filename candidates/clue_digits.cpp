@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "bits/bits.h"
 #include "candidates/candidate_list.h"
 #include "candidates/candidate_model.h"
 #include "state/random.h"
@@ -13,19 +14,6 @@
 namespace {
 
 bool stopped() { return searching.load(std::memory_order_acquire) == 0; }
-
-// For every digit mask and k below its size, the position of its digit of rank k (0 = lowest).
-constexpr std::array<std::array<std::uint8_t, 9>, 512> make_digit_positions() {
-    std::array<std::array<std::uint8_t, 9>, 512> table{};
-    for (unsigned m = 0; m < 512; ++m) {
-        unsigned k = 0;
-        for (std::uint8_t p = 0; p < 9; ++p) {
-            if (m >> p & 1) table[m][k++] = p;
-        }
-    }
-    return table;
-}
-constexpr std::array<std::array<std::uint8_t, 9>, 512> digit_positions = make_digit_positions();
 
 // The box of each cell, 0..8.
 constexpr std::array<std::uint8_t, 81> make_box_of_cell() {
@@ -163,7 +151,7 @@ void assign_clue_digits_masked(std::uint8_t depth, std::uint8_t w) {
             const auto start = static_cast<std::uint8_t>(remainder_of_draw(draw_random(w), n));
             if (complete || stopped()) return;
             // List positions start..n-1, then 0..start-1; the first of them goes in now.
-            const std::uint8_t first = digit_positions[allowed][start];
+            const std::uint8_t first = bits::positions[allowed][start];
             const auto from_start = static_cast<std::uint16_t>(allowed & (0x1FFu << first));
             const auto bit = static_cast<std::uint16_t>(1u << first);
             level& l = levels[depth];

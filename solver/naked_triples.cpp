@@ -39,30 +39,13 @@ constexpr three_tables make_three_tables() {
 }
 constexpr three_tables threes = make_three_tables();
 
-// For each set of positions (bit p for position p), its positions in increasing order, the
-// entries past its size 0.
-struct rank_table {
-    std::uint8_t of[512][9] = {};
-};
-constexpr rank_table make_positions_by_rank() {
-    rank_table t;
-    for (unsigned m = 0; m < 512; ++m) {
-        unsigned k = 0;
-        for (std::uint8_t p = 0; p < 9; ++p) {
-            if (m >> p & 1) t.of[m][k++] = p;
-        }
-    }
-    return t;
-}
-constexpr rank_table positions_by_rank = make_positions_by_rank();
-
 // The cells of a unit at the positions of `live` (bit p for position p) by rank: their
 // positions (`at`) and their lists, read live. Nine lists are read whatever the number of
 // cells, so that no loop's end depends on it (a rank past the last reads position 0, and
 // nothing reads it). Returns the number of cells.
 unsigned rank_cells(const worker_slot& s, const std::uint8_t* cells, std::uint16_t live, const std::uint8_t*& at,
                     std::uint16_t* lists) {
-    at = positions_by_rank.of[live];
+    at = bits::positions[live].data();
 #pragma GCC unroll 9
     for (std::uint8_t r = 0; r < 9; ++r) lists[r] = s.list_mask[cells[at[r]]];
     return static_cast<unsigned>(std::popcount(live));
