@@ -38,5 +38,5 @@ inline std::uint32_t draw_random(std::uint8_t w) {
         --r.script_left;
         return *r.script++;
     }
-    return static_cast<std::uint32_t>(r.g() >> 32);
+    return static_cast<std::uint32_t>(r.g.next_output() >> 32);
 }

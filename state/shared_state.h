@@ -42,12 +42,46 @@
 
 #include "state/engine_values.h"
 
+// A worker's generator: pcg64 itself, seeded, advanced and compared by pcg64's own
+// functions, with one step of it written out on the two 64-bit halves of its 128-bit state
+// (next_output, the same value as pcg64's operator()). For the 128-bit form GCC loads the
+// state into a vector register and reassembles the new state on the stack from two 8-byte
+// stores and one 16-byte load, a load no store can be forwarded to: every draw then waits
+// until those stores reach the cache, and the draws of an attempt follow one another.
+// Here every half is read and written as a 64-bit word.
+struct worker_generator : pcg64 {
+    worker_generator() = default;
+    worker_generator(const pcg64& g) : pcg64(g) {}
+
+    std::uint64_t next_output() {
+        using wide = pcg_extras::pcg128_t;
+        constexpr wide factor = pcg64::multiplier();
+        constexpr auto factor_low = static_cast<std::uint64_t>(factor);
+        constexpr auto factor_high = static_cast<std::uint64_t>(factor >> 64);
+        const auto low = static_cast<std::uint64_t>(state_);
+        const auto high = static_cast<std::uint64_t>(state_ >> 64);
+        const auto step_low = static_cast<std::uint64_t>(inc_);
+        const auto step_high = static_cast<std::uint64_t>(inc_ >> 64);
+        // state * multiplier + increment, mod 2^128.
+        const wide low_product = static_cast<wide>(low) * factor_low;
+        const std::uint64_t sum_low = static_cast<std::uint64_t>(low_product) + step_low;
+        const std::uint64_t carry = sum_low < step_low;
+        const std::uint64_t sum_high = static_cast<std::uint64_t>(low_product >> 64) + low * factor_high +
+                                       high * factor_low + step_high + carry;
+        state_ = static_cast<wide>(sum_high) << 64 | sum_low;
+        // The output of the new state: its halves XORed, rotated right by its top six bits.
+        const std::uint64_t folded = sum_high ^ sum_low;
+        const auto rotation = static_cast<unsigned>(sum_high >> 58);
+        return folded >> rotation | folded << (-rotation & 63);
+    }
+};
+
 // State of one worker's pseudo-random generator (state/random.h). A test may hand it a
 // script: a list of values that the next draws return instead of the generator's own.
 // Kept out of worker_slot so that a slot stays plain bytes a test can copy and compare;
 // aligned so that two workers never write into the same line.
 struct alignas(64) random_state {
-    pcg64 g;
+    worker_generator g;
     const std::uint32_t* script;
     std::uint32_t script_left;
 };
