@@ -44,11 +44,11 @@
 
 // A worker's generator: pcg64 itself, seeded, advanced and compared by pcg64's own
 // functions, with one step of it written out on the two 64-bit halves of its 128-bit state
-// (next_output, the same value as pcg64's operator()). For the 128-bit form GCC loads the
-// state into a vector register and reassembles the new state on the stack from two 8-byte
-// stores and one 16-byte load, a load no store can be forwarded to: every draw then waits
-// until those stores reach the cache, and the draws of an attempt follow one another.
-// Here every half is read and written as a 64-bit word.
+// (next_output, the same value as pcg64's operator()). For the 128-bit form GCC moves the
+// values through the stack: it stores the new state there as two 8-byte words and reads it
+// back as one 16-byte word, a read no store can be forwarded to, so every draw waits until
+// those stores reach the cache, and the draws of an attempt follow one another. Here every
+// half is read and written as a 64-bit word.
 struct worker_generator : pcg64 {
     worker_generator() = default;
     worker_generator(const pcg64& g) : pcg64(g) {}
