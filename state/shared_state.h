@@ -70,9 +70,7 @@ struct worker_generator : pcg64 {
                                        high * factor_low + step_high + carry;
         state_ = static_cast<wide>(sum_high) << 64 | sum_low;
         // The output of the new state: its halves XORed, rotated right by its top six bits.
-        const std::uint64_t folded = sum_high ^ sum_low;
-        const auto rotation = static_cast<unsigned>(sum_high >> 58);
-        return folded >> rotation | folded << (-rotation & 63);
+        return pcg_extras::rotr(sum_high ^ sum_low, static_cast<pcg_extras::bitcount_t>(sum_high >> 58));
     }
 };
 
