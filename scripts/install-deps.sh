@@ -2,9 +2,12 @@
 # Installs the Debian packages that a build needs and this machine lacks; does nothing when
 # everything is there. `build`: what configuring and building the programs needs. `test`:
 # also the checked builds (clang and its fuzzer runtime), the PDF tests (poppler), the
-# fault-injection test (strace) and the browser test (chromium, its driver and selenium).
-# The Slurm test installs its own packages (tests/cluster/).
+# fault-injection test (strace), the browser test (chromium, its driver and selenium) and
+# the package checks (dpkg-dev, lintian, man-db, zsh).
+# The Slurm test installs its own packages (tests/cluster/). Another apt-get holding the
+# package lock is waited for, up to ten minutes (scripts/apt-get-waiting.sh).
 set -euo pipefail
+. "$(dirname "$0")/apt-get-waiting.sh"
 mode=${1:-build}
 
 missing=()
@@ -32,6 +35,12 @@ if [ "$mode" = test ]; then
   need_file /usr/lib/chromium/chromium chromium
   need_command chromedriver chromium-driver
   need_file '/usr/lib/python3/dist-packages/selenium/__init__.py' python3-selenium
+  # The Debian package: its library dependencies (dpkg-shlibdeps), its check (lintian), and
+  # the generated manual pages read back (man) and completion tried in zsh.
+  need_command dpkg-shlibdeps dpkg-dev
+  need_command lintian lintian
+  need_command man man-db
+  need_command zsh zsh
 fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -41,5 +50,5 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

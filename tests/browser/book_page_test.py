@@ -358,6 +358,8 @@ class BookPage(unittest.TestCase):
         a, b = empty[0], empty[1]
         self.click(self.cell(a))
         self.keys(self.solutions[3][a])
+        # The reload below must find what was typed: each step waits until the page shows it.
+        self.wait_for(lambda _: self.label(a).endswith(', ' + self.solutions[3][a]))
         self.click(self.cell(b))
         self.keys('p', '4', '7', 'p')
         self.wait_for(lambda _: self.label(b).endswith('pencil marks 4 and 7'))
@@ -367,8 +369,9 @@ class BookPage(unittest.TestCase):
         self.wait_for(expected_conditions.visibility_of_element_located((By.ID, 'paused-cover')))
         self.click(self.cell(empty[2]))
         self.keys('5')
+        # The page's answer to the digit, so that the digit was read (and refused) before the reload.
+        self.wait_for(lambda _: self.status() == 'The game is paused.')
         self.assertTrue(self.label(empty[2]).endswith(', empty'))
-        self.assertEqual(self.status(), 'The game is paused.')
         paused_at = self.button('timer').text
         self.driver.refresh()
         self.wait_ready()

@@ -26,8 +26,10 @@ if ! command -v slurmctld >/dev/null || ! command -v slurmd >/dev/null || ! comm
     ! command -v munged >/dev/null; then
     say "installing slurmctld slurmd slurm-client munge"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get install -y -q slurmctld slurmd slurm-client munge >/dev/null ||
-        { apt-get update -q >/dev/null && apt-get install -y -q slurmctld slurmd slurm-client munge >/dev/null; }
+    # Another apt-get holding the package lock is waited for, saying so.
+    . "$project/scripts/apt-get-waiting.sh"
+    apt_get install -y -q slurmctld slurmd slurm-client munge >/dev/null ||
+        { apt_get update -q >/dev/null && apt_get install -y -q slurmctld slurmd slurm-client munge >/dev/null; }
 fi
 
 work=$(mktemp -d /tmp/clue20-slurm.XXXXXX)
