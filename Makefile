@@ -1,4 +1,4 @@
-# The newcomer's door: `make run` builds clue20 alone and runs it here, `make test` builds and
+# The newcomer's door: `make run` builds clue20 and clue20-tool and runs clue20 here, `make test` builds and
 # runs every test: the plain build, then the checked builds, each in a folder of its own.
 # Both first install the Debian packages the machine lacks (scripts/install-deps.sh).
 SHELL := /bin/bash
@@ -50,10 +50,11 @@ configure: deps $(PROFILE)
 build: configure
 	cmake --build $(BUILD)
 
-# Only clue20 is built. The timing line is Shift-JIS bytes, as the program's home platform
-# expects them; iconv shows it on a UTF-8 terminal. pipefail keeps clue20's exit status.
+# Both programs are built (not the tests and benchmarks), then clue20 runs. The timing line
+# is Shift-JIS bytes, as the program's home platform expects them; iconv shows it on a UTF-8
+# terminal. pipefail keeps clue20's exit status.
 run: configure
-	cmake --build $(BUILD) --target clue20
+	cmake --build $(BUILD) --target clue20 clue20-tool
 	set -o pipefail; ./$(BUILD)/clue20 | iconv -f SHIFT_JIS -t UTF-8
 
 # Both programs into $(PREFIX)/bin (DESTDIR is honoured for staged installs); only they are

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "clue20_version.h"
 #include "files/replace_file.h"
 #include "files/result_file.h"
 #include "search/engine.h"

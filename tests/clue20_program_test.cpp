@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "clue20_version.h"
+
 #include <regex>
 #include <sstream>
 #include <string>

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "clue20_version.h"
 #include "tools/cli.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
