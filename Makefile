@@ -1,5 +1,5 @@
-# The newcomer's door: `make run` builds clue20 and clue20-tool and runs clue20 here, `make test` builds and
-# runs every test: the plain build, then the checked builds, each in a folder of its own.
+# The newcomer's door: `make run` builds clue20 and clue20-tool and runs clue20 here; `make test`
+# builds and runs every test: the plain build, then the checked builds, each in a folder of its own.
 # Both first install the Debian packages the machine lacks (scripts/install-deps.sh).
 SHELL := /bin/bash
 BUILD ?= build

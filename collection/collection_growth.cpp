@@ -72,6 +72,14 @@ bool collection_first_seed(const std::string& out, std::int32_t& first_seed) {
     return true;
 }
 
+bool collection_method(const std::string& out, std::int32_t first_seed, stream_method& method) {
+    std::vector<collection_record> records;
+    std::size_t first_line = 0;
+    if (!read_output(out, records, first_line) || first_seed_of(records.front()) != first_seed) return false;
+    method = records.front().method;
+    return true;
+}
+
 std::int32_t join_runs(std::vector<collection_record>& records) {
     if (records.empty()) return 0;
     std::vector<std::uint32_t> seeds;

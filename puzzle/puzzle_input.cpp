@@ -936,7 +936,7 @@ bool stream_puzzles(const std::string& path, puzzle_format format, std::size_t p
                     const std::function<void(const std::vector<puzzle_entry>&)>& each, input_error& error,
                     std::size_t longest_line) {
     const bool from_stdin = path == "-";
-    const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = from_stdin ? STDIN_FILENO : open_input(path);
     if (fd < 0) return fail(error, path, 0, std::string("cannot read: ") + std::strerror(errno));
     const auto done = [&](bool result) {
         if (!from_stdin) ::close(fd);

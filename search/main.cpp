@@ -11,29 +11,12 @@
 #include "clue20_version.h"
 #include "files/replace_file.h"
 #include "files/result_file.h"
+#include "search/clue20_help.h"
 #include "search/engine.h"
 #include "search/search_cycle.h"
 #include "state/shared_state.h"
 
 namespace {
-
-constexpr char help_text[] =
-    "Usage: clue20 [--verbose]\n"
-    "\n"
-    "Finds one symmetric 20-given puzzle that logic alone solves, writes it with its\n"
-    "solution to a.csv in the working directory and prints the computation time\n"
-    "(in UTF-8 on a terminal whose locale is UTF-8; as Shift-JIS bytes otherwise).\n"
-    "\n"
-    "Options:\n"
-    "  --verbose   after the search, tell on standard error the base seed, the winning\n"
-    "              worker, the attempts and the clue20-tool command that reproduces the puzzle\n"
-    "  -h, --help  print this help and exit\n"
-    "  --version   print the version and exit\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the puzzle is written and the time printed\n"
-    "  1  a.csv cannot be written (told before any search), or the time cannot be printed\n"
-    "  2  a wrong command line; nothing is searched\n";
 
 #ifdef CLUE20_TEST_CYCLE_SEED
 // The test build: every cycle takes this base seed instead of the calendar time.
@@ -100,7 +83,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (help) return print_only(help_text);
+    if (help) return print_only(clue20_help_text);
     if (version) return print_only(std::string("clue20 ") + CLUE20_VERSION + "\n");
 
     // A search can take minutes; an a.csv that cannot be written is told at once.

@@ -1,6 +1,7 @@
 #include "text/text.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,10 +9,59 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <utility>
+
+namespace {
+
+// The puzzles taken from the command line, by the argument that gave them. Filled by the
+// program's main before any input is read, read only afterwards.
+std::vector<std::pair<std::string, std::string>>& argument_inputs() {
+    static std::vector<std::pair<std::string, std::string>> inputs;
+    return inputs;
+}
+
+}  // namespace
+
+bool is_puzzle_argument(std::string_view argument, std::string& cells) {
+    cells.clear();
+    for (const char c : argument) {
+        if (c == ' ') continue;
+        if (!((c >= '1' && c <= '9') || c == '.' || c == '0') || cells.size() == 81) return false;
+        cells += c;
+    }
+    return cells.size() == 81;
+}
+
+void take_argument_as_input(const std::string& argument, std::string bytes) {
+    argument_inputs().emplace_back(argument, std::move(bytes));
+}
+
+int open_input(const std::string& path) {
+    for (const auto& [argument, bytes] : argument_inputs()) {
+        if (argument != path) continue;
+        const int fd = ::memfd_create("clue20-argument", MFD_CLOEXEC);
+        if (fd < 0) return -1;
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ::ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                const int err = errno;
+                ::close(fd);
+                errno = err;
+                return -1;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        ::lseek(fd, 0, SEEK_SET);
+        return fd;
+    }
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
 
 int read_bounded(const std::string& path, std::size_t limit, std::string& bytes) {
     const bool from_stdin = path == "-";
-    const int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = from_stdin ? STDIN_FILENO : open_input(path);
     if (fd < 0) {
         bytes.clear();
         return errno;

@@ -22,6 +22,20 @@
 // before it).
 int read_bounded(const std::string& path, std::size_t limit, std::string& bytes);
 
+// A puzzle typed on the command line in place of a file name: 81 cells, digits 1-9 and
+// . or 0 for an empty cell, spaces allowed between them (the argument quoted). `cells` gets
+// the 81 cells without the spaces. Only a name that is no file is taken so (the caller checks).
+bool is_puzzle_argument(std::string_view argument, std::string& cells);
+
+// From now on, opening `argument` as an input (open_input, read_bounded) reads `bytes`
+// instead of a file of that name; the name stays the input's name in every message.
+void take_argument_as_input(const std::string& argument, std::string bytes);
+
+// A descriptor to read the input `path` from: a puzzle taken by take_argument_as_input (a
+// fresh in-memory file holding its bytes), or the file opened for reading. -1 with errno
+// when it cannot be opened. The caller closes it.
+int open_input(const std::string& path);
+
 // Bytes as they can be shown on a terminal in one line: printable ASCII as it is, the
 // backslash doubled, everything else as \r, \t or \xhh; cut after `limit` input bytes with
 // "...".

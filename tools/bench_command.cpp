@@ -13,7 +13,7 @@
 #include "tools/commands.h"
 
 const option_def bench_option_table[] = {
-    shared_option::defaulting(shared_option::seed, 1),
+    shared_option::defaulting(shared_option::search_seed, 1),
     shared_option::defaulting(shared_option::worker, 0),
     {.name = "--attempts", .value_name = "K", .help = "fixed work: run K attempts of one worker",
      .range = integer_range{1, INT64_MAX}, .default_value = 100000},

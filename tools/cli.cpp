@@ -2,8 +2,10 @@
 #include "judges/difficulty.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <stdexcept>
 
 parsed_args parse_command_line(const command_def& command, int argc, char** argv, int first) {
@@ -40,6 +42,11 @@ parsed_args parse_command_line(const command_def& command, int argc, char** argv
                     name[name.size() - word.size() + 1] == '-') {
                     hint = " (here it is " + name + ")";
                 }
+            }
+            if (hint.empty()) {
+                std::vector<const char*> names;
+                for (const option_def& o : command.options) names.push_back(o.name);
+                if (const char* near = nearest_name(word, names)) hint = std::string(" (did you mean ") + near + "?)";
             }
             throw usage_error{"unknown option '" + word + "'" + hint};
         }
@@ -104,8 +111,9 @@ std::string option_help(const option_def& option) {
     }
     if (!fallback.empty()) details += (details.empty() ? "" : ", ") + fallback;
     const std::string help = option.made_help != nullptr ? option.made_help() : option.help;
+    const std::string help_noted = option.note != nullptr ? help + "; " + option.note : help;
     const std::string also = option.alias != nullptr ? std::string("; also ") + option.alias : "";
-    return details.empty() ? help + also : help + " (" + details + ")" + also;
+    return details.empty() ? help_noted + also : help_noted + " (" + details + ")" + also;
 }
 
 puzzle_format format_option(const parsed_args& args, const std::string& option,
@@ -130,21 +138,102 @@ const char* const exit_status_help =
     "  2  trouble: a wrong command line, an input that cannot be read or is\n"
     "     malformed (also a single bad line), an output that cannot be written\n";
 
-void print_command_help(const command_def& command, std::FILE* out) {
-    std::fprintf(out, "Usage: clue20-tool %s%s%s%s\n\n%s\n", command.name,
-                 command.options.empty() ? "" : " [options]", command.arguments[0] != '\0' ? " " : "",
-                 command.arguments, command.summary);
+namespace {
+
+// Character cells of UTF-8 text: every byte but a continuation byte starts one.
+std::size_t cells_of(std::string_view text) {
+    std::size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
+std::string wrap_words(const std::string& text, std::size_t width, std::size_t indent) {
+    std::string out, line;
+    std::size_t line_cells = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        const std::size_t cells = cells_of(word);
+        if (line_cells > 0 && indent + line_cells + 1 + cells > width) {
+            out += (out.empty() ? "" : "\n" + std::string(indent, ' ')) + line;
+            line.clear();
+            line_cells = 0;
+        }
+        line += (line_cells > 0 ? " " : "") + word;
+        line_cells += (line_cells > 0 ? 1 : 0) + cells;
+    }
+    if (!line.empty()) out += (out.empty() ? "" : "\n" + std::string(indent, ' ')) + line;
+    return out;
+}
+
+const char* nearest_name(const std::string& word, std::span<const char* const> names) {
+    // The optimal string alignment distance, row by row.
+    const auto distance = [](const std::string& a, const std::string& b) {
+        std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+        for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+        for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+                d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+                if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                    d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+                }
+            }
+        }
+        return d[a.size()][b.size()];
+    };
+    const char* best = nullptr;
+    std::size_t best_distance = std::max<std::size_t>(1, word.size() / 3) + 1;
+    // Scan order: the names in their table order, so that a tie goes to the first.
+    for (const char* name : names) {
+        const std::size_t dist = distance(word, name);
+        if (dist < best_distance) best = name, best_distance = dist;
+    }
+    if (best != nullptr || word.size() < 3) return best;
+    for (const char* name : names) {
+        if (std::string_view(name).substr(0, word.size()) == word) return name;
+    }
+    return nullptr;
+}
+
+std::string command_help(const command_def& command) {
+    std::string text = std::string("Usage: clue20-tool ") + command.name + (command.options.empty() ? "" : " [options]") +
+                       (command.arguments[0] != '\0' ? " " : "") + command.arguments + "\n\n" + command.summary + "\n";
     if (!command.options.empty()) {
-        std::fprintf(out, "\nOptions:\n");
+        text += "\nOptions:\n";
+        // An option's name in a column of 25, its help wrapped beside it; a longer name puts
+        // its help on the next line.
         for (const option_def& o : command.options) {
             std::string left = o.name;
             if (o.value_name != nullptr) left += std::string(" ") + o.value_name;
-            std::fprintf(out, "  %-25s %s\n", left.c_str(), option_help(o).c_str());
+            const std::string help = wrap_words(option_help(o), help_width - 28, 0);
+            std::string indented;
+            for (const char c : help) indented += c == '\n' ? "\n" + std::string(28, ' ') : std::string(1, c);
+            if (left.size() > 25) {
+                text += "  " + left + "\n" + std::string(28, ' ') + indented + "\n";
+            } else {
+                text += "  " + left + std::string(26 - left.size(), ' ') + indented + "\n";
+            }
         }
     }
-    std::fputs(exit_status_help, out);
-    if (command.more_statuses != nullptr) std::fputs(command.more_statuses, out);
+    text += exit_status_help;
+    if (command.more_statuses != nullptr) text += command.more_statuses;
+    if (!command.examples.empty()) {
+        text += "\nExamples:\n";
+        for (const command_example& e : command.examples) {
+            text += "  " + std::string(e.command) + "\n      " + wrap_words(e.says, help_width - 6, 6) + "\n";
+        }
+    }
+    return text;
 }
+
+void print_command_help(const command_def& command, std::FILE* out) { std::fputs(command_help(command).c_str(), out); }
 
 std::int64_t parse_integer(const std::string& option, const std::string& text, std::int64_t lo,
                            std::int64_t hi) {
@@ -235,8 +324,31 @@ difficulty_range difficulty_options(const parsed_args& args, const std::string& 
     const auto level = [&](const std::string& option) {
         rating_level out = rating_level::singles;
         if (!parse_difficulty(args.values.at(option), out)) {
-            throw usage_error{option + " takes easy, medium, hard, expert or beyond, not '" +
-                              printable(args.values.at(option)) + "'"};
+            // The levels this command's table offers (generate takes no "beyond"), and the
+            // one of them the word most likely meant.
+            const option_def* entry = nullptr;
+            if (args.command != nullptr) {
+                for (const option_def& o : args.command->options) {
+                    if (option == o.name) entry = &o;
+                }
+            }
+            const std::string choices =
+                entry != nullptr && entry->choices_text != nullptr ? entry->choices_text : "easy, medium, hard, expert or beyond";
+            std::vector<std::string> words;
+            std::string word;
+            for (const char c : choices + ",") {
+                if (c == ',' || c == ' ') {
+                    if (!word.empty() && word != "or") words.push_back(word);
+                    word.clear();
+                } else {
+                    word += c;
+                }
+            }
+            std::vector<const char*> names;
+            for (const std::string& w : words) names.push_back(w.c_str());
+            const char* near = nearest_name(args.values.at(option), names);
+            throw usage_error{option + " takes " + choices + ", not '" + printable(args.values.at(option)) + "'" +
+                              (near != nullptr ? std::string(" (did you mean ") + near + "?)" : "")};
         }
         return out;
     };

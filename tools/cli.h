@@ -47,6 +47,16 @@ struct option_def {
     // An older name of the option, still taken in its place, so that stored command lines
     // keep working; --help names it after the help text.
     const char* alias = nullptr;
+    // The command's own words after a shared option's help (tools/shared_options.h), where
+    // the command takes more than the shared meaning says ("; or a climbed record's method").
+    const char* note = nullptr;
+};
+
+// One example of a command's help: a command line that runs as written, in the order the
+// help lists them (each may read what an earlier one wrote), and what it does.
+struct command_example {
+    const char* command;  // "clue20-tool generate --count 50 --out hard.csv"
+    const char* says;     // "50 puzzles, climbed on every core"
 };
 
 struct command_def;
@@ -73,7 +83,27 @@ struct command_def {
     int (*run)(const command_def& command, const parsed_args& args);
     // Statuses of this command beyond the three every command has, as lines of --help.
     const char* more_statuses = nullptr;
+    // The examples --help ends with, two or three.
+    std::span<const command_example> examples = {};
+    // Its arguments are inputs of puzzles: one that names no file and holds 81 cells is
+    // read as a puzzle (text/text.h, is_puzzle_argument).
+    bool reads_puzzles = false;
 };
+
+// The widest line of any help text, in character cells.
+constexpr std::size_t help_width = 80;
+
+// `text` wrapped at spaces into lines of at most `width` character cells (UTF-8 characters)
+// after an indent of `indent` spaces: every line but the first gets the indent here, the
+// first stands where the caller has put as much before it. A word longer than a line stands
+// alone on its line.
+std::string wrap_words(const std::string& text, std::size_t width, std::size_t indent);
+
+// The name among `names` that `word` most likely meant: the nearest by edit distance (a
+// letter added, dropped, changed, or two neighbours swapped), at most a third of the word's
+// length away, the first in `names` order on a tie; or a name that starts with `word`.
+// nullptr when none is near.
+const char* nearest_name(const std::string& word, std::span<const char* const> names);
 
 // `text` escaped as every message escapes bytes (escape_bytes in text/text.h, uncut), so that
 // a message quoting an argument stays one readable line whatever bytes the argument holds
@@ -89,7 +119,11 @@ parsed_args parse_command_line(const command_def& command, int argc, char** argv
 // that it is required) in parentheses, as the table states them.
 std::string option_help(const option_def& option);
 
-// Prints the command's usage and option table.
+// The command's help: usage, summary, option table, exit statuses, then its examples; no
+// line wider than help_width.
+std::string command_help(const command_def& command);
+
+// Prints command_help.
 void print_command_help(const command_def& command, std::FILE* out);
 
 // Strict decimal integer in [lo, hi]: optional minus sign, digits only, nothing else.

@@ -43,7 +43,8 @@ const option_def generate_option_table[] = {
      .help = "layout kinds that count, by number or name: 0 left-right, 1 top-bottom, 2 half-turn, 3 both-mirrors; "
              "e.g. 0,2 or half-turn",
      .default_text = "0,1,2,3"},
-    shared_option::method,
+    shared_option::defaulting_text(shared_option::method,
+                                   "climb; a collection grown or resumed keeps the method it was made with"),
     // A stream whose puzzle an earlier stream holds goes on to its next.
     shared_option::defaulting_text(shared_option::distinct, "none"),
     // Every puzzle the search keeps is one its techniques complete, so none is beyond them.
@@ -69,6 +70,7 @@ extern "C" void on_stop_signal(int signo) { caught_signal.store(signo); }
 struct generate_request {
     run_plan plan;
     bool first_seed_drawn = false;  // not given: drawn for this run (or taken from its journal)
+    bool method_given = false;      // not given: the method of the run this one goes on with
     unsigned threads = 1;
     std::string out;  // "-" for standard output
     puzzle_format format = puzzle_format::csv;
@@ -111,6 +113,9 @@ void parse_shard(const std::string& text, generate_request& request) {
 
 generate_request read_request(const parsed_args& args) {
     generate_request request;
+    // Climbing is the default: it makes puzzles hundreds of times faster than the search.
+    request.plan.method = stream_method::climb;
+    request.method_given = args.has("--method");
     request.plan.count = integer_option(args, "--count");
     if (args.has("--first-seed")) {
         request.plan.first_seed = static_cast<std::int32_t>(integer_option(args, "--first-seed"));
@@ -257,6 +262,28 @@ void adopt_earlier_seed(generate_request& request) {
     if (collection_first_seed(request.out, seed)) request.plan.first_seed = seed;
 }
 
+// Without --method, a run goes on with the method of what it takes up: the journal at its
+// journal's path (a search journal names no method), or else the collection at its output
+// made from the same first seed. So a search-made collection grows and resumes by the search.
+void adopt_earlier_method(generate_request& request) {
+    const std::string path = journal_path(request.plan, request.out);
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char head[512];
+        const std::size_t n = std::fread(head, 1, sizeof head, file);
+        std::fclose(file);
+        const std::string_view bytes(head, n);
+        const std::string_view first = bytes.substr(0, bytes.find('\n'));
+        std::int32_t seed = 0;
+        if (journal_first_seed(bytes, seed) && seed == request.plan.first_seed) {
+            request.plan.method =
+                first.find(" method=climb ") != std::string_view::npos ? stream_method::climb : stream_method::search;
+        }
+        return;
+    }
+    stream_method method = stream_method::climb;
+    if (collection_method(request.out, request.plan.first_seed, method)) request.plan.method = method;
+}
+
 }  // namespace
 
 int run_generate(const command_def&, const parsed_args& args) {
@@ -277,6 +304,7 @@ int run_generate(const command_def&, const parsed_args& args) {
         return exit_trouble;
     }
     if (request.first_seed_drawn) adopt_earlier_seed(request);
+    if (!request.method_given) adopt_earlier_method(request);
     if (!request.quiet) {
         if (request.first_seed_drawn) {
             std::fprintf(stderr, "first seed %d (give --first-seed %d to make this collection again)\n",

@@ -6,34 +6,92 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "clue20_version.h"
 #include "tools/cli.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
+#include "tools/manual.h"
+#include "text/text.h"
 
 namespace {
+
+// Each command's examples, run in this order by tests/help_test.cpp in one empty folder, each
+// reading what the ones before it wrote: generate and merge first, then replay (a.csv), then
+// the commands that read them.
+constexpr command_example generate_examples[] = {
+    {"clue20-tool generate --count 50 --difficulty hard --out hard.csv",
+     "50 hard puzzles, climbed on every core in a few seconds"},
+    {"clue20-tool generate --count 60 --difficulty hard --out hard.csv",
+     "the same command with a larger count grows the collection by 10"},
+    {"clue20-tool generate --count 20 --first-seed 7 --shard 0/2 --out part-0.csv",
+     "shard 0 of a run in two shards (another machine runs --shard 1/2)"},
+};
+constexpr command_example merge_examples[] = {
+    {"clue20-tool generate --count 20 --first-seed 7 --shard 1/2 --out part-1.csv",
+     "the other shard of the run that generate's example began"},
+    {"clue20-tool merge --count 20 whole.csv part-0.csv part-1.csv",
+     "the two shards as one collection, as one machine would have written it"},
+};
+constexpr command_example replay_examples[] = {
+    {"clue20-tool replay --seed 9241 --worker 0", "worker 0's puzzle of base seed 9241 into a.csv, as clue20 writes it"},
+    {"clue20-tool replay --seed 9241 --worker 0 --out -", "the same result file on standard output"},
+};
+constexpr command_example trace_examples[] = {
+    {"clue20-tool trace --seed 9241 --worker 0 --max-attempts 3", "the first three attempts of worker 0, a line each"},
+    {"clue20-tool trace --seed 9241 --worker 0", "every attempt up to the first solved one (the 94th)"},
+};
+constexpr command_example bench_examples[] = {
+    {"clue20-tool bench --attempts 20000", "20000 attempts of worker 0 of seed 1, timed"},
+    {"clue20-tool bench --threads 2 --seconds 1", "workers 0 and 1 at once for a second"},
+};
+constexpr command_example show_examples[] = {
+    {"clue20-tool show", "a.csv's puzzle drawn beside its solution"},
+    {"clue20-tool show --line hard.csv", "each puzzle of a collection and its solution, a line each"},
+    {"clue20-tool show --svg grid.svg --caption", "a.csv's grid as an SVG picture, captioned"},
+};
+constexpr command_example check_examples[] = {
+    {"clue20-tool check", "every check of a.csv, one a line, its difficulty and whether it is minimal"},
+    {"clue20-tool check --brief hard.csv whole.csv", "one line per collection: how many puzzles pass"},
+};
+constexpr command_example solve_examples[] = {
+    {"clue20-tool solve hard.csv", "each puzzle's solution and difficulty"},
+    {"clue20-tool solve --steps a.csv", "a.csv's puzzle solved step by step, as a person would"},
+    {"clue20-tool solve --format jsonl --quiet whole.csv", "the same for programs, with the rating's steps"},
+};
+constexpr command_example transform_examples[] = {
+    {"clue20-tool transform --copies 3 --seed 1 --out copies.csv hard.csv",
+     "three equivalent copies of every puzzle, drawn from seed 1"},
+    {"clue20-tool transform --add-givens 26 --format lines hard.csv", "easier puzzles: 26 givens each, one a line"},
+};
+constexpr command_example book_examples[] = {
+    {"clue20-tool book --out hard.pdf hard.csv", "a printable PDF book of the puzzles, with solutions and index"},
+    {"clue20-tool book --out hard.html hard.csv", "the same as one web page, to play in a browser and to print"},
+};
 
 const command_def commands[] = {
     {"trace", "", "Print one line per attempt of one worker of a search cycle.\n"
                   "The worker runs alone; each line is N KIND OUTCOME REMAINING, the 20 givens\n"
                   "as r,c,d and the 81-digit grid. Stops after the first solved attempt.",
-     trace_options, 0, run_trace},
+     trace_options, 0, run_trace, nullptr, trace_examples},
     {"replay", "", "Write the first puzzle that one worker of a search cycle solves.\n"
                    "The worker runs alone until its first solved attempt, which is written as\n"
                    "clue20 writes its winner. A collection's record is found again with its seed,\n"
                    "worker 0 and --at its attempts; a climbed one with its --method field too.",
-     replay_options, 0, run_replay},
+     replay_options, 0, run_replay, nullptr, replay_examples},
     {"bench", "", "Measure attempts per second and per CPU-second (all threads, user and system).\n"
                   "Either K attempts of one worker, or workers 0 to T-1 of a base seed running\n"
                   "concurrently for X seconds (nobody stops the others).",
-     bench_options, 0, run_bench},
+     bench_options, 0, run_bench, nullptr, bench_examples},
     {"show", "[FILE...]", "Show the puzzles of result files, collections or puzzle lines (default a.csv).\n"
                           "A drawn grid with the solution beside it, two 81-character lines, or an\n"
                           "SVG of the grid for a layout program. \"-\" reads standard input; several\n"
                           "inputs each get a header line. Each input is read up to 64 MiB; a bad line\n"
                           "is reported and skipped.",
-     show_options, SIZE_MAX, run_show},
+     show_options, SIZE_MAX, run_show, nullptr, show_examples, true},
     {"check", "[FILE...]", "Verify result files, collections or puzzle lines (default a.csv).\n"
                            "A result file gets format, ranges, symmetry, agreement, solution, logic\n"
                            "(what the search's check did) and uniqueness, one line per check, then its\n"
@@ -42,7 +100,7 @@ const command_def commands[] = {
                            "checks that what they carry allows, and a summary line. \"-\" reads\n"
                            "standard input. Each input is read up to 64 MiB, a file of any size with\n"
                            "--brief; a bad line is reported and skipped.",
-     check_options, SIZE_MAX, run_check},
+     check_options, SIZE_MAX, run_check, nullptr, check_examples, true},
     {"book", "IN...", "Write a printable PDF book of the puzzles of IN... (\"-\" reads standard input).\n"
                       "A page on how to play, then the puzzles a few to a page, each captioned with\n"
                       "its number, difficulty and record, then their solutions, 12 to a page, then\n"
@@ -52,7 +110,7 @@ const command_def commands[] = {
                       "Each input is read up to 64 MiB; an input with a bad line makes no book.\n"
                       "With --format html (the default for an --out ending in .html or .htm) the\n"
                       "book is one web page instead, to play in a browser and to print.",
-     book_options, SIZE_MAX, run_book},
+     book_options, SIZE_MAX, run_book, nullptr, book_examples, true},
     {"solve", "[FILE|-]...", "Solve every puzzle and say how hard it is.\n"
                              "Reads the files (default standard input): result files, collections (csv,\n"
                              "jsonl) and puzzles as text (81 cells on a line, or a grid of nine rows:\n"
@@ -69,7 +127,7 @@ const command_def commands[] = {
                              "still count for the exit status. A summary line goes to stderr (not with\n"
                              "--quiet). An input of any size is read 64 MiB at a time; a bad line is\n"
                              "reported and skipped, and the other puzzles are solved.",
-     solve_options, SIZE_MAX, run_solve},
+     solve_options, SIZE_MAX, run_solve, nullptr, solve_examples, true},
     {"transform", "[FILE|-]...", "Write equivalent copies of puzzles, or easier ones with more givens.\n"
                                  "Each copy has its digits renamed and its grid transposed, its bands, stacks,\n"
                                  "rows and columns reordered (turns and mirrors among them), drawn from --seed;\n"
@@ -79,37 +137,71 @@ const command_def commands[] = {
                                  "the orbit that leaves the puzzle easiest. Writes csv (puzzle, solution,\n"
                                  "kind, difficulty, score, source, line, copy, transform), jsonl or lines.\n"
                                  "A puzzle without exactly one solution is skipped (status 1).",
-     transform_options, SIZE_MAX, run_transform},
+     transform_options, SIZE_MAX, run_transform, nullptr, transform_examples, true},
     {"generate", "", "Make a collection of puzzles, one a stream, on every core.\n"
-                     "Stream j is worker 0 of a search cycle with base seed S + j, up to its first\n"
-                     "solved attempt, so `replay --seed S+j --worker 0` reproduces each puzzle; with\n"
-                     "--method climb it climbs from that seed instead, far faster. The\n"
+                     "Stream j climbs from seed S + j to its first puzzle: given digits change while\n"
+                     "the check gets further (--method climb, the default). --method search runs\n"
+                     "worker 0 of a search cycle with base seed S + j instead, as clue20 searches,\n"
+                     "hundreds of times slower; `replay --seed S+j --worker 0` reproduces each. The\n"
                      "answer is the same for any thread count or sharding. Without --first-seed, S\n"
                      "is drawn afresh and printed, so each run makes new puzzles. Found puzzles and\n"
                      "where each unfinished stream stands are kept in a journal beside the output;\n"
                      "run the same command again to resume. Run it again with a larger --count and\n"
-                     "the same --out to grow a finished collection.",
+                     "the same --out to grow a finished collection, by the method that made it.",
      generate_options, 0, run_generate,
      "  130  stopped by Ctrl-C (SIGINT)\n"
      "  143  stopped by SIGTERM\n"
-     "     Stopped, it keeps what it found in its journal; the same command resumes.\n"},
+     "     Stopped, it keeps what it found in its journal; the same command resumes.\n",
+     generate_examples},
     {"merge", "OUT PART...", "Merge the collections written by the shards of one run.\n"
                              "Checks every record (format, givens agree with the solution, exactly one\n"
                              "solution, symmetric for its kind), refuses repeated or missing streams, and\n"
                              "writes OUT in stream order, as one machine writes the whole run. Runs with\n"
                              "consecutive first seeds are joined as one; runs that overlap are refused.",
-     merge_options, 1u << 20, run_merge},
+     merge_options, 1u << 20, run_merge, nullptr, merge_examples},
 };
 
 void print_tool_help(std::FILE* out) {
     std::fprintf(out, "Usage: clue20-tool COMMAND [options]\n\nCommands:\n");
     for (const command_def& c : commands) {
         const char* end = std::strchr(c.summary, '\n');
-        const int len = end ? static_cast<int>(end - c.summary) : static_cast<int>(std::strlen(c.summary));
-        std::fprintf(out, "  %-9s %.*s\n", c.name, len, c.summary);
+        const std::string first = end ? std::string(c.summary, end) : std::string(c.summary);
+        // The first line of the summary, wrapped beside the name.
+        std::fprintf(out, "  %-9s %s\n", c.name, wrap_words(first, help_width, 12).c_str());
     }
-    std::fprintf(out, "\nRun 'clue20-tool COMMAND --help' for the options of a command,\n"
-                      "'clue20-tool --version' for the version.\n");
+    std::fprintf(out, "\nRun 'clue20-tool help COMMAND' or 'clue20-tool COMMAND --help' for a command's\n"
+                      "options and examples, 'clue20-tool --version' for the version.\n");
+}
+
+// The command named `name`, or nullptr.
+const command_def* find_command(const std::string& name) {
+    for (const command_def& c : commands) {
+        if (name == c.name) return &c;
+    }
+    return nullptr;
+}
+
+// An unknown command told on stderr, with the command it most likely meant; status 2.
+int unknown_command(const std::string& name) {
+    std::vector<const char*> names;
+    for (const command_def& c : commands) names.push_back(c.name);
+    const char* near = nearest_name(name, names);
+    std::fprintf(stderr, "clue20-tool: unknown command '%s'%s%s%s (see 'clue20-tool --help')\n",
+                 printable(name).c_str(), near != nullptr ? " (did you mean " : "", near != nullptr ? near : "",
+                 near != nullptr ? "?)" : "");
+    return exit_trouble;
+}
+
+// The arguments of a command that reads puzzles that name no file but hold 81 cells: each is
+// taken as a puzzle of its own, as if a file held it on one line.
+void take_puzzle_arguments(const parsed_args& args) {
+    for (const std::string& a : args.positional) {
+        std::string cells;
+        struct stat info {};
+        if (a != "-" && ::stat(a.c_str(), &info) != 0 && is_puzzle_argument(a, cells)) {
+            take_argument_as_input(a, cells + "\n");
+        }
+    }
 }
 
 // Ends a run that only prints: all well when what it printed reached standard output,
@@ -132,10 +224,19 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     // errno from here on tells why standard output could not be written, if it could not.
     errno = 0;
+    if (name == "help" && argc >= 3) {
+        const command_def* c = find_command(argv[2]);
+        if (c == nullptr) return unknown_command(argv[2]);
+        print_command_help(*c, stdout);
+        return printed(std::string("clue20-tool ") + c->name, "help");
+    }
     if (name == "--help" || name == "-h" || name == "help") {
         print_tool_help(stdout);
         return printed("clue20-tool", "help");
     }
+    // The manual pages and shell completion, made from the tables when the programs are
+    // built (tools/manual.h); not a command for people, so no help lists it.
+    if (name == "__manual") return write_manual(commands, argc, argv);
     if (name == "--version") {
         std::printf("clue20-tool %s\n", CLUE20_VERSION);
         return printed("clue20-tool", "version");
@@ -149,7 +250,9 @@ int main(int argc, char** argv) {
             }
         }
         try {
-            const int status = c.run(c, parse_command_line(c, argc, argv, 2));
+            const parsed_args args = parse_command_line(c, argc, argv, 2);
+            if (c.reads_puzzles) take_puzzle_arguments(args);
+            const int status = c.run(c, args);
             // Whatever a command printed must have reached standard output; if it did not
             // (a full disk, a closed pipe), that is trouble, whatever the command concluded.
             if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -165,7 +268,5 @@ int main(int argc, char** argv) {
             return exit_trouble;
         }
     }
-    std::fprintf(stderr, "clue20-tool: unknown command '%s' (see 'clue20-tool --help')\n",
-                 printable(name).c_str());
-    return exit_trouble;
+    return unknown_command(name);
 }

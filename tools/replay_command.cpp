@@ -17,9 +17,11 @@
 #include "tools/commands.h"
 
 const option_def replay_option_table[] = {
-    shared_option::required(shared_option::seed),
+    shared_option::required(shared_option::search_seed),
     shared_option::defaulting_text(shared_option::worker, "none: the search needs one"),
-    shared_option::method,
+    shared_option::defaulting_text(
+        shared_option::noted(shared_option::method, "or a climbed record's method field, such as climb/2/easy-expert"),
+        "search"),
     {.name = "--at", .value_name = "N",
      .help = "go on to the puzzle found at attempt (or check) N, a record's attempts field, past earlier ones",
      .range = integer_range{1, INT64_MAX}, .default_value = 0, .default_text = "the first"},

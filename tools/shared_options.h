@@ -15,9 +15,14 @@ namespace shared_option {
 // The seed of a command's random draws, from which the same run is made again: for the
 // search (trace, replay, bench) the base seed of its cycle.
 inline constexpr option_def seed{.name = "--seed", .value_name = "SEED",
-                                 .help = "seed of the random draws, to make the same again (for the search: the base "
-                                         "seed of the search cycle)",
+                                 .help = "seed of the random draws, to make the same again",
                                  .range = integer_range{INT32_MIN, INT32_MAX}};
+// For the search (trace, replay, bench) the seed is the base seed of its cycle.
+inline constexpr option_def search_seed = [] {
+    option_def o = seed;
+    o.note = "the base seed of the search cycle";
+    return o;
+}();
 inline constexpr option_def worker{.name = "--worker", .value_name = "W",
                                    .help = "worker of the search cycle (a collection's streams are worker 0)",
                                    .range = integer_range{0, worker_count - 1}};
@@ -39,11 +44,11 @@ inline constexpr option_def input_format{.name = "--input-format", .value_name =
 inline constexpr option_def quiet{.name = "--quiet", .value_name = nullptr,
                                   .help = "nothing on standard error but warnings and errors: no progress, no seed "
                                           "line, no summary"};
+// Each command says its own default and what else it takes (generate and replay differ).
 inline constexpr option_def method{.name = "--method", .value_name = "M",
-                                   .help = "how puzzles are reached: search (clue20's exact search) or climb (change "
-                                           "given digits while the check gets further: hundreds of times more puzzles "
-                                           "a second); replay also takes a climbed record's method field",
-                                   .default_text = "search"};
+                                   .help = "how puzzles are reached: climb (change given digits while the check gets "
+                                           "further: hundreds of times more puzzles a second) or search (clue20's "
+                                           "exact search)"};
 inline constexpr option_def distinct{.name = "--distinct", .value_name = "D",
                                      .help = "none, exact (no puzzle twice) or equivalent (no puzzle twice even with "
                                              "rows, columns or digits exchanged)"};
@@ -77,6 +82,10 @@ constexpr option_def required(option_def o) {
 }
 constexpr option_def choosing(option_def o, const char* choices) {
     o.choices_text = choices;
+    return o;
+}
+constexpr option_def noted(option_def o, const char* note) {
+    o.note = note;
     return o;
 }
 constexpr option_def made(option_def o, std::string (*help)()) {

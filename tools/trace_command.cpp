@@ -8,7 +8,7 @@
 #include "tools/commands.h"
 
 const option_def trace_option_table[] = {
-    shared_option::required(shared_option::seed),
+    shared_option::required(shared_option::search_seed),
     shared_option::required(shared_option::worker),
     shared_option::defaulting(shared_option::max_attempts, 1000),
 };
