@@ -684,7 +684,12 @@ TEST(Book, TakesATitleOfTheLongestLength) {
     const child_result made =
         run_tool({"book", data + "/book.txt", "--out", dir / "book.pdf", "--title", repeated("\u51ac", 200)});
     EXPECT_EQ(made.status, 0) << made.err;
-    EXPECT_NE(run_tool({"book", "--help"}).out.find("reads TEXT (at most 200 characters)"), std::string::npos);
+    std::string help = run_tool({"book", "--help"}).out;
+    // The help as one line, its wrapping undone.
+    for (std::size_t at; (at = help.find("\n ")) != std::string::npos || (at = help.find("  ")) != std::string::npos;) {
+        help.replace(at, 2, " ");
+    }
+    EXPECT_NE(help.find("reads TEXT (at most 200 characters)"), std::string::npos) << help;
 }
 
 }  // namespace

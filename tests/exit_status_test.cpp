@@ -40,7 +40,7 @@ TEST(ExitStatus, EveryCommandUsesTheSameThreeStatuses) {
     // A result file whose clue digit disagrees with its solution: well formed, a check fails.
     write_file(dir / "disagrees.csv", good_with_line(3, "1,"));
     // A part of a one-stream run from the first seed 9241, whose stream 0 is solved at its attempt 94.
-    const child_result part = run_tool({"generate", "--count", "1", "--first-seed", "9241",
+    const child_result part = run_tool({"generate", "--method", "search", "--count", "1", "--first-seed", "9241",
                                                              "--threads", "1", "--quiet", "--out", dir / "part.csv"});
     ASSERT_EQ(part.status, 0) << part.err;
 
@@ -103,9 +103,9 @@ TEST(ExitStatus, EveryCommandUsesTheSameThreeStatuses) {
         {"book into a folder", {"book", "@p.txt", "--out", "@folder"}, stdout_to::pipe, 2, "folder"},
         {"show --svg into a folder", {"show", "@a.csv", "--svg", "@folder"}, stdout_to::pipe, 2, "folder"},
         {"merge into a folder", {"merge", "@folder", "@part.csv"}, stdout_to::pipe, 2, "folder"},
-        {"generate into a folder", {"generate", "--count", "1", "--first-seed", "9241", "--quiet", "--out", "@folder"},
+        {"generate into a folder", {"generate", "--method", "search", "--count", "1", "--first-seed", "9241", "--quiet", "--out", "@folder"},
          stdout_to::pipe, 2, "folder"},
-        {"generate, a kind named twice", {"generate", "--count", "1", "--kinds", "0,0"}, stdout_to::pipe, 2,
+        {"generate, a kind named twice", {"generate", "--method", "search", "--count", "1", "--kinds", "0,0"}, stdout_to::pipe, 2,
          "twice"},
     };
     for (const status_case& c : cases) {

@@ -33,9 +33,11 @@ namespace {
 const std::vector<std::string> two_streams = {"--count", "2", "--first-seed", "1667", "--quiet"};
 
 child_result generate(const std::vector<std::string>& run, std::vector<std::string> more) {
+    // The search unless the test names a method.
     std::vector<std::string> args = {"generate"};
     args.insert(args.end(), run.begin(), run.end());
     args.insert(args.end(), more.begin(), more.end());
+    if (std::find(args.begin(), args.end(), "--method") == args.end()) args.insert(args.begin() + 1, {"--method", "search"});
     return run_tool(args);
 }
 
@@ -165,7 +167,7 @@ TEST(Generate, WithoutAFirstSeedDrawsOneSaysItAndResumesWithIt) {
     // Stopped as soon as it has said its seed: the stop is caught from the start, and the run
     // keeps the seed it drew in its journal however early it is stopped.
     const auto start_and_stop = [](const scratch_folder& dir) {
-        return run_tool_until({"generate", "--count", "1", "--threads", "1", "--out", dir / "c.csv"}, SIGINT,
+        return run_tool_until({"generate", "--method", "search", "--count", "1", "--threads", "1", "--out", dir / "c.csv"}, SIGINT,
                               [](const child_result& so_far) {
                                   const std::size_t at = so_far.err.find("first seed ");
                                   return at != std::string::npos && so_far.err.find('\n', at) != std::string::npos;
@@ -224,7 +226,7 @@ TEST(Generate, ASignalStopsTheRunAtOnceAndKeepsTheJournal) {
         const std::string journal = dir / "c.csv.journal";
         std::chrono::steady_clock::time_point signalled;
         const child_result run = run_program(
-            CLUE20_TOOL_PATH, {"generate", "--count", "3", "--first-seed", "1", "--threads", "2", "--out", dir / "c.csv"},
+            CLUE20_TOOL_PATH, {"generate", "--method", "search", "--count", "3", "--first-seed", "1", "--threads", "2", "--out", dir / "c.csv"},
             {}, "", [&](pid_t child, const child_result&) {
                 const std::string kept = journal_so_far(journal);
                 if (kept.find("\nprogress,0,") == std::string::npos || kept.find("\nprogress,1,") == std::string::npos) {
@@ -254,7 +256,7 @@ TEST(Generate, ASignalStopsTheRunAtOnceAndKeepsTheJournal) {
 TEST(Generate, ALogGetsProgressLinesAndAnEndlessFilterSaysSo) {
     scratch_folder dir;
     const child_result run = run_tool_until(
-        {"generate", "--count", "1", "--kinds", "both-mirrors", "--first-seed", "5", "--threads", "1", "--progress", "1",
+        {"generate", "--method", "search", "--count", "1", "--kinds", "both-mirrors", "--first-seed", "5", "--threads", "1", "--progress", "1",
          "--out", dir / "c.csv"},
         SIGINT, [](const child_result& so_far) {
             const std::size_t first = so_far.err.find("puzzles 0 of 1,");
@@ -277,7 +279,7 @@ TEST(Generate, ALogGetsProgressLinesAndAnEndlessFilterSaysSo) {
 
     // Asked not to, it writes nothing until the end.
     const child_result quiet = run_tool_until(
-        {"generate", "--count", "1", "--kinds", "3", "--first-seed", "5", "--threads", "1", "--progress", "1", "--quiet",
+        {"generate", "--method", "search", "--count", "1", "--kinds", "3", "--first-seed", "5", "--threads", "1", "--progress", "1", "--quiet",
          "--out", dir / "q.csv"},
         SIGTERM, [&](const child_result&) { return journal_so_far(dir / "q.csv.journal").find("\nprogress,0,") != std::string::npos; });
     EXPECT_EQ(quiet.status, 143);
@@ -290,7 +292,7 @@ TEST(Generate, ALogGetsProgressLinesAndAnEndlessFilterSaysSo) {
 TEST(Generate, OneRunPerOutputAtATimeAndAKilledRunBlocksNothing) {
     scratch_folder dir;
     const std::string journal = dir / "c.csv.journal";
-    const std::vector<std::string> args = {"generate", "--count", "3", "--first-seed", "1", "--threads", "1",
+    const std::vector<std::string> args = {"generate", "--method", "search", "--count", "3", "--first-seed", "1", "--threads", "1",
                                            "--out", dir / "c.csv"};
     const auto says = [](const std::string& what) {
         return [what](const child_result& so_far) { return so_far.err.find(what) != std::string::npos; };
@@ -342,7 +344,7 @@ TEST(Generate, AnOutputThatCannotBeWrittenIsRefusedBeforeAnySearch) {
         {elsewhere / "fifo", "no process reads this FIFO"},
     };
     const std::vector<std::vector<std::string>> commands = {
-        {"generate", "--count", "2", "--first-seed", "1667", "--threads", "1"},
+        {"generate", "--method", "search", "--count", "2", "--first-seed", "1667", "--threads", "1"},
         {"replay", "--seed", "9241", "--worker", "0"},
     };
     const auto before = snapshot(dir.path());
@@ -397,7 +399,7 @@ TEST(Generate, AFailedWriteSaysHowToFinishWithAnotherOutput) {
     write_file(dir / "c.csv.journal", journal);
     // Every stream is in the journal, so the output is the only file written.
     const child_result failed = run_program(
-        CLUE20_TOOL_PATH, {"generate", "--count", "2", "--quiet", "--out", dir / "c.csv"}, [] {
+        CLUE20_TOOL_PATH, {"generate", "--method", "search", "--count", "2", "--quiet", "--out", dir / "c.csv"}, [] {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit small{100, 100};
             if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(99);
@@ -539,6 +541,15 @@ TEST(Generate, AFinishedCollectionGrowsToTheFileOfALargerCount) {
     ASSERT_EQ(generate({"--count", "1", "--first-seed", "1667", "--quiet"}, {"--out", dir / "search.csv"}).status, 0);
     ASSERT_EQ(generate(two_streams, {"--out", dir / "search.csv"}).status, 0);
     EXPECT_EQ(read_file(dir / "search.csv"), reference_csv());
+    // Without --method a collection grows by the method it was made with, though climbing is
+    // the default: a search-made one (as every collection was before) by the search.
+    ASSERT_EQ(generate({"--count", "1", "--first-seed", "1667", "--quiet"}, {"--out", dir / "old.csv"}).status, 0);
+    const child_result old_grown = run_tool({"generate", "--count", "2", "--quiet", "--out", dir / "old.csv"});
+    ASSERT_EQ(old_grown.status, 0) << old_grown.err;
+    EXPECT_EQ(read_file(dir / "old.csv"), reference_csv());
+    const child_result fresh = run_tool({"generate", "--count", "2", "--first-seed", "1667", "--quiet", "--out", dir / "new.csv"});
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_NE(read_file(dir / "new.csv").find(",method\n"), std::string::npos) << "not climbed by default";
 
     const std::string before = read_file(dir / "grown.csv");
     const struct {

@@ -11,6 +11,18 @@
 
 namespace {
 
+// A help text with its wrapping undone: every run of blanks and line ends as one space.
+std::string unwrapped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == ' ' || c == '\n') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -61,13 +73,14 @@ TEST(ToolCli, HelpGoesToStandardOutput) {
     }
     // Ranges and defaults as the option tables hold them.
     const std::string trace_help = run_tool({"trace", "--help"}).out;
-    EXPECT_NE(trace_help.find("  --worker W                worker of the search cycle (a collection's streams are worker "
-                              "0) (0 to 35, required)\n"),
+    EXPECT_NE(trace_help.find("\n  --worker W                worker of the search cycle"), std::string::npos) << trace_help;
+    EXPECT_NE(unwrapped(trace_help).find(" --worker W worker of the search cycle (a collection's streams are worker "
+                                         "0) (0 to 35, required) "),
               std::string::npos)
         << trace_help;
-    EXPECT_NE(trace_help.find("(at least 1, default 1000); also --attempts\n"), std::string::npos) << trace_help;
-    const std::string replay_help = run_tool({"replay", "--help"}).out;
-    EXPECT_NE(replay_help.find("  --out FILE                the file to write, '-' for standard output (default a.csv)\n"),
+    EXPECT_NE(unwrapped(trace_help).find("(at least 1, default 1000); also --attempts "), std::string::npos) << trace_help;
+    const std::string replay_help = unwrapped(run_tool({"replay", "--help"}).out);
+    EXPECT_NE(replay_help.find(" --out FILE the file to write, '-' for standard output (default a.csv) "),
               std::string::npos)
         << replay_help;
     EXPECT_NE(replay_help.find("stop early at the first solved one (at least 1, default no limit)"), std::string::npos)
@@ -79,8 +92,16 @@ TEST(ToolCli, HelpGoesToStandardOutput) {
 TEST(ToolCli, HelpTextsSayWholeThings) {
     const std::string help = run_tool({"--help"}).out;
     std::size_t listed = 0;
+    // A command's line, and the lines it is wrapped onto (indented further).
+    std::vector<std::string> entries;
     for (const std::string& line : split_lines(help)) {
-        if (line.rfind("  ", 0) != 0) continue;
+        if (line.rfind("            ", 0) == 0 && !entries.empty()) {
+            entries.back() += " " + line.substr(12);
+        } else if (line.rfind("  ", 0) == 0) {
+            entries.push_back(line);
+        }
+    }
+    for (const std::string& line : entries) {
         ++listed;
         EXPECT_EQ(line.back(), '.') << "cut: " << line;
     }
