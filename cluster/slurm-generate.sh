@@ -4,8 +4,13 @@
 # shard has succeeded and writes the collection, byte for byte what one machine would write.
 #
 #   cluster/slurm-generate.sh --count 1000 --first-seed 1 --shards 50 --cpus 16 \
-#       --partition compute --out-dir /shared/collection
+#       --partition compute --out-dir /shared/collection -- --difficulty hard --minimal
 #
+# Everything after `--` is handed to every shard's `clue20-tool generate` as it is (any of its
+# options: --difficulty, --min-rating, --max-rating, --minimal, --method, --kinds, ...). The
+# merge checks each record against its stated difficulty and minimality. --distinct compares
+# every stream with those before it, so it needs the whole run, and generate refuses it with
+# --shard: each shard then fails at once and says so in its log.
 # The output folder must be on a file system that every node sees, and so must the tool.
 # A shard that is requeued resumes from the journal beside its part. Without Slurm, GNU
 # parallel does the same over ssh (one shard a host, then the merge):
@@ -27,15 +32,18 @@ Usage: slurm-generate.sh --count N --out-dir DIR [options]
   --partition P      Slurm partition (default: the cluster's default)
   --format F         csv, jsonl or lines for the collection (default csv)
   --kinds LIST       layout kinds that count, e.g. 0,2 or half-turn (default all)
-  --method M         search (default) or climb, as generate --method takes it
+  --method M         climb (default) or search, as generate --method takes it
   --tool PATH        clue20-tool to run (default: the one on PATH)
   --wait             return only when the merge job has ended, with its status
+  -- GENERATE-OPTIONS  every word after -- goes to each shard's clue20-tool generate,
+                     e.g. -- --difficulty hard --minimal
 
 Writes DIR/part-I.csv for shard I, DIR/collection.F at the end, and a log per job.
 TEXT
 }
 
-count="" out_dir="" first_seed="" shards=4 cpus=2 partition="" format=csv kinds="" method=search tool="" wait=0
+count="" out_dir="" first_seed="" shards=4 cpus=2 partition="" format=csv kinds="" method=climb tool="" wait=0
+generate_options=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --count) count="$2"; shift 2 ;;
@@ -50,6 +58,7 @@ while [ $# -gt 0 ]; do
         --tool) tool="$2"; shift 2 ;;
         --wait) wait=1; shift ;;
         -h|--help) usage; exit 0 ;;
+        --) shift; generate_options=("$@"); break ;;
         *) echo "slurm-generate.sh: unknown option '$1' (see --help)" >&2; exit 2 ;;
     esac
 done
@@ -76,6 +85,7 @@ quote() { printf '%q ' "$@"; }
 
 shard_args=(generate --count "$count" --first-seed "$first_seed" --threads "$cpus" --method "$method" --quiet)
 [ -n "$kinds" ] && shard_args+=(--kinds "$kinds")
+shard_args+=("${generate_options[@]}")
 # The task id is expanded by the job's shell, not here.
 shard_command="$(quote "$tool" "${shard_args[@]}") --shard \"\$SLURM_ARRAY_TASK_ID/$shards\" \
 --out $(printf %q "$out_dir")/part-\"\$SLURM_ARRAY_TASK_ID\".csv"

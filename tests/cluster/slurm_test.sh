@@ -120,7 +120,16 @@ done
 say "cluster up (node $host: ${state:-unknown})"
 
 "$project/cluster/slurm-generate.sh" --count $count --first-seed $first_seed --shards $shards --cpus 1 \
-    --out-dir "$work/out" --tool "$tool" --wait
-"$tool" generate --count $count --first-seed $first_seed --quiet --out "$work/whole.csv"
+    --method search --out-dir "$work/out" --tool "$tool" --wait
+"$tool" generate --method search --count $count --first-seed $first_seed --quiet --out "$work/whole.csv"
 cmp "$work/out/collection.csv" "$work/whole.csv"
 say "passed: $shards shards merged into the one-process collection of $count puzzles"
+
+# A filtered collection, every generate option after --: climbed hard minimal puzzles.
+mkdir -m 0755 "$work/filtered"
+"$project/cluster/slurm-generate.sh" --count 8 --first-seed 5 --shards $shards --cpus 1 \
+    --out-dir "$work/filtered" --tool "$tool" --wait -- --difficulty hard --minimal
+"$tool" generate --count 8 --first-seed 5 --difficulty hard --minimal --quiet --out "$work/filtered-whole.csv"
+cmp "$work/filtered/collection.csv" "$work/filtered-whole.csv"
+"$tool" check --brief --expect-difficulty hard "$work/filtered/collection.csv"
+say "passed: a filtered collection (-- --difficulty hard --minimal) of 8 puzzles, as one process makes it"
