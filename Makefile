@@ -26,7 +26,7 @@ export ASAN_OPTIONS = abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS = print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS = halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: run test build configure profile install clean deps test-deps \
+.PHONY: run test build configure profile install package test-package clean deps test-deps \
         test-plain test-faults test-asan test-tsan test-fuzz test-cluster fuzz fuzz-build
 
 deps:
@@ -63,8 +63,24 @@ install: configure
 	cmake --build $(BUILD) --target clue20 clue20-tool
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The Debian package (CPack): both programs, manual pages, completion, documents, the Slurm
+# script, in $(BUILD)/package/.
+package: configure
+	cmake --build $(BUILD) --target clue20 clue20-tool clue20_changelog
+	cd $(BUILD) && cpack -G DEB
+
+# The package as a user gets it: lintian finds no error in it, and both programs run from it
+# unpacked into a temporary folder.
+test-package: test-deps package
+	lintian --fail-on error $(BUILD)/package/clue20_*.deb
+	d=$$(mktemp -d) && trap 'rm -rf $$d' EXIT && dpkg-deb -x $(BUILD)/package/clue20_*.deb $$d && \
+	  $$d/usr/bin/clue20 --version && $$d/usr/bin/clue20-tool --version && \
+	  (cd $$d && ./usr/bin/clue20-tool generate --count 3 --first-seed 1 --quiet --out c.csv && \
+	   ./usr/bin/clue20-tool check --brief c.csv) && \
+	  MANWIDTH=80 man --warnings -l $$d/usr/share/man/man1/clue20-tool.1.gz >/dev/null
+
 test: test-deps
-	$(MAKE) test-plain test-faults test-asan test-tsan test-fuzz test-cluster
+	$(MAKE) test-plain test-package test-faults test-asan test-tsan test-fuzz test-cluster
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure
