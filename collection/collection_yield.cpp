@@ -5,9 +5,9 @@
 
 namespace {
 
-// Measured once over `generate --count 200 --first-seed 1` (the README's table): attempts
-// per solve, and the solves by layout kind (rows) and rating (columns: easy, medium, hard,
-// expert, beyond), and those of them that are minimal.
+// Measured once over `generate --method search --count 200 --first-seed 1` (doc/GUIDE.md,
+// "What the search yields"): attempts per solve, and the solves by layout kind (rows) and
+// rating (columns: easy, medium, hard, expert, beyond), and those of them that are minimal.
 constexpr int measured_solves = 200;
 constexpr double measured_attempts_per_solve = 3.07e6;
 constexpr int measured[4][5] = {

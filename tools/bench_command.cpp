@@ -49,7 +49,7 @@ inline void counted_attempt(tally& t, std::uint8_t w) {
 }
 
 // Attempts per solved attempt, measured once over `generate --count 200 --first-seed 1`
-// (the README's "What the search yields"); a run of this command is far too short to
+// (doc/GUIDE.md, "What the search yields"); a run of this command is far too short to
 // measure it.
 constexpr double attempts_per_success = 3.07e6;
 

@@ -53,7 +53,7 @@ const option_def generate_option_table[] = {
     shared_option::choosing(shared_option::difficulty, generated_levels),
     {"--minimal", nullptr, "count only minimal puzzles, from which no given can be taken away"},
     {"--shard", "I/K", "run only the streams j with j mod K = I (needs --first-seed, the same for every shard)"},
-    shared_option::quiet,
+    shared_option::noted(shared_option::quiet, "no progress, no seed line, no summary"),
     {.name = "--progress", .value_name = "SECONDS",
      .help = "write a progress line every SECONDS seconds, as lines a log keeps; without it, a progress line is "
              "redrawn on a terminal twice a second, and written every minute anywhere else",

@@ -24,7 +24,7 @@ const option_def merge_option_table[] = {
     shared_option::defaulting(shared_option::count, 0, "up to the last found"),
     shared_option::made(shared_option::defaulting_text(shared_option::format, "the format of the first part"),
                         [] { return format_list(collection_formats); }),
-    shared_option::quiet,
+    shared_option::noted(shared_option::quiet, "no summary line"),
 };
 constinit const std::span<const option_def> merge_options = merge_option_table;
 

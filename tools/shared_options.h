@@ -41,9 +41,9 @@ inline constexpr option_def out{.name = "--out", .value_name = "FILE", .help = "
 inline constexpr option_def format{.name = "--format", .value_name = "FORMAT"};
 inline constexpr option_def input_format{.name = "--input-format", .value_name = "FORMAT",
                                          .default_text = "recognised from the content"};
+// Each command names what --quiet leaves out (noted below in its table).
 inline constexpr option_def quiet{.name = "--quiet", .value_name = nullptr,
-                                  .help = "nothing on standard error but warnings and errors: no progress, no seed "
-                                          "line, no summary"};
+                                  .help = "nothing on standard error but warnings and errors"};
 // Each command says its own default and what else it takes (generate and replay differ).
 inline constexpr option_def method{.name = "--method", .value_name = "M",
                                    .help = "how puzzles are reached: climb (change given digits while the check gets "

@@ -39,7 +39,7 @@ const option_def solve_option_table[] = {
      .range = integer_range{2, 1000000}, .default_value = 1000},
     {.name = "--steps", .value_name = nullptr,
      .help = "after each puzzle, the deductions a person makes, one a line, then the grid (text only)"},
-    shared_option::quiet,
+    shared_option::noted(shared_option::quiet, "no summary line"),
     CLUE20_DIFFICULTY_OPTIONS,
 };
 constinit const std::span<const option_def> solve_options = solve_option_table;

@@ -38,7 +38,7 @@ const option_def transform_option_table[] = {
                         [] { return "output as " + format_list(transform_formats); }),
     shared_option::made(shared_option::input_format, [] { return "read the inputs as " + format_list(input_formats); }),
     shared_option::defaulting_text(shared_option::out, "-"),
-    shared_option::quiet,
+    shared_option::noted(shared_option::quiet, "no seed line, no summary"),
 };
 constinit const std::span<const option_def> transform_options = transform_option_table;
 
