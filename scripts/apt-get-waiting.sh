@@ -16,9 +16,12 @@ apt_lock_held() {
     return 1
 }
 
+apt_lock_told=0
 apt_get() {
-    if apt_lock_held; then
+    # Said once a script, when the lock is held as it starts to wait.
+    if [ "$apt_lock_told" = 0 ] && apt_lock_held; then
         echo "$(basename "$0"): another apt-get or dpkg holds the package lock; waiting for it (at most $((apt_lock_timeout / 60)) minutes)" >&2
+        apt_lock_told=1
     fi
     apt-get -o DPkg::Lock::Timeout=$apt_lock_timeout "$@"
 }

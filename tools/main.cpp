@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     // errno from here on tells why standard output could not be written, if it could not.
     errno = 0;
-    if (name == "help" && argc >= 3) {
+    if (name == "help" && argc >= 3 && argv[2][0] != '-') {
         const command_def* c = find_command(argv[2]);
         if (c == nullptr) return unknown_command(argv[2]);
         print_command_help(*c, stdout);

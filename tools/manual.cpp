@@ -83,7 +83,7 @@ std::string clue20_manual_page() {
     }
     page += ".SH EXIT STATUS\n" + literal(help.substr(status_at + 14));
     page += ".SH FILES\n.TP\n.I a.csv\nthe puzzle and its solution, in the working directory (see clue20\\-tool(1), "
-            "and /usr/share/doc/clue20/FORMATS.md)\n";
+            "and /usr/share/doc/clue20/doc/FORMATS.md)\n";
     page += ".SH SEE ALSO\n.BR clue20\\-tool (1)\n";
     return page;
 }
@@ -116,8 +116,8 @@ std::string tool_manual_page(std::span<const command_def> commands) {
             "several, a check that fails, a replay that ran out of attempts\n.TP\n2\ntrouble: a wrong command line, "
             "an input that cannot be read or is malformed (also a single bad line), an output that cannot be "
             "written\n";
-    page += ".SH FILES\nThe formats of result files, collections and journals: /usr/share/doc/clue20/FORMATS.md; "
-            "a guide to every task: /usr/share/doc/clue20/GUIDE.md.\n";
+    page += ".SH FILES\nThe formats of result files, collections and journals: /usr/share/doc/clue20/doc/FORMATS.md; "
+            "a guide to every task: /usr/share/doc/clue20/doc/GUIDE.md.\n";
     page += ".SH SEE ALSO\n.BR clue20 (1)\n";
     return page;
 }
