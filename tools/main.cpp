@@ -196,13 +196,16 @@ int unknown_command(const std::string& name) {
 // The arguments of a command that reads puzzles that name no file but hold 81 cells: each is
 // taken as a puzzle of its own, as if a file held it on one line.
 void take_puzzle_arguments(const parsed_args& args) {
+    // errno is left as it was: main reads it to tell why standard output failed.
+    const int saved_errno = errno;
     for (const std::string& a : args.positional) {
         std::string cells;
         struct stat info {};
-        if (a != "-" && ::stat(a.c_str(), &info) != 0 && is_puzzle_argument(a, cells)) {
+        if (a != "-" && ::stat(a.c_str(), &info) != 0 && errno == ENOENT && is_puzzle_argument(a, cells)) {
             take_argument_as_input(a, cells + "\n");
         }
     }
+    errno = saved_errno;
 }
 
 // Ends a run that only prints: all well when what it printed reached standard output,
