@@ -63,3 +63,8 @@ bool climb_stream(std::int64_t stream, std::int32_t stream_seed, const stream_fi
                   const std::atomic<bool>& stop, std::atomic<std::uint64_t>& checks, collection_record& out,
                   climb_outcome* how = nullptr, const stream_position& from = {},
                   const stream_checkpoint& checkpoint = {});
+
+// Whether no puzzle has ever been found for the filter's shape on any kind it wants: 17
+// givens on any layout of any kind, 18 on both mirrors. A run of such a filter may never
+// end; it says so, and runs until stopped.
+bool climb_never_found(const stream_filter& filter);

@@ -57,6 +57,21 @@ std::string kinds_text(std::uint8_t kinds) {
     return text;
 }
 
+namespace {
+
+// A climb's shape in the run's identity: nothing on the builder's layouts, so that a journal
+// of a run made before there were other layouts still resumes.
+std::string shape_identity(const climb_shape& shape) {
+    switch (shape.layouts) {
+        case layout_mode::builder: return "";
+        case layout_mode::any: return " layouts=any givens=" + std::to_string(shape.givens);
+        case layout_mode::pattern: return " pattern=" + pattern_text(shape.cells);
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string run_identity(const run_plan& plan) {
     const stream_filter& f = plan.filter;
     return "first-seed=" + std::to_string(plan.first_seed) + " count=" + std::to_string(plan.count) +
@@ -64,7 +79,7 @@ std::string run_identity(const run_plan& plan) {
            // Said only when asked for, so that a journal of a run without them still resumes.
            (f.max_rating != rating_level::beyond ? std::string(" max-rating=") + rating_name(f.max_rating)
                                                  : std::string()) +
-           (f.minimal_only ? " minimal" : "") + (plan.method == stream_method::climb ? " method=climb" : "") +
+           (f.minimal_only ? " minimal" : "") + (plan.method == stream_method::climb ? " method=climb" : "") + shape_identity(f.shape) +
            " shard=" + std::to_string(plan.shard) + "/" + std::to_string(plan.shards);
 }
 

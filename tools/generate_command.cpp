@@ -10,12 +10,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "collection/climb_pattern.h"
+#include "collection/collection_climb.h"
 #include "collection/collection_format.h"
 #include "collection/collection_growth.h"
 #include "collection/collection_journal.h"
@@ -44,6 +47,15 @@ const option_def generate_option_table[] = {
              "e.g. 0,2 or half-turn",
      .default_text = "0,1,2,3"},
     shared_option::method,
+    {.name = "--layouts", .value_name = "MODE",
+     .help = "where a climb puts its givens: any (any symmetric layout of the kind, moved as it climbs) or builder "
+             "(the search's own layouts, 20 givens, as climbed collections made before there was a choice)",
+     .default_text = "any"},
+    {.name = "--givens", .value_name = "N", .help = "givens in every climbed puzzle (any layout)",
+     .range = integer_range{min_climb_givens, max_climb_givens}, .default_value = 20},
+    {.name = "--pattern", .value_name = "FILE",
+     .help = "climb only the digits of a maker's own pattern: nine rows of x (a given) and . (empty), or one line "
+             "of 81; any count, any symmetry or none"},
     // A stream whose puzzle an earlier stream holds goes on to its next.
     shared_option::defaulting_text(shared_option::distinct, "none"),
     // Every puzzle the search keeps is one its techniques complete, so none is beyond them.
@@ -74,9 +86,11 @@ struct generate_request {
     puzzle_format format = puzzle_format::csv;
     bool quiet = false;
     int progress_seconds = 0;  // 0: redrawn on a terminal, else a line a minute
+    std::string pattern_file;  // --pattern, read by read_pattern
 };
 
 constexpr enum_names<stream_method, 2> method_names{{"search", "climb"}};
+constexpr enum_names<layout_mode, 2> layout_names{{"builder", "any"}};
 constexpr enum_names<distinct_rule, 3> distinct_names{{"none", "exact", "equivalent"}};
 
 // The names --kinds takes besides the numbers, in kind order.
@@ -109,6 +123,64 @@ void parse_shard(const std::string& text, generate_request& request) {
     request.plan.shard = parse_integer("--shard I", text.substr(0, slash), 0, request.plan.shards - 1);
 }
 
+// The climb's shape from --layouts, --givens and --pattern, any of which makes the run a
+// climb when --method is not given. A climb without them is on any layout with 20 givens.
+void read_shape(const parsed_args& args, generate_request& request) {
+    const bool shaped = args.has("--layouts") || args.has("--givens") || args.has("--pattern");
+    if (shaped && !args.has("--method")) request.plan.method = stream_method::climb;
+    if (request.plan.method != stream_method::climb) {
+        if (shaped) throw usage_error{"--layouts, --givens and --pattern shape a climb: give them with --method climb"};
+        return;
+    }
+    climb_shape& shape = request.plan.filter.shape;
+    shape.layouts = layout_mode::any;
+    if (args.has("--pattern")) {
+        if (args.has("--layouts") || args.has("--givens") || args.has("--kinds")) {
+            throw usage_error{"--pattern sets the givens' cells, their count and their symmetry: give it without "
+                              "--layouts, --givens and --kinds"};
+        }
+        request.pattern_file = args.values.at("--pattern");
+        if (request.pattern_file.empty()) throw usage_error{"--pattern needs a file name"};
+        shape.layouts = layout_mode::pattern;
+        return;
+    }
+    if (args.has("--layouts") && !layout_names.parse(args.values.at("--layouts"), shape.layouts)) {
+        throw usage_error{"--layouts takes any or builder, not '" + args.values.at("--layouts") + "'"};
+    }
+    shape.givens = static_cast<std::uint8_t>(integer_option(args, "--givens"));
+    if (shape.layouts == layout_mode::builder && shape.givens != 20) {
+        throw usage_error{"the builder's layouts hold 20 givens: give --layouts any for " +
+                          std::to_string(shape.givens)};
+    }
+}
+
+// Reads the --pattern file into the plan: its cells, and the one kind its records carry.
+// False, with the reason on standard error, for a file that cannot be read, is malformed, or
+// holds a pattern on which no puzzle can have one solution.
+bool read_pattern(generate_request& request) {
+    std::string bytes, error;
+    constexpr std::size_t limit = 64 * 1024;
+    const int failed = read_bounded(request.pattern_file, limit, bytes);
+    if (failed != 0) {
+        std::fprintf(stderr, "clue20-tool generate: cannot read %s: %s\n", printable(request.pattern_file).c_str(),
+                     std::strerror(failed));
+        return false;
+    }
+    if (bytes.size() > limit) {
+        std::fprintf(stderr, "clue20-tool generate: %s: too large for a pattern\n",
+                     printable(request.pattern_file).c_str());
+        return false;
+    }
+    climb_shape& shape = request.plan.filter.shape;
+    if (!read_climb_pattern(bytes, request.pattern_file, shape.cells, error)) {
+        std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
+        return false;
+    }
+    shape.givens = static_cast<std::uint8_t>(pattern_cells(shape.cells));
+    request.plan.filter.kinds = static_cast<std::uint8_t>(1u << pattern_kind(shape.cells));
+    return true;
+}
+
 generate_request read_request(const parsed_args& args) {
     generate_request request;
     request.plan.count = integer_option(args, "--count");
@@ -130,6 +202,7 @@ generate_request read_request(const parsed_args& args) {
     if (args.has("--method") && !method_names.parse(args.values.at("--method"), request.plan.method)) {
         throw usage_error{"--method takes search or climb, not '" + args.values.at("--method") + "'"};
     }
+    read_shape(args, request);
     if (args.has("--distinct") && !distinct_names.parse(args.values.at("--distinct"), request.plan.distinct)) {
         throw usage_error{"--distinct takes none, exact or equivalent, not '" + args.values.at("--distinct") + "'"};
     }
@@ -158,6 +231,16 @@ std::string clock_text(double seconds) {
     return text;
 }
 
+// Said at the start and on every progress line of a climb for which no puzzle has ever been
+// found.
+const std::string never_found_words =
+    "no puzzle with this count of givens in this kind has ever been found: the run may never end (stop it with "
+    "Ctrl-C; it resumes like any run)";
+
+// Thread-seconds of a pattern's climb without a puzzle after which the progress line says
+// that a pattern may have none.
+constexpr double pattern_patience_seconds = 60;
+
 // What a stream's steps are called: the search makes attempts, the climb checks.
 const char* steps_word(const run_plan& plan) { return plan.method == stream_method::climb ? "checks" : "attempts"; }
 
@@ -170,8 +253,14 @@ std::string time_left(const run_progress& p, std::size_t kept, const generate_re
     double per_stream = 0;
     const char* margin = "";
     if (request.plan.method == stream_method::climb) {
+        if (climb_never_found(request.plan.filter)) return ", " + never_found_words;
         const double made = static_cast<double>(p.found - kept);
         if (made > 0) per_stream = static_cast<double>(p.attempts) / made;
+        // A maker's pattern may have no puzzle at all, and a climb cannot tell.
+        if (made == 0 && request.plan.filter.shape.layouts == layout_mode::pattern &&
+            p.busy_seconds >= pattern_patience_seconds) {
+            return ", none found yet: some patterns have no puzzle at all";
+        }
     } else {
         const int hits = measured_hits(request.plan.filter);
         if (hits == 0) return ", no puzzle of this filter ever found: may never end";
@@ -263,6 +352,7 @@ int run_generate(const command_def&, const parsed_args& args) {
     // Before any file is made: a stop at any moment from here on ends with the stop message.
     catch_stop_signals();
     generate_request request = read_request(args);
+    if (!request.pattern_file.empty() && !read_pattern(request)) return exit_trouble;
     struct stat info {};
     if (request.out != "-" && ::stat(request.out.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fprintf(stderr, "clue20-tool generate: cannot write %s: it is a folder\n", printable(request.out).c_str());
@@ -285,6 +375,9 @@ int run_generate(const command_def&, const parsed_args& args) {
         const std::string notice =
             request.plan.method == stream_method::search ? rare_filter_notice(request.plan.filter) : "";
         if (!notice.empty()) std::fprintf(stderr, "clue20-tool generate: %s\n", notice.c_str());
+        if (request.plan.method == stream_method::climb && climb_never_found(request.plan.filter)) {
+            std::fprintf(stderr, "clue20-tool generate: %s\n", never_found_words.c_str());
+        }
     }
     collection_journal journal;
     std::vector<collection_record> kept;
