@@ -731,9 +731,10 @@ TEST(Merge, MergeAndCheckBothFailAStatedDifficultyScoreOrMinimalThatIsNotThePuzz
 
 namespace {
 
-// Four half-turn streams climbed from first seed 5, made once.
-const std::vector<std::string> climb_run = {"--method", "climb", "--kinds", "half-turn", "--count", "4",
-                                            "--first-seed", "5", "--quiet"};
+// Four half-turn streams climbed from first seed 5 on the builder's layouts, as climbed
+// collections were made before there were others, made once.
+const std::vector<std::string> climb_run = {"--method", "climb", "--layouts", "builder", "--kinds", "half-turn",
+                                            "--count", "4", "--first-seed", "5", "--quiet"};
 
 const std::string& climbed_csv() {
     static const std::string bytes = made_with_one_thread(climb_run);
@@ -790,8 +791,9 @@ TEST(GenerateClimb, DistinctRepeatsAreSettledInStreamOrder) {
         fake.attempts = 1;
         write_file(dir / "c.csv.journal", "clue20-tool generate journal: first-seed=5 count=2 kinds=2 min-rating=singles "
                                           "method=climb shard=0/1\n" + journal_line(records[0]) + journal_line(fake));
-        const child_result run = run_tool({"generate", "--method", "climb", "--kinds", "half-turn", "--count", "2",
-                                           "--first-seed", "5", "--distinct", c.rule, "--out", dir / "c.csv"});
+        const child_result run = run_tool({"generate", "--method", "climb", "--layouts", "builder", "--kinds",
+                                           "half-turn", "--count", "2", "--first-seed", "5", "--distinct", c.rule,
+                                           "--out", dir / "c.csv"});
         ASSERT_EQ(run.status, 0) << run.err;
         const std::vector<collection_record> made = records_of(read_file(dir / "c.csv"));
         ASSERT_EQ(made.size(), 2u);
