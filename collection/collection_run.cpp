@@ -190,12 +190,12 @@ std::string repeat_key(const cell_grid& puzzle, distinct_rule rule) {
 
 }  // namespace
 
-int collection_run::settle_repeats(const std::atomic<int>& signal) {
-    if (plan_.distinct == distinct_rule::none) return 0;
+settle_result collection_run::settle_repeats(const std::atomic<int>& signal) {
+    settle_result result;
+    if (plan_.distinct == distinct_rule::none) return result;
     std::sort(found_.begin(), found_.end(),
               [](const collection_record& a, const collection_record& b) { return a.stream < b.stream; });
     std::unordered_set<std::string> held;
-    int replaced = 0;
     for (collection_record& r : found_) {
         std::string key = repeat_key(r.puzzle, plan_.distinct);
         if (held.count(key) == 0) {
@@ -226,15 +226,19 @@ int collection_run::settle_repeats(const std::atomic<int>& signal) {
         }
         stop.store(true);
         watch.join();
-        if (stopped) return -1;
+        if (stopped) {
+            result.status = settle_status::stopped;
+            return result;
+        }
         if (repeats == settle_patience) {
             error_ = "stream " + std::to_string(r.stream) + " found only puzzles that earlier streams hold, " +
                      std::to_string(settle_patience) + " in a row";
-            return -2;
+            result.status = settle_status::gave_up;
+            return result;
         }
         held.insert(std::move(key));
         r = next_record;
-        ++replaced;
+        ++result.replaced;
     }
-    return replaced;
+    return result;
 }

@@ -24,6 +24,7 @@
 #include "collection/collection_journal.h"
 #include "collection/collection_run.h"
 #include "collection/collection_yield.h"
+#include "collection/run_files.h"
 #include "files/replace_file.h"
 #include "puzzle/canonical_form.h"
 #include "text/text.h"
@@ -346,6 +347,69 @@ void adopt_earlier_seed(generate_request& request) {
     if (collection_first_seed(request.out, seed)) request.plan.first_seed = seed;
 }
 
+// What the run takes up, as it starts: the collection it grows, or the journal it resumes.
+void say_what_is_taken_up(const generate_request& request, const collection_journal& journal, const run_start& start) {
+    if (start.grown) {
+        const long long to_go = static_cast<long long>(shard_size(request.plan)) - static_cast<long long>(start.kept.size());
+        if (to_go == 0) {
+            std::fprintf(stderr, "%s holds every puzzle of this run already\n", printable(request.out).c_str());
+        } else {
+            std::fprintf(stderr, "growing %s: its %zu puzzles are kept, %lld streams to go\n",
+                         printable(request.out).c_str(), start.kept.size(), to_go);
+        }
+    }
+    if (journal.resumed()) {
+        std::fprintf(stderr, "resuming from %s: %zu of %s found before", printable(journal.path()).c_str(),
+                     start.kept.size(), counted(shard_size(request.plan), "puzzle", "puzzles").c_str());
+        if (!start.positions.empty()) {
+            std::fprintf(stderr, ", %s where %s",
+                         counted(static_cast<long long>(start.positions.size()), "stream resumes", "streams resume").c_str(),
+                         start.positions.size() == 1 ? "it stopped" : "they stopped");
+        }
+        if (start.dropped != 0) {
+            std::fprintf(stderr, "; %s dropped",
+                         counted(static_cast<long long>(start.dropped), "cut or damaged line", "cut or damaged lines").c_str());
+        }
+        std::fprintf(stderr, "\n");
+    }
+
+}
+
+// Searches the run's streams until all are found or a signal stops it, with the progress
+// line as the request asks for it. Returns the signal, or 0.
+int search_with_progress(collection_run& run, const generate_request& request) {
+    // For a person watching a terminal, the progress line is redrawn twice a second; a log
+    // (nohup, cron, a file) gets a line of its own every minute, or every --progress seconds.
+    const bool redrawn = ::isatty(STDERR_FILENO) == 1 && request.progress_seconds == 0;
+    const auto every = redrawn ? std::chrono::milliseconds(500)
+                               : std::chrono::milliseconds(1000 * (request.progress_seconds != 0 ? request.progress_seconds : 60));
+    auto next_report = std::chrono::steady_clock::now() + (redrawn ? std::chrono::milliseconds(0) : every);
+    const int signo = run.run(caught_signal, [&] {
+        if (request.quiet || std::chrono::steady_clock::now() < next_report) return;
+        next_report += every;
+        report_progress(run.progress(), run.kept(), request, redrawn);
+    });
+    if (redrawn && !request.quiet) std::fprintf(stderr, "\r\033[K");
+    return signo;
+}
+
+// What a stopped run kept, and how to resume it.
+void say_stopped(int signo, collection_run& run, collection_journal& journal, const generate_request& request) {
+    // A journal beside the output gives a drawn first seed back to the same command.
+    const bool named = journal.path() == request.out + ".journal";
+    const std::string again = request.first_seed_drawn && !named
+                                  ? "Run the same command with --first-seed " + std::to_string(request.plan.first_seed) +
+                                        " to resume."
+                                  : "Run the same command again to resume.";
+    const char* by = signo == SIGINT ? "Ctrl-C (SIGINT)" : signo == SIGTERM ? "SIGTERM" : "a signal";
+    std::fprintf(stderr,
+                 "clue20-tool generate: stopped by %s; %zu of %s and the unfinished streams' "
+                 "progress are kept in %s. %s\n",
+                 by, run.found().size(), counted(shard_size(request.plan), "puzzle", "puzzles").c_str(),
+                 printable(journal.path()).c_str(), again.c_str());
+    if (!request.quiet) print_summary(run, journal, request);
+}
+
 }  // namespace
 
 int run_generate(const command_def&, const parsed_args& args) {
@@ -380,125 +444,34 @@ int run_generate(const command_def&, const parsed_args& args) {
         }
     }
     collection_journal journal;
-    std::vector<collection_record> kept;
-    stream_positions positions;
-    std::size_t dropped = 0;
-    if (!journal.open(journal_path(request.plan, request.out), run_identity(request.plan), kept, positions, dropped, error)) {
+    run_start start;
+    if (!start_run(request.plan, request.out, journal, start, error)) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
         return exit_trouble;
     }
-    // The journal's lock keeps every other run off this output, so temporary files of its
-    // name are what a killed run left.
-    remove_stale_temporaries(journal.path());
-    remove_stale_temporaries(request.out);
-    for (const collection_record& r : kept) {
-        if (!belongs_to_run(request.plan, r)) {
-            std::fprintf(stderr, "clue20-tool generate: the journal %s holds stream %lld, which is not of this run\n",
-                         printable(journal.path()).c_str(), static_cast<long long>(r.stream));
-            return exit_trouble;
-        }
-    }
-    for (const auto& [stream, position] : positions) {
-        if (!stream_of_shard(request.plan, stream)) {
-            std::fprintf(stderr, "clue20-tool generate: the journal %s holds stream %lld, which is not of this run\n",
-                         printable(journal.path()).c_str(), static_cast<long long>(stream));
-            return exit_trouble;
-        }
-    }
-    if (!journal.resumed()) {
-        // A collection this run's first streams made is kept and grown, through the journal
-        // like any record found, so that a stop keeps it too.
-        switch (collection_to_grow(request.plan, request.out, kept, error)) {
-        case output_growth::other:
-            break;
-        case output_growth::refused:
-            std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
-            journal.remove(error);
-            return exit_trouble;
-        case output_growth::grow:
-            for (const collection_record& r : kept) {
-                if (!journal.append(r, error)) {
-                    std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
-                    return exit_trouble;
-                }
-            }
-            if (!request.quiet) {
-                const long long to_go = static_cast<long long>(shard_size(request.plan)) -
-                                        static_cast<long long>(kept.size());
-                if (to_go == 0) {
-                    std::fprintf(stderr, "%s holds every puzzle of this run already\n", printable(request.out).c_str());
-                } else {
-                    std::fprintf(stderr, "growing %s: its %zu puzzles are kept, %lld streams to go\n",
-                                 printable(request.out).c_str(), kept.size(), to_go);
-                }
-            }
-            break;
-        }
-    }
-    if (!request.quiet && journal.resumed()) {
-        std::fprintf(stderr, "resuming from %s: %zu of %s found before", printable(journal.path()).c_str(),
-                     kept.size(), counted(shard_size(request.plan), "puzzle", "puzzles").c_str());
-        if (!positions.empty()) {
-            std::fprintf(stderr, ", %s where %s", counted(static_cast<long long>(positions.size()), "stream resumes",
-                                                            "streams resume").c_str(),
-                         positions.size() == 1 ? "it stopped" : "they stopped");
-        }
-        if (dropped != 0) {
-            std::fprintf(stderr, "; %s dropped",
-                         counted(static_cast<long long>(dropped), "cut or damaged line", "cut or damaged lines").c_str());
-        }
-        std::fprintf(stderr, "\n");
-    }
-
-    collection_run run(request.plan, request.threads, journal, std::move(kept), std::move(positions));
-    // For a person watching a terminal, the progress line is redrawn twice a second; a log
-    // (nohup, cron, a file) gets a line of its own every minute, or every --progress seconds.
-    const bool redrawn = ::isatty(STDERR_FILENO) == 1 && request.progress_seconds == 0;
-    const auto every = redrawn ? std::chrono::milliseconds(500)
-                               : std::chrono::milliseconds(1000 * (request.progress_seconds != 0 ? request.progress_seconds : 60));
-    auto next_report = std::chrono::steady_clock::now() + (redrawn ? std::chrono::milliseconds(0) : every);
-    int signo = run.run(caught_signal, [&] {
-        if (request.quiet || std::chrono::steady_clock::now() < next_report) return;
-        next_report += every;
-        report_progress(run.progress(), run.kept(), request, redrawn);
-    });
-    if (redrawn && !request.quiet) std::fprintf(stderr, "\r\033[K");
+    if (!request.quiet) say_what_is_taken_up(request, journal, start);
+    collection_run run(request.plan, request.threads, journal, std::move(start.kept), std::move(start.positions));
+    int signo = search_with_progress(run, request);
     if (!run.error().empty()) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(run.error()).c_str());
         return exit_trouble;
     }
     // Repeats are settled once every stream is found; the journal keeps the streams' first
     // puzzles, from which a stopped run settles again.
-    const int replaced = signo == 0 ? run.settle_repeats(caught_signal) : 0;
-    if (replaced == -1) signo = caught_signal.load();
-    if (replaced == -2) {
+    const settle_result settled = signo == 0 ? run.settle_repeats(caught_signal) : settle_result{};
+    if (settled.status == settle_status::stopped) signo = caught_signal.load();
+    if (settled.status == settle_status::gave_up) {
         std::fprintf(stderr, "clue20-tool generate: %s; the puzzles found are kept in %s\n",
                      printable(run.error()).c_str(), printable(journal.path()).c_str());
         return exit_trouble;
     }
     if (signo != 0) {
-        // A journal beside the output gives a drawn first seed back to the same command.
-        const bool named = journal.path() == request.out + ".journal";
-        const std::string again = request.first_seed_drawn && !named
-                                      ? "Run the same command with --first-seed " + std::to_string(request.plan.first_seed) +
-                                            " to resume."
-                                      : "Run the same command again to resume.";
-        const char* by = signo == SIGINT ? "Ctrl-C (SIGINT)" : signo == SIGTERM ? "SIGTERM" : "a signal";
-        std::fprintf(stderr,
-                     "clue20-tool generate: stopped by %s; %zu of %s and the unfinished streams' "
-                     "progress are kept in %s. %s\n",
-                     by, run.found().size(), counted(shard_size(request.plan), "puzzle", "puzzles").c_str(),
-                     printable(journal.path()).c_str(), again.c_str());
-        if (!request.quiet) print_summary(run, journal, request);
+        say_stopped(signo, run, journal, request);
         return 128 + signo;
     }
 
-    std::vector<collection_record>& records = run.found();
-    std::sort(records.begin(), records.end(),
-              [](const collection_record& a, const collection_record& b) { return a.stream < b.stream; });
-    std::string text = collection_header(request.format, request.plan.method);
-    for (const collection_record& r : records) text += format_collection_record(r, request.format);
-    if (!write_file_replacing(request.out, text, error)) {
+    std::string warning;
+    if (!finish_run(request.plan, run.found(), request.format, request.out, journal, error, warning)) {
         // A journal beside a file is named after it, and resumes under any output: renamed
         // for another file, it finishes the run there without a search.
         std::fprintf(stderr,
@@ -507,7 +480,8 @@ int run_generate(const command_def&, const parsed_args& args) {
                      printable(error).c_str(), printable(journal.path()).c_str(), printable(journal.path()).c_str());
         return exit_trouble;
     }
-    if (!journal.remove(error)) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
+    if (!warning.empty()) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(warning).c_str());
+    const int replaced = settled.replaced;
     if (!request.quiet && replaced > 0) {
         std::fprintf(stderr, "%s on to %s next puzzle, since an earlier stream held %s\n",
                      counted(replaced, "stream went", "streams went").c_str(), replaced == 1 ? "its" : "their",
