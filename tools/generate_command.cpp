@@ -238,7 +238,7 @@ const std::string never_found_words =
     "no puzzle with this count of givens in this kind has ever been found: the run may never end (stop it with "
     "Ctrl-C; it resumes like any run)";
 
-// Thread-seconds of a pattern's climb without a puzzle after which the progress line says
+// Seconds of a pattern's climb without a puzzle after which the progress line says
 // that a pattern may have none.
 constexpr double pattern_patience_seconds = 60;
 
@@ -259,7 +259,7 @@ std::string time_left(const run_progress& p, std::size_t kept, const generate_re
         if (made > 0) per_stream = static_cast<double>(p.attempts) / made;
         // A maker's pattern may have no puzzle at all, and a climb cannot tell.
         if (made == 0 && request.plan.filter.shape.layouts == layout_mode::pattern &&
-            p.busy_seconds >= pattern_patience_seconds) {
+            p.seconds >= pattern_patience_seconds) {
             return ", none found yet: some patterns have no puzzle at all";
         }
     } else {
