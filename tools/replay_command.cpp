@@ -97,7 +97,8 @@ int run_replay(const command_def&, const parsed_args& args) {
     stream_method method = stream_method::search;
     stream_filter aim;
     if (args.has("--method") && !parse_method_text(args.values.at("--method"), method, aim)) {
-        throw usage_error{"--method takes search or a climbed record's method field, such as climb/2/easy-expert, "
+        throw usage_error{"--method takes search or a climbed record's method field, such as climb/2/easy-expert or "
+                          "climb/3/easy-beyond/any/20, "
                           "not '" + args.values.at("--method") + "'"};
     }
     if (method == stream_method::climb) {
