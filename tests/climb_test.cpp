@@ -150,7 +150,7 @@ TEST(ClimbAnyLayout, EachKindAndCountFillsWholeOrbitsAndGivesOnePuzzleAgainOnAny
     const struct {
         std::uint8_t kind;
         int givens;
-    } cases[] = {{0, 19}, {1, 20}, {2, 19}, {2, 22}, {3, 20}, {3, 21}};
+    } cases[] = {{0, 19}, {1, 20}, {2, 18}, {2, 19}, {2, 22}, {3, 20}, {3, 21}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " with " + std::to_string(c.givens));
         const stream_filter filter = any_layout(static_cast<std::uint8_t>(1u << c.kind), c.givens);
