@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,25 @@ cell_grid grid_of(const std::string& line) {
         g[i] = static_cast<std::uint8_t>(line[i] >= '1' && line[i] <= '9' ? line[i] - '0' : 0);
     }
     return g;
+}
+
+// The puzzle lines of a file in tests/data, skipping '#' comments.
+std::vector<std::string> read_puzzles(const std::string& path) {
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() >= 81 && line[0] != '#') out.push_back(line.substr(0, 81));
+    }
+    return out;
+}
+
+// Rules digit d out of the peers of cell c.
+void clear_peers(std::uint16_t* cand, int c, int d) {
+    for (int o = 0; o < 81; ++o) {
+        const bool peer = o / 9 == c / 9 || o % 9 == c % 9 || (o / 27 == c / 27 && o % 9 / 3 == c % 9 / 3);
+        if (peer) cand[o] = static_cast<std::uint16_t>(cand[o] & ~(1u << (d - 1)));
+    }
 }
 
 TEST(LadderTable, LevelKeysAndWordsReadBack) {
@@ -76,6 +98,83 @@ TEST(Ladder, ClashingGivensAreAContradiction) {
     EXPECT_TRUE(r.contradiction);
     EXPECT_FALSE(r.solved());
     EXPECT_EQ(r.level, ladder_level::guessing);
+}
+
+// Every step of the ladder over many puzzles, replayed on a board of its own and proved against
+// the puzzle's one solution: a placement puts the solution's digit in a cell that could take
+// it, a removal rules out only candidates still there and never the solution's. A solved run
+// ends on the solution; its counts and hardest agree with the steps.
+TEST(LadderSteps, EveryStepOfEveryPuzzleHoldsAgainstTheSolution) {
+    const std::vector<std::string> puzzles = read_puzzles(std::string(CLUE20_TEST_DATA) + "/sudoku17_slice.txt");
+    ASSERT_GE(puzzles.size(), 1000u);
+    int steps_checked = 0, unsolved = 0;
+    std::uint32_t used[ladder_technique_count] = {};
+    for (const std::string& line : puzzles) {
+        const cell_grid givens = grid_of(line);
+        cell_grid solution;
+        ASSERT_EQ(count_solutions(givens, 2, &solution), 1) << line;
+        std::vector<ladder_step> steps;
+        const ladder_result r = ladder_rate(givens, &steps);
+        ASSERT_FALSE(r.contradiction) << line;
+        // The replay board: candidates of the empty cells.
+        std::uint16_t cand[81];
+        cell_grid filled = givens;
+        for (int c = 0; c < 81; ++c) cand[c] = givens[c] ? 0 : 0x1ff;
+        for (int c = 0; c < 81; ++c) {
+            if (givens[c]) clear_peers(cand, c, givens[c]);
+        }
+        std::uint16_t counts[ladder_technique_count] = {};
+        int hardest = -1;
+        for (const ladder_step& s : steps) {
+            SCOPED_TRACE(line + ": " + s.text);
+            ASSERT_FALSE(s.text.empty());
+            ++counts[s.tech];
+            hardest = std::max(hardest, static_cast<int>(s.tech));
+            int last = -1;
+            for (const ladder_removal& rm : s.removals) {
+                ASSERT_GT(static_cast<int>(rm.cell), last) << "removals in row order";
+                last = rm.cell;
+                ASSERT_NE(rm.digits, 0);
+                ASSERT_EQ(cand[rm.cell] & rm.digits, rm.digits) << "rules out a candidate already gone";
+                ASSERT_EQ(rm.digits & (1u << (solution[rm.cell] - 1)), 0u) << "rules out the solution's digit";
+                cand[rm.cell] = static_cast<std::uint16_t>(cand[rm.cell] & ~rm.digits);
+            }
+            if (s.cell >= 0) {
+                ASSERT_EQ(filled[s.cell], 0);
+                ASSERT_EQ(s.digit, solution[s.cell]);
+                ASSERT_TRUE(cand[s.cell] & (1u << (s.digit - 1)));
+                filled[s.cell] = s.digit;
+                cand[s.cell] = 0;
+                clear_peers(cand, s.cell, s.digit);
+            } else {
+                ASSERT_FALSE(s.removals.empty()) << "a step that neither places nor removes";
+            }
+            ++used[s.tech];
+            ++steps_checked;
+        }
+        for (int t = 0; t < ladder_technique_count; ++t) ASSERT_EQ(counts[t], r.counts[t]) << line;
+        if (r.solved()) {
+            EXPECT_EQ(filled, solution) << line;
+            ASSERT_GE(hardest, 0);
+            EXPECT_EQ(r.hardest, hardest) << line;
+            EXPECT_EQ(r.scale, technique_table[hardest].scale) << line;
+            EXPECT_EQ(r.level, technique_table[hardest].level) << line;
+        } else {
+            ++unsolved;
+            EXPECT_EQ(r.level, ladder_level::guessing) << line;
+        }
+        // Without the steps the ladder takes the same path.
+        const ladder_result quiet = ladder_rate(givens);
+        EXPECT_EQ(quiet.level, r.level);
+        EXPECT_EQ(quiet.hardest, r.hardest);
+        EXPECT_EQ(quiet.left, r.left);
+    }
+    std::string mix;
+    for (int t = 0; t < ladder_technique_count; ++t) {
+        if (used[t]) mix += std::string(" ") + technique_table[t].column + "=" + std::to_string(used[t]);
+    }
+    std::printf("%zu puzzles, %d steps checked, %d not finished;%s\n", puzzles.size(), steps_checked, unsolved,
+                mix.c_str());
 }
 
 }  // namespace
