@@ -8,7 +8,7 @@
 //
 // The path defaults to $CLUE20_DATA/rated-calibration.tsv, then /work/shared/data/. --rows
 // also prints each puzzle: its half, se_er, se_hardest, hodoku_level, the ladder's scale,
-// level and hardest technique.
+// level and hardest technique, the cells left, and the steps beyond the easy techniques.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +27,7 @@ struct row {
     std::string puzzle, se_hardest, level;
     double er = 0;
     int half = 0;  // 0 fitting (even data rows), 1 held out (odd)
+    cell_grid givens;
     ladder_result rated;
 };
 
@@ -64,14 +65,6 @@ const char* title_word(ladder_level l) {
     return words[static_cast<int>(l)];
 }
 
-// True when the path took only singles and locked candidates.
-bool singles_and_locked(const ladder_result& r) {
-    for (int t = tech_claiming + 1; t < ladder_technique_count; ++t) {
-        if (r.counts[t]) return false;
-    }
-    return r.solved();
-}
-
 void report(const std::vector<row>& rows, int half, const char* name) {
     std::vector<double> er, scale;
     int agree = 0, n = 0, rated = 0, sl = 0, sl_above = 0;
@@ -86,7 +79,7 @@ void report(const std::vector<row>& rows, int half, const char* name) {
         const std::string mine = title_word(r.rated.level);
         if (mine == r.level) ++agree;
         ++confusion[r.level + " -> " + mine];
-        if (singles_and_locked(r.rated)) {
+        if (ladder_singles_and_locked_solve(r.givens)) {
             ++sl;
             if (r.rated.level > ladder_level::medium) ++sl_above;
         }
@@ -138,14 +131,19 @@ int main(int argc, char** argv) {
             const char ch = r.puzzle[static_cast<std::size_t>(c)];
             g[c] = static_cast<std::uint8_t>(ch >= '1' && ch <= '9' ? ch - '0' : 0);
         }
+        r.givens = g;
         r.rated = ladder_rate(g);
         rows.push_back(r);
     }
     if (print_rows) {
         for (const row& r : rows) {
-            std::printf("%d\t%.1f\t%-32s\t%-8s\t%s\t%-8s\t%s\t%d\n", r.half, r.er, r.se_hardest.c_str(), r.level.c_str(),
-                        scale_text(r.rated.scale).c_str(), title_word(r.rated.level),
-                        technique_table[r.rated.hardest].name, r.rated.left);
+            int beyond_singles = 0;
+            for (int t = 0; t < ladder_technique_count; ++t) {
+                if (technique_table[t].level > ladder_level::easy) beyond_singles += r.rated.counts[t];
+            }
+            std::printf("%d\t%.1f\t%-32s\t%-8s\t%s\t%-8s\t%-24s\t%d\t%d\n", r.half, r.er, r.se_hardest.c_str(),
+                        r.level.c_str(), scale_text(r.rated.scale).c_str(), title_word(r.rated.level),
+                        technique_table[r.rated.hardest].name, r.rated.left, beyond_singles);
         }
     }
     std::printf("ladder calibration on %s\n", path.c_str());

@@ -115,7 +115,49 @@ struct finding {
     int digit = 0;
     mask out[81];
     std::string* words = nullptr;
+    // When set, a finder offers each instance it finds to `accept`, which may refuse it (the
+    // finder then clears `out` and looks further) or add to it (the direct techniques' single).
+    bool (*accept)(const board&, finding&) = nullptr;
+    int unit = -1;    // the unit of a direct technique's hidden single
+    int within = -1;  // where that single counts: any unit (-1), boxes only (box_singles), or this unit
 };
+
+inline constexpr int box_singles = -2;
+
+// True when the finding's instance stands: there is no `accept`, or it takes the instance.
+// A refused instance leaves `out` clear again.
+bool accepted(const board& b, finding& f) {
+    if (!f.accept || f.accept(b, f)) return true;
+    std::memset(f.out, 0, sizeof f.out);
+    return false;
+}
+
+// The direct techniques: an instance whose removals leave a digit with one place in a unit
+// where it had more, and that hidden single placed in the same step. For direct pointing the
+// single must be in a box; for a direct hidden subset, in the subset's own unit (these are the
+// forms whose values match the ER scale on the calibration data; a direct claiming, whose
+// single can only be in a line, did not and is left out). Boxes before lines, units in order,
+// digits from 1 up.
+bool accept_direct(const board& b, finding& f) {
+    board after = b;
+    for (int c = 0; c < 81; ++c) after.cand[c] = static_cast<mask>(after.cand[c] & ~f.out[c]);
+    for (int k = 0; k < 27; ++k) {
+        const int u = k < 9 ? 18 + k : k - 9;
+        if (f.within >= 0 && u != f.within) continue;
+        if (f.within == box_singles && u < 18) continue;
+        const mask missing = static_cast<mask>(all_digits & ~placed_in(b, u));
+        for (int d = 1; d <= 9; ++d) {
+            if (!(missing & digit_bit(d))) continue;
+            const mask w = places(after, u, d);
+            if (popcount(w) != 1 || popcount(places(b, u, d)) < 2) continue;
+            f.cell = units.cell[u][std::countr_zero(w)];
+            f.digit = d;
+            f.unit = u;
+            return true;
+        }
+    }
+    return false;
+}
 
 // ---- words ----
 
@@ -245,7 +287,8 @@ bool find_pointing(const board& b, finding& f) {
                     const int c = units.cell[line][p];
                     if (box_unit(c) != box) any |= rule_out(b, f, c, digit_bit(d));
                 }
-                if (!any) continue;
+                f.within = box_singles;
+                if (!any || !accepted(b, f)) continue;
                 f.tech = tech_pointing;
                 if (f.words) {
                     *f.words = "pointing: the " + std::to_string(d) + "s of " + unit_name(box) + " lie in " +
@@ -371,7 +414,8 @@ bool find_hidden_subset(const board& b, finding& f, int n, ladder_technique t) {
                 list[m++] = c;
                 any |= rule_out(b, f, c, static_cast<mask>(all_digits & ~chosen));
             }
-            if (!any) continue;
+            f.within = u;
+            if (!any || !accepted(b, f)) continue;
             f.tech = t;
             if (f.words) {
                 *f.words = std::string("hidden ") + subset_word(n) + ": " + digits_text(chosen) + " of " +
@@ -1052,7 +1096,50 @@ bool find_xy_chain(const board& b, finding& f) {
 // pointing and claiming, until nothing more follows. False when the board breaks (a cell or a
 // unit without a place for a digit). Cells and units in order; the outcome does not depend on
 // the order, only the work does.
-bool propagate(board& b, bool locked) {
+// Places, `rounds` times at most, every single the board allows at the round's start, all at
+// once: a round is one link further along the chains of implications. False when the board
+// breaks, or two singles clash.
+bool propagate_rounds(board& b, int rounds) {
+    for (int round = 0; round < rounds && b.left > 0; ++round) {
+        mask put[81];
+        bool any = false;
+        for (int c = 0; c < 81; ++c) {
+            put[c] = 0;
+            if (b.value[c]) continue;
+            if (!b.cand[c]) return false;
+            if (popcount(b.cand[c]) == 1) put[c] = b.cand[c], any = true;
+        }
+        for (int u = 0; u < 27; ++u) {
+            mask once = 0, twice = 0, placed = 0;
+            for (int p = 0; p < 9; ++p) {
+                const int c = units.cell[u][p];
+                twice = static_cast<mask>(twice | (once & b.cand[c]));
+                once = static_cast<mask>(once | b.cand[c]);
+                if (b.value[c]) placed = static_cast<mask>(placed | digit_bit(b.value[c]));
+            }
+            if ((once | placed) != all_digits) return false;
+            const mask single = static_cast<mask>(once & ~twice & ~placed);
+            if (!single) continue;
+            for (int p = 0; p < 9; ++p) {
+                const int c = units.cell[u][p];
+                if (b.cand[c] & single) put[c] = static_cast<mask>(put[c] | (b.cand[c] & single)), any = true;
+            }
+        }
+        if (!any) return true;
+        for (int c = 0; c < 81; ++c) {
+            if (!put[c]) continue;
+            if (popcount(put[c]) != 1 || !(b.cand[c] & put[c])) return false;
+            place(b, c, lowest_digit(put[c]));
+        }
+    }
+    for (int c = 0; c < 81; ++c) {
+        if (!b.value[c] && !b.cand[c]) return false;
+    }
+    return true;
+}
+
+bool propagate(board& b, bool locked, int rounds = 0) {
+    if (rounds) return propagate_rounds(b, rounds);
     for (;;) {
         if (b.left == 0) return true;
         bool progress = false;
@@ -1124,8 +1211,8 @@ bool propagate(board& b, bool locked) {
 // What a branch of a forcing chain proves: propagation after assuming a digit in a cell, with
 // `nested` also ruling out, on the branch's board, each candidate of a two-digit cell whose
 // own propagation breaks. False when the branch breaks.
-bool branch(board& b, bool locked, bool nested) {
-    if (!propagate(b, locked)) return false;
+bool branch(board& b, bool locked, bool nested, int rounds) {
+    if (!propagate(b, locked, rounds)) return false;
     if (!nested) return true;
     for (bool more = true; more && b.left > 0;) {
         more = false;
@@ -1154,7 +1241,7 @@ bool branch(board& b, bool locked, bool nested) {
 // candidates is not preferred, to keep the walk plain), candidates from 1 up; then units in
 // order, digits from 1 up, of at most four places. A cell's contradictions come before its
 // agreements; the first cell or unit with any wins, and a placement is taken over removals.
-bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, ladder_technique t) {
+bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, int rounds, ladder_technique t) {
     board result[9];
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < (pass ? 27 * 9 : 81); ++i) {
@@ -1174,7 +1261,7 @@ bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, la
             for (int k = 0; k < n; ++k) {
                 result[k] = b;
                 place(result[k], cells[k], digits[k]);
-                broke[k] = !branch(result[k], locked, nested);
+                broke[k] = !branch(result[k], locked, nested, rounds);
                 any_broke |= broke[k];
             }
             if (any_broke) {
@@ -1236,7 +1323,22 @@ bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, la
 
 // Looks for a step of technique t, the finder of each named in the table's order.
 bool find_technique(const board& b, finding& f, ladder_technique t) {
+    f.accept = nullptr;
+    f.unit = -1;
+    f.within = -1;
     switch (t) {
+        case tech_direct_pointing:
+        case tech_direct_hidden_pair:
+        case tech_direct_hidden_triple: {
+            f.accept = accept_direct;
+            const bool found = t == tech_direct_pointing
+                                   ? find_pointing(b, f)
+                                   : find_hidden_subset(b, f, t == tech_direct_hidden_pair ? 2 : 3, t);
+            if (!found) return false;
+            f.tech = t;
+            if (f.words) *f.words = "direct " + *f.words;
+            return true;
+        }
         case tech_full_house: return find_full_house(b, f);
         case tech_hidden_single_box: return find_hidden_single(b, f, 18, 26, t);
         case tech_hidden_single_line: return find_hidden_single(b, f, 0, 17, t);
@@ -1272,9 +1374,9 @@ bool find_technique(const board& b, finding& f, ladder_technique t) {
         case tech_xy_chain: return find_xy_chain(b, f);
         case tech_als_xz: return false;
         case tech_aic: return false;
-        case tech_forcing_chain: return find_forcing_chain(b, f, false, false, t);
-        case tech_dynamic_forcing_chain: return find_forcing_chain(b, f, true, false, t);
-        case tech_nested_forcing_chain: return find_forcing_chain(b, f, true, true, t);
+        case tech_forcing_chain: return find_forcing_chain(b, f, false, false, 2, t);
+        case tech_dynamic_forcing_chain: return find_forcing_chain(b, f, true, false, 0, t);
+        case tech_nested_forcing_chain: return find_forcing_chain(b, f, true, true, 0, t);
         case ladder_technique_count: break;
     }
     return false;
@@ -1287,6 +1389,88 @@ bool find_step(const board& b, finding& f) {
     }
     return false;
 }
+
+// The step a finding makes, with its words (the finder's, then the removals).
+ladder_step step_of(const finding& f, const std::string& words) {
+    ladder_step s;
+    s.tech = f.tech;
+    s.cell = static_cast<std::int16_t>(f.cell);
+    s.digit = static_cast<std::uint8_t>(f.digit);
+    for (int c = 0; c < 81; ++c) {
+        if (f.out[c]) s.removals.push_back({static_cast<std::uint8_t>(c), f.out[c]});
+    }
+    s.text = words;
+    if (!s.removals.empty()) s.text += ": removes " + removals_text(f.out);
+    if (!s.removals.empty() && f.cell >= 0 && f.unit >= 0) {
+        s.text += "; so " + cell_name(f.cell) + " = " + std::to_string(f.digit) + ": hidden single in " + unit_name(f.unit);
+    }
+    return s;
+}
+
+// Takes a finding on the board: its placement, then its removals.
+void take(board& b, const finding& f) {
+    for (int c = 0; c < 81; ++c) b.cand[c] = static_cast<mask>(b.cand[c] & ~f.out[c]);
+    if (f.cell >= 0) place(b, f.cell, f.digit);
+}
+
+// The board of a ladder_board.
+board board_of(const ladder_board& lb) {
+    board b;
+    b.left = 0;
+    for (int c = 0; c < 81; ++c) {
+        b.value[c] = lb.values[c];
+        b.cand[c] = lb.values[c] ? 0 : static_cast<mask>(lb.candidates[c] & all_digits);
+        if (!lb.values[c]) ++b.left;
+    }
+    return b;
+}
+
+}  // namespace
+
+ladder_board ladder_start(const cell_grid& givens) {
+    board b;
+    for (int c = 0; c < 81; ++c) b.value[c] = 0, b.cand[c] = all_digits;
+    b.left = 81;
+    for (int c = 0; c < 81; ++c) {
+        const int d = givens[c];
+        if (d >= 1 && d <= 9 && !b.value[c]) place(b, c, d);
+    }
+    ladder_board lb;
+    for (int c = 0; c < 81; ++c) lb.values[c] = b.value[c], lb.candidates[c] = b.cand[c];
+    return lb;
+}
+
+void ladder_apply(ladder_board& lb, const ladder_step& step) {
+    board b = board_of(lb);
+    for (const ladder_removal& r : step.removals) {
+        if (r.cell < 81) b.cand[r.cell] = static_cast<mask>(b.cand[r.cell] & ~r.digits);
+    }
+    if (step.cell >= 0 && step.cell < 81 && step.digit >= 1 && step.digit <= 9 && !b.value[step.cell]) {
+        place(b, step.cell, step.digit);
+    }
+    for (int c = 0; c < 81; ++c) lb.values[c] = b.value[c], lb.candidates[c] = b.cand[c];
+}
+
+bool ladder_find(const ladder_board& lb, ladder_technique t, ladder_step* step) {
+    const board b = board_of(lb);
+    if (b.left == 0) return false;
+    std::string words;
+    finding f;
+    std::memset(f.out, 0, sizeof f.out);
+    f.words = step ? &words : nullptr;
+    if (!find_technique(b, f, t)) return false;
+    if (step) *step = step_of(f, words);
+    return true;
+}
+
+bool ladder_next(const ladder_board& lb, ladder_step* step) {
+    for (int t = 0; t < ladder_technique_count; ++t) {
+        if (ladder_find(lb, static_cast<ladder_technique>(t), step)) return true;
+    }
+    return false;
+}
+
+namespace {
 
 // The board of the givens; false when two givens clash.
 bool start_board(const cell_grid& givens, board& b) {
@@ -1320,20 +1504,8 @@ ladder_result ladder_rate(const cell_grid& givens, std::vector<ladder_step>* ste
         f.digit = 0;
         f.words = steps ? &words : nullptr;
         if (!find_step(b, f)) break;
-        if (steps) {
-            ladder_step s;
-            s.tech = f.tech;
-            s.cell = static_cast<std::int16_t>(f.cell);
-            s.digit = static_cast<std::uint8_t>(f.digit);
-            for (int c = 0; c < 81; ++c) {
-                if (f.out[c]) s.removals.push_back({static_cast<std::uint8_t>(c), f.out[c]});
-            }
-            s.text = words;
-            if (!s.removals.empty()) s.text += ": removes " + removals_text(f.out);
-            steps->push_back(std::move(s));
-        }
-        if (f.cell >= 0) place(b, f.cell, f.digit);
-        for (int c = 0; c < 81; ++c) b.cand[c] = static_cast<mask>(b.cand[c] & ~f.out[c]);
+        if (steps) steps->push_back(step_of(f, words));
+        take(b, f);
         ++result.counts[f.tech];
         if (static_cast<int>(f.tech) > hardest) hardest = f.tech;
         if (broken(b)) {
@@ -1348,8 +1520,23 @@ ladder_result ladder_rate(const cell_grid& givens, std::vector<ladder_step>* ste
     }
     if (result.solved()) {
         result.level = hardest >= 0 ? technique_table[hardest].level : ladder_level::easy;
+        // The direct techniques are easy only where singles alone would have done: the path
+        // prefers them to naked singles, but a person who needs one needs locked candidates
+        // or a hidden subset, which are medium.
+        const bool direct = result.counts[tech_direct_pointing] || result.counts[tech_direct_hidden_pair] ||
+                            result.counts[tech_direct_hidden_triple];
+        if (result.level == ladder_level::easy && direct) {
+            board singles;
+            start_board(givens, singles);
+            if (!propagate(singles, false) || singles.left > 0) result.level = ladder_level::medium;
+        }
     }
     return result;
+}
+
+bool ladder_singles_and_locked_solve(const cell_grid& givens) {
+    board b;
+    return start_board(givens, b) && propagate(b, true) && b.left == 0;
 }
 
 // ---- the table's words ----

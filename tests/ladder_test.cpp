@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -38,6 +39,45 @@ void clear_peers(std::uint16_t* cand, int c, int d) {
         const bool peer = o / 9 == c / 9 || o % 9 == c % 9 || (o / 27 == c / 27 && o % 9 / 3 == c % 9 / 3);
         if (peer) cand[o] = static_cast<std::uint16_t>(cand[o] & ~(1u << (d - 1)));
     }
+}
+
+// True when hidden and naked singles alone fill the grid (a plain solver of its own).
+bool solved_by_singles(const cell_grid& givens) {
+    std::uint16_t cand[81];
+    cell_grid g = givens;
+    for (int c = 0; c < 81; ++c) cand[c] = g[c] ? 0 : 0x1ff;
+    for (int c = 0; c < 81; ++c) {
+        if (g[c]) clear_peers(cand, c, g[c]);
+    }
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (int c = 0; c < 81; ++c) {
+            if (!g[c] && std::popcount(cand[c]) == 1) {
+                g[c] = static_cast<std::uint8_t>(std::countr_zero(cand[c]) + 1);
+                cand[c] = 0;
+                clear_peers(cand, c, g[c]);
+                progress = true;
+            }
+        }
+        for (int u = 0; u < 27; ++u) {
+            for (int d = 1; d <= 9; ++d) {
+                int where = -1, n = 0;
+                for (int p = 0; p < 9; ++p) {
+                    const int c = u < 9 ? u * 9 + p : u < 18 ? p * 9 + (u - 9) : ((u - 18) / 3 * 3 + p / 3) * 9 + (u - 18) % 3 * 3 + p % 3;
+                    if (cand[c] & (1u << (d - 1))) where = c, ++n;
+                }
+                if (n != 1) continue;
+                g[where] = static_cast<std::uint8_t>(d);
+                cand[where] = 0;
+                clear_peers(cand, where, d);
+                progress = true;
+            }
+        }
+    }
+    for (int c = 0; c < 81; ++c) {
+        if (!g[c]) return false;
+    }
+    return true;
 }
 
 TEST(LadderTable, LevelKeysAndWordsReadBack) {
@@ -158,7 +198,18 @@ TEST(LadderSteps, EveryStepOfEveryPuzzleHoldsAgainstTheSolution) {
             ASSERT_GE(hardest, 0);
             EXPECT_EQ(r.hardest, hardest) << line;
             EXPECT_EQ(r.scale, technique_table[hardest].scale) << line;
-            EXPECT_EQ(r.level, technique_table[hardest].level) << line;
+            // The level is the hardest technique's, but a path with a direct technique (which the
+            // ladder prefers to naked singles) is easy only if singles alone finish the puzzle.
+            const bool direct = r.counts[tech_direct_pointing] || r.counts[tech_direct_hidden_pair] ||
+                                r.counts[tech_direct_hidden_triple];
+            if (technique_table[hardest].level == ladder_level::easy && direct) {
+                EXPECT_EQ(r.level, solved_by_singles(givens) ? ladder_level::easy : ladder_level::medium) << line;
+            } else {
+                EXPECT_EQ(r.level, technique_table[hardest].level) << line;
+            }
+            if (ladder_singles_and_locked_solve(givens)) {
+                EXPECT_LE(r.level, ladder_level::medium) << line;
+            }
         } else {
             ++unsolved;
             EXPECT_EQ(r.level, ladder_level::guessing) << line;
