@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "judges/solution_counter.h"
+#include "puzzle/grid_transform.h"
 
 namespace {
 
@@ -226,6 +227,33 @@ TEST(LadderSteps, EveryStepOfEveryPuzzleHoldsAgainstTheSolution) {
     }
     std::printf("%zu puzzles, %d steps checked, %d not finished;%s\n", puzzles.size(), steps_checked, unsolved,
                 mix.c_str());
+}
+
+// Rows, columns, bands, stacks and the diagonal exchanged and the digits renamed, a puzzle's
+// rating stays: the same level, scale and hardest technique for every image. The scans meet
+// cells, digits and units in a different order on each image, so this holds only because the
+// table's level and scale never fall.
+TEST(LadderInvariance, EveryImageOfAPuzzleRatesTheSame) {
+    std::vector<std::string> puzzles = read_puzzles(std::string(CLUE20_TEST_DATA) + "/climb20.txt");
+    const std::vector<std::string> hard = read_puzzles(std::string(CLUE20_TEST_DATA) + "/sudoku17_slice.txt");
+    puzzles.resize(std::min<std::size_t>(puzzles.size(), 400));
+    // The 17-given puzzles whose hardest step is beyond the singles, where paths can part most.
+    for (const std::string& line : hard) {
+        if (ladder_rate(grid_of(line)).level >= ladder_level::hard) puzzles.push_back(line);
+    }
+    pcg64 rng(35);
+    for (const std::string& line : puzzles) {
+        const cell_grid givens = grid_of(line);
+        const ladder_result r = ladder_rate(givens);
+        for (int image = 0; image < 3; ++image) {
+            const grid_transform t = draw_transform(rng);
+            const ladder_result moved = ladder_rate(apply_transform(t, givens));
+            ASSERT_EQ(moved.level, r.level) << line << " under " << transform_text(t);
+            ASSERT_EQ(moved.scale, r.scale) << line << " under " << transform_text(t);
+            ASSERT_EQ(moved.hardest, r.hardest) << line << " under " << transform_text(t);
+            ASSERT_EQ(moved.left, r.left) << line << " under " << transform_text(t);
+        }
+    }
 }
 
 }  // namespace
