@@ -105,6 +105,25 @@ bool broken(const board& b) {
     return false;
 }
 
+// One instance a finder found: its technique, placement and removals.
+struct instance {
+    ladder_technique tech;
+    std::int8_t unit;
+    std::int16_t cell;
+    std::uint8_t digit;
+    mask out[81];
+};
+
+// Every instance of one technique on one board: a round. Taking them all together makes the
+// path the same for every image of a puzzle, whatever order the scans meet them in. A round
+// holds at most `round_capacity` instances (no board has come near it); the finder stops there.
+inline constexpr int round_capacity = 160;
+struct round_found {
+    int n = 0;
+    instance at[round_capacity];
+    std::vector<std::string>* words = nullptr;  // each instance's words, when steps are written
+};
+
 // What a finder found: a placement (cell, digit) or candidates to rule out (out[cell]), and,
 // when `words` is not null, the step in words (without its list of removals, which the loop
 // adds). A finder writes `out` only with candidates still on the board, and only when it
@@ -120,9 +139,41 @@ struct finding {
     bool (*accept)(const board&, finding&) = nullptr;
     int unit = -1;    // the unit of a direct technique's hidden single
     int within = -1;  // where that single counts: any unit (-1), boxes only (box_singles), or this unit
+    ladder_technique as = ladder_technique_count;  // a direct technique: the name its instances take
+    round_found* round = nullptr;  // when set, every instance is kept here, not just the first
 };
 
 inline constexpr int box_singles = -2;
+
+
+// Keeps the instance the finder has just filled in. True when the finder should stop: only
+// the first instance is wanted (no round), or the round is full. With a round, `f` is cleared
+// for the next instance.
+bool record(finding& f) {
+    if (f.as != ladder_technique_count) {
+        f.tech = f.as;
+        if (f.words) *f.words = "direct " + *f.words;
+    }
+    if (!f.round) return true;
+    round_found& r = *f.round;
+    if (r.n < round_capacity) {
+        instance& i = r.at[r.n++];
+        i.tech = f.tech;
+        i.unit = static_cast<std::int8_t>(f.unit);
+        i.cell = static_cast<std::int16_t>(f.cell);
+        i.digit = static_cast<std::uint8_t>(f.digit);
+        std::memcpy(i.out, f.out, sizeof i.out);
+        if (r.words) r.words->push_back(f.words ? *f.words : std::string());
+    }
+    std::memset(f.out, 0, sizeof f.out);
+    f.cell = -1;
+    f.digit = 0;
+    f.unit = -1;
+    return r.n >= round_capacity;
+}
+
+// What a finder returns when its scan ends: whether its round holds any instance.
+bool found_any(const finding& f) { return f.round && f.round->n > 0; }
 
 // True when the finding's instance stands: there is no `accept`, or it takes the instance.
 // A refused instance leaves `out` clear again.
@@ -210,11 +261,12 @@ bool rule_out(const board& b, finding& f, int c, unsigned m) {
     return true;
 }
 
+// Records a placement; true when the finder should stop (see record).
 bool place_found(finding& f, ladder_technique t, int c, int d) {
     f.tech = t;
     f.cell = c;
     f.digit = d;
-    return true;
+    return record(f);
 }
 
 // ---- singles ----
@@ -230,9 +282,9 @@ bool find_full_house(const board& b, finding& f) {
         if (n != 1 || popcount(b.cand[empty]) != 1) continue;
         const int d = lowest_digit(b.cand[empty]);
         if (f.words) *f.words = cell_name(empty) + " = " + std::to_string(d) + ": full house in " + unit_name(u);
-        return place_found(f, tech_full_house, empty, d);
+        if (place_found(f, tech_full_house, empty, d)) return true;
     }
-    return false;
+    return found_any(f);
 }
 
 // Hidden single: the one cell of a unit that can take a digit. Units from `first` to `last`
@@ -246,10 +298,10 @@ bool find_hidden_single(const board& b, finding& f, int first, int last, ladder_
             if (popcount(where) != 1) continue;
             const int c = units.cell[u][std::countr_zero(where)];
             if (f.words) *f.words = cell_name(c) + " = " + std::to_string(d) + ": hidden single in " + unit_name(u);
-            return place_found(f, t, c, d);
+            if (place_found(f, t, c, d)) return true;
         }
     }
-    return false;
+    return found_any(f);
 }
 
 // Naked single: a cell with one candidate left. Cells in order.
@@ -258,9 +310,9 @@ bool find_naked_single(const board& b, finding& f) {
         if (b.value[c] || popcount(b.cand[c]) != 1) continue;
         const int d = lowest_digit(b.cand[c]);
         if (f.words) *f.words = cell_name(c) + " = " + std::to_string(d) + ": naked single";
-        return place_found(f, tech_naked_single, c, d);
+        if (place_found(f, tech_naked_single, c, d)) return true;
     }
-    return false;
+    return found_any(f);
 }
 
 // ---- locked candidates ----
@@ -294,11 +346,11 @@ bool find_pointing(const board& b, finding& f) {
                     *f.words = "pointing: the " + std::to_string(d) + "s of " + unit_name(box) + " lie in " +
                                unit_name(line);
                 }
-                return true;
+                if (record(f)) return true;
             }
         }
     }
-    return false;
+    return found_any(f);
 }
 
 // Claiming: a digit's places in a row or column all lie in one box, so the rest of that box
@@ -326,10 +378,10 @@ bool find_claiming(const board& b, finding& f) {
                 *f.words = "claiming: the " + std::to_string(d) + "s of " + unit_name(line) + " lie in " +
                            unit_name(box);
             }
-            return true;
+            if (record(f)) return true;
         }
     }
-    return false;
+    return found_any(f);
 }
 
 // ---- naked and hidden subsets ----
@@ -379,10 +431,10 @@ bool find_naked_subset(const board& b, finding& f, int n, ladder_technique t) {
                 *f.words = std::string("naked ") + subset_word(n) + ": " + cells_text(chosen, n) + " hold only " +
                            digits_text(digits) + " in " + unit_name(u);
             }
-            return true;
+            if (record(f)) return true;
         } while (next_combination(pick, n, k));
     }
-    return false;
+    return found_any(f);
 }
 
 // Hidden subset of size n: n digits of a unit that can go only in the same n cells, so those
@@ -421,10 +473,10 @@ bool find_hidden_subset(const board& b, finding& f, int n, ladder_technique t) {
                 *f.words = std::string("hidden ") + subset_word(n) + ": " + digits_text(chosen) + " of " +
                            unit_name(u) + " lie only in " + cells_text(list, m);
             }
-            return true;
+            if (record(f)) return true;
         } while (next_combination(pick, n, k));
     }
-    return false;
+    return found_any(f);
 }
 
 // ---- fish ----
@@ -488,7 +540,7 @@ bool find_fish(const board& b, finding& f, int n, bool finned, ladder_technique 
                         *f.words = std::string(fish_word(n)) + ": the " + std::to_string(d) + "s of " +
                                    lines_text(columns, bl, n) + " lie in " + lines_text(!columns, cl, n);
                     }
-                    return true;
+                    if (record(f)) return true;
                 }
                 if (size <= n || size > n + 3) continue;
                 int pos[9], m = 0;
@@ -534,12 +586,12 @@ bool find_fish(const board& b, finding& f, int n, bool finned, ladder_technique 
                                    lines_text(!columns, cl, n) + " but for " + (nf > 1 ? "the fins " : "the fin ") +
                                    cells_text(fins, nf);
                     }
-                    return true;
+                    if (record(f)) return true;
                 } while (next_combination(cover_pick, n, m));
             } while (next_combination(pick, n, k));
         }
     }
-    return false;
+    return found_any(f);
 }
 
 // ---- single-digit patterns ----
@@ -605,12 +657,12 @@ bool find_two_links(const board& b, finding& f, two_link_kind kind, ladder_techn
                         *f.words = std::string(technique_table[t].name) + " on " + std::to_string(d) + ": " +
                                    cell_name(a) + " = " + cell_name(bb) + " - " + cell_name(c) + " = " + cell_name(dd);
                     }
-                    return true;
+                    if (record(f)) return true;
                 }
             }
         }
     }
-    return false;
+    return found_any(f);
 }
 
 // Empty rectangle: a digit's places in a box lie in one row and one column of it (in both, not
@@ -660,14 +712,14 @@ bool find_empty_rectangle(const board& b, finding& f) {
                                            "s of " + unit_name(box) + " lie in " + unit_name(r) + " and " +
                                            unit_name(9 + c) + ", with " + cell_name(near) + " = " + cell_name(far);
                             }
-                            return true;
+                            if (record(f)) return true;
                         }
                     }
                 }
             }
         }
     }
-    return false;
+    return found_any(f);
 }
 
 // ---- wings ----
@@ -692,11 +744,11 @@ bool find_xy_wing(const board& b, finding& f) {
                     *f.words = "xy-wing: " + cell_name(p) + " {" + digits_text(b.cand[p]) + "} with " + cell_name(a) +
                                " and " + cell_name(c) + ", one of which is " + digits_text(z);
                 }
-                return true;
+                if (record(f)) return true;
             }
         }
     }
-    return false;
+    return found_any(f);
 }
 
 // XYZ-wing: a pivot {x,y,z} seeing pincers {x,z} and {y,z}: the pivot or a pincer holds z, so
@@ -725,11 +777,11 @@ bool find_xyz_wing(const board& b, finding& f) {
                     *f.words = "xyz-wing: " + cell_name(p) + " {" + digits_text(mp) + "} with " + cell_name(a) +
                                " and " + cell_name(c) + ", one of which is " + digits_text(z);
                 }
-                return true;
+                if (record(f)) return true;
             }
         }
     }
-    return false;
+    return found_any(f);
 }
 
 // W-wing: two cells {x,y} that do not see each other, and a strong link on x whose ends see
@@ -755,12 +807,12 @@ bool find_w_wing(const board& b, finding& f) {
                         *f.words = "w-wing: " + cell_name(a) + " and " + cell_name(c) + " {" + digits_text(b.cand[a]) +
                                    "} joined by " + cell_name(l.a) + " = " + cell_name(l.b) + " on " + std::to_string(x);
                     }
-                    return true;
+                    if (record(f)) return true;
                 }
             }
         }
     }
-    return false;
+    return found_any(f);
 }
 
 // ---- uniqueness ----
@@ -807,14 +859,14 @@ bool find_unique_rectangle(const board& b, finding& f, int type, ladder_techniqu
                                 if (type == 2 && b.cand[p] == b.cand[q] && popcount(extra) == 1) {
                                     any = rule_out_seeing(b, f, p, q, extra);
                                 } else if (type == 3 && popcount(extra) >= 2) {
-                                    for (int s = 0; s < ns && !any; ++s) {
+                                    for (int s = 0; s < ns; ++s) {
                                         const int u = shared[s];
                                         int others[9], k = 0;
                                         for (int i = 0; i < 9; ++i) {
                                             const int c = units.cell[u][i];
                                             if (c != p && c != q && !b.value[c]) others[k++] = c;
                                         }
-                                        for (int size = 1; size <= 3 && size <= k && !any; ++size) {
+                                        for (int size = 1; size <= 3 && size <= k; ++size) {
                                             int pick[3] = {0, 1, 2};
                                             do {
                                                 mask digits = extra;
@@ -826,17 +878,17 @@ bool find_unique_rectangle(const board& b, finding& f, int type, ladder_techniqu
                                                     for (int j = 0; j < size; ++j) member |= pick[j] == i;
                                                     if (!member) any |= rule_out(b, f, others[i], digits);
                                                 }
-                                            } while (!any && next_combination(pick, size, k));
+                                            } while (next_combination(pick, size, k));
                                         }
                                     }
                                 } else if (type == 4) {
-                                    for (int s = 0; s < ns && !any; ++s) {
-                                        for (int k = 0; k < 2 && !any; ++k) {
+                                    for (int s = 0; s < ns; ++s) {
+                                        for (int k = 0; k < 2; ++k) {
                                             const int only = k ? y : x;
                                             const mask w = places(b, shared[s], only);
                                             if (popcount(w) != 2) continue;
                                             const mask lose = k ? digit_bit(x) : digit_bit(y);
-                                            any = rule_out(b, f, p, lose);
+                                            any |= rule_out(b, f, p, lose);
                                             any |= rule_out(b, f, q, lose);
                                         }
                                     }
@@ -849,14 +901,14 @@ bool find_unique_rectangle(const board& b, finding& f, int type, ladder_techniqu
                                            " would otherwise hold only " + std::to_string(x) + " and " +
                                            std::to_string(y);
                             }
-                            return true;
+                            if (record(f)) return true;
                         }
                     }
                 }
             }
         }
     }
-    return false;
+    return found_any(f);
 }
 
 // BUG+1: every empty cell holds two digits but one, which holds three. Were that cell's extra
@@ -875,9 +927,9 @@ bool find_bug_plus_1(const board& b, finding& f) {
     for (int d = 1; d <= 9; ++d) {
         if (!(b.cand[three] & digit_bit(d)) || popcount(places(b, row_unit(three), d)) != 3) continue;
         if (f.words) *f.words = cell_name(three) + " = " + std::to_string(d) + ": bug+1";
-        return place_found(f, tech_bug_plus_1, three, d);
+        if (place_found(f, tech_bug_plus_1, three, d)) return true;
     }
-    return false;
+    return found_any(f);
 }
 
 // ---- colouring and chains ----
@@ -900,9 +952,11 @@ bool find_simple_colouring(const board& b, finding& f) {
             colour[start] = 0;
             queue[tail++] = start;
             int member[81];
+            bool in_cluster[81] = {};
             while (head < tail) {
                 const int c = queue[head++];
                 member[size++] = c;
+                in_cluster[c] = true;
                 for (int i = 0; i < n; ++i) {
                     const int other = links[i].a == c ? links[i].b : links[i].b == c ? links[i].a : -1;
                     if (other < 0 || colour[other] >= 0) continue;
@@ -927,11 +981,11 @@ bool find_simple_colouring(const board& b, finding& f) {
                     *f.words = "simple colouring on " + std::to_string(d) + ": the cluster from " + cell_name(start) +
                                " has two cells of one colour seeing each other";
                 }
-                return true;
+                if (record(f)) return true;
             }
             bool any = false;
             for (int c = 0; c < 81; ++c) {
-                if (!(b.cand[c] & bit) || colour[c] >= 0) continue;
+                if (!(b.cand[c] & bit) || in_cluster[c]) continue;
                 bool sees0 = false, sees1 = false;
                 for (int i = 0; i < size; ++i) {
                     if (sees(c, member[i])) (colour[member[i]] ? sees1 : sees0) = true;
@@ -944,23 +998,21 @@ bool find_simple_colouring(const board& b, finding& f) {
                 *f.words = "simple colouring on " + std::to_string(d) + ": the cluster from " + cell_name(start) +
                            " has both colours seen by the cells below";
             }
-            return true;
+            if (record(f)) return true;
         }
     }
-    return false;
+    return found_any(f);
 }
 
 // The longest chain the chain finders try, in cells (x-chains, xy-chains) or candidates (AICs).
 constexpr int chain_limit = 12;
 
 // X-chain: strong and weak links of one digit in turn, strong at both ends: A = ... = E, so A
-// or E holds the digit and cells seeing both lose it. The shortest chain that rules something
-// out wins; among equals, digits from 1 up, then the start cell in cell order, then the order
-// the breadth-first walk meets the ends (strong links in unit order, weak links in peer order).
+// or E holds the digit and cells seeing both lose it. Chains of at most `chain_limit` cells,
+// found by a breadth-first walk from each start (strong links in unit order, weak links in peer
+// order), so each start's ends come shortest first. Digits from 1 up, start cells in cell order.
 bool find_x_chain(const board& b, finding& f) {
-    int best_len = chain_limit + 1, best_d = 0, best_start = -1, best_end = -1;
-    std::int8_t best_parent[81][2];
-    for (int d = 1; d <= 9 && best_len > 4; ++d) {
+    for (int d = 1; d <= 9; ++d) {
         const mask bit = digit_bit(d);
         strong_link links[27];
         const int n = strong_links(b, d, links);
@@ -975,33 +1027,11 @@ bool find_x_chain(const board& b, finding& f) {
             depth[s][0] = 0;
             parent[s][0] = -1;
             queue[tail++] = s * 2;
-            bool found = false;
-            while (head < tail && !found) {
+            while (head < tail) {
                 const int c = queue[head] / 2, on = queue[head] % 2;
                 ++head;
-                if (depth[c][on] >= best_len - 1) break;
-                if (!on) {
-                    for (int i = 0; i < n; ++i) {
-                        const int o = links[i].a == c ? links[i].b : links[i].b == c ? links[i].a : -1;
-                        if (o < 0 || depth[o][1] >= 0) continue;
-                        depth[o][1] = static_cast<std::int8_t>(depth[c][0] + 1);
-                        parent[o][1] = static_cast<std::int8_t>(c);
-                        queue[tail++] = o * 2 + 1;
-                        if (depth[o][1] >= 3 && o != s) {
-                            const cellset both = peers.of[s] & peers.of[o];
-                            bool any = false;
-                            for (int x = 0; x < 81 && !any; ++x) any = both.has(x) && (b.cand[x] & bit);
-                            if (any) {
-                                found = true;
-                                if (depth[o][1] + 1 < best_len) {
-                                    best_len = depth[o][1] + 1, best_d = d, best_start = s, best_end = o;
-                                    std::memcpy(best_parent, parent, sizeof parent);
-                                }
-                                break;
-                            }
-                        }
-                    }
-                } else {
+                if (depth[c][on] >= chain_limit - 1) break;
+                if (on) {
                     for (int i = 0; i < 20; ++i) {
                         const int o = units.peer[c][i];
                         if (!(b.cand[o] & bit) || depth[o][0] >= 0) continue;
@@ -1009,34 +1039,42 @@ bool find_x_chain(const board& b, finding& f) {
                         parent[o][0] = static_cast<std::int8_t>(c);
                         queue[tail++] = o * 2;
                     }
+                    continue;
+                }
+                for (int i = 0; i < n; ++i) {
+                    const int o = links[i].a == c ? links[i].b : links[i].b == c ? links[i].a : -1;
+                    if (o < 0 || depth[o][1] >= 0) continue;
+                    depth[o][1] = static_cast<std::int8_t>(depth[c][0] + 1);
+                    parent[o][1] = static_cast<std::int8_t>(c);
+                    queue[tail++] = o * 2 + 1;
+                    if (depth[o][1] < 3 || o == s || !rule_out_seeing(b, f, s, o, bit)) continue;
+                    f.tech = tech_x_chain;
+                    if (f.words) {
+                        int chain[chain_limit + 2], len = 0;
+                        for (int x = o, side = 1; x >= 0 && len < chain_limit + 2; side ^= 1) {
+                            chain[len++] = x;
+                            x = parent[x][side];
+                        }
+                        std::string text = "x-chain on " + std::to_string(d) + ": ";
+                        for (int k = 0; k < len; ++k) {
+                            text += (k ? (k % 2 ? " = " : " - ") : "") + cell_name(chain[len - 1 - k]);
+                        }
+                        *f.words = text;
+                    }
+                    if (record(f)) return true;
                 }
             }
         }
     }
-    if (best_start < 0) return false;
-    rule_out_seeing(b, f, best_start, best_end, digit_bit(best_d));
-    f.tech = tech_x_chain;
-    if (f.words) {
-        int chain[chain_limit + 2], len = 0;
-        for (int c = best_end, on = 1; c >= 0 && len < chain_limit + 2; on ^= 1) {
-            chain[len++] = c;
-            c = best_parent[c][on];
-        }
-        std::string s = "x-chain on " + std::to_string(best_d) + ": ";
-        for (int i = 0; i < len; ++i) s += (i ? (i % 2 ? " = " : " - ") : "") + cell_name(chain[len - 1 - i]);
-        *f.words = s;
-    }
-    return true;
+    return found_any(f);
 }
 
 // XY-chain: cells of two digits each, each seeing the next and sharing a digit with it: were
-// the first cell not x, the last would be x; so cells seeing both ends lose x. The shortest
-// chain wins; among equals, start cells in cell order, then x from the lower digit, then the
-// order the walk meets the ends (peers in peer order).
+// the first cell not x, the last would be x; so cells seeing both ends lose x. Chains of at
+// most `chain_limit` cells, by a breadth-first walk from each start (peers in peer order).
+// Start cells in cell order, then x from the lower digit.
 bool find_xy_chain(const board& b, finding& f) {
-    int best_len = chain_limit + 1, best_x = 0, best_start = -1, best_end = -1;
-    std::int16_t best_parent[81 * 10];
-    for (int s = 0; s < 81 && best_len > 2; ++s) {
+    for (int s = 0; s < 81; ++s) {
         if (popcount(b.cand[s]) != 2) continue;
         for (int k = 0; k < 2; ++k) {
             const int x = k ? static_cast<int>(bits::highest_index(b.cand[s])) + 1 : lowest_digit(b.cand[s]);
@@ -1049,12 +1087,11 @@ bool find_xy_chain(const board& b, finding& f) {
             depth[first] = 1;
             parent[first] = -1;
             queue[tail++] = first;
-            bool found = false;
-            while (head < tail && !found) {
+            while (head < tail) {
                 const int state = queue[head++];
                 const int c = state / 10, v = state % 10;
-                if (depth[state] >= best_len - 1) break;
-                for (int i = 0; i < 20 && !found; ++i) {
+                if (depth[state] >= chain_limit) break;
+                for (int i = 0; i < 20; ++i) {
                     const int o = units.peer[c][i];
                     if (popcount(b.cand[o]) != 2 || !(b.cand[o] & digit_bit(v))) continue;
                     const int w = lowest_digit(static_cast<mask>(b.cand[o] & ~digit_bit(v)));
@@ -1063,31 +1100,21 @@ bool find_xy_chain(const board& b, finding& f) {
                     depth[next] = static_cast<std::int8_t>(depth[state] + 1);
                     parent[next] = static_cast<std::int16_t>(state);
                     queue[tail++] = next;
-                    if (w != x || o == s || depth[next] < 2) continue;
-                    const cellset both = peers.of[s] & peers.of[o];
-                    bool any = false;
-                    for (int y = 0; y < 81 && !any; ++y) any = both.has(y) && (b.cand[y] & digit_bit(x));
-                    if (!any) continue;
-                    found = true;
-                    if (depth[next] < best_len) {
-                        best_len = depth[next], best_x = x, best_start = s, best_end = next;
-                        std::memcpy(best_parent, parent, sizeof parent);
+                    if (w != x || o == s || !rule_out_seeing(b, f, s, o, digit_bit(x))) continue;
+                    f.tech = tech_xy_chain;
+                    if (f.words) {
+                        int chain[chain_limit + 2], len = 0;
+                        for (int st = next; st >= 0 && len < chain_limit + 2; st = parent[st]) chain[len++] = st / 10;
+                        std::string text = "xy-chain on " + std::to_string(x) + ": ";
+                        for (int m = len - 1; m >= 0; --m) text += cell_name(chain[m]) + (m ? " - " : "");
+                        *f.words = text;
                     }
+                    if (record(f)) return true;
                 }
             }
         }
     }
-    if (best_start < 0) return false;
-    rule_out_seeing(b, f, best_start, best_end / 10, digit_bit(best_x));
-    f.tech = tech_xy_chain;
-    if (f.words) {
-        int chain[chain_limit + 2], len = 0;
-        for (int st = best_end; st >= 0 && len < chain_limit + 2; st = best_parent[st]) chain[len++] = st / 10;
-        std::string s = "xy-chain on " + std::to_string(best_x) + ": ";
-        for (int i = len - 1; i >= 0; --i) s += cell_name(chain[i]) + (i ? " - " : "");
-        *f.words = s;
-    }
-    return true;
+    return found_any(f);
 }
 
 // ---- forcing chains ----
@@ -1279,7 +1306,8 @@ bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, in
                     *f.words = std::string(technique_table[t].name) + ": " + list_text(items, m) +
                                (m > 1 ? " each lead" : " leads") + " to a contradiction";
                 }
-                return true;
+                if (record(f)) return true;
+                continue;
             }
             // Agreements: a cell every branch fills with one digit, or candidates no branch keeps.
             for (int c = 0; c < 81; ++c) {
@@ -1294,7 +1322,7 @@ bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, in
                                (pass ? unit_name(i / 9) + "'s places for " + std::to_string(digits[0])
                                      : cell_name(i) + "'s candidates") + ", every one of which leads there";
                 }
-                return place_found(f, t, c, v);
+                if (place_found(f, t, c, v)) return true;
             }
             bool any = false;
             for (int c = 0; c < 81; ++c) {
@@ -1313,10 +1341,10 @@ bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, in
                            (pass ? unit_name(i / 9) + "'s places for " + std::to_string(digits[0])
                                  : cell_name(i) + "'s candidates") + ", every one of which rules out what follows";
             }
-            return true;
+            if (record(f)) return true;
         }
     }
-    return false;
+    return found_any(f);
 }
 
 // ---- the ladder ----
@@ -1326,18 +1354,15 @@ bool find_technique(const board& b, finding& f, ladder_technique t) {
     f.accept = nullptr;
     f.unit = -1;
     f.within = -1;
+    f.as = ladder_technique_count;
     switch (t) {
         case tech_direct_pointing:
         case tech_direct_hidden_pair:
         case tech_direct_hidden_triple: {
             f.accept = accept_direct;
-            const bool found = t == tech_direct_pointing
-                                   ? find_pointing(b, f)
-                                   : find_hidden_subset(b, f, t == tech_direct_hidden_pair ? 2 : 3, t);
-            if (!found) return false;
-            f.tech = t;
-            if (f.words) *f.words = "direct " + *f.words;
-            return true;
+            f.as = t;
+            return t == tech_direct_pointing ? find_pointing(b, f)
+                                             : find_hidden_subset(b, f, t == tech_direct_hidden_pair ? 2 : 3, t);
         }
         case tech_full_house: return find_full_house(b, f);
         case tech_hidden_single_box: return find_hidden_single(b, f, 18, 26, t);
@@ -1390,27 +1415,26 @@ bool find_step(const board& b, finding& f) {
     return false;
 }
 
-// The step a finding makes, with its words (the finder's, then the removals).
-ladder_step step_of(const finding& f, const std::string& words) {
+// The step an instance makes, with its words (the finder's, then the removals, then a direct
+// technique's single).
+ladder_step step_from(ladder_technique tech, int cell, int digit, int unit, const mask* out, const std::string& words) {
     ladder_step s;
-    s.tech = f.tech;
-    s.cell = static_cast<std::int16_t>(f.cell);
-    s.digit = static_cast<std::uint8_t>(f.digit);
+    s.tech = tech;
+    s.cell = static_cast<std::int16_t>(cell);
+    s.digit = static_cast<std::uint8_t>(digit);
     for (int c = 0; c < 81; ++c) {
-        if (f.out[c]) s.removals.push_back({static_cast<std::uint8_t>(c), f.out[c]});
+        if (out[c]) s.removals.push_back({static_cast<std::uint8_t>(c), out[c]});
     }
     s.text = words;
-    if (!s.removals.empty()) s.text += ": removes " + removals_text(f.out);
-    if (!s.removals.empty() && f.cell >= 0 && f.unit >= 0) {
-        s.text += "; so " + cell_name(f.cell) + " = " + std::to_string(f.digit) + ": hidden single in " + unit_name(f.unit);
+    if (!s.removals.empty()) s.text += ": removes " + removals_text(out);
+    if (!s.removals.empty() && cell >= 0 && unit >= 0) {
+        s.text += "; so " + cell_name(cell) + " = " + std::to_string(digit) + ": hidden single in " + unit_name(unit);
     }
     return s;
 }
 
-// Takes a finding on the board: its placement, then its removals.
-void take(board& b, const finding& f) {
-    for (int c = 0; c < 81; ++c) b.cand[c] = static_cast<mask>(b.cand[c] & ~f.out[c]);
-    if (f.cell >= 0) place(b, f.cell, f.digit);
+ladder_step step_of(const finding& f, const std::string& words) {
+    return step_from(f.tech, f.cell, f.digit, f.unit, f.out, words);
 }
 
 // The board of a ladder_board.
@@ -1497,21 +1521,43 @@ ladder_result ladder_rate(const cell_grid& givens, std::vector<ladder_step>* ste
     }
     int hardest = -1;
     std::string words;
+    std::vector<std::string> round_words;
+    round_found round;
+    round.words = steps ? &round_words : nullptr;
     finding f;
-    while (b.left > 0) {
+    f.round = &round;
+    while (b.left > 0 && !result.contradiction) {
         std::memset(f.out, 0, sizeof f.out);
         f.cell = -1;
         f.digit = 0;
         f.words = steps ? &words : nullptr;
+        round.n = 0;
+        round_words.clear();
         if (!find_step(b, f)) break;
-        if (steps) steps->push_back(step_of(f, words));
-        take(b, f);
-        ++result.counts[f.tech];
-        if (static_cast<int>(f.tech) > hardest) hardest = f.tech;
-        if (broken(b)) {
-            result.contradiction = true;
-            break;
+        // The round's instances one by one, each as far as the ones before left it anything to
+        // do: candidates still there, a cell still empty.
+        for (int k = 0; k < round.n; ++k) {
+            instance& in = round.at[k];
+            bool any = false;
+            for (int c = 0; c < 81; ++c) {
+                in.out[c] = static_cast<mask>(in.out[c] & b.cand[c]);
+                any |= in.out[c] != 0;
+            }
+            if (in.cell >= 0 && b.value[in.cell]) in.cell = -1;
+            if (!any && in.cell < 0) continue;
+            if (steps) steps->push_back(step_from(in.tech, in.cell, in.digit, in.unit, in.out, round_words[static_cast<std::size_t>(k)]));
+            for (int c = 0; c < 81; ++c) b.cand[c] = static_cast<mask>(b.cand[c] & ~in.out[c]);
+            if (in.cell >= 0) {
+                if (!(b.cand[in.cell] & digit_bit(in.digit))) {
+                    result.contradiction = true;  // two instances disagree: the puzzle has no solution
+                    break;
+                }
+                place(b, in.cell, in.digit);
+            }
+            ++result.counts[in.tech];
+            if (static_cast<int>(in.tech) > hardest) hardest = in.tech;
         }
+        if (broken(b)) result.contradiction = true;
     }
     result.left = static_cast<std::uint8_t>(b.left);
     if (hardest >= 0) {
