@@ -9,6 +9,7 @@
 #include <pcg_random.hpp>
 
 #include "collection/hopeless_layout.h"
+#include "judges/ladder.h"
 #include "judges/solution_counter.h"
 #include "puzzle/layout_symmetry.h"
 #include "search/engine.h"
@@ -91,6 +92,7 @@ struct climber {
     climb_shape shape;
     cell_grid grid = {};  // any and pattern: the givens' digits, 0 elsewhere
     bool given[81] = {};  // any: which orbits of the kind hold givens
+    cell_grid judged = {};  // a climb the ladder judges: the puzzle it kept
 };
 
 std::uint32_t draw(climber& c) { return static_cast<std::uint32_t>(c.g() >> 32); }
@@ -450,6 +452,77 @@ climb_turn climb_harder(climber& c, const stream_filter& f, std::uint32_t key, c
     return climb_turn::exhausted;
 }
 
+// A ladder rating as one number: the level, then the scale, then the steps of the hardest
+// technique it took.
+std::uint32_t ladder_key(const ladder_result& r) {
+    return static_cast<std::uint32_t>(r.level) << 24 | static_cast<std::uint32_t>(r.scale) << 16 |
+           r.counts[static_cast<int>(r.hardest)];
+}
+
+// From a puzzle the check completed, for a climb the ladder judges: kept when the ladder
+// rates it within the filter's levels; else, below them, the climb goes on with the same
+// steps, keeping a change when the puzzle keeps one solution, the ladder completes it no
+// harder than the highest level, and its ladder key is no lower; 3,000 checks without a
+// higher key end in a restart, as a puzzle above the highest level does at once. The kept
+// puzzle is in c.judged.
+climb_turn climb_by_ladder(climber& c, const stream_filter& f, const cell_grid& start, const std::atomic<bool>& stop,
+                           std::atomic<std::uint64_t>& checks, std::uint64_t& n) {
+    ladder_result r = ladder_rate(start);
+    if (!r.solved() || r.level > f.ladder_hi) return climb_turn::exhausted;
+    if (r.level >= f.ladder_lo) {
+        if (f.minimal_only && !is_minimal(start)) return climb_turn::exhausted;
+        c.judged = start;
+        return climb_turn::found;
+    }
+    std::uint32_t key = ladder_key(r);
+    for (std::uint64_t idle = 0; idle < climb_patience;) {
+        if (stop.load(std::memory_order_relaxed)) return climb_turn::stopped;
+        step_undo undo;
+        const int made = make_step(c, undo);
+        ++n;
+        checks.fetch_add(1, std::memory_order_relaxed);
+        ++idle;
+        if (made == 0) continue;
+        const cell_grid puzzle = givens_of(std::span<const clue>(c.clues, c.clue_count));
+        if (count_solutions(puzzle, 2) != 1) {
+            undo_step(c, undo);
+            continue;
+        }
+        r = ladder_rate(puzzle);
+        const std::uint32_t changed_key = ladder_key(r);
+        if (!r.solved() || r.level > f.ladder_hi || changed_key < key) {
+            undo_step(c, undo);
+            continue;
+        }
+        if (changed_key > key) idle = 0;
+        key = changed_key;
+        if (r.level >= f.ladder_lo && (!f.minimal_only || is_minimal(puzzle))) {
+            c.judged = puzzle;
+            return climb_turn::found;
+        }
+    }
+    return climb_turn::exhausted;
+}
+
+// The record of a puzzle the ladder kept: the check's profile from its givens in row order
+// (which leaves the slot as that check does), its one solution, the check's rating, score
+// and minimality.
+void record_judged_puzzle(const climber& c, collection_record& out) {
+    out.kind = c.kind;
+    out.puzzle = c.judged;
+    count_solutions(out.puzzle, 2, &out.solution);
+    const puzzle_rating rating = rate_puzzle(out.puzzle);
+    out.rating = rating.level;
+    out.score = static_cast<std::uint16_t>(difficulty_score(rating));
+    out.minimal = is_minimal(out.puzzle);
+    clue clues[81];
+    std::size_t k = 0;
+    for (std::uint8_t i = 0; i < 81; ++i) {
+        if (out.puzzle[i] != 0) clues[k++] = {static_cast<std::uint8_t>(i / 9), static_cast<std::uint8_t>(i % 9), out.puzzle[i]};
+    }
+    out.profile = check_from_clues(std::span<const clue>(clues, k), out.kind, c.w).profile;
+}
+
 // One restart's climb, from the layout and digits drawn for it.
 climb_turn climb_restart(climber& c, const stream_filter& f, const std::atomic<bool>& stop,
                          std::atomic<std::uint64_t>& checks, std::uint64_t& n) {
@@ -476,6 +549,7 @@ climb_turn climb_restart(climber& c, const stream_filter& f, const std::atomic<b
         best = left;
         if (best != 0) continue;
         // A completed puzzle with one solution: kept, climbed on, or left for a restart.
+        if (f.ladder) return climb_by_ladder(c, f, puzzle, stop, checks, n);
         const puzzle_rating rating = rate_puzzle(puzzle);
         if (rating.level > f.max_rating) return climb_turn::exhausted;
         if (rating.level < f.min_rating) return climb_harder(c, f, rating_key(c, rating), stop, checks, n);
@@ -522,7 +596,11 @@ bool climb_stream(std::int64_t stream, std::int32_t stream_seed, const stream_fi
         out.stream = stream;
         out.seed = stream_seed;
         out.attempts = n;
-        record_solved_attempt(w, out);
+        if (filter.ladder) {
+            record_judged_puzzle(c, out);
+        } else {
+            record_solved_attempt(w, out);
+        }
         out.method = stream_method::climb;
         out.aim = filter;
         if (how) *how = {n, start, {n, draws_made(c)}};

@@ -109,6 +109,7 @@ std::string method_text(stream_method method, const stream_filter& aim) {
     if (aim.minimal_only) text += "/minimal";
     if (aim.shape.layouts == layout_mode::any) text += "/any/" + std::to_string(aim.shape.givens);
     if (aim.shape.layouts == layout_mode::pattern) text += "/pattern/" + pattern_text(aim.shape.cells);
+    if (aim.ladder) text += std::string("/ladder/") + ladder_level_key(aim.ladder_lo) + "-" + ladder_level_key(aim.ladder_hi);
     return text;
 }
 
@@ -205,6 +206,19 @@ bool parse_method_text(std::string_view text, stream_method& method, stream_filt
     const bool minimal = rest.substr(0, 8) == "/minimal" && (rest.size() == 8 || rest[8] == '/');
     if (minimal) rest.remove_prefix(8);
     stream_filter read{kinds, lo, hi, minimal};
+    const std::size_t ladder_at = rest.find("/ladder/");
+    if (ladder_at != std::string_view::npos) {
+        const std::string_view levels = rest.substr(ladder_at + 8);
+        const std::size_t to = levels.find('-');
+        // Keys hold no '-' but "needs-guessing", which a climb never aims at.
+        if (to == std::string_view::npos || !parse_ladder_level(levels.substr(0, to), read.ladder_lo) ||
+            !parse_ladder_level(levels.substr(to + 1), read.ladder_hi) || read.ladder_lo > read.ladder_hi ||
+            read.ladder_hi == ladder_level::guessing) {
+            return false;
+        }
+        read.ladder = true;
+        rest = rest.substr(0, ladder_at);
+    }
     if (!parse_shape_text(rest, read.shape)) return false;
     // Only the form method_text writes: the levels by their keys, in lower case, in order.
     if (lo > hi || whole != method_text(stream_method::climb, read)) return false;

@@ -17,6 +17,7 @@
 #include "puzzle/formats.h"
 #include "puzzle/puzzle.h"
 #include "judges/difficulty.h"
+#include "judges/techniques.h"
 #include "search/engine.h"
 
 // A collection is written in one of collection_formats (puzzle/formats.h): csv, jsonl or lines.
@@ -58,6 +59,12 @@ struct stream_filter {
     rating_level max_rating = rating_level::beyond;
     bool minimal_only = false;
     climb_shape shape = {};
+    // A climb that the human technique ladder (judges/ladder.h) judges: its puzzles are those
+    // the ladder completes, with one solution, at a level from `ladder_lo` to `ladder_hi`,
+    // whether or not the search's check completes them.
+    bool ladder = false;
+    ladder_level ladder_lo = ladder_level::easy;
+    ladder_level ladder_hi = ladder_level::extreme;
     bool operator==(const stream_filter&) const = default;
 };
 
@@ -75,7 +82,8 @@ enum class stream_method : std::uint8_t { search, climb };
 // digits, levels as difficulty keys); then, for a climb off the builder's layouts, "/any/N"
 // (N givens) or "/pattern/HEX" (pattern_text), e.g. "climb/3/easy-beyond/any/20". A climb on
 // the builder's layouts names no layout mode, as every climb's record did before there were
-// others. A searched record is "search".
+// others. A climb the ladder judges ends in "/ladder/LO-HI" (its levels by their keys), e.g.
+// "climb/2/easy-beyond/any/20/ladder/hard-hard". A searched record is "search".
 std::string method_text(stream_method method, const stream_filter& aim);
 bool parse_method_text(std::string_view text, stream_method& method, stream_filter& aim);
 

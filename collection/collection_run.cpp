@@ -80,6 +80,9 @@ std::string run_identity(const run_plan& plan) {
            (f.max_rating != rating_level::beyond ? std::string(" max-rating=") + rating_name(f.max_rating)
                                                  : std::string()) +
            (f.minimal_only ? " minimal" : "") + (plan.method == stream_method::climb ? " method=climb" : "") + shape_identity(f.shape) +
+           (f.ladder ? std::string(" solver=ladder levels=") + ladder_level_key(f.ladder_lo) + "-" +
+                           ladder_level_key(f.ladder_hi)
+                     : std::string()) +
            " shard=" + std::to_string(plan.shard) + "/" + std::to_string(plan.shards);
 }
 

@@ -10,6 +10,7 @@
 #include "collection/collection_climb.h"
 #include "judges/puzzle_checks.h"
 #include "collection/climb_pattern.h"
+#include "judges/ladder.h"
 #include "judges/solution_counter.h"
 #include "puzzle/layout_symmetry.h"
 #include "search/engine.h"
@@ -234,6 +235,30 @@ TEST(ClimbAnyLayout, AnEasyCompletionClimbsOnToTheLevelAskedFor) {
     const climbed replayed = climb(33, at_least_hard, 5, c.how.start);
     EXPECT_EQ(format_collection_record(replayed.record, puzzle_format::csv),
               format_collection_record(c.record, puzzle_format::csv));
+}
+
+// Judged by the human technique ladder, a climb reaches each level asked for, with one
+// solution, whether or not the search's check completes the puzzle, and again on any slot.
+TEST(ClimbByLadder, EachLevelAskedForIsReachedWithOneSolution) {
+    for (const ladder_level level : {ladder_level::medium, ladder_level::hard, ladder_level::unfair}) {
+        SCOPED_TRACE(ladder_level_key(level));
+        stream_filter filter = any_layout(0x04, 20);
+        filter.ladder = true;
+        filter.ladder_lo = filter.ladder_hi = level;
+        const climbed a = climb(70, filter, 4);
+        const ladder_result r = ladder_rate(a.record.puzzle);
+        EXPECT_TRUE(r.solved());
+        EXPECT_EQ(r.level, level);
+        cell_grid found;
+        ASSERT_EQ(count_solutions(a.record.puzzle, 2, &found), 1);
+        EXPECT_EQ(puzzle_text(found), puzzle_text(a.record.solution));
+        EXPECT_EQ(method_text(a.record.method, a.record.aim),
+                  std::string("climb/2/easy-beyond/any/20/ladder/") + ladder_level_key(level) + "-" +
+                      ladder_level_key(level));
+        const climbed again = climb(70, filter, 6, a.how.start);
+        EXPECT_EQ(format_collection_record(again.record, puzzle_format::csv),
+                  format_collection_record(a.record, puzzle_format::csv));
+    }
 }
 
 // A pattern that no digits can make a puzzle of is refused with the reason, and a malformed

@@ -155,14 +155,18 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
                                "climb/2/easy-beyond/any/20/minimal", "climb/2/easy-beyond/pattern/880082d4880895a08008",
                                "climb/2/easy-beyond/pattern/880082d4880895a080089",
                                "climb/2/easy-beyond/pattern/880082D4880895A080088",
-                               "climb/0/easy-beyond/pattern/ff0000000000000000000"}) {
+                               "climb/0/easy-beyond/pattern/ff0000000000000000000",
+                               "climb/2/easy-beyond/any/20/ladder/hard", "climb/2/easy-beyond/any/20/ladder/unfair-hard",
+                               "climb/2/easy-beyond/any/20/ladder/hard-needs-guessing",
+                               "climb/2/easy-beyond/any/20/ladder/Hard-hard", "climb/2/easy-beyond/ladder/hard-hard/any/20"}) {
         stream_method m{};
         stream_filter aim;
         EXPECT_FALSE(parse_method_text(method, m, aim)) << method;
     }
     // Each layout mode reads back to the filter it was written from.
     for (const char* method : {"climb/2/easy-beyond", "climb/3/easy-beyond/any/20", "climb/02/medium-expert/minimal/any/17",
-                               "climb/2/easy-beyond/pattern/880082d4880895a080088"}) {
+                               "climb/2/easy-beyond/pattern/880082d4880895a080088",
+                               "climb/2/easy-beyond/any/20/ladder/hard-extreme", "climb/2/easy-beyond/ladder/easy-easy"}) {
         stream_method m{};
         stream_filter aim;
         ASSERT_TRUE(parse_method_text(method, m, aim)) << method;

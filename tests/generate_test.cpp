@@ -957,3 +957,38 @@ TEST(GenerateClimb, ACountWithNoPuzzleKnownSaysSoAndRunsUntilStopped) {
     });
     EXPECT_EQ(again.status, 130) << again.err;
 }
+
+// --solver ladder climbs to levels the check never reaches, named in the records' method so
+// that replay climbs to the same record; without it those levels are refused with the
+// reason.
+TEST(GenerateClimb, TheLadderJudgesLevelsTheCheckCannotReach) {
+    scratch_folder dir;
+    const child_result run = run_tool({"generate", "--solver", "ladder", "--difficulty", "unfair", "--kinds", "half-turn",
+                                       "--count", "2", "--first-seed", "4", "--threads", "2", "--quiet", "--out",
+                                       dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<collection_record> records = records_of(read_file(dir / "c.csv"));
+    ASSERT_EQ(records.size(), 2u);
+    for (const collection_record& r : records) {
+        EXPECT_EQ(method_text(r.method, r.aim), "climb/2/easy-beyond/any/20/ladder/unfair-unfair");
+        EXPECT_EQ(count_solutions(r.puzzle, 2), 1);
+    }
+    const collection_record& last = records.back();
+    const child_result again = run_tool({"replay", "--seed", std::to_string(last.seed), "--method",
+                                         method_text(last.method, last.aim), "--out", dir / "r.csv"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::vector<collection_record> replayed = records_of(read_file(dir / "r.csv"));
+    ASSERT_EQ(replayed.size(), 1u);
+    EXPECT_EQ(puzzle_text(replayed[0].puzzle), puzzle_text(last.puzzle));
+    EXPECT_EQ(replayed[0].attempts, last.attempts);
+
+    for (const char* level : {"unfair", "extreme"}) {
+        const child_result refused = run_tool({"generate", "--method", "climb", "--difficulty", level, "--count", "1",
+                                               "--out", dir / "x.csv"});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("give --solver ladder"), std::string::npos) << refused.err;
+    }
+    const child_result guessing = run_tool({"generate", "--solver", "ladder", "--difficulty", "needs-guessing",
+                                            "--count", "1", "--out", dir / "x.csv"});
+    EXPECT_EQ(guessing.status, 2) << guessing.err;
+}

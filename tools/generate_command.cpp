@@ -48,6 +48,11 @@ const option_def generate_option_table[] = {
              "e.g. 0,2 or half-turn",
      .default_text = "0,1,2,3"},
     shared_option::method,
+    {.name = "--solver", .value_name = "S",
+     .help = "what judges a climbed puzzle: check (the search's own solve check, whose puzzles are easy or medium "
+             "for a person) or ladder (the human technique ladder, for hard, unfair and extreme puzzles, with "
+             "--difficulty and the levels easy, medium, hard, unfair, extreme)",
+     .default_text = "check"},
     {.name = "--layouts", .value_name = "MODE",
      .help = "where a climb puts its givens: any (any symmetric layout of the kind, moved as it climbs) or builder "
              "(the search's own layouts, 20 givens, as climbed collections made before there was a choice)",
@@ -182,6 +187,69 @@ bool read_pattern(generate_request& request) {
     return true;
 }
 
+generate_request finish_request(const parsed_args& args, generate_request& request);
+
+// The levels of the human technique ladder (judges/techniques.h) that --difficulty,
+// --min-rating and --max-rating name, as `level_of` reads one; "" when `text` names none.
+constexpr const char* ladder_levels_text = "easy, medium, hard, unfair or extreme";
+
+// With --solver ladder: the levels, on the ladder's words, into the plan (the run is then a
+// climb), and true. With the check: refuses a ladder level the check cannot reach, with the
+// reason, and returns false, the levels left to difficulty_options.
+bool read_ladder_levels(const parsed_args& args, generate_request& request) {
+    const bool ladder = args.has("--solver") && args.values.at("--solver") == "ladder";
+    if (args.has("--solver") && !ladder && args.values.at("--solver") != "check") {
+        throw usage_error{"--solver takes check or ladder, not '" + args.values.at("--solver") + "'"};
+    }
+    static const char* const options[] = {"--difficulty", "--min-rating", "--max-rating"};
+    if (!ladder) {
+        for (const char* option : options) {
+            ladder_level level{};
+            rating_level old{};
+            if (!args.has(option)) continue;
+            const std::string& text = args.values.at(option);
+            if (!parse_difficulty(text, old) && parse_ladder_level(text, level) && level >= ladder_level::unfair) {
+                throw usage_error{std::string(option) + " " + text + ": the search's check completes only puzzles "
+                                  "that a person finds easy or medium (rarely hard) on the human technique ladder, so "
+                                  "no puzzle it keeps is " + text + "; give --solver ladder to climb to " + text +
+                                  " puzzles the ladder completes"};
+            }
+        }
+        return false;
+    }
+    if (args.has("--method") && request.plan.method != stream_method::climb) {
+        throw usage_error{"--solver ladder judges a climb: give it with --method climb, or without --method"};
+    }
+    if (request.plan.method != stream_method::climb) {
+        request.plan.method = stream_method::climb;
+        request.plan.filter.shape.layouts = layout_mode::any;
+    }
+    stream_filter& f = request.plan.filter;
+    f.ladder = true;
+    const auto level_of = [&](const char* option) {
+        ladder_level level{};
+        const std::string& text = args.values.at(option);
+        if (!parse_ladder_level(text, level) || level == ladder_level::guessing) {
+            throw usage_error{std::string(option) + " takes " + ladder_levels_text + " with --solver ladder, not '" +
+                              text + "'"};
+        }
+        return level;
+    };
+    if (args.has("--difficulty")) {
+        if (args.has("--min-rating") || args.has("--max-rating")) {
+            throw usage_error{"--difficulty is one level: give it without --min-rating and --max-rating"};
+        }
+        f.ladder_lo = f.ladder_hi = level_of("--difficulty");
+    }
+    if (args.has("--min-rating")) f.ladder_lo = level_of("--min-rating");
+    if (args.has("--max-rating")) f.ladder_hi = level_of("--max-rating");
+    if (f.ladder_lo > f.ladder_hi) {
+        throw usage_error{std::string("--min-rating ") + ladder_level_key(f.ladder_lo) + " is harder than --max-rating " +
+                          ladder_level_key(f.ladder_hi) + ": no puzzle is both"};
+    }
+    return true;
+}
+
 generate_request read_request(const parsed_args& args) {
     generate_request request;
     request.plan.count = integer_option(args, "--count");
@@ -207,6 +275,7 @@ generate_request read_request(const parsed_args& args) {
     if (args.has("--distinct") && !distinct_names.parse(args.values.at("--distinct"), request.plan.distinct)) {
         throw usage_error{"--distinct takes none, exact or equivalent, not '" + args.values.at("--distinct") + "'"};
     }
+    if (read_ladder_levels(args, request)) return finish_request(args, request);
     const difficulty_range range = difficulty_options(args);
     request.plan.filter.min_rating = range.lo;
     request.plan.filter.max_rating = range.hi;
@@ -214,6 +283,11 @@ generate_request read_request(const parsed_args& args) {
         throw usage_error{"no generated puzzle is beyond these techniques, since the search keeps only puzzles "
                           "that its techniques complete: ask for expert at most"};
     }
+    return finish_request(args, request);
+}
+
+// The options read after the levels, whichever solver judges.
+generate_request finish_request(const parsed_args& args, generate_request& request) {
     request.plan.filter.minimal_only = args.has("--minimal");
     if (args.has("--shard")) parse_shard(args.values.at("--shard"), request);
     if (request.plan.shards > 1 && request.plan.distinct != distinct_rule::none) {

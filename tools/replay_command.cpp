@@ -83,6 +83,19 @@ int replay_climb(std::int32_t seed, const stream_filter& aim, std::int64_t at, s
         return exit_puzzle_failed;
     }
     std::fprintf(stderr, "climbed to a puzzle at check %lld after %.2f s\n", static_cast<long long>(found), seconds);
+    if (aim.ladder) {
+        // The check need not complete a puzzle the ladder judges, so there is no completed
+        // attempt to write as a result file: the record is written as its collection holds it.
+        std::string error;
+        if (!write_file_replacing(out, collection_header(puzzle_format::csv, stream_method::climb) +
+                                           format_collection_record(record, puzzle_format::csv),
+                                  error)) {
+            std::fprintf(stderr, "clue20-tool replay: %s\n", printable(error).c_str());
+            return exit_trouble;
+        }
+        if (out != "-") std::fprintf(stderr, "wrote %s\n", printable(out).c_str());
+        return exit_ok;
+    }
     return write_replayed(0, out);
 }
 
