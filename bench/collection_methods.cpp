@@ -8,6 +8,10 @@
 //     METHOD search | climb (the builder's layouts, 20 givens) | any:N (any layout, N givens);
 //     KINDS a mask of layout kinds (15 all, 4 half turn, 8 both mirrors); levels as
 //     `generate --difficulty` takes them (easy, medium, hard, expert).
+//   collection_methods ladder THREADS [SCALE]
+//     climbs judged by the human technique ladder (generate --solver ladder), 20 givens, half
+//     turn, any layout: checks per puzzle, puzzles per CPU-second and distinct share at each
+//     of its levels.
 //   collection_methods table THREADS [SCALE]
 //     every kind against the given counts in one run, one line each: the climb on the builder's
 //     layouts and on any layout with 20 givens, and any layout with 19 and 18; each line runs
@@ -104,7 +108,7 @@ int run_table(unsigned threads, double scale) {
         std::size_t count[4];  // streams per kind; 0 leaves the kind out
     };
     const row rows[] = {
-        {"20, builder layouts", layout_mode::builder, 20, {40, 40, 80, 1}},
+        {"20, builder layouts", layout_mode::builder, 20, {40, 40, 80, 4}},
         {"20, any layout", layout_mode::any, 20, {200, 200, 400, 200}},
         {"19, any layout", layout_mode::any, 19, {20, 20, 60, 6}},
         {"18, any layout", layout_mode::any, 18, {3, 3, 12, 0}},
@@ -136,9 +140,35 @@ int run_table(unsigned threads, double scale) {
     return 0;
 }
 
+// Climbs judged by the ladder, 20 givens, half turn, any layout: one line a level.
+int run_ladder_levels(unsigned threads, double scale) {
+    const struct {
+        ladder_level level;
+        std::size_t count;
+    } levels[] = {{ladder_level::easy, 200},  {ladder_level::medium, 200}, {ladder_level::hard, 100},
+                  {ladder_level::unfair, 40}, {ladder_level::extreme, 20}};
+    std::printf("| ladder level | checks per puzzle | puzzles per CPU-s | distinct up to equivalence |\n|---|---|---|---|\n");
+    for (const auto& l : levels) {
+        const auto count = static_cast<std::size_t>(static_cast<double>(l.count) * scale + 0.5);
+        stream_filter f{0x04};
+        f.shape.layouts = layout_mode::any;
+        f.ladder = true;
+        f.ladder_lo = f.ladder_hi = l.level;
+        const measured m = run_streams(true, f, count, threads, 1, false);
+        std::printf("| %s | %.0f | %.2f | %zu of %zu |\n", ladder_level_key(l.level),
+                    static_cast<double>(m.work) / static_cast<double>(count), static_cast<double>(count) / m.cpu,
+                    distinct_forms(m.records), count);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "ladder") == 0) {
+        return run_ladder_levels(static_cast<unsigned>(std::atoi(argv[2])), argc > 3 ? std::atof(argv[3]) : 1.0);
+    }
     if (argc >= 3 && std::strcmp(argv[1], "table") == 0) {
         return run_table(static_cast<unsigned>(std::atoi(argv[2])), argc > 3 ? std::atof(argv[3]) : 1.0);
     }
