@@ -148,14 +148,17 @@ stream_filter any_layout(std::uint8_t kinds, int givens) {
 // the layouts move (a run of one kind meets several), and a climb gives the same record on
 // any slot and again from its restart.
 TEST(ClimbAnyLayout, EachKindAndCountFillsWholeOrbitsAndGivesOnePuzzleAgainOnAnySlot) {
+    // Seeds that climb to their puzzle in well under a second (19 givens on a mirror can take
+    // seconds).
     const struct {
         std::uint8_t kind;
         int givens;
-    } cases[] = {{0, 19}, {1, 20}, {2, 18}, {2, 19}, {2, 22}, {3, 20}, {3, 21}};
+        std::int32_t seed;
+    } cases[] = {{0, 19, 2}, {1, 20, 920}, {2, 18, 918}, {2, 19, 919}, {2, 22, 922}, {3, 20, 41}, {3, 21, 921}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " with " + std::to_string(c.givens));
         const stream_filter filter = any_layout(static_cast<std::uint8_t>(1u << c.kind), c.givens);
-        const climbed a = climb(900 + c.givens, filter, 4);
+        const climbed a = climb(c.seed, filter, 4);
         const collection_record& r = a.record;
         EXPECT_EQ(r.kind, c.kind);
         EXPECT_EQ(r.aim, filter);
@@ -176,10 +179,10 @@ TEST(ClimbAnyLayout, EachKindAndCountFillsWholeOrbitsAndGivesOnePuzzleAgainOnAny
         }
         expect_completed_in_row_order(r);
 
-        const climbed again = climb(900 + c.givens, filter, 6);
+        const climbed again = climb(c.seed, filter, 6);
         EXPECT_EQ(format_collection_record(again.record, puzzle_format::csv),
                   format_collection_record(r, puzzle_format::csv));
-        const climbed replayed = climb(900 + c.givens, filter, 5, a.how.start);
+        const climbed replayed = climb(c.seed, filter, 5, a.how.start);
         EXPECT_EQ(format_collection_record(replayed.record, puzzle_format::csv),
                   format_collection_record(r, puzzle_format::csv));
         EXPECT_EQ(replayed.checks, a.how.checks - a.how.start.attempts);
