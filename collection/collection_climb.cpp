@@ -385,7 +385,8 @@ void undo_step(climber& c, const step_undo& u) {
     }
 }
 
-// The empty cells the solve check leaves from the clues in layout order: 81 for a
+// The empty cells the solve check leaves from the clues in their order (layout order on the
+// builder's layouts, row order otherwise): 81 for a
 // contradiction, and for a completed grid that is not a valid solution or whose puzzle has
 // more than one; 0 for a completed puzzle, whose givens are then in `puzzle`.
 int empty_left(climber& c, cell_grid& puzzle) {
