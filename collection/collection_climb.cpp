@@ -386,9 +386,9 @@ void undo_step(climber& c, const step_undo& u) {
 }
 
 // The empty cells the solve check leaves from the clues in their order (layout order on the
-// builder's layouts, row order otherwise): 81 for a
-// contradiction, and for a completed grid that is not a valid solution or whose puzzle has
-// more than one; 0 for a completed puzzle, whose givens are then in `puzzle`.
+// builder's layouts, row order otherwise): 81 for a contradiction, and for a completed grid
+// that is not a valid solution or whose puzzle has more than one; 0 for a completed puzzle,
+// whose givens are then in `puzzle`.
 int empty_left(climber& c, cell_grid& puzzle) {
     const std::span<const clue> clues(c.clues, c.clue_count);
     const solve_check_result v = check_clash_free_clues(clues, c.kind, c.w);
