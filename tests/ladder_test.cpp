@@ -378,7 +378,12 @@ TEST(LadderTechniques, FireOnTheirPatternAndNotOnANearMiss) {
         {tech_simple_colouring, "5@row1=1,5;5@col1=1,4", ""},
         {tech_xy_chain, "r1c1=12;r1c5=23;r5c5=34;r5c9=41", "r1c9-1"},
         {tech_xy_chain, "r1c1=12;r1c5=23;r5c5=34;r5c9=45", ""},
+        // r1c4 {1,2} and r2c5 r2c6 {1,2,3} joined by 1: box 2's other cells lose 2; from r1c1,
+        // which sees neither 1 nor 2 of the other set, no digit joins them.
+        {tech_als_xz, "r1c4=12;r2c5=13;r2c6=23", "r3c4-2"},
+        {tech_als_xz, "r1c1=12;r2c5=13;r2c6=23", ""},
         // With every candidate open nothing is forced, whatever is assumed.
+        {tech_aic, "", ""},
         {tech_forcing_chain, "", ""},
         {tech_dynamic_forcing_chain, "", ""},
         {tech_nested_forcing_chain, "", ""},
@@ -451,6 +456,8 @@ TEST(LadderTechniques, EachIsTheSimplestStepSomewhereInARealPuzzle) {
         {tech_finned_jellyfish, "000600001200000040000050000006700500010000020000300000800024000400000600000000300"},
         {tech_bug_plus_1, "001000730050060000000200000700600400003000000000400000060000802900030000000001000"},
         {tech_xy_chain, "000405000700000300000000100300700000000080060000030005065008000000200700040000000"},
+        {tech_als_xz, "000001060000402000080000003000000120040030000000000700201000500000740000600000000"},
+        {tech_aic, "000000038004070000000000050100805000060300000007000000320000700000040600500000000"},
         {tech_forcing_chain, "000000038004070000000000050100805000060300000007000000320000700000040600500000000"},
         {tech_dynamic_forcing_chain, "020000400000507000000300000500000713080020000000000000100060080307000000000400000"},
         {tech_nested_forcing_chain, "1.......2.9.4...5...6...7...5.9.3.......7.......85..4.7.....6...3...9.8...2.....1"},
@@ -492,7 +499,7 @@ TEST(LadderTechniques, EachIsTheSimplestStepSomewhereInARealPuzzle) {
     // Every technique the ladder has a finder for is among them, but for the hidden quad, which
     // no puzzle at hand needs (the carved board above shows it).
     for (int t = 0; t < ladder_technique_count; ++t) {
-        if (t == tech_hidden_quad || t == tech_als_xz || t == tech_aic) continue;
+        if (t == tech_hidden_quad) continue;
         EXPECT_TRUE(covered[t]) << technique_table[t].name;
     }
 }
