@@ -237,18 +237,33 @@ std::string cells_text(const int* cells, int n) {
     return list_text(items, n);
 }
 
-// "7 from r5c7 and r5c8, 3 from r2c2": digit by digit, each digit's cells in row order.
+// "7 from r5c7 and r5c8, 3 from r2c2", digits with the same cells together ("1, 8 and 9 from
+// r2c2"): from the lowest digit up, each group's cells in row order.
 std::string removals_text(const mask* out) {
     std::string s;
+    mask done = 0;
     for (int d = 1; d <= 9; ++d) {
-        int cells[81];
-        int n = 0;
+        if (done & digit_bit(d)) continue;
+        cellset cells;
         for (int c = 0; c < 81; ++c) {
-            if (out[c] & digit_bit(d)) cells[n++] = c;
+            if (out[c] & digit_bit(d)) cells.add(c);
         }
-        if (!n) continue;
+        if (cells.empty()) continue;
+        mask group = 0;
+        for (int e = d; e <= 9; ++e) {
+            cellset other;
+            for (int c = 0; c < 81; ++c) {
+                if (out[c] & digit_bit(e)) other.add(c);
+            }
+            if (other.lo == cells.lo && other.hi == cells.hi) group = static_cast<mask>(group | digit_bit(e));
+        }
+        done = static_cast<mask>(done | group);
+        int list[81], n = 0;
+        for (int c = 0; c < 81; ++c) {
+            if (cells.has(c)) list[n++] = c;
+        }
         if (!s.empty()) s += ", ";
-        s += std::to_string(d) + " from " + cells_text(cells, n);
+        s += digits_text(group) + " from " + cells_text(list, n);
     }
     return s;
 }
