@@ -993,8 +993,8 @@ bool find_simple_colouring(const board& b, finding& f) {
                 }
                 f.tech = tech_simple_colouring;
                 if (f.words) {
-                    *f.words = "simple colouring on " + std::to_string(d) + ": the cluster from " + cell_name(start) +
-                               " has two cells of one colour seeing each other";
+                    *f.words = "simple colouring on " + std::to_string(d) + ": two cells of one colour in the cluster from " +
+                               cell_name(start) + " see each other, so that colour is false";
                 }
                 if (record(f)) return true;
             }
@@ -1010,8 +1010,8 @@ bool find_simple_colouring(const board& b, finding& f) {
             if (!any) continue;
             f.tech = tech_simple_colouring;
             if (f.words) {
-                *f.words = "simple colouring on " + std::to_string(d) + ": the cluster from " + cell_name(start) +
-                           " has both colours seen by the cells below";
+                *f.words = "simple colouring on " + std::to_string(d) + ": one colour of the cluster from " +
+                           cell_name(start) + " holds it, and these cells see both";
             }
             if (record(f)) return true;
         }
