@@ -1,10 +1,12 @@
 // The human technique ladder (judges/ladder.h): the board of candidates, one finder per
-// technique, and the loop that takes the simplest step until the grid is full or nothing fits.
+// technique, and the loop that takes rounds of the simplest technique until the grid is full
+// or nothing fits.
 //
 // Scan orders, shared by every finder unless it says otherwise: units are numbered as
 // judges/units.h numbers them (rows 0-8, columns 9-17, boxes 18-26), cells row by row (r1c1
-// first), digits from 1 up; a finder returns the first instance that rules something out, in
-// that order, so a puzzle always takes the same path.
+// first), digits from 1 up. A finder meets the instances that rule something out in that
+// order: for a round it keeps them all (the order is then the order of the round's steps),
+// for ladder_find it stops at the first.
 #include "judges/ladder.h"
 
 #include <bit>
@@ -126,8 +128,8 @@ struct round_found {
 
 // What a finder found: a placement (cell, digit) or candidates to rule out (out[cell]), and,
 // when `words` is not null, the step in words (without its list of removals, which the loop
-// adds). A finder writes `out` only with candidates still on the board, and only when it
-// returns true, so a finder that finds nothing leaves it clear.
+// adds). A finder writes `out` only with candidates still on the board, and only for an
+// instance it records (see record), so a finder that finds nothing leaves it clear.
 struct finding {
     ladder_technique tech{};
     int cell = -1;
@@ -1019,7 +1021,7 @@ bool find_simple_colouring(const board& b, finding& f) {
     return found_any(f);
 }
 
-// The longest chain the chain finders try, in cells (x-chains, xy-chains) or candidates (AICs).
+// The longest chain the x-chain and xy-chain finders try, in cells.
 constexpr int chain_limit = 12;
 
 // X-chain: strong and weak links of one digit in turn, strong at both ends: A = ... = E, so A
