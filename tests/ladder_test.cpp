@@ -184,8 +184,12 @@ TEST(Ladder, ClashingGivensAreAContradiction) {
 // it, a removal rules out only candidates still there and never the solution's. A solved run
 // ends on the solution; its counts and hardest agree with the steps.
 TEST(LadderSteps, EveryStepOfEveryPuzzleHoldsAgainstTheSolution) {
-    const std::vector<std::string> puzzles = read_puzzles(std::string(CLUE20_TEST_DATA) + "/sudoku17_slice.txt");
+    // The 17-given slice, then 500 of the 20-given puzzles the climb makes.
+    std::vector<std::string> puzzles = read_puzzles(std::string(CLUE20_TEST_DATA) + "/sudoku17_slice.txt");
     ASSERT_GE(puzzles.size(), 1000u);
+    const std::vector<std::string> climbed = read_puzzles(std::string(CLUE20_TEST_DATA) + "/climb20.txt");
+    ASSERT_GE(climbed.size(), 500u);
+    puzzles.insert(puzzles.end(), climbed.begin(), climbed.begin() + 500);
     int steps_checked = 0, unsolved = 0;
     std::uint32_t used[ladder_technique_count] = {};
     for (const std::string& line : puzzles) {
