@@ -1,10 +1,12 @@
 // The human technique ladder (judges/ladder.h): the board of candidates, one finder per
-// technique, and the loop that takes the simplest step until the grid is full or nothing fits.
+// technique, and the loop that takes rounds of the simplest technique until the grid is full
+// or nothing fits.
 //
 // Scan orders, shared by every finder unless it says otherwise: units are numbered as
 // judges/units.h numbers them (rows 0-8, columns 9-17, boxes 18-26), cells row by row (r1c1
-// first), digits from 1 up; a finder returns the first instance that rules something out, in
-// that order, so a puzzle always takes the same path.
+// first), digits from 1 up. A finder meets the instances that rule something out in that
+// order: for a round it keeps them all (the order is then the order of the round's steps),
+// for ladder_find it stops at the first.
 #include "judges/ladder.h"
 
 #include <bit>
@@ -126,8 +128,8 @@ struct round_found {
 
 // What a finder found: a placement (cell, digit) or candidates to rule out (out[cell]), and,
 // when `words` is not null, the step in words (without its list of removals, which the loop
-// adds). A finder writes `out` only with candidates still on the board, and only when it
-// returns true, so a finder that finds nothing leaves it clear.
+// adds). A finder writes `out` only with candidates still on the board, and only for an
+// instance it records (see record), so a finder that finds nothing leaves it clear.
 struct finding {
     ladder_technique tech{};
     int cell = -1;
@@ -237,18 +239,33 @@ std::string cells_text(const int* cells, int n) {
     return list_text(items, n);
 }
 
-// "7 from r5c7 and r5c8, 3 from r2c2": digit by digit, each digit's cells in row order.
+// "7 from r5c7 and r5c8, 3 from r2c2", digits with the same cells together ("1, 8 and 9 from
+// r2c2"): from the lowest digit up, each group's cells in row order.
 std::string removals_text(const mask* out) {
     std::string s;
+    mask done = 0;
     for (int d = 1; d <= 9; ++d) {
-        int cells[81];
-        int n = 0;
+        if (done & digit_bit(d)) continue;
+        cellset cells;
         for (int c = 0; c < 81; ++c) {
-            if (out[c] & digit_bit(d)) cells[n++] = c;
+            if (out[c] & digit_bit(d)) cells.add(c);
         }
-        if (!n) continue;
+        if (cells.empty()) continue;
+        mask group = 0;
+        for (int e = d; e <= 9; ++e) {
+            cellset other;
+            for (int c = 0; c < 81; ++c) {
+                if (out[c] & digit_bit(e)) other.add(c);
+            }
+            if (other.lo == cells.lo && other.hi == cells.hi) group = static_cast<mask>(group | digit_bit(e));
+        }
+        done = static_cast<mask>(done | group);
+        int list[81], n = 0;
+        for (int c = 0; c < 81; ++c) {
+            if (cells.has(c)) list[n++] = c;
+        }
         if (!s.empty()) s += ", ";
-        s += std::to_string(d) + " from " + cells_text(cells, n);
+        s += digits_text(group) + " from " + cells_text(list, n);
     }
     return s;
 }
@@ -978,8 +995,8 @@ bool find_simple_colouring(const board& b, finding& f) {
                 }
                 f.tech = tech_simple_colouring;
                 if (f.words) {
-                    *f.words = "simple colouring on " + std::to_string(d) + ": the cluster from " + cell_name(start) +
-                               " has two cells of one colour seeing each other";
+                    *f.words = "simple colouring on " + std::to_string(d) + ": two cells of one colour in the cluster from " +
+                               cell_name(start) + " see each other, so that colour is false";
                 }
                 if (record(f)) return true;
             }
@@ -995,8 +1012,8 @@ bool find_simple_colouring(const board& b, finding& f) {
             if (!any) continue;
             f.tech = tech_simple_colouring;
             if (f.words) {
-                *f.words = "simple colouring on " + std::to_string(d) + ": the cluster from " + cell_name(start) +
-                           " has both colours seen by the cells below";
+                *f.words = "simple colouring on " + std::to_string(d) + ": one colour of the cluster from " +
+                           cell_name(start) + " holds it, and these cells see both";
             }
             if (record(f)) return true;
         }
@@ -1004,7 +1021,7 @@ bool find_simple_colouring(const board& b, finding& f) {
     return found_any(f);
 }
 
-// The longest chain the chain finders try, in cells (x-chains, xy-chains) or candidates (AICs).
+// The longest chain the x-chain and xy-chain finders try, in cells.
 constexpr int chain_limit = 12;
 
 // X-chain: strong and weak links of one digit in turn, strong at both ends: A = ... = E, so A
@@ -1111,6 +1128,195 @@ bool find_xy_chain(const board& b, finding& f) {
                     }
                     if (record(f)) return true;
                 }
+            }
+        }
+    }
+    return found_any(f);
+}
+
+// ---- almost locked sets ----
+
+// An almost locked set: n cells of one unit holding n + 1 digits together.
+struct als {
+    cellset cells;
+    mask digits;
+    std::uint8_t unit;
+    std::uint8_t size;
+    std::uint8_t cell[4];
+};
+
+inline constexpr int als_capacity = 512;
+
+// The almost locked sets of one to four empty cells, units in order, subsets in lexicographic
+// order; a set of cells met again in another unit (a row's cells that share a box) is kept once.
+int almost_locked_sets(const board& b, als* out) {
+    int n = 0;
+    for (int u = 0; u < 27; ++u) {
+        int cells[9], k = 0;
+        for (int p = 0; p < 9; ++p) {
+            const int c = units.cell[u][p];
+            if (!b.value[c]) cells[k++] = c;
+        }
+        for (int size = 1; size <= 4 && size < k; ++size) {
+            int pick[4] = {0, 1, 2, 3};
+            do {
+                als a{};
+                for (int i = 0; i < size; ++i) {
+                    a.cells.add(cells[pick[i]]);
+                    a.digits = static_cast<mask>(a.digits | b.cand[cells[pick[i]]]);
+                    a.cell[i] = static_cast<std::uint8_t>(cells[pick[i]]);
+                }
+                if (popcount(a.digits) != size + 1) continue;
+                bool seen = false;
+                for (int j = 0; j < n && !seen; ++j) seen = out[j].cells.lo == a.cells.lo && out[j].cells.hi == a.cells.hi;
+                if (seen) continue;
+                a.unit = static_cast<std::uint8_t>(u);
+                a.size = static_cast<std::uint8_t>(size);
+                if (n < als_capacity) out[n++] = a;
+            } while (next_combination(pick, size, k));
+        }
+    }
+    return n;
+}
+
+// ALS-XZ: two almost locked sets A and B that do not overlap, with a digit x whose every place
+// in A sees its every place in B (so x is in at most one of them, and the other is locked): a
+// second common digit z is then in A or in B, and a cell seeing every z of both loses it.
+// Sets in the order found, A before B, then x and z from 1 up.
+bool find_als_xz(const board& b, finding& f) {
+    als sets[als_capacity];
+    const int n = almost_locked_sets(b, sets);
+    for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+            const als& A = sets[i];
+            const als& B = sets[j];
+            if (!(A.cells & B.cells).empty()) continue;
+            const mask common = static_cast<mask>(A.digits & B.digits);
+            if (popcount(common) < 2) continue;
+            for (int x = 1; x <= 9; ++x) {
+                const mask xb = digit_bit(x);
+                if (!(common & xb)) continue;
+                bool restricted = true;
+                for (int p = 0; p < A.size && restricted; ++p) {
+                    if (!(b.cand[A.cell[p]] & xb)) continue;
+                    for (int q = 0; q < B.size && restricted; ++q) {
+                        if ((b.cand[B.cell[q]] & xb) && !sees(A.cell[p], B.cell[q])) restricted = false;
+                    }
+                }
+                if (!restricted) continue;
+                bool any = false;
+                for (int z = 1; z <= 9; ++z) {
+                    const mask zb = digit_bit(z);
+                    if (z == x || !(common & zb)) continue;
+                    cellset seen{~std::uint64_t{0}, ~std::uint64_t{0}};
+                    for (int p = 0; p < A.size; ++p) {
+                        if (b.cand[A.cell[p]] & zb) seen = seen & peers.of[A.cell[p]];
+                    }
+                    for (int q = 0; q < B.size; ++q) {
+                        if (b.cand[B.cell[q]] & zb) seen = seen & peers.of[B.cell[q]];
+                    }
+                    for (int c = 0; c < 81; ++c) {
+                        if (seen.has(c) && !A.cells.has(c) && !B.cells.has(c)) any |= rule_out(b, f, c, zb);
+                    }
+                }
+                if (!any) continue;
+                f.tech = tech_als_xz;
+                if (f.words) {
+                    int ca[4], cb[4];
+                    for (int p = 0; p < A.size; ++p) ca[p] = A.cell[p];
+                    for (int q = 0; q < B.size; ++q) cb[q] = B.cell[q];
+                    *f.words = "als-xz: " + cells_text(ca, A.size) + " {" + digits_text(A.digits) + "} and " +
+                               cells_text(cb, B.size) + " {" + digits_text(B.digits) + "}, joined by " + std::to_string(x);
+                }
+                if (record(f)) return true;
+            }
+        }
+    }
+    return found_any(f);
+}
+
+// ---- alternating inference chains ----
+
+// The longest alternating inference chain tried, in links.
+constexpr int aic_link_limit = 7;
+
+// Alternating inference chain: candidates joined by strong links (the two digits of a
+// two-digit cell, the two places of a digit in a unit) and weak links (two digits of one cell,
+// one digit in two cells that see each other) in turn, strong at both ends: were the first
+// candidate false, the last would be true. So a candidate that sees both ends is false: one
+// digit in a cell seeing both cells; the cell's other digits when both ends are in one cell;
+// and when the ends are different digits in cells that see each other, each end's digit in the
+// other cell. Chains of three to `aic_link_limit` links, by a breadth-first walk from each
+// candidate (cells in order, digits from 1 up), links in the order: the cell's other digit,
+// then the rows', columns' and boxes' other place.
+bool find_aic(const board& b, finding& f) {
+    for (int s = 0; s < 81 * 9; ++s) {
+        const int sc = s / 9, sd = s % 9 + 1;
+        if (!(b.cand[sc] & digit_bit(sd))) continue;
+        // State: node * 2 + on (on = true if the start is false).
+        std::int16_t parent[81 * 9 * 2];
+        std::int8_t depth[81 * 9 * 2];
+        std::memset(depth, -1, sizeof depth);
+        std::int16_t queue[81 * 9 * 2];
+        int head = 0, tail = 0;
+        depth[s * 2] = 0;
+        parent[s * 2] = -1;
+        queue[tail++] = static_cast<std::int16_t>(s * 2);
+        while (head < tail) {
+            const int state = queue[head++];
+            const int node = state / 2, on = state % 2, c = node / 9, d = node % 9 + 1;
+            if (depth[state] >= aic_link_limit) break;
+            int next[32], m = 0;
+            if (!on) {
+                // Strong links.
+                if (popcount(b.cand[c]) == 2) next[m++] = c * 9 + lowest_digit(static_cast<mask>(b.cand[c] & ~digit_bit(d))) - 1;
+                for (int u : {row_unit(c), col_unit(c), box_unit(c)}) {
+                    const mask w = places(b, u, d);
+                    if (popcount(w) != 2) continue;
+                    const int o = units.cell[u][bits::positions[w][0]] == c ? units.cell[u][bits::positions[w][1]]
+                                                                            : units.cell[u][bits::positions[w][0]];
+                    next[m++] = o * 9 + d - 1;
+                }
+            } else {
+                // Weak links.
+                for (mask r = static_cast<mask>(b.cand[c] & ~digit_bit(d)); r; r = bits::without_lowest(r)) {
+                    next[m++] = c * 9 + lowest_digit(r) - 1;
+                }
+                for (int i = 0; i < 20; ++i) {
+                    const int o = units.peer[c][i];
+                    if (b.cand[o] & digit_bit(d)) next[m++] = o * 9 + d - 1;
+                }
+            }
+            for (int i = 0; i < m; ++i) {
+                const int ns = next[i] * 2 + (on ? 0 : 1);
+                if (depth[ns] >= 0) continue;
+                depth[ns] = static_cast<std::int8_t>(depth[state] + 1);
+                parent[ns] = static_cast<std::int16_t>(state);
+                queue[tail++] = static_cast<std::int16_t>(ns);
+                if (on || depth[ns] < 3 || next[i] == s) continue;
+                const int ec = next[i] / 9, ed = next[i] % 9 + 1;
+                bool any = false;
+                if (ed == sd && ec != sc) {
+                    any = rule_out_seeing(b, f, sc, ec, digit_bit(sd));
+                } else if (ec == sc) {
+                    any = rule_out(b, f, sc, static_cast<mask>(all_digits & ~digit_bit(sd) & ~digit_bit(ed)));
+                } else if (sees(sc, ec)) {
+                    any = rule_out(b, f, ec, digit_bit(sd));
+                    any |= rule_out(b, f, sc, digit_bit(ed));
+                }
+                if (!any) continue;
+                f.tech = tech_aic;
+                if (f.words) {
+                    int chain[aic_link_limit + 2], len = 0;
+                    for (int st = ns; st >= 0 && len < aic_link_limit + 2; st = parent[st]) chain[len++] = st / 2;
+                    std::string text = "alternating inference chain: ";
+                    for (int k = len - 1; k >= 0; --k) {
+                        text += cell_name(chain[k] / 9) + "(" + std::to_string(chain[k] % 9 + 1) + ")";
+                        if (k) text += (len - 1 - k) % 2 ? " - " : " = ";
+                    }
+                    *f.words = text;
+                }
+                if (record(f)) return true;
             }
         }
     }
@@ -1397,8 +1603,8 @@ bool find_technique(const board& b, finding& f, ladder_technique t) {
         case tech_finned_jellyfish: return find_fish(b, f, 4, true, t);
         case tech_bug_plus_1: return find_bug_plus_1(b, f);
         case tech_xy_chain: return find_xy_chain(b, f);
-        case tech_als_xz: return false;
-        case tech_aic: return false;
+        case tech_als_xz: return find_als_xz(b, f);
+        case tech_aic: return find_aic(b, f);
         case tech_forcing_chain: return find_forcing_chain(b, f, false, false, 2, t);
         case tech_dynamic_forcing_chain: return find_forcing_chain(b, f, true, false, 0, t);
         case tech_nested_forcing_chain: return find_forcing_chain(b, f, true, true, 0, t);

@@ -6,9 +6,7 @@
 // calibrated to the community's human-style ER scale on rated-calibration.tsv; the level is the
 // least level of a puzzle that needs the technique, on the five words of a well-known solver.
 // Both never fall along the table (checked below), so that the technique tried last on a path
-// is also its hardest: the rating then depends only on which techniques a puzzle needs, not on
-// the order of the cells, digits or units the scans met first. doc/DIFFICULTY.md tells how the
-// values were fitted.
+// is also its hardest. doc/DIFFICULTY.md tells how the values were fitted.
 //
 // Adding a technique is one enum member, one row here, and one finder in judges/ladder.cpp.
 #pragma once
@@ -132,8 +130,8 @@ inline constexpr technique_def technique_table[] = {
     {tech_finned_jellyfish, "finned jellyfish", "finned_jellyfish", ladder_level::unfair, 56},
     {tech_bug_plus_1, "bug+1", "bug_plus_1", ladder_level::unfair, 56},
     {tech_xy_chain, "xy-chain", "xy_chain", ladder_level::unfair, 60},
-    {tech_als_xz, "als-xz", "als_xz", ladder_level::unfair, 62},
-    {tech_aic, "alternating inference chain", "aic", ladder_level::unfair, 66},
+    {tech_als_xz, "als-xz", "als_xz", ladder_level::extreme, 62},
+    {tech_aic, "alternating inference chain", "aic", ladder_level::extreme, 66},
     {tech_forcing_chain, "forcing chain", "forcing_chain", ladder_level::extreme, 75},
     {tech_dynamic_forcing_chain, "dynamic forcing chain", "dynamic_forcing_chain", ladder_level::extreme, 85},
     {tech_nested_forcing_chain, "nested forcing chain", "nested_forcing_chain", ladder_level::extreme, 95},
