@@ -72,11 +72,12 @@ bool collection_first_seed(const std::string& out, std::int32_t& first_seed) {
     return true;
 }
 
-bool collection_method(const std::string& out, std::int32_t first_seed, stream_method& method) {
+bool collection_method(const std::string& out, std::int32_t first_seed, stream_method& method, climb_shape& shape) {
     std::vector<collection_record> records;
     std::size_t first_line = 0;
     if (!read_output(out, records, first_line) || first_seed_of(records.front()) != first_seed) return false;
     method = records.front().method;
+    shape = records.front().aim.shape;
     return true;
 }
 

@@ -28,9 +28,10 @@ output_growth collection_to_grow(const run_plan& plan, const std::string& out, s
 bool collection_first_seed(const std::string& out, std::int32_t& first_seed);
 
 // The method of the collection at `out` when it is one of first seed `first_seed` (its
-// first record's; a collection holds one method), for a run that names none: growing a
-// collection keeps the method it was made with.
-bool collection_method(const std::string& out, std::int32_t first_seed, stream_method& method);
+// first record's; a collection holds one method), and for a climbed one the shape it climbed
+// (`shape`, from its method field), for a run that names neither: growing a collection keeps
+// the method it was made with.
+bool collection_method(const std::string& out, std::int32_t first_seed, stream_method& method, climb_shape& shape);
 
 // Collections of runs with consecutive first seeds, as one run: stream j of first seed S is
 // stream j + k of first seed S - k, the same search, so the records of runs whose streams

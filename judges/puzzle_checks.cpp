@@ -294,8 +294,8 @@ int solutions_of(const check_line& uniqueness) {
     return uniqueness.detail.rfind(no_solution_text, 0) == 0 ? 0 : 2;
 }
 
-check_line check_given_symmetry(std::uint8_t kind, const cell_grid& cells) {
-    const std::string fault = symmetry_fault(kind, cells);
+check_line check_given_symmetry(std::uint8_t kind, const cell_grid& cells, bool builder_cells = true) {
+    const std::string fault = symmetry_fault(kind, cells, builder_cells);
     if (!fault.empty()) return {"symmetry", check_status::fail, fault};
     return {"symmetry", check_status::ok, layout_kind_name(kind)};
 }
@@ -331,17 +331,17 @@ check_line check_found_symmetry(const cell_grid& givens) {
 
 }  // namespace
 
-std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) {
+std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells, bool builder_cells) {
     if (kind > 3) return "no layout kind " + std::to_string(kind);
     const std::string pattern = std::string("the ") + layout_kind_name(kind) + " pattern of kind " +
                                 std::to_string(kind);
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
             if (cells[r * 9 + c] == 0) continue;
-            if (kind == 2 && r == 4 && c == 4) {
+            if (builder_cells && kind == 2 && r == 4 && c == 4) {
                 return "the given at r5c5 breaks " + pattern + ": the half turn never puts a given on the centre";
             }
-            if (kind == 3 && (r == 4 || c == 4)) {
+            if (builder_cells && kind == 3 && (r == 4 || c == 4)) {
                 return "the given at " + cell_name(r, c) + " breaks " + pattern +
                        ": both mirrors put no given in row 5 or column 5";
             }
@@ -440,8 +440,11 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_rang
     const cell_grid& givens = puzzle.givens;
     const cell_grid& stored = puzzle.solution;
     cell_grid only;
-    if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3) {
-        report.lines.push_back(check_given_symmetry(static_cast<std::uint8_t>(puzzle.layout_kind), puzzle.givens));
+    // A climb on a maker's pattern has any symmetry or none; one on any layout of its kind
+    // keeps the kind's mirror images wherever its givens lie (the record's method says which).
+    if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3 && puzzle.climbed_layout != 'p') {
+        report.lines.push_back(check_given_symmetry(static_cast<std::uint8_t>(puzzle.layout_kind), puzzle.givens,
+                                                    puzzle.climbed_layout != 'a'));
     } else {
         report.lines.push_back(check_found_symmetry(puzzle.givens));
     }

@@ -24,8 +24,10 @@
 //           but the layout never does).
 //
 // Empty when the rule holds; otherwise the reason, naming the first cell in row order that
-// breaks it. A kind past 3 breaks it.
-std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells);
+// breaks it. A kind past 3 breaks it. With `builder_cells` false, for a climb off the
+// builder's layouts (any symmetric layout of the kind), only the first half holds: the clue
+// cells are carried onto themselves, wherever they lie.
+std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells, bool builder_cells = true);
 
 // The clue cells form the kind's symmetric pattern, and the layout order is the one the
 // kind's builder produces: the partner of each clue at its fixed position. On failure

@@ -103,6 +103,11 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
         }
         entry.stated_minimal = yes ? 1 : 0;
     }
+    // Only where the givens may lie is read from the method; collection/ reads the rest.
+    if (f.has_method && f.method.substr(0, 6) == "climb/") {
+        if (f.method.find("/any/") != std::string_view::npos) entry.climbed_layout = 'a';
+        if (f.method.find("/pattern/") != std::string_view::npos) entry.climbed_layout = 'p';
+    }
     return true;
 }
 
@@ -139,6 +144,7 @@ std::string_view* field_named(record_fields& f, std::string_view name, bool*& pr
         {"difficulty", &record_fields::difficulty, &record_fields::has_difficulty},
         {"score", &record_fields::score, &record_fields::has_score},
         {"minimal", &record_fields::minimal, &record_fields::has_minimal},
+        {"method", &record_fields::method, &record_fields::has_method},
     };
     for (const named& n : table) {
         if (name == n.name) {

@@ -81,4 +81,7 @@ struct puzzle_entry {
     char stated_difficulty[stated_word_size] = {};
     std::int32_t stated_score = -1;   // -1: not stated
     std::int8_t stated_minimal = -1;  // -1: not stated
+    // A climbed record off the builder's layouts, as its method field says: 'a' on any
+    // symmetric layout of its kind ("/any/"), 'p' on a maker's pattern ("/pattern/"), else 0.
+    char climbed_layout = 0;
 };
