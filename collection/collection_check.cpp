@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int clue_count = 20;
-
 // The score of the steps taken one at a time, as the explanations take them: what
 // collections written before the rating counted in rounds hold.
 int one_at_a_time_score(const cell_grid& puzzle) {
@@ -26,8 +24,9 @@ int one_at_a_time_score(const cell_grid& puzzle) {
 bool check_collection_record(const collection_record& record, std::string& reason) {
     int clues = 0;
     for (const std::uint8_t d : record.puzzle) clues += d != 0;
-    if (clues != clue_count) {
-        reason = "the puzzle has " + std::to_string(clues) + " givens, not " + std::to_string(clue_count);
+    if (clues < record_min_givens || clues > record_max_givens) {
+        reason = "the puzzle has " + std::to_string(clues) + " givens, not " + std::to_string(record_min_givens) +
+                 " to " + std::to_string(record_max_givens);
         return false;
     }
     reason = symmetry_fault(record.kind, record.puzzle);

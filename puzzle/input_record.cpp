@@ -82,7 +82,7 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     };
     constexpr std::int64_t big = 999999999999999999;
     std::int64_t kind = -1;
-    if (!number(f.has_kind, f.kind, "kind", 0, 3, kind)) return false;
+    if (!number(f.has_kind, f.kind, "kind", 0, no_symmetry_kind, kind)) return false;
     entry.layout_kind = static_cast<int>(kind);
     if (!number(f.has_stream, f.stream, "stream", 0, big, entry.stream)) return false;
     // Seeds are 32-bit and signed, as generate draws them and replay takes them.

@@ -38,6 +38,7 @@ int orbit_of(int cell, int kind, int (&cells)[4]) {
         cells[n++] = i;
     };
     add(cell);
+    if (kind == no_symmetry_kind) return n;
     if (kind == 3) {
         add(mirrored(cell, 0));
         add(mirrored(cell, 1));

@@ -19,5 +19,6 @@
 int layout_kind_of(const cell_grid& givens);
 
 // The cells of `cell`'s orbit under kind `kind`'s symmetry, the cell itself first, into
-// `cells`; returns how many (1, 2 or 4).
+// `cells`; returns how many (1, 2 or 4). Under no_symmetry_kind (puzzle/puzzle.h) every cell is
+// an orbit of its own.
 int orbit_of(int cell, int kind, int (&cells)[4]);

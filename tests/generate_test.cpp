@@ -660,7 +660,7 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
         {{"--count", "3", dir / "a.csv", dir / "b.csv"}, "stream 2 is missing: no part holds it (the run has 3 streams)", 2},
         {{dir / "b.csv"}, "stream 0 is missing: no part holds it (the run has 2 streams)", 2},
         {{"--count", "4", dir / "a.csv"}, "stream 1 is missing, and 2 more of the run's 4 streams: no part holds them", 2},
-        {{dir / "a.csv", dir / "broken.csv"}, dir / "broken.csv:2: stream 1: the puzzle has 21 givens, not 20", 1},
+        {{dir / "a.csv", dir / "broken.csv"}, dir / "broken.csv:2: stream 1: the given at r1c1 breaks the half turn pattern of kind 2: its image r9c9 holds no given", 1},
         // Stream 1 of first seed 1668 is seed 1669: joined with a.csv, seed 1668 is missing.
         {{dir / "a.csv", dir / "other.csv"}, "stream 1 is missing", 2},
         {{dir / "a.csv", dir / "nowhere.csv"}, "cannot read the part " + dir / "nowhere.csv", 2},
