@@ -40,6 +40,8 @@ const struct fixture {
      "...238............619...........96..7...5...3..31...........918............674...", 2, 19, true},
     {"23 givens, left-right mirror with three on column 5",
      "....8....3.7...1.5...1.9....16...78.....2.......4.6............8.2...5.76..573..4", 0, 23, false},
+    {"21 givens, top-bottom mirror with three on row 5",
+     ".........8.24......7....1.94.92......2..3.9..3.85......9....7.25.48..............", 1, 21, false},
     {"25 givens, both mirrors through the centre and the axes",
      "....9.......1.3...82.....16..25.69...3..2..5...73.94..16.....48...4.7.......5....", 3, 25, true},
     {"30 givens, half turn", "3..2..8...8.3.6.5...5...96..38..9...6..5.7..4...4..29..52...6...4.8.3.2...3..2..7", 2, 30, false},
@@ -160,8 +162,8 @@ TEST(AnyCountCollection, EveryCommandTakesTheCollection) {
     const child_result shown = run_tool({"show", dir / "any.csv"});
     EXPECT_EQ(shown.status, 0) << shown.err;
     for (const char* header : {"puzzle 1 (line 2): 18 givens, half turn (layout kind 2)",
-                               "puzzle 5 (line 6): 25 givens, both mirrors (layout kind 3)",
-                               "puzzle 8 (line 9): 22 givens, no symmetry (layout kind 4)"}) {
+                               "puzzle 6 (line 7): 25 givens, both mirrors (layout kind 3)",
+                               "puzzle 9 (line 10): 22 givens, no symmetry (layout kind 4)"}) {
         EXPECT_NE(shown.out.find(header), std::string::npos) << header << "\n" << shown.out.substr(0, 400);
     }
 
@@ -215,7 +217,7 @@ TEST(AnyCountCollection, TransformKeepsTheKindsAndAddsGivensToAnyPattern) {
                                           dir / "easier.txt", dir / "any.csv"});
     // The 30 and 40 have more already; every other reaches 27 in whole orbits.
     EXPECT_EQ(easier.status, 1);
-    EXPECT_NE(easier.err.find("any.csv:8: skipped: the puzzle has 40 givens already"), std::string::npos) << easier.err;
+    EXPECT_NE(easier.err.find("any.csv:9: skipped: the puzzle has 40 givens already"), std::string::npos) << easier.err;
     std::vector<puzzle_entry> made;
     ASSERT_TRUE(load_puzzles(dir / "easier.txt", puzzle_format::detect, made, error)) << error.message;
     std::size_t unsymmetric = 0;
