@@ -329,6 +329,17 @@ check_line check_found_symmetry(const cell_grid& givens) {
     return {"symmetry", check_status::ok, detail};
 }
 
+// For a pattern of its own (kind 4, or a record of a climb on a maker's pattern), which claims
+// no symmetry to be checked: a note of the symmetry its cells have, if any.
+check_line check_pattern_symmetry(const cell_grid& givens) {
+    const int kind = layout_kind_of(givens);
+    return {"symmetry", check_status::note,
+            std::string("a pattern of its own, ") +
+                (kind < 0 ? "of no symmetry" : std::string("of ") + layout_kind_name(static_cast<std::uint8_t>(kind)) +
+                                                   " symmetry (kind " + std::to_string(kind) + ")") +
+                ", from the givens"};
+}
+
 }  // namespace
 
 namespace {
@@ -455,8 +466,8 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_rang
     const cell_grid& givens = puzzle.givens;
     const cell_grid& stored = puzzle.solution;
     cell_grid only;
-    if (puzzle.layout_kind == no_symmetry_kind) {
-        report.lines.push_back({"symmetry", check_status::note, "none claimed (kind 4, a pattern of its own)"});
+    if (puzzle.layout_kind == no_symmetry_kind || puzzle.maker_pattern) {
+        report.lines.push_back(check_pattern_symmetry(puzzle.givens));
     } else if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3) {
         report.lines.push_back(check_given_symmetry(static_cast<std::uint8_t>(puzzle.layout_kind), puzzle.givens));
     } else {

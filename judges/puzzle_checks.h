@@ -62,7 +62,8 @@ check_report run_checks(std::string_view bytes, const difficulty_range& expected
 
 // The checks for a puzzle read from a collection or from puzzle lines, on what it carries:
 // symmetry of the given cells for its layout kind (when given; otherwise the kind the given
-// cells show (puzzle/layout_symmetry.h), or a note that they show none), agreement with and validity
+// cells show (puzzle/layout_symmetry.h), or a note that they show none; for a pattern of its
+// own, kind 4 or a record of a maker's pattern, a note of the symmetry its cells have), agreement with and validity
 // of its solution (when given), the solve check started from the givens in row order,
 // uniqueness, difficulty and minimal. A check without what it needs is skipped;
 // exit_status is 0 or 1. A puzzle with one solution that does not come from the search (no

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "puzzle/input_parts.h"
 #include "text/text.h"
@@ -103,6 +104,9 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
         }
         entry.stated_minimal = yes ? 1 : 0;
     }
+    // A climb on a maker's own pattern names it in its method ("climb/.../pattern/HEX"); the
+    // rest of the method is the climb's, and not read here.
+    entry.maker_pattern = f.has_method && f.method.find("/pattern/") != std::string_view::npos;
     return true;
 }
 
@@ -139,7 +143,9 @@ std::string_view* field_named(record_fields& f, std::string_view name, bool*& pr
         {"difficulty", &record_fields::difficulty, &record_fields::has_difficulty},
         {"score", &record_fields::score, &record_fields::has_score},
         {"minimal", &record_fields::minimal, &record_fields::has_minimal},
+        {"method", &record_fields::method, &record_fields::has_method},
     };
+    static_assert(std::size(table) == record_field_count);
     for (const named& n : table) {
         if (name == n.name) {
             present = &(f.*n.has);

@@ -86,4 +86,7 @@ struct puzzle_entry {
     char stated_difficulty[stated_word_size] = {};
     std::int32_t stated_score = -1;   // -1: not stated
     std::int8_t stated_minimal = -1;  // -1: not stated
+    // A collection's record of a climb on a maker's own pattern (its method names the pattern):
+    // its cells are the maker's, so the kind it states is no claim to check.
+    bool maker_pattern = false;
 };

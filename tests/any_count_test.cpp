@@ -139,6 +139,31 @@ TEST(AnyCountCollection, RecordsReadBackAndPassTheRecordChecks) {
     }
 }
 
+// A record of a climb on a maker's pattern names the pattern in its method; whatever kind it
+// states, check notes the symmetry its cells have rather than failing it.
+TEST(AnyCountCollection, APatternsRecordIsNotHeldToTheKindItStates) {
+    const char* unsymmetric = fixtures[fixture_count - 1].puzzle;
+    const std::string csv = std::string("kind,puzzle,method\n0,") + unsymmetric + ",climb/0/easy-beyond/pattern/0\n" +
+                            "0," + unsymmetric + ",climb/0/easy-beyond\n";
+    const std::string jsonl = std::string("{\"kind\":0,\"puzzle\":\"") + unsymmetric +
+                              "\",\"method\":\"climb/0/easy-beyond/pattern/0\"}\n";
+    for (const std::string& text : {csv, jsonl}) {
+        std::vector<puzzle_entry> entries;
+        input_error error;
+        ASSERT_TRUE(read_puzzles(text, "in", puzzle_format::detect, entries, error)) << error.message;
+        ASSERT_GE(entries.size(), 1u);
+        EXPECT_TRUE(entries[0].maker_pattern);
+        const check_line symmetry = run_puzzle_checks(entries[0]).lines.at(0);
+        EXPECT_EQ(symmetry.status, check_status::note);
+        EXPECT_EQ(symmetry.detail, "a pattern of its own, of no symmetry, from the givens");
+        if (entries.size() > 1) {
+            // Not a pattern's record: the kind it states is checked.
+            EXPECT_FALSE(entries[1].maker_pattern);
+            EXPECT_EQ(run_puzzle_checks(entries[1]).lines.at(0).status, check_status::fail);
+        }
+    }
+}
+
 // check, show, solve, book and merge on such a collection, as people run them.
 TEST(AnyCountCollection, EveryCommandTakesTheCollection) {
     scratch_folder dir;
@@ -152,7 +177,7 @@ TEST(AnyCountCollection, EveryCommandTakesTheCollection) {
         const child_result checked = run_tool({"check", "--brief", dir / file});
         EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
         EXPECT_NE(checked.out.find(": " + n + " puzzles; symmetry " + symmetric + "/" + n + " (" +
-                                   std::to_string(unsymmetric_count) + " of no symmetry), agreement " + n + "/" + n +
+                                   std::to_string(unsymmetric_count) + " with no symmetry claimed), agreement " + n + "/" + n +
                                    ", solution " + n + "/" + n + ", logic " + n + "/" + n + ", uniqueness " + n +
                                    "/" + n),
                   std::string::npos)

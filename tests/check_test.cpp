@@ -343,7 +343,11 @@ TEST(SymmetryRule, CheckAndMergeAgreeOnEveryRecord) {
     entry.layout_kind = no_symmetry_kind;
     const check_line checked = run_puzzle_checks(entry).lines.at(0);
     EXPECT_EQ(checked.status, check_status::note);
-    EXPECT_EQ(checked.detail, "none claimed (kind 4, a pattern of its own)");
+    EXPECT_EQ(checked.detail, "a pattern of its own, of no symmetry, from the givens");
+    // A record of a climb on a maker's pattern states a kind its cells need not have.
+    entry.layout_kind = 0;
+    entry.maker_pattern = true;
+    EXPECT_EQ(run_puzzle_checks(entry).lines.at(0).status, check_status::note);
 }
 
 TEST(SolutionCounter, GoldenCluesForceOneGridAndFewerDoNot) {
