@@ -153,12 +153,15 @@ TEST(AnyCountCollection, APatternsRecordIsNotHeldToTheKindItStates) {
         ASSERT_TRUE(read_puzzles(text, "in", puzzle_format::detect, entries, error)) << error.message;
         ASSERT_GE(entries.size(), 1u);
         EXPECT_TRUE(entries[0].maker_pattern);
+        // Captions and transform take the symmetry its cells show: none.
+        EXPECT_EQ(symmetry_kind_of(entries[0]), -1);
         const check_line symmetry = run_puzzle_checks(entries[0]).lines.at(0);
         EXPECT_EQ(symmetry.status, check_status::note);
         EXPECT_EQ(symmetry.detail, "a pattern of its own, of no symmetry, from the givens");
         if (entries.size() > 1) {
             // Not a pattern's record: the kind it states is checked.
             EXPECT_FALSE(entries[1].maker_pattern);
+            EXPECT_EQ(symmetry_kind_of(entries[1]), 0);
             EXPECT_EQ(run_puzzle_checks(entries[1]).lines.at(0).status, check_status::fail);
         }
     }

@@ -150,8 +150,8 @@ int run_transform(const command_def&, const parsed_args& args) {
                 fail("the solution it carries is not its only solution");
                 continue;
             }
-            // A pattern of no symmetry (kind 4) is judged by its cells, as a puzzle without a kind is.
-            const int kind = e.layout_kind >= 0 && e.layout_kind <= 3 ? e.layout_kind : layout_kind_of(e.givens);
+            // A pattern of its own is judged by its cells, as a puzzle without a kind is.
+            const int kind = symmetry_kind_of(e);
             made_puzzle base{e.givens, solution, source, e.line, 0, "none"};
             if (request.add_givens != 0) {
                 // Givens of no symmetry have none to keep: they gain cells one at a time.
