@@ -340,10 +340,6 @@ check_line check_pattern_symmetry(const cell_grid& givens) {
                 ", from the givens"};
 }
 
-}  // namespace
-
-namespace {
-
 // The symmetry rule of symmetry_fault, scanning the givens in row order and naming the first
 // cell that breaks it; with `builder_shapes`, the rule of the search's layouts too (no given
 // on the centre for the half turn, none in row 5 or column 5 for both mirrors), checked at
