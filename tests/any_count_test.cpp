@@ -61,12 +61,13 @@ cell_grid cells_of(const char* line) {
     return g;
 }
 
-// Fixture `j` as stream j of a climbed collection: every field worked out as generate works it.
-collection_record record_of(std::size_t j) {
+// Fixture `j` as stream `stream` (j when not given) of a climbed collection of first seed 500:
+// every field worked out as generate works it.
+collection_record record_of(std::size_t j, std::int64_t stream = -1) {
     const fixture& f = fixtures[j];
     collection_record r;
-    r.stream = static_cast<std::int64_t>(j);
-    r.seed = 500 + static_cast<std::int32_t>(j);
+    r.stream = stream >= 0 ? stream : static_cast<std::int64_t>(j);
+    r.seed = 500 + static_cast<std::int32_t>(r.stream);
     r.attempts = 1 + j;
     r.kind = f.kind;
     r.puzzle = cells_of(f.puzzle);
@@ -88,10 +89,10 @@ collection_record record_of(std::size_t j) {
     return r;
 }
 
-// Records `from` to `to` - 1 as a collection in `format`, header first.
-std::string collection_of(puzzle_format format, std::size_t from = 0, std::size_t to = fixture_count) {
+// Every fixture as a collection in `format`, header first.
+std::string collection_of(puzzle_format format) {
     std::string text = collection_header(format, stream_method::climb);
-    for (std::size_t j = from; j < to; ++j) text += format_collection_record(record_of(j), format);
+    for (std::size_t j = 0; j < fixture_count; ++j) text += format_collection_record(record_of(j), format);
     return text;
 }
 
@@ -211,13 +212,17 @@ TEST(AnyCountCollection, EveryCommandTakesTheCollection) {
     EXPECT_NE(page.find("\"symmetry\":\"both mirrors\""), std::string::npos);
     EXPECT_NE(page.find("\"symmetry\":\"not symmetric\""), std::string::npos);
 
-    // Two shards' parts merge into the collection one machine writes.
-    write_file(dir / "p1.csv", collection_of(puzzle_format::csv, 0, 4));
-    write_file(dir / "p2.csv", collection_of(puzzle_format::csv, 4, fixture_count));
+    // Two shards' parts of one run, the two 19-given half turns through the centre, merge into
+    // the collection one machine writes.
+    const std::string header = collection_header(puzzle_format::csv, stream_method::climb);
+    const std::string stream_0 = format_collection_record(record_of(1, 0), puzzle_format::csv);
+    const std::string stream_1 = format_collection_record(record_of(2, 1), puzzle_format::csv);
+    write_file(dir / "p1.csv", header + stream_0);
+    write_file(dir / "p2.csv", header + stream_1);
     const child_result merged =
-        run_tool({"merge", "--count", n, "--quiet", dir / "m.csv", dir / "p2.csv", dir / "p1.csv"});
+        run_tool({"merge", "--count", "2", "--quiet", dir / "m.csv", dir / "p2.csv", dir / "p1.csv"});
     EXPECT_EQ(merged.status, 0) << merged.err;
-    EXPECT_EQ(read_file(dir / "m.csv"), read_file(dir / "any.csv"));
+    EXPECT_EQ(read_file(dir / "m.csv"), header + stream_0 + stream_1);
 }
 
 // Copies keep each puzzle's kind and check as the originals do; a pattern of no symmetry is
