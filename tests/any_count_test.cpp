@@ -85,7 +85,19 @@ collection_record record_of(std::size_t j, std::int64_t stream = -1) {
     r.score = static_cast<std::uint16_t>(difficulty_score(rating));
     int removable[cell_count];
     r.minimal = removable_clues(r.puzzle, removable) == 0;
+    // The climb that made it names its count and layout: a pattern for kind 4, else any
+    // layout of the kind with this many givens.
     r.method = stream_method::climb;
+    r.aim.kinds = static_cast<std::uint8_t>(1u << (f.kind <= 3 ? f.kind : 0));
+    r.aim.shape.givens = static_cast<std::uint8_t>(f.givens);
+    if (f.kind == no_symmetry_kind) {
+        r.aim.shape.layouts = layout_mode::pattern;
+        for (int i = 0; i < 81; ++i) {
+            if (r.puzzle[i] != 0) r.aim.shape.cells[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
+        }
+    } else {
+        r.aim.shape.layouts = layout_mode::any;
+    }
     return r;
 }
 
@@ -192,7 +204,7 @@ TEST(AnyCountCollection, EveryCommandTakesTheCollection) {
     EXPECT_EQ(shown.status, 0) << shown.err;
     for (const char* header : {"puzzle 1 (line 2): 18 givens, half turn (layout kind 2)",
                                "puzzle 6 (line 7): 25 givens, both mirrors (layout kind 3)",
-                               "puzzle 9 (line 10): 22 givens, no symmetry (layout kind 4)"}) {
+                               "puzzle 9 (line 10): 22 givens, a pattern of its own, medium"}) {
         EXPECT_NE(shown.out.find(header), std::string::npos) << header << "\n" << shown.out.substr(0, 400);
     }
 

@@ -147,11 +147,40 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
     }
     // A method field reads only in the form it is written in.
     for (const char* method : {"climb/2/easy-beyond/", "climb/20/easy-expert", "climb/2/Easy-expert",
-                               "climb/2/hard-easy", "climb//easy-expert", "climb/2/easy-expert/min", "climb"}) {
+                               "climb/2/hard-easy", "climb//easy-expert", "climb/2/easy-expert/min", "climb",
+                               // Off the builder's layouts: a count in 17..40 as written, a pattern of 21
+                               // hex digits with r9c9's three following bits clear and 17 cells or more.
+                               "climb/2/easy-beyond/any/16", "climb/2/easy-beyond/any/41", "climb/2/easy-beyond/any/020",
+                               "climb/2/easy-beyond/any/", "climb/2/easy-beyond/any/20/",
+                               "climb/2/easy-beyond/any/20/minimal", "climb/2/easy-beyond/pattern/880082d4880895a08008",
+                               "climb/2/easy-beyond/pattern/880082d4880895a080089",
+                               "climb/2/easy-beyond/pattern/880082D4880895A080088",
+                               "climb/0/easy-beyond/pattern/ff0000000000000000000",
+                               "climb/2/easy-beyond/any/20/ladder/hard", "climb/2/easy-beyond/any/20/ladder/unfair-hard",
+                               "climb/2/easy-beyond/any/20/ladder/hard-needs-guessing",
+                               "climb/2/easy-beyond/any/20/ladder/Hard-hard", "climb/2/easy-beyond/ladder/hard-hard/any/20"}) {
         stream_method m{};
         stream_filter aim;
         EXPECT_FALSE(parse_method_text(method, m, aim)) << method;
     }
+    // Each layout mode reads back to the filter it was written from.
+    for (const char* method : {"climb/2/easy-beyond", "climb/3/easy-beyond/any/20", "climb/02/medium-expert/minimal/any/17",
+                               "climb/2/easy-beyond/pattern/880082d4880895a080088",
+                               "climb/2/easy-beyond/any/20/ladder/hard-extreme", "climb/2/easy-beyond/ladder/easy-easy"}) {
+        stream_method m{};
+        stream_filter aim;
+        ASSERT_TRUE(parse_method_text(method, m, aim)) << method;
+        EXPECT_EQ(m, stream_method::climb);
+        EXPECT_EQ(method_text(m, aim), method);
+    }
+    stream_method m{};
+    stream_filter aim;
+    ASSERT_TRUE(parse_method_text("climb/2/easy-beyond/pattern/880082d4880895a080088", m, aim));
+    EXPECT_EQ(aim.shape.layouts, layout_mode::pattern);
+    EXPECT_EQ(aim.shape.givens, 20);
+    EXPECT_TRUE(pattern_has(aim.shape.cells, 0));    // r1c1
+    EXPECT_TRUE(pattern_has(aim.shape.cells, 80));   // r9c9
+    EXPECT_FALSE(pattern_has(aim.shape.cells, 1));
 }
 
 TEST(CollectionCheck, FindsEachFaultOfARecord) {
@@ -170,14 +199,8 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
     } cases[] = {
         // The clues of r1c1 and r9c9 are partners under the half turn, not across row 5.
         {with([](collection_record& r) { r.kind = 1; }), "the given at r1c1 breaks the top-bottom mirror pattern of kind 1: its image r9c1 holds no given"},
-        // 18 givens are as good as 20 in a collection, but not these 18.
-        {with([](collection_record& r) { r.puzzle[0] = r.puzzle[80] = 0; }), "the givens admit more than one solution"},
-        {with([](collection_record& r) {
-             for (int i = 0, added = 0; i < 81 && added < 21; ++i) {
-                 if (r.puzzle[i] == 0) r.puzzle[i] = r.solution[i], ++added;
-             }
-         }),
-         "the puzzle has 41 givens, not 17 to 40"},
+        // A searched record has the search's 20 givens; a climb names any other count.
+        {with([](collection_record& r) { r.puzzle[0] = r.puzzle[80] = 0; }), "the puzzle has 18 givens, not 20"},
         {with([](collection_record& r) { r.puzzle[0] = 4; }), "the given at r1c1 is 4, the solution has 9 there"},
         // Two cells that are not clues swap their digits: the grid is no solution any more.
         {with([](collection_record& r) { std::swap(r.solution[1], r.solution[2]); }),

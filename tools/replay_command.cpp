@@ -112,7 +112,11 @@ int replay_climb(std::int32_t seed, const stream_filter& aim, std::int64_t at, s
         return exit_puzzle_failed;
     }
     std::fprintf(stderr, "climbed to a puzzle at check %lld after %.2f s\n", static_cast<long long>(found), seconds);
-    return fits_result_file(0) ? write_replayed(0, out) : write_record(record, out);
+    // The check need not complete a puzzle the ladder judges, so there is no completed attempt
+    // to write as a result file; nor can one hold a puzzle off the builders' layouts. Either
+    // is written as its record, as its collection holds it.
+    if (aim.ladder || !fits_result_file(0)) return write_record(record, out);
+    return write_replayed(0, out);
 }
 
 }  // namespace
@@ -126,7 +130,8 @@ int run_replay(const command_def&, const parsed_args& args) {
     stream_method method = stream_method::search;
     stream_filter aim;
     if (args.has("--method") && !parse_method_text(args.values.at("--method"), method, aim)) {
-        throw usage_error{"--method takes search or a climbed record's method field, such as climb/2/easy-expert, "
+        throw usage_error{"--method takes search or a climbed record's method field, such as climb/2/easy-expert or "
+                          "climb/3/easy-beyond/any/20, "
                           "not '" + args.values.at("--method") + "'"};
     }
     if (method == stream_method::climb) {
