@@ -47,9 +47,10 @@ inline constexpr option_def method{.name = "--method", .value_name = "M",
 inline constexpr option_def distinct{.name = "--distinct", .value_name = "D",
                                      .help = "none, exact (no puzzle twice) or equivalent (no puzzle twice even with "
                                              "rows, columns or digits exchanged)"};
-// The levels of puzzles a command keeps (judges/difficulty.h): a difficulty word or a
-// technique name. `check`, which keeps every puzzle, expects levels under other names.
-inline constexpr const char* every_level = "easy, medium, hard, expert or beyond";
+// The levels of puzzles a command keeps: the human technique ladder's (judges/techniques.h),
+// by key or word. `check`, which keeps every puzzle, expects levels under other names;
+// `generate` chooses among the levels of its own filter.
+inline constexpr const char* every_level = "easy, medium, hard, unfair, extreme or needs-guessing";
 inline constexpr option_def min_rating{.name = "--min-rating", .value_name = "LEVEL",
                                        .help = "keep only puzzles at least this hard", .choices_text = every_level};
 inline constexpr option_def max_rating{.name = "--max-rating", .value_name = "LEVEL",
