@@ -116,7 +116,8 @@ bool parse_jsonl(std::string_view line, collection_record& out, std::string& err
             value = rest.substr(1, close - 1);
             rest.remove_prefix(close + 1);
         } else {
-            const std::size_t end = rest.find_first_not_of("-0123456789");
+            // A number as written: digits, a minus sign, the scale's decimal point.
+            const std::size_t end = rest.find_first_not_of("-0123456789.");
             value = rest.substr(0, end);
             rest.remove_prefix(value.size());
         }

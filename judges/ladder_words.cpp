@@ -37,8 +37,9 @@ std::string ladder_verdict_text(const ladder_result& result) {
     const bool any = ladder_step_total(result) > 0;
     const char* hardest = technique_table[result.hardest].name;
     if (result.level != ladder_level::guessing) {
-        return std::string(ladder_level_word(result.level)) + ", scale " + scale_text(result.scale) +
-               (any ? std::string(", hardest ") + hardest : std::string());
+        if (!any) return std::string(ladder_level_word(result.level)) + ", no step taken";
+        return std::string(ladder_level_word(result.level)) + ", scale " + scale_text(result.scale) + ", hardest " +
+               hardest;
     }
     std::string text = std::string(ladder_level_word(result.level)) + ": the ladder stops with " +
                        std::to_string(result.left) + (result.left == 1 ? " cell" : " cells") + " empty, ";

@@ -28,7 +28,8 @@ std::string ladder_range_text(const ladder_range& range);
 // needs guessing".
 std::string ladder_level_choices();
 
-// The verdict in one line: "hard, scale 4.2, hardest x-wing"; for a puzzle the ladder cannot
+// The verdict in one line: "hard, scale 4.2, hardest x-wing" ("easy, no step taken" for a
+// complete grid); for a puzzle the ladder cannot
 // finish "needs guessing: the ladder stops with 35 cells empty, hardest step so far pointing
 // (2.6)" (or "... no step taken" when it took none).
 std::string ladder_verdict_text(const ladder_result& result);

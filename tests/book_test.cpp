@@ -17,6 +17,7 @@
 #include "render/book_pdf.h"
 #include "judges/difficulty.h"
 #include "puzzle/puzzle_input.h"
+#include "judges/ladder.h"
 #include "judges/rating.h"
 #include "judges/solution_counter.h"
 #include "tests/child_process.h"
@@ -50,9 +51,9 @@ std::vector<book_entry> expected_puzzles(const std::vector<std::string>& inputs,
             p.puzzle = e;
             EXPECT_EQ(count_solutions(e.givens, 2, &p.puzzle.solution), 1);
             p.puzzle.has_solution = true;
-            const puzzle_rating rating = rate_puzzle(e.givens);
+            const ladder_result rating = ladder_rate(e.givens);
             p.level = rating.level;
-            p.score = difficulty_score(rating);
+            p.scale = rating.scale;
             p.cells_left = rating.left;
             p.source = name;
         }
@@ -72,7 +73,7 @@ child_result run_in_data(const std::vector<std::string>& args) {
 // here) the explanations, then where the solutions start; on a puzzle page each puzzle's
 // givens row by row, its caption and its record, on a solution page the heading and each
 // solution's 81 digits, caption and record; on an index page the heading, the column names
-// and a row a puzzle: number, difficulty, score and record; every page but the title page
+// and a row a puzzle: number, difficulty, scale and record; every page but the title page
 // ends with its number.
 std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, const book_layout& layout) {
     std::vector<std::string> pages;
@@ -100,11 +101,11 @@ std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, 
     }
     const std::size_t rows = index_rows_per_page(layout);
     for (std::size_t i = 0; i < n; ++i) {
-        if (i % rows == 0) pages.emplace_back("IndexNo.DifficultyScoreRecord");
-        const std::string score = puzzles[i].level == rating_level::beyond
+        if (i % rows == 0) pages.emplace_back("IndexNo.DifficultyScaleRecord");
+        const std::string scale = puzzles[i].level == ladder_level::guessing
                                       ? std::to_string(puzzles[i].cells_left) + "cellsleft"
-                                      : std::to_string(puzzles[i].score);
-        pages.back() += std::to_string(layout.start + i) + without_blanks(difficulty_name(puzzles[i].level)) + score +
+                                      : scale_text(puzzles[i].scale);
+        pages.back() += std::to_string(layout.start + i) + without_blanks(ladder_level_word(puzzles[i].level)) + scale +
                         record(i);
         if ((i + 1) % rows == 0 || i + 1 == n) pages.back() += std::to_string(pages.size());
     }
@@ -140,8 +141,10 @@ std::vector<std::string> split_pages(const std::string& text) {
 
 TEST(Book, CaptionsCarryNumberAndDifficultyWord) {
     book_entry p;
-    p.level = rating_level::triples;
+    p.level = ladder_level::hard;
     EXPECT_EQ(book_caption(7, p), "7 · hard");
+    p.level = ladder_level::guessing;
+    EXPECT_EQ(book_caption(8, p), "8 · needs guessing");
 }
 
 TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {

@@ -676,29 +676,47 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
     }
 }
 
-// What a record states about its puzzle's worth (difficulty word, score, minimal) is compared
-// with what the rating works out, by merge and by check alike: a difference is a failed
-// puzzle, status 1, in both, for csv and jsonl.
+// What a record states about its puzzle's worth (the ladder's difficulty, scale and hardest
+// technique, or the older difficulty word of a record written before the ladder; score,
+// minimal) is compared with what the ladder and the rating work out, by merge and by check
+// alike: a difference is a failed puzzle, status 1, in both, for csv and jsonl.
 TEST(Merge, MergeAndCheckBothFailAStatedDifficultyScoreOrMinimalThatIsNotThePuzzles) {
     scratch_folder dir;
     const std::string& csv = reference_csv();
     const std::string head = csv.substr(0, csv.find('\n') + 1);
     const std::string row_0 = csv.substr(head.size(), csv.find('\n', head.size()) + 1 - head.size());
-    ASSERT_NE(row_0.find(",singles,easy,61,yes\n"), std::string::npos) << row_0;
+    // The record's words from the rating on: ",singles,easy,1.5,hidden_single_line,61,yes".
+    const std::size_t from = row_0.find(",singles,easy,");
+    ASSERT_NE(from, std::string::npos) << row_0;
+    const std::string words = row_0.substr(from, row_0.size() - 1 - from);
+    ASSERT_EQ(words.substr(words.size() - 7), ",61,yes") << row_0;
+    const std::string scale = words.substr(14, words.find(',', 14) - 14);
+    const std::string hardest = words.substr(15 + scale.size(), words.size() - 7 - 15 - scale.size());
+    const std::string ladder = "," + scale + "," + hardest;
+    // The same record as it was written before the ladder: the older words, no scale or hardest.
+    const std::string pre_head = head.substr(0, head.find(",scale,hardest")) + ",score,minimal\n";
     const struct {
-        const char* stated;  // in place of ",singles,easy,61,yes"
-        const char* merge_says;
-        const char* check_says;
+        std::string head;
+        std::string stated;  // in place of `words`
+        std::string merge_says;
+        std::string check_says;
     } cases[] = {
-        {",singles,hard,61,yes", "the puzzle is easy, not hard as its difficulty says", "the record states difficulty hard"},
-        {",singles,easy,62,yes", "the puzzle scores 61, not 62", "the record states score 62"},
-        {",singles,easy,61,no", "the puzzle is minimal, not as the record says", "the record states minimal no"},
+        {head, ",singles,hard" + ladder + ",61,yes", "the ladder rates the puzzle easy, not hard as its difficulty says",
+         "the record states difficulty hard"},
+        {head, ",singles,easy,9.9," + hardest + ",61,yes", "the puzzle's scale is " + scale + ", not 9.9",
+         "the record states scale 9.9"},
+        {head, ",singles,easy," + scale + ",x_wing,61,yes", "the puzzle's hardest step is " + hardest + ", not x_wing",
+         "the record states hardest x_wing"},
+        {head, ",singles,easy" + ladder + ",62,yes", "the puzzle scores 61, not 62", "the record states score 62"},
+        {head, ",singles,easy" + ladder + ",61,no", "the puzzle is minimal, not as the record says", "the record states minimal no"},
+        {pre_head, ",singles,expert,61,yes", "the puzzle is easy, not expert as its difficulty says",
+         "the record states difficulty expert"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stated);
         std::string row = row_0;
-        row.replace(row.find(",singles,easy,61,yes"), 20, c.stated);
-        write_file(dir / "p.csv", head + row);
+        row.replace(from, words.size(), c.stated);
+        write_file(dir / "p.csv", c.head + row);
         const child_result merged = run_tool({"merge", "--quiet", dir / "m.csv", dir / "p.csv"});
         EXPECT_EQ(merged.status, 1) << merged.err;
         EXPECT_NE(merged.err.find(c.merge_says), std::string::npos) << merged.err;

@@ -170,7 +170,7 @@ TEST(CheckInputs, SeveralInputsEachUnderAHeaderWithACollectionSummary) {
         << run.out;
     const std::vector<std::string> lines = split_lines(run.out);
     EXPECT_EQ(lines.back(), data + "/book.txt: 12 puzzles; symmetry 12/12, agreement skipped, solution skipped, "
-                                   "logic 12/12, uniqueness 12/12, difficulty easy 7, medium 2, hard 3, minimal 12/12");
+                                   "logic 12/12, uniqueness 12/12, difficulty easy 7, medium 5, minimal 12/12");
 }
 
 TEST(CheckInputs, BriefGivesOneLineAnInputAndTheWorstStatus) {
