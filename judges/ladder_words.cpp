@@ -85,13 +85,9 @@ bool parse_technique_column(std::string_view text, ladder_technique& out) {
 }
 
 std::uint32_t ladder_easiest_key(const ladder_result& result) {
-    int beyond_singles = 0;
-    for (const technique_def& t : technique_table) {
-        if (t.id > tech_naked_single) beyond_singles += result.counts[t.id];
-    }
-    const int within = result.level == ladder_level::guessing ? result.left : std::min(beyond_singles, 0xFFFF);
-    return static_cast<std::uint32_t>(result.level) << 24 | static_cast<std::uint32_t>(result.scale) << 16 |
-           static_cast<std::uint32_t>(within);
+    const bool guessing = result.level == ladder_level::guessing;
+    const std::uint32_t within = guessing ? result.left : result.scale;
+    return static_cast<std::uint32_t>(result.level) << 16 | within;
 }
 
 namespace {

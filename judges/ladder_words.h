@@ -51,8 +51,8 @@ bool parse_scale_text(std::string_view text, int& tenths);
 // The technique whose column name is `text` ("two_string_kite"), exactly; false for any other.
 bool parse_technique_column(std::string_view text, ladder_technique& out);
 
-// The order from easiest to hardest as one number, smaller first: the level, then the scale,
-// then the steps beyond the singles (or, for a puzzle that needs guessing, the cells left).
+// The order from easiest to hardest as one number, smaller first: the level, then the scale
+// (for a puzzle that needs guessing, the cells the ladder left instead).
 std::uint32_t ladder_easiest_key(const ladder_result& result);
 
 // The board after a run of the ladder's steps, replayed on the givens: the grid as far as the
