@@ -45,3 +45,31 @@ struct ladder_result {
 // steps is null. A puzzle the ladder cannot finish, or that has no solution, is `guessing`; its
 // scale and hardest are those of the steps it took until then.
 ladder_result ladder_rate(const cell_grid& givens, std::vector<ladder_step>* steps = nullptr);
+
+// A board part way through: the digits placed (0 = empty) and the candidates of the empty
+// cells (bit d-1 = digit d; 0 for a filled cell). For hints, explanations and tests that look
+// at one step at a time.
+struct ladder_board {
+    cell_grid values = {};
+    std::uint16_t candidates[81] = {};
+};
+
+// The board of the givens: each empty cell holds every digit its filled peers allow. Givens
+// that clash are placed all the same (the board is then broken: see ladder_rate).
+ladder_board ladder_start(const cell_grid& givens);
+
+// Takes a step on the board: its placement (ruling the digit out of the cell's peers) and its
+// removals.
+void ladder_apply(ladder_board& board, const ladder_step& step);
+
+// The first step of technique t on the board in that technique's scan order, whether or not a
+// simpler technique has one; its words in step->text. False when t finds nothing.
+bool ladder_find(const ladder_board& board, ladder_technique t, ladder_step* step);
+
+// The step the ladder takes next on the board: the simplest technique's first step. False when
+// no technique finds one.
+bool ladder_next(const ladder_board& board, ladder_step* step);
+
+// True when singles (full house, hidden and naked) and locked candidates (pointing and
+// claiming) alone complete the puzzle, whatever the order; such a puzzle is at most medium.
+bool ladder_singles_and_locked_solve(const cell_grid& givens);
