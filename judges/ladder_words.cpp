@@ -92,44 +92,36 @@ std::uint32_t ladder_easiest_key(const ladder_result& result) {
 
 namespace {
 
-// The candidates of the empty cells and the digits placed, as the replay keeps them.
-struct replay_board {
-    cell_grid value = {};
-    digit_mask cand[81];
-};
-
-void place_digit(replay_board& b, int c, int d) {
-    b.value[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(d);
-    b.cand[c] = 0;
-    for (const std::uint8_t p : units.peer[c]) b.cand[p] = static_cast<digit_mask>(b.cand[p] & ~digit_bit(d));
-}
-
 // How many cells of unit u hold d as a candidate.
-int places_of(const replay_board& b, int u, int d) {
+int places_of(const ladder_board& b, int u, int d) {
     int n = 0;
-    for (const std::uint8_t c : units.cell[u]) n += (b.cand[c] & digit_bit(d)) != 0;
+    for (const std::uint8_t c : units.cell[u]) n += (b.candidates[c] & digit_bit(d)) != 0;
     return n;
 }
 
 // The unit a placement works in, on the board before it: a full house's unit with that one
 // empty cell, or a hidden single's unit where the digit has that one place, the box first,
-// then the row, then the column; -1 for a naked single.
-int placement_unit(const replay_board& b, const ladder_step& s) {
+// then the row, then the column (a direct technique's single, likewise, after its removals);
+// -1 for a naked single.
+int placement_unit(const ladder_board& b, const ladder_step& s) {
     const int c = s.cell;
     const int unit_of[3] = {18 + c / 27 * 3 + c % 9 / 3, c / 9, 9 + c % 9};
     if (s.tech == tech_full_house) {
         for (const int u : unit_of) {
             int empty = 0;
-            for (const std::uint8_t x : units.cell[u]) empty += b.value[x] == 0;
+            for (const std::uint8_t x : units.cell[u]) empty += b.values[x] == 0;
             if (empty == 1) return u;
         }
         return -1;
     }
     if (s.tech == tech_hidden_single_box) return unit_of[0];
-    if (s.tech == tech_hidden_single_line) {
-        for (int k = 1; k < 3; ++k) {
-            if (places_of(b, unit_of[k], s.digit) == 1) return unit_of[k];
-        }
+    if (s.tech == tech_naked_single) return -1;
+    // A hidden single in a line, or the single a direct technique's removals leave (on the
+    // board after them): the first of box, row and column where the digit has that one place.
+    ladder_board after = b;
+    for (const ladder_removal& r : s.removals) after.candidates[r.cell] = static_cast<std::uint16_t>(after.candidates[r.cell] & ~r.digits);
+    for (int k = s.tech == tech_hidden_single_line ? 1 : 0; k < 3; ++k) {
+        if (places_of(after, unit_of[k], s.digit) == 1) return unit_of[k];
     }
     return -1;
 }
@@ -138,30 +130,22 @@ int placement_unit(const replay_board& b, const ladder_step& s) {
 
 ladder_board_end replay_ladder_steps(const cell_grid& givens, const std::vector<ladder_step>& steps,
                                      std::vector<int>* step_units) {
-    replay_board b;
-    std::fill(std::begin(b.cand), std::end(b.cand), all_digits);
-    for (int c = 0; c < cell_count; ++c) {
-        const int d = givens[static_cast<std::size_t>(c)];
-        if (d >= 1 && d <= 9) place_digit(b, c, d);
-    }
+    ladder_board b = ladder_start(givens);
     if (step_units != nullptr) step_units->clear();
     for (const ladder_step& s : steps) {
         const bool placement = s.cell >= 0 && s.digit >= 1 && s.digit <= 9;
         if (step_units != nullptr) step_units->push_back(placement ? placement_unit(b, s) : -1);
-        if (placement) place_digit(b, s.cell, s.digit);
-        for (const ladder_removal& r : s.removals) b.cand[r.cell] = static_cast<digit_mask>(b.cand[r.cell] & ~r.digits);
+        ladder_apply(b, s);
     }
     ladder_board_end end;
-    end.filled = b.value;
+    end.filled = b.values;
     for (int c = 0; c < cell_count && end.dead_cell < 0; ++c) {
-        if (b.value[static_cast<std::size_t>(c)] == 0 && b.cand[c] == 0) end.dead_cell = c;
+        if (b.values[static_cast<std::size_t>(c)] == 0 && b.candidates[c] == 0) end.dead_cell = c;
     }
     // Units in their numbering, digits from 1 up: the first digit a unit can no longer hold.
     for (int u = 0; u < 27 && end.dead_cell < 0 && end.dead_unit < 0; ++u) {
-        digit_mask seen = 0;
-        for (const std::uint8_t c : units.cell[u]) {
-            seen = static_cast<digit_mask>(seen | b.cand[c] | (b.value[c] ? digit_bit(b.value[c]) : 0));
-        }
+        unsigned seen = 0;
+        for (const std::uint8_t c : units.cell[u]) seen |= b.candidates[c] | (b.values[c] ? digit_bit(b.values[c]) : 0u);
         for (int d = 1; d <= 9; ++d) {
             if ((seen & digit_bit(d)) == 0) {
                 end.dead_unit = u;

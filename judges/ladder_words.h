@@ -59,8 +59,9 @@ std::uint32_t ladder_easiest_key(const ladder_result& result);
 // steps got (0 = empty) and, where the candidates show that there is no solution, the first
 // empty cell without a candidate (dead_cell) or, failing that, the first unit (judges/units.h
 // numbering) with a digit neither placed nor possible (dead_unit, missing_digit). For each
-// step, `step_units` gets the unit it works in: a full house's or hidden single's unit (the
-// box, then the row, then the column, as the ladder scans them), -1 for any other step.
+// step, `step_units` gets the unit it works in: the unit of a full house, of a hidden single
+// or of the single a direct technique leaves (the box, then the row, then the column); -1 for
+// a naked single and for a step that only rules digits out.
 struct ladder_board_end {
     cell_grid filled = {};
     int dead_cell = -1;

@@ -46,19 +46,17 @@ std::string html_text(std::string_view text) {
 }
 
 // One step of the ladder as [text, cell, unit, focus, removed], trailing fields that say
-// nothing left out: a placement's cell and the unit it works in (-1 for a naked single); a
-// step that rules digits out has no cell (-1), no unit and no focus, and the cells it rules
-// digits out of, in row order.
+// nothing left out: a placement's cell (-1 for a step that only rules digits out), the unit it
+// works in (-1 for none), no focus, and the cells it rules digits out of, in row order (a
+// direct technique both rules digits out and places).
 std::string step_json(const ladder_step& step, int unit) {
-    const std::string text = script_string(step.text);
-    if (step.cell >= 0) {
-        return "[" + text + "," + std::to_string(step.cell) + (unit >= 0 ? "," + std::to_string(unit) : "") + "]";
-    }
-    std::string removed = "[";
+    std::string out = "[" + script_string(step.text) + "," + std::to_string(step.cell);
+    if (step.removals.empty()) return out + (unit >= 0 ? "," + std::to_string(unit) : "") + "]";
+    out += "," + std::to_string(unit) + ",[],[";
     for (std::size_t k = 0; k < step.removals.size(); ++k) {
-        removed += (k > 0 ? "," : "") + std::to_string(step.removals[k].cell);
+        out += (k > 0 ? "," : "") + std::to_string(step.removals[k].cell);
     }
-    return "[" + text + ",-1,-1,[]," + removed + "]]";
+    return out + "]]";
 }
 
 // The paper's width and height in millimetres, and the margin the PDF book keeps on it.

@@ -25,10 +25,11 @@
 //     steps     the ladder's steps in its order, each [text, cell, unit, focus, removed]:
 //               text exactly as `solve --steps` words it ("pointing: the 7s of box 4 lie in
 //               row 5: removes 7 from r5c7"); cell the cell a single fills (-1 for a step
-//               that only rules digits out); unit the row, column or box a full house or
-//               hidden single works in (units numbered rows 0-8, columns 9-17, boxes 18-26;
-//               -1 for any other step); focus the cells a step works from (empty for now);
-//               removed the cells it rules digits out of. Trailing fields that say nothing
+//               that only rules digits out); unit the row, column or box a full house, a
+//               hidden single or a direct technique's single works in (units numbered rows
+//               0-8, columns 9-17, boxes 18-26; -1 for any other step); focus the cells a
+//               step works from (left empty: the ladder's steps do not name them); removed
+//               the cells it rules digits out of. Trailing fields that say nothing
 //               are left out. A puzzle that needs guessing has steps up to where the ladder
 //               stopped.
 #pragma once

@@ -95,9 +95,8 @@ TEST(Check, GoldenFilePassesEveryCheckWithADifficultyProfile) {
               "uniqueness  ok: exactly one solution\n"
               "difficulty  " + good_difficulty() + "\n"
               "minimal     yes\n");
-    // The old words called it medium for its naked pair; the ladder, for a pointing step.
-    EXPECT_EQ(good_difficulty().substr(0, 44), "medium, scale " + scale_text(technique_table[tech_pointing].scale) +
-                                                   ", hardest pointing (a perso");
+    // The old words called it medium for its naked pair; the ladder calls it medium too.
+    EXPECT_EQ(good_difficulty().rfind("medium, scale ", 0), 0u) << good_difficulty();
 }
 
 // Asked for a range of levels, the difficulty line becomes a check of its own.

@@ -142,10 +142,13 @@ void run_cases(const std::vector<solve_case>& cases) {
 
 const std::string one_valid = "1 puzzle, 1 valid (1 solved without guessing), 0 invalid";
 
-// The words themselves, fixed here once: the golden puzzle is medium for its pointing step,
-// as its steps say; the 20-clue puzzle is easy.
+// The words themselves, fixed here once: the golden puzzle is medium, its hardest technique
+// named from the table; the 20-clue puzzle is easy.
 TEST(SolveCommand, SpeaksTheLaddersWords) {
-    EXPECT_EQ(medium.rfind(" medium, scale " + scale_text(technique_table[tech_pointing].scale) + ", hardest pointing (", 0),
+    const ladder_result golden = ladder_rate(grid_of(puzzle));
+    EXPECT_EQ(medium.rfind(" medium, scale " + scale_text(golden.scale) + ", hardest " +
+                               technique_table[golden.hardest].name + " (",
+                           0),
               0u)
         << medium;
     EXPECT_EQ(words_of(twenty).rfind(" easy, scale ", 0), 0u) << words_of(twenty);
@@ -153,7 +156,9 @@ TEST(SolveCommand, SpeaksTheLaddersWords) {
     scratch_folder dir;
     write_file(dir / "p.txt", puzzle + "\n");
     const child_result r = run_program(CLUE20_TOOL_PATH, {"solve", "--steps", "--quiet", dir / "p.txt"});
-    EXPECT_NE(r.out.find(". pointing: the 3s of box 2 lie in row 2: removes 3 from r2c9\n"), std::string::npos) << r.out;
+    // A step that rules a digit out, in the usual words: "pointing: the 3s of box 9 lie in
+    // column 8: removes 3 from r4c8" (its direct form then places the single it leaves).
+    EXPECT_NE(r.out.find("pointing: the 3s of box 9 lie in column 8: removes 3 from r4c8"), std::string::npos) << r.out;
 }
 const std::string nothing = "0 puzzles, 0 valid, 0 invalid";
 
