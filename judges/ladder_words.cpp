@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "judges/solution_counter.h"
 #include "judges/units.h"
 
 std::string ladder_range_text(const ladder_range& range) {
@@ -155,6 +156,13 @@ ladder_board_end replay_ladder_steps(const cell_grid& givens, const std::vector<
         }
     }
     return end;
+}
+
+std::string ladder_difficulty_text(const cell_grid& givens) {
+    const int n = count_solutions(givens, 2);
+    if (n == 0) return "invalid: no solution";
+    if (n > 1) return "invalid: several solutions";
+    return ladder_verdict_text(ladder_rate(givens));
 }
 
 std::string ladder_end_text(const ladder_result& result, const ladder_board_end& end) {

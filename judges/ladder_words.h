@@ -71,6 +71,10 @@ struct ladder_board_end {
 ladder_board_end replay_ladder_steps(const cell_grid& givens, const std::vector<ladder_step>& steps,
                                      std::vector<int>* step_units = nullptr);
 
+// A puzzle's difficulty in one line: "invalid: no solution", "invalid: several solutions", or
+// for a puzzle with one solution the ladder's verdict (ladder_verdict_text).
+std::string ladder_difficulty_text(const cell_grid& givens);
+
 // The line that closes a run of steps, as `solve --steps` ends with it:
 //   "solved"
 //   "stuck: 23 cells still empty; the ladder goes no further (needs guessing)"

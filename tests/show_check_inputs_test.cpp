@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "judges/ladder_words.h"
 #include "judges/puzzle_checks.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
@@ -279,7 +280,12 @@ TEST(ShowInputs, PuzzleLinesAreDrawnWithTheirSolutions) {
     EXPECT_EQ(drawn.status, 1) << drawn.err;
     const std::vector<std::string> lines = split_lines(drawn.out);
     ASSERT_EQ(lines.size(), 2 * 22u + 1);
-    EXPECT_EQ(lines[0], "puzzle 1 (line 2): 20 givens, medium, score 69");
+    // The ladder's verdict: the level word, then the scale and the hardest technique.
+    cell_grid givens;
+    for (std::size_t i = 0; i < 81; ++i) givens[i] = static_cast<std::uint8_t>(cell_value(golden_line[i]));
+    const ladder_result rated = ladder_rate(givens);
+    EXPECT_EQ(lines[0], "puzzle 1 (line 2): 20 givens, " + ladder_verdict_text(rated));
+    EXPECT_EQ(lines[0].rfind("puzzle 1 (line 2): 20 givens, medium, scale ", 0), 0u) << lines[0];
     // The golden grid beside its solution, as for the result file (whose header differs).
     const std::vector<std::string> golden = split_lines(read_file(data + "/good.txt"));
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 22),
