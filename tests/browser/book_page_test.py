@@ -76,8 +76,10 @@ def solve_steps(path, ends=None):
 
 
 def placement(step):
-    """(cell, digit) of a step that fills a cell, or None."""
-    m = re.match(r'(r\dc\d) = (\d):', step)
+    """(cell, digit) of a step that fills a cell, or None: a single ("r3c7 = 4: ..."), or a
+    direct technique, which rules digits out and then places the single it leaves ("...; so
+    r5c7 = 3: hidden single in box 6")."""
+    m = re.match(r'(r\dc\d) = (\d):', step) or re.search(r'; so (r\dc\d) = (\d):', step)
     return (cell_index(m.group(1)), m.group(2)) if m else None
 
 
