@@ -363,6 +363,14 @@ TEST(SolveCommand, StepsEndInTheSolutionOrWhereTheTechniquesStop) {
     }
     EXPECT_EQ(lines.back(), dir / "p.txt:3 invalid: no solution, r1c1 and r1c2 both hold 1");
 
+    // No solution, though no givens clash: the steps end where the candidates run out.
+    const std::string no_place = "12345678.........9" + std::string(63, '.');  // r1c9 can only be 9
+    write_file(dir / "none.txt", no_place + "\n");
+    const child_result none = run_program(CLUE20_TOOL_PATH, {"solve", "--steps", "--quiet", dir / "none.txt"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("\n  contradiction: r1c9 has no digit left, so there is no solution\n"), std::string::npos)
+        << none.out;
+
     const child_result csv = run_program(CLUE20_TOOL_PATH, {"solve", "--steps", "--format", "csv", dir / "p.txt"});
     EXPECT_EQ(csv.status, 2);
     EXPECT_EQ(csv.out, "");
