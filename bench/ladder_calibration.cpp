@@ -67,7 +67,7 @@ const char* title_word(ladder_level l) {
 
 void report(const std::vector<row>& rows, int half, const char* name) {
     std::vector<double> er, scale;
-    int agree = 0, n = 0, rated = 0, sl = 0, sl_above = 0;
+    int agree = 0, n = 0, rated = 0, sl = 0, sl_above = 0, very_hard = 0, very_hard_rated = 0;
     std::map<std::string, int> confusion;
     for (const row& r : rows) {
         if (r.half != half) continue;
@@ -76,6 +76,7 @@ void report(const std::vector<row>& rows, int half, const char* name) {
         // A puzzle the ladder cannot finish ranks above every one it rates.
         scale.push_back(r.rated.solved() ? r.rated.scale : 200.0);
         if (r.rated.solved()) ++rated;
+        if (r.er >= 8.0) ++very_hard, very_hard_rated += r.rated.solved() ? 1 : 0;
         const std::string mine = title_word(r.rated.level);
         if (mine == r.level) ++agree;
         ++confusion[r.level + " -> " + mine];
@@ -88,6 +89,7 @@ void report(const std::vector<row>& rows, int half, const char* name) {
     std::printf("  Spearman rank correlation of scale with se_er: %.3f\n", pearson(ranks(er), ranks(scale)));
     std::printf("  level equal to hodoku_level: %d of %d (%.1f %%)\n", agree, n, 100.0 * agree / n);
     std::printf("  solved by singles and locked candidates alone: %d, above medium: %d\n", sl, sl_above);
+    std::printf("  se_er 8.0 and up: %d, rated (not needs guessing): %d\n", very_hard, very_hard_rated);
     std::printf("  hodoku_level -> ladder level:\n");
     for (const auto& [k, v] : confusion) std::printf("    %-22s %d\n", k.c_str(), v);
 }

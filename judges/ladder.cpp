@@ -1,10 +1,12 @@
 // The human technique ladder (judges/ladder.h): the board of candidates, one finder per
-// technique, and the loop that takes the simplest step until the grid is full or nothing fits.
+// technique, and the loop that takes rounds of the simplest technique until the grid is full
+// or nothing fits.
 //
 // Scan orders, shared by every finder unless it says otherwise: units are numbered as
 // judges/units.h numbers them (rows 0-8, columns 9-17, boxes 18-26), cells row by row (r1c1
-// first), digits from 1 up; a finder returns the first instance that rules something out, in
-// that order, so a puzzle always takes the same path.
+// first), digits from 1 up. A finder meets the instances that rule something out in that
+// order: for a round it keeps them all (the order is then the order of the round's steps),
+// for ladder_find it stops at the first.
 #include "judges/ladder.h"
 
 #include <bit>
@@ -126,8 +128,8 @@ struct round_found {
 
 // What a finder found: a placement (cell, digit) or candidates to rule out (out[cell]), and,
 // when `words` is not null, the step in words (without its list of removals, which the loop
-// adds). A finder writes `out` only with candidates still on the board, and only when it
-// returns true, so a finder that finds nothing leaves it clear.
+// adds). A finder writes `out` only with candidates still on the board, and only for an
+// instance it records (see record), so a finder that finds nothing leaves it clear.
 struct finding {
     ladder_technique tech{};
     int cell = -1;
@@ -237,18 +239,33 @@ std::string cells_text(const int* cells, int n) {
     return list_text(items, n);
 }
 
-// "7 from r5c7 and r5c8, 3 from r2c2": digit by digit, each digit's cells in row order.
+// "7 from r5c7 and r5c8, 3 from r2c2", digits with the same cells together ("1, 8 and 9 from
+// r2c2"): from the lowest digit up, each group's cells in row order.
 std::string removals_text(const mask* out) {
     std::string s;
+    mask done = 0;
     for (int d = 1; d <= 9; ++d) {
-        int cells[81];
-        int n = 0;
+        if (done & digit_bit(d)) continue;
+        cellset cells;
         for (int c = 0; c < 81; ++c) {
-            if (out[c] & digit_bit(d)) cells[n++] = c;
+            if (out[c] & digit_bit(d)) cells.add(c);
         }
-        if (!n) continue;
+        if (cells.empty()) continue;
+        mask group = 0;
+        for (int e = d; e <= 9; ++e) {
+            cellset other;
+            for (int c = 0; c < 81; ++c) {
+                if (out[c] & digit_bit(e)) other.add(c);
+            }
+            if (other.lo == cells.lo && other.hi == cells.hi) group = static_cast<mask>(group | digit_bit(e));
+        }
+        done = static_cast<mask>(done | group);
+        int list[81], n = 0;
+        for (int c = 0; c < 81; ++c) {
+            if (cells.has(c)) list[n++] = c;
+        }
         if (!s.empty()) s += ", ";
-        s += std::to_string(d) + " from " + cells_text(cells, n);
+        s += digits_text(group) + " from " + cells_text(list, n);
     }
     return s;
 }
@@ -978,8 +995,8 @@ bool find_simple_colouring(const board& b, finding& f) {
                 }
                 f.tech = tech_simple_colouring;
                 if (f.words) {
-                    *f.words = "simple colouring on " + std::to_string(d) + ": the cluster from " + cell_name(start) +
-                               " has two cells of one colour seeing each other";
+                    *f.words = "simple colouring on " + std::to_string(d) + ": two cells of one colour in the cluster from " +
+                               cell_name(start) + " see each other, so that colour is false";
                 }
                 if (record(f)) return true;
             }
@@ -995,8 +1012,8 @@ bool find_simple_colouring(const board& b, finding& f) {
             if (!any) continue;
             f.tech = tech_simple_colouring;
             if (f.words) {
-                *f.words = "simple colouring on " + std::to_string(d) + ": the cluster from " + cell_name(start) +
-                           " has both colours seen by the cells below";
+                *f.words = "simple colouring on " + std::to_string(d) + ": one colour of the cluster from " +
+                           cell_name(start) + " holds it, and these cells see both";
             }
             if (record(f)) return true;
         }
@@ -1004,7 +1021,7 @@ bool find_simple_colouring(const board& b, finding& f) {
     return found_any(f);
 }
 
-// The longest chain the chain finders try, in cells (x-chains, xy-chains) or candidates (AICs).
+// The longest chain the x-chain and xy-chain finders try, in cells.
 constexpr int chain_limit = 12;
 
 // X-chain: strong and weak links of one digit in turn, strong at both ends: A = ... = E, so A

@@ -2,11 +2,17 @@
 // the simplest technique that makes progress (judges/techniques.h lists them in the order
 // tried), and rated by the hardest step of that path.
 //
-// After every step the ladder starts again from the simplest technique. Each technique scans
-// in a fixed order, written at its finder in judges/ladder.cpp, so a puzzle always takes the
-// same path. Since level and scale never fall along the table, the step tried last is the
-// hardest, and the rating does not depend on which of several equal steps was taken first.
-// It stands apart from the engine: it reads only puzzle/ and judges/units.h.
+// The ladder goes in rounds: every instance of the simplest technique that finds anything on
+// the board, taken one after the other as steps (an instance the ones before it already did
+// entirely is dropped), then back to the simplest technique. What a round does depends on the
+// board alone, so every image of a puzzle (rows, columns, bands, stacks exchanged, the grid
+// transposed, the digits renamed) takes the same path and gets the same level, scale and
+// hardest technique; the fixed scan orders, written at each finder in judges/ladder.cpp, only
+// decide the order of a round's steps. Since scale never falls along the table, the hardest
+// step is the one of the technique tried last. The uniqueness techniques assume the puzzle has
+// one solution (check it with judges/solution_counter.h). It stands apart from the engine: it
+// reads only puzzle/ and judges/units.h. doc/DIFFICULTY.md describes the ladder and its
+// calibration.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +49,9 @@ struct ladder_result {
 // Rates the puzzle given row by row (0 = empty) by the ladder, simplest step first; appends each
 // step to *steps (with its text) when steps is not null. Deterministic; allocation-free when
 // steps is null. A puzzle the ladder cannot finish, or that has no solution, is `guessing`; its
-// scale and hardest are those of the steps it took until then.
+// scale and hardest are those of the steps it took until then. The level is the hardest
+// technique's, except that a path with a direct technique (listed easy, as it comes before the
+// naked single) is medium unless singles alone finish the puzzle.
 ladder_result ladder_rate(const cell_grid& givens, std::vector<ladder_step>* steps = nullptr);
 
 // A board part way through: the digits placed (0 = empty) and the candidates of the empty

@@ -6,9 +6,7 @@
 // calibrated to the community's human-style ER scale on rated-calibration.tsv; the level is the
 // least level of a puzzle that needs the technique, on the five words of a well-known solver.
 // Both never fall along the table (checked below), so that the technique tried last on a path
-// is also its hardest: the rating then depends only on which techniques a puzzle needs, not on
-// the order of the cells, digits or units the scans met first. doc/DIFFICULTY.md tells how the
-// values were fitted.
+// is also its hardest. doc/DIFFICULTY.md tells how the values were fitted.
 //
 // Adding a technique is one enum member, one row here, and one finder in judges/ladder.cpp.
 #pragma once

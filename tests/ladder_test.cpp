@@ -131,6 +131,44 @@ TEST(Ladder, SolvesASinglesPuzzleAndItsStepsReachTheSolution) {
     EXPECT_EQ(ladder_rate(givens).level, r.level);
 }
 
+// Puzzles published as among the hardest known, far beyond every pattern: the forcing chains,
+// nested once, still rate them, and quickly.
+TEST(Ladder, RatesTheHardestKnownPuzzlesAsExtreme) {
+    const char* const puzzles[] = {
+        "1.......2.9.4...5...6...7...5.9.3.......7.......85..4.7.....6...3...9.8...2.....1",
+        "1....7.9..3..2...8..96..5....53..9...1..8...26....4...3......1..4......7..7...3..",
+        "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..",
+    };
+    for (const char* line : puzzles) {
+        const cell_grid givens = grid_of(line);
+        cell_grid solution;
+        ASSERT_EQ(count_solutions(givens, 2, &solution), 1) << line;
+        std::vector<ladder_step> steps;
+        const ladder_result r = ladder_rate(givens, &steps);
+        ASSERT_TRUE(r.solved()) << line;
+        EXPECT_EQ(r.level, ladder_level::extreme) << line;
+        EXPECT_GE(r.hardest, tech_forcing_chain) << line;
+        EXPECT_GE(r.scale, 85) << line;
+        for (const ladder_step& s : steps) {
+            if (s.cell >= 0) {
+                EXPECT_EQ(solution[s.cell], s.digit) << s.text;
+            }
+        }
+    }
+}
+
+// An empty grid has many solutions and nothing to deduce: the ladder takes no step and says
+// it needs guessing.
+TEST(Ladder, AnEmptyGridNeedsGuessing) {
+    std::vector<ladder_step> steps;
+    const ladder_result r = ladder_rate(cell_grid{}, &steps);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(r.level, ladder_level::guessing);
+    EXPECT_EQ(r.left, 81);
+    EXPECT_FALSE(r.contradiction);
+    EXPECT_FALSE(r.solved());
+}
+
 TEST(Ladder, ClashingGivensAreAContradiction) {
     cell_grid givens;
     givens[0] = 5;
@@ -146,8 +184,12 @@ TEST(Ladder, ClashingGivensAreAContradiction) {
 // it, a removal rules out only candidates still there and never the solution's. A solved run
 // ends on the solution; its counts and hardest agree with the steps.
 TEST(LadderSteps, EveryStepOfEveryPuzzleHoldsAgainstTheSolution) {
-    const std::vector<std::string> puzzles = read_puzzles(std::string(CLUE20_TEST_DATA) + "/sudoku17_slice.txt");
+    // The 17-given slice, then 500 of the 20-given puzzles the climb makes.
+    std::vector<std::string> puzzles = read_puzzles(std::string(CLUE20_TEST_DATA) + "/sudoku17_slice.txt");
     ASSERT_GE(puzzles.size(), 1000u);
+    const std::vector<std::string> climbed = read_puzzles(std::string(CLUE20_TEST_DATA) + "/climb20.txt");
+    ASSERT_GE(climbed.size(), 500u);
+    puzzles.insert(puzzles.end(), climbed.begin(), climbed.begin() + 500);
     int steps_checked = 0, unsolved = 0;
     std::uint32_t used[ladder_technique_count] = {};
     for (const std::string& line : puzzles) {
