@@ -83,6 +83,7 @@ collection_record record_of(std::size_t j, std::int64_t stream = -1) {
     const puzzle_rating rating = rate_puzzle(r.puzzle);
     r.rating = rating.level;
     r.score = static_cast<std::uint16_t>(difficulty_score(rating));
+    set_ladder_fields(r);
     int removable[cell_count];
     r.minimal = removable_clues(r.puzzle, removable) == 0;
     // The climb that made it names its count and layout: a pattern for kind 4, else any
@@ -210,7 +211,7 @@ TEST(AnyCountCollection, EveryCommandTakesTheCollection) {
 
     const child_result solved = run_tool({"solve", dir / "any.jsonl"});
     EXPECT_EQ(solved.status, 0) << solved.err;
-    EXPECT_NE(solved.err.find(n + " puzzles, " + n + " valid (" + n + " solved by these techniques), 0 invalid"),
+    EXPECT_NE(solved.err.find(n + " puzzles, " + n + " valid (" + n + " solved without guessing), 0 invalid"),
               std::string::npos)
         << solved.err;
 
