@@ -5,13 +5,15 @@
 
 #include "puzzle/layout_symmetry.h"
 #include "puzzle/puzzle.h"
+#include "judges/ladder.h"
 #include "judges/puzzle_checks.h"
 #include "judges/solution_counter.h"
 #include "judges/solve_steps.h"
 
 namespace {
 
-constexpr int clue_count = 20;
+// The givens of a searched puzzle, and of one climbed on the builders' layouts.
+constexpr int searched_givens = 20;
 
 // The score of the steps taken one at a time, as the explanations take them: what
 // collections written before the rating counted in rounds hold.
@@ -49,9 +51,10 @@ std::string climbed_layout_fault(const collection_record& record) {
 }  // namespace
 
 bool check_collection_record(const collection_record& record, std::string& reason) {
-    // A climb off the builder's layouts names its count and layout in its method.
+    // A climb off the builder's layouts names its count and layout in its method; a searched
+    // record, or one climbed on the builders' layouts, has the search's count.
     const bool free_layout = record.method == stream_method::climb && record.aim.shape.layouts != layout_mode::builder;
-    const int wanted = free_layout ? record.aim.shape.givens : clue_count;
+    const int wanted = free_layout ? record.aim.shape.givens : searched_givens;
     int clues = 0;
     for (const std::uint8_t d : record.puzzle) clues += d != 0;
     if (clues != wanted) {
@@ -92,6 +95,21 @@ bool check_collection_record(const collection_record& record, std::string& reaso
     if (record.stated_difficulty && *record.stated_difficulty != rated) {
         reason = std::string("the puzzle is ") + difficulty_key(rated) + ", not " +
                  difficulty_key(*record.stated_difficulty) + " as its difficulty says";
+        return false;
+    }
+    const ladder_result ladder = ladder_rate(record.puzzle);
+    if (ladder.level != record.level) {
+        reason = std::string("the ladder rates the puzzle ") + ladder_level_key(ladder.level) + ", not " +
+                 ladder_level_key(record.level) + " as its difficulty says";
+        return false;
+    }
+    if (ladder.scale != record.scale) {
+        reason = "the puzzle's scale is " + scale_text(ladder.scale) + ", not " + scale_text(record.scale);
+        return false;
+    }
+    if (ladder.hardest != record.hardest) {
+        reason = std::string("the puzzle's hardest step is ") + technique_table[ladder.hardest].column + ", not " +
+                 technique_table[record.hardest].column;
         return false;
     }
     if (difficulty_score(rating) != record.score && one_at_a_time_score(record.puzzle) != record.score) {
