@@ -131,5 +131,7 @@ mkdir -m 0755 "$work/filtered"
     --out-dir "$work/filtered" --tool "$tool" --wait -- --difficulty hard --minimal
 "$tool" generate --count 8 --first-seed 5 --difficulty hard --minimal --quiet --out "$work/filtered-whole.csv"
 cmp "$work/filtered/collection.csv" "$work/filtered-whole.csv"
-"$tool" check --brief --expect-difficulty hard "$work/filtered/collection.csv"
+# Every record checked: the puzzles are what their fields say, and minimal.
+"$tool" check --brief "$work/filtered/collection.csv" | tee "$work/filtered/check.txt"
+grep -q "minimal 8/8" "$work/filtered/check.txt"
 say "passed: a filtered collection (-- --difficulty hard --minimal) of 8 puzzles, as one process makes it"
