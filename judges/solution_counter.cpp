@@ -2,93 +2,174 @@
 
 #include <bit>
 
-#include "judges/units.h"
-#include "bits/bits.h"
-
-// The counter keeps, for every cell, the digits still possible there as a bit mask. Each
-// placement rules its digit out of the cell's 20 peers and notes the peers it leaves with
-// one digit; after every guess the singles that follow (those noted cells, then every digit
-// with one cell left in a unit) are placed until none is left or a contradiction shows, and
-// only then is the next cell guessed: the empty cell with the fewest digits. The board is small (under 300 bytes), so a guess works on a
-// copy and backtracking is just returning.
+// The counter keeps, for every digit, the cells where it is still possible as three 27-bit
+// words, one a band of three rows (bit (row % 3) * 9 + column of word row / 3, so cell c is
+// bit c % 27 of word c / 27). A placed cell keeps its one digit; placing it clears that digit
+// from its peers with three AND-NOTs. Singles are found for all cells and units at once by
+// words: a cell with one digit (naked single) from a count of the nine digit boards, a digit
+// with one cell in a row, box or column (hidden single) from each digit's board.
+//
+// The search is the same one as the mask-per-cell counter it replaced, so that every count,
+// every pair of solutions and every node count stays as it was: after each guess the singles
+// are placed until none is left or a contradiction shows, and only then is the next cell
+// guessed: the first empty cell, in index order, with the fewest digits (one with two ends
+// the scan), its digits tried from 1 up. Placing singles reaches the same state whatever
+// order they are placed in (each only rules digits out, and every rule stays true as more
+// digits go), so the cell guessed at each node, and so the order solutions are found in, is
+// the same. A guess is made at a state with no single left, so it never fails on its own
+// and each node is one call of `search`, as before. The board is 120 bytes: a guess copies it.
 
 namespace {
 
-using mask = digit_mask;
+constexpr std::uint32_t band_cells = (1u << 27) - 1;
+constexpr std::uint32_t row_cells = 0x1ff;        // row 0 of a band
+constexpr std::uint32_t box_cells = 0x1c0e07;     // box 0 of a band: columns 0-2 of its rows
+constexpr std::uint32_t column_cells = 0x40201;   // column 0 of a band: bits 0, 9 and 18
 
-mask bit(int d) { return digit_bit(d); }
+// For every cell, the cells of each band that are not its peers (the cell itself included):
+// AND-ing a digit's board with them places the digit there.
+struct keep_table {
+    std::uint32_t keep[81][3];
 
-struct board {
-    mask cand[81];            // digits still possible in an empty cell; 0 once filled
-    cell_grid digit;          // 0 = empty
-    int empty;
-    std::uint8_t single[81];  // empty cells left with one digit, not yet filled
-    int singles;
-
-    // Fills cell c with d and rules d out of its peers, noting the peers left with one
-    // digit; false when a peer is left with none.
-    bool place(int c, int d) {
-        const mask m = bit(d);
-        digit[c] = static_cast<std::uint8_t>(d);
-        cand[c] = 0;
-        --empty;
-        for (const std::uint8_t p : units.peer[c]) {
-            if ((cand[p] & m) == 0) continue;
-            cand[p] = static_cast<mask>(cand[p] & ~m);
-            if (cand[p] == 0) return false;
-            if ((cand[p] & (cand[p] - 1)) == 0) single[singles++] = p;
-        }
-        return true;
-    }
-
-    // Fills the noted cells with one digit left.
-    bool place_naked_singles() {
-        while (singles > 0) {
-            const int c = single[--singles];
-            if (digit[c] != 0) continue;
-            if (!place(c, std::countr_zero(cand[c]) + 1)) return false;
-        }
-        return true;
-    }
-
-    // Fills every digit that has one cell left in a unit; false on a contradiction (a
-    // digit with no cell, or a cell that two digits need). Says in `placed` whether it
-    // filled any.
-    bool place_hidden_singles(bool& placed) {
-        for (const auto& u : units.cell) {
-            mask once = 0, twice = 0, filled = 0;
-            for (const std::uint8_t c : u) {
-                twice = static_cast<mask>(twice | (once & cand[c]));
-                once = static_cast<mask>(once | cand[c]);
-                if (digit[c] != 0) filled = static_cast<mask>(filled | bit(digit[c]));
-            }
-            if ((once | filled) != all_digits) return false;
-            for (mask left = static_cast<mask>(once & ~twice & ~filled); left != 0;
-                 left = bits::without_lowest(left)) {
-                const mask m = static_cast<mask>(left & -left);
-                int at = -1;
-                for (const std::uint8_t c : u) {
-                    if (cand[c] & m) at = c;
-                }
-                // The digit's one cell was taken by another of this unit's singles.
-                if (at < 0) return false;
-                if (!place(at, std::countr_zero(m) + 1)) return false;
-                placed = true;
+    constexpr keep_table() : keep{} {
+        for (int c = 0; c < 81; ++c) {
+            for (int o = 0; o < 81; ++o) {
+                const int r1 = c / 9, c1 = c % 9, r2 = o / 9, c2 = o % 9;
+                const bool peer = o != c && (r1 == r2 || c1 == c2 || (r1 / 3 == r2 / 3 && c1 / 3 == c2 / 3));
+                if (!peer) keep[c][o / 27] |= 1u << (o % 27);
             }
         }
-        return true;
-    }
-
-    // Places singles until there are none; false on a contradiction.
-    bool propagate() {
-        for (bool placed = true; placed;) {
-            if (!place_naked_singles()) return false;
-            placed = false;
-            if (!place_hidden_singles(placed)) return false;
-        }
-        return true;
     }
 };
+
+constexpr keep_table peers;
+
+bool one_bit(std::uint32_t x) { return (x & (x - 1)) == 0; }
+
+struct board {
+    std::uint32_t cand[9][3];  // digit d + 1 still possible at a cell (kept by a placed cell)
+    std::uint32_t filled[3];   // cells placed, their digit ruled out of their peers
+};
+
+// Rules digit d (0-based) out of every peer of cell c.
+void place(board& b, int c, int d) {
+    b.cand[d][0] &= peers.keep[c][0];
+    b.cand[d][1] &= peers.keep[c][1];
+    b.cand[d][2] &= peers.keep[c][2];
+}
+
+// Places every naked single there is, over and over until none is left; false when a cell
+// has no digit left. The singles of one round are placed together (digit by digit, cell by
+// cell): two of them that are peers with one digit leave each other empty, which the next
+// round sees.
+bool place_naked_singles(board& b) {
+    for (;;) {
+        std::uint32_t single[3];
+        std::uint32_t any = 0;
+        for (int w = 0; w < 3; ++w) {
+            std::uint32_t once = 0, twice = 0;
+            for (int d = 0; d < 9; ++d) {
+                twice |= once & b.cand[d][w];
+                once |= b.cand[d][w];
+            }
+            if (once != band_cells) return false;
+            single[w] = once & ~twice & ~b.filled[w];
+            any |= single[w];
+        }
+        if (any == 0) return true;
+        for (int d = 0; d < 9; ++d) {
+            for (int w = 0; w < 3; ++w) {
+                for (std::uint32_t s = single[w] & b.cand[d][w]; s != 0; s &= s - 1) {
+                    place(b, w * 27 + std::countr_zero(s), d);
+                }
+            }
+        }
+        for (int w = 0; w < 3; ++w) b.filled[w] |= single[w];
+    }
+}
+
+// Finds every hidden single (a digit with one empty cell left in a row, column or box) and
+// rules the cell's other digits out, which makes it a naked single. False on a
+// contradiction: a unit with no cell for a digit, or a cell that two digits need. Says in
+// `found` whether there was any.
+bool restrict_hidden_singles(board& b, bool& found) {
+    std::uint32_t hidden[9][3];
+    std::uint32_t any = 0;
+    for (int d = 0; d < 9; ++d) {
+        const std::uint32_t* w = b.cand[d];
+        std::uint32_t h[3] = {0, 0, 0};
+        std::uint32_t col_once = 0, col_twice = 0;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t r0 = w[k] & row_cells, r1 = w[k] >> 9 & row_cells, r2 = w[k] >> 18;
+            if (r0 == 0 || r1 == 0 || r2 == 0) return false;
+            if (one_bit(r0)) h[k] |= r0;
+            if (one_bit(r1)) h[k] |= r1 << 9;
+            if (one_bit(r2)) h[k] |= r2 << 18;
+            for (int x = 0; x < 3; ++x) {
+                const std::uint32_t in_box = w[k] & box_cells << (3 * x);
+                if (in_box == 0) return false;
+                if (one_bit(in_box)) h[k] |= in_box;
+            }
+            const std::uint32_t band_once = r0 | r1 | r2, band_twice = (r0 & r1) | ((r0 | r1) & r2);
+            col_twice |= band_twice | (col_once & band_once);
+            col_once |= band_once;
+        }
+        if (col_once != row_cells) return false;
+        const std::uint32_t alone = (col_once & ~col_twice) * column_cells;
+        for (int k = 0; k < 3; ++k) {
+            hidden[d][k] = (h[k] | (w[k] & alone)) & ~b.filled[k];
+            any |= hidden[d][k];
+        }
+    }
+    found = any != 0;
+    if (!found) return true;
+    for (int k = 0; k < 3; ++k) {
+        std::uint32_t all = 0, twice = 0;
+        for (int d = 0; d < 9; ++d) {
+            twice |= all & hidden[d][k];
+            all |= hidden[d][k];
+        }
+        if (twice != 0) return false;
+        for (int d = 0; d < 9; ++d) b.cand[d][k] &= ~(all & ~hidden[d][k]);
+    }
+    return true;
+}
+
+// Places singles until there are none; false on a contradiction.
+bool propagate(board& b) {
+    for (bool found = true; found;) {
+        if (!place_naked_singles(b)) return false;
+        if (!restrict_hidden_singles(b, found)) return false;
+    }
+    return true;
+}
+
+// The cell to guess at a state with no single left: the first empty cell in index order with
+// the fewest digits, a cell with two ending the scan at once.
+int guess_cell(const board& b) {
+    std::uint32_t two[3];
+    for (int w = 0; w < 3; ++w) {
+        std::uint32_t once = 0, twice = 0, thrice = 0;
+        for (int d = 0; d < 9; ++d) {
+            thrice |= twice & b.cand[d][w];
+            twice |= once & b.cand[d][w];
+            once |= b.cand[d][w];
+        }
+        two[w] = twice & ~thrice & ~b.filled[w];
+    }
+    for (int w = 0; w < 3; ++w) {
+        if (two[w] != 0) return w * 27 + std::countr_zero(two[w]);
+    }
+    int best = -1, best_n = 10;
+    for (int c = 0; c < 81; ++c) {
+        const std::uint32_t bit = 1u << (c % 27);
+        if (b.filled[c / 27] & bit) continue;
+        int n = 0;
+        for (int d = 0; d < 9; ++d) n += (b.cand[d][c / 27] & bit) != 0;
+        if (n < best_n) best = c, best_n = n;
+    }
+    return best;
+}
 
 struct counter {
     int limit;
@@ -98,21 +179,32 @@ struct counter {
 
     void search(board& b) {
         ++nodes;
-        if (!b.propagate()) return;
-        if (b.empty == 0) {
-            if (found < 2 && keep[found] != nullptr) *keep[found] = b.digit;
+        if (!propagate(b)) return;
+        if ((b.filled[0] & b.filled[1] & b.filled[2]) == band_cells) {
+            if (found < 2 && keep[found] != nullptr) {
+                cell_grid& g = *keep[found];
+                for (int d = 0; d < 9; ++d) {
+                    for (int w = 0; w < 3; ++w) {
+                        for (std::uint32_t s = b.cand[d][w]; s != 0; s &= s - 1) {
+                            g[w * 27 + std::countr_zero(s)] = static_cast<std::uint8_t>(d + 1);
+                        }
+                    }
+                }
+            }
             ++found;
             return;
         }
-        int best = -1, best_n = 10;
-        for (int c = 0; c < 81 && best_n > 2; ++c) {
-            if (b.digit[c] != 0) continue;
-            const int n = std::popcount(b.cand[c]);
-            if (n < best_n) best = c, best_n = n;
-        }
-        for (mask m = b.cand[best]; m != 0 && found < limit; m = bits::without_lowest(m)) {
+        const int c = guess_cell(b);
+        const int w = c / 27;
+        const std::uint32_t bit = 1u << (c % 27);
+        // Digits in increasing order: the order solutions are found in depends on it.
+        for (int d = 0; d < 9 && found < limit; ++d) {
+            if ((b.cand[d][w] & bit) == 0) continue;
             board next = b;
-            if (next.place(best, std::countr_zero(m) + 1)) search(next);
+            for (int e = 0; e < 9; ++e) {
+                if (e != d) next.cand[e][w] &= ~bit;
+            }
+            search(next);
         }
     }
 };
@@ -123,16 +215,26 @@ int count_solutions(const cell_grid& givens, int limit, cell_grid* first, cell_g
     if (nodes != nullptr) *nodes = 0;
     if (limit <= 0) return 0;
     board b;
-    b.empty = 81;
-    b.singles = 0;
-    b.digit = {};
-    for (mask& m : b.cand) m = all_digits;
-    for (int cell = 0; cell < 81; ++cell) {
-        const int d = givens[cell];
+    for (auto& digit : b.cand) digit[0] = digit[1] = digit[2] = band_cells;
+    b.filled[0] = b.filled[1] = b.filled[2] = 0;
+    // The givens in index order: one whose digit an earlier peer given already holds clashes.
+    for (int c = 0; c < 81; ++c) {
+        const int d = givens[c];
         if (d == 0) continue;
-        if (d > 9 || (b.cand[cell] & bit(d)) == 0) return 0;
-        // A peer left without digits: no solution, or a given that clashes.
-        if (!b.place(cell, d)) return 0;
+        const int w = c / 27;
+        const std::uint32_t bit = 1u << (c % 27);
+        if (d > 9 || (b.cand[d - 1][w] & bit) == 0) return 0;
+        place(b, c, d - 1);
+        for (int e = 0; e < 9; ++e) {
+            if (e != d - 1) b.cand[e][w] &= ~bit;
+        }
+        b.filled[w] |= bit;
+    }
+    // A cell the givens leave no digit: no solution.
+    for (int w = 0; w < 3; ++w) {
+        std::uint32_t once = 0;
+        for (int d = 0; d < 9; ++d) once |= b.cand[d][w];
+        if (once != band_cells) return 0;
     }
     counter k{limit, 0, {first, second}};
     k.search(b);

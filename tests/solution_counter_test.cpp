@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "puzzle/puzzle_input.h"
+#include "tests/reference/legacy_counter.h"
 #include "tests/result_file_fixture.h"
 
 namespace {
@@ -165,6 +167,62 @@ TEST(SolutionCounter, AgreesWithAPlainBacktracker) {
         ++seen[expected];
     }
     for (int k = 0; k < 4; ++k) EXPECT_GT(seen[k], 0) << k << " solutions never seen";
+}
+
+// The bit-board counter against the mask-per-cell one it replaced: the same count, the same
+// first two solutions and the same number of nodes, on every puzzle of the tests' data (a
+// slice of the 17-given list among them), on each of them less one given (where most have
+// several solutions and the order they are found in shows), and on random partial grids up
+// to several limits. CLUE20_COUNTER_FILE names another list (one puzzle a line) to run too.
+TEST(SolutionCounter, FindsWhatTheMaskCounterFound) {
+    std::vector<cell_grid> grids;
+    std::vector<std::string> files = {"sudoku17_slice.txt", "hard_puzzles.txt", "rated_puzzles.txt", "good.txt",
+                                      "book.txt"};
+    for (std::string& f : files) f = std::string(CLUE20_TEST_DATA) + "/" + f;
+    if (const char* more = std::getenv("CLUE20_COUNTER_FILE")) files.push_back(more);
+    for (const std::string& f : files) {
+        std::vector<puzzle_entry> puzzles;
+        input_error error;
+        ASSERT_TRUE(load_puzzles(f, puzzle_format::detect, puzzles, error)) << error.message;
+        for (const puzzle_entry& p : puzzles) {
+            grids.push_back(p.givens);
+            for (int i = 0; i < 81; ++i) {
+                if (p.givens[i] == 0) continue;
+                cell_grid fewer = p.givens;
+                fewer[i] = 0;
+                grids.push_back(fewer);
+            }
+        }
+    }
+    std::mt19937 rng(38);
+    cell_grid full;
+    grid_of(solved, full);
+    for (int n = 0; n < 2000; ++n) {
+        cell_grid g = {};
+        const int keep = std::uniform_int_distribution<int>(0, 40)(rng);
+        for (int k = 0; k < keep; ++k) {
+            const int i = std::uniform_int_distribution<int>(0, 80)(rng);
+            g[i] = n % 2 ? full[i] : static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 9)(rng));
+        }
+        grids.push_back(g);
+    }
+    ASSERT_GT(grids.size(), 10000u);
+    int limit = 0;
+    for (const cell_grid& g : grids) {
+        limit = limit % 4 + 1;
+        cell_grid a{}, b{}, ra{}, rb{};
+        std::uint64_t nodes = 0, ref_nodes = 0;
+        const int n = count_solutions(g, limit, &a, &b, &nodes);
+        const int expected = legacy_count_solutions(g, limit, &ra, &rb, &ref_nodes);
+        ASSERT_EQ(n, expected) << "limit " << limit;
+        ASSERT_EQ(nodes, ref_nodes);
+        if (n >= 1) {
+            ASSERT_EQ(a, ra);
+        }
+        if (n >= 2) {
+            ASSERT_EQ(b, rb);
+        }
+    }
 }
 
 }  // namespace
