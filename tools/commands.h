@@ -79,6 +79,7 @@ struct solve_request {
     puzzle_format format = puzzle_format::text;  // one of solve_output_formats
     int limit = 1000;             // solutions counted up to this; past it "more than"
     bool steps = false;           // the deductions under each puzzle (lines only)
+    bool rate = true;             // the difficulty too; false: count and solve only (--no-rating)
     bool quiet = false;           // no summary on stderr
     bool filter = false;          // print only the valid puzzles whose level `range` holds
     difficulty_range range;

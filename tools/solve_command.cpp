@@ -37,6 +37,8 @@ const option_def solve_option_table[] = {
     {.name = "--limit", .value_name = "N",
      .help = "count the solutions of a puzzle up to N; past that it has 'more than N'",
      .range = integer_range{2, 1000000}, .default_value = 1000},
+    {.name = "--no-rating", .value_name = nullptr,
+     .help = "count and solve only, without the difficulty: the quickest answer to which puzzles have one solution"},
     {.name = "--steps", .value_name = nullptr,
      .help = "after each puzzle, the deductions a person makes, one a line, then the grid (text only)"},
     shared_option::quiet,
@@ -74,6 +76,12 @@ struct solved_puzzle {
 void solve_one(const puzzle_entry& p, const solve_request& request, solved_puzzle& s) {
     s.solutions = count_solutions(p.givens, request.limit + 1, &s.first);
     s.steps.clear();
+    s.rating = {};
+    if (!request.rate) {
+        s.score = 0;
+        s.clash_total = s.solutions == 0 ? given_clashes(p.givens, s.clashes, clashes_at_most) : 0;
+        return;
+    }
     if (request.steps) {
         s.explained = explain_puzzle(p.givens, &s.steps);
         s.rating = s.explained.rating;
@@ -86,7 +94,8 @@ void solve_one(const puzzle_entry& p, const solve_request& request, solved_puzzl
 
 // What a person reads after the puzzle's name: its solution and difficulty, or why it is
 // invalid.
-std::string result_words(const solved_puzzle& s, int limit) {
+std::string result_words(const solved_puzzle& s, int limit, bool rated) {
+    if (s.valid() && !rated) return puzzle_text(s.first);
     if (s.valid()) {
         const std::string steps = describe_steps(s.rating);
         return puzzle_text(s.first) + " " + rating_text(s.rating) + (steps.empty() ? "" : " (" + steps + ")");
@@ -137,34 +146,37 @@ std::string steps_block(const puzzle_entry& p, const solved_puzzle& s) {
 std::string format_record(const solve_request& request, const std::string& source, const puzzle_entry& p,
                           const solved_puzzle& s) {
     std::string out;
-    const std::string difficulty = s.valid() ? difficulty_key(s.rating.level) : "invalid";
+    const std::string difficulty = !s.valid() ? "invalid" : request.rate ? difficulty_key(s.rating.level) : "";
     // The givens that clash, as the lines say them but every pair; empty when none do.
     const std::string clashes =
         s.clash_total == 0 ? "" : clash_text(s.clashes, std::min(s.clash_total, clashes_at_most), s.clash_total);
     const bool capped = s.solutions > request.limit;
     // Only a puzzle with one solution has a rating: an invalid one's fields are empty (null).
+    // Without the rating (--no-rating) a valid puzzle's rating fields are empty too.
     const std::string none = request.format == puzzle_format::jsonl ? "null" : "";
+    const bool rated = s.valid() && request.rate;
     switch (request.format) {
         default:  // text
-            out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit) +
+            out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit, request.rate) +
                   "\n";
             if (request.steps) out += steps_block(p, s);
             return out;
         case puzzle_format::csv:
             out = csv_field(source) + "," + std::to_string(p.line) + "," + puzzle_text(p.givens) + "," +
-                  result_field(s) + "," + (s.valid() ? rating_name(s.rating.level) : none);
-            for (const std::uint16_t n : s.rating.steps) out += "," + (s.valid() ? std::to_string(n) : none);
-            out += "," + difficulty + "," + (s.by_techniques() ? std::to_string(s.score) : none) + "," +
+                  result_field(s) + "," + (rated ? rating_name(s.rating.level) : none);
+            for (const std::uint16_t n : s.rating.steps) out += "," + (rated ? std::to_string(n) : none);
+            out += "," + difficulty + "," + (rated && s.by_techniques() ? std::to_string(s.score) : none) + "," +
                    solutions_field(s, request.limit) + "," + (capped ? "yes" : "no") + "," + csv_field(clashes);
             break;
         case puzzle_format::jsonl:
             out = "{\"source\":" + json_string(source) + ",\"line\":" + std::to_string(p.line) +
                   ",\"puzzle\":\"" + puzzle_text(p.givens) + "\",\"result\":\"" + result_field(s) +
-                  "\",\"rating\":" + (s.valid() ? json_string(rating_name(s.rating.level)) : none);
+                  "\",\"rating\":" + (rated ? json_string(rating_name(s.rating.level)) : none);
             for (int t = 0; t < rating_step_count; ++t) {
-                out += std::string(",\"") + step_names[t] + "\":" + (s.valid() ? std::to_string(s.rating.steps[t]) : none);
+                out += std::string(",\"") + step_names[t] + "\":" + (rated ? std::to_string(s.rating.steps[t]) : none);
             }
-            out += ",\"difficulty\":\"" + difficulty + "\",\"score\":" + (s.by_techniques() ? std::to_string(s.score) : none) +
+            out += ",\"difficulty\":" + (s.valid() && !request.rate ? none : "\"" + difficulty + "\"") +
+                   ",\"score\":" + (rated && s.by_techniques() ? std::to_string(s.score) : none) +
                    ",\"solutions\":" + solutions_field(s, request.limit) +
                    ",\"solutions_capped\":" + (capped ? "true" : "false") + ",\"clashes\":" + clash_list(s) + "}";
             break;
@@ -186,7 +198,7 @@ struct solve_tally {
 // 2 with no solution), 12 printed (hard to expert) in 0.21 s, 205 puzzles/s".
 std::string summary_text(const solve_tally& t, const solve_request& request, double seconds) {
     std::string text = counted(t.puzzles, "puzzle", "puzzles") + ", " + std::to_string(t.valid) + " valid";
-    if (t.valid > 0) text += " (" + std::to_string(t.by_techniques) + " solved by these techniques)";
+    if (t.valid > 0 && request.rate) text += " (" + std::to_string(t.by_techniques) + " solved by these techniques)";
     text += ", " + std::to_string(t.several + t.none) + " invalid";
     if (t.several + t.none > 0) {
         text += " (" + std::to_string(t.several) + " with several solutions, " + std::to_string(t.none) +
@@ -282,9 +294,14 @@ int run_solve(const command_def&, const parsed_args& args) {
     if (request.steps && request.format != puzzle_format::text) {
         throw usage_error{"--steps prints lines for people: give it without --format " + format_list(program_formats)};
     }
+    request.rate = !args.has("--no-rating");
+    if (!request.rate && request.steps) throw usage_error{"--no-rating leaves out the deductions: give it without --steps"};
     request.quiet = args.has("--quiet");
     request.range = difficulty_options(args);
     request.filter = args.has("--min-rating") || args.has("--max-rating") || args.has("--difficulty");
+    if (!request.rate && request.filter) {
+        throw usage_error{"--no-rating leaves out the difficulty, which a level filter needs: give one or the other"};
+    }
     std::vector<std::string> paths = args.positional;
     if (paths.empty()) paths.push_back("-");
     return solve_files(paths, request, stdout, stderr);
