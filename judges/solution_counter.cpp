@@ -49,10 +49,12 @@ bool one_bit(std::uint32_t x) { return (x & (x - 1)) == 0; }
 struct board {
     std::uint32_t cand[9][3];  // digit d + 1 still possible at a cell (kept by a placed cell)
     std::uint32_t filled[3];   // cells placed, their digit ruled out of their peers
+    std::uint32_t dirty;       // digits (bit d) whose board may hold a hidden single not yet seen
 };
 
 // Rules digit d (0-based) out of every peer of cell c.
 void place(board& b, int c, int d) {
+    b.dirty |= 1u << d;
     b.cand[d][0] &= peers.keep[c][0];
     b.cand[d][1] &= peers.keep[c][1];
     b.cand[d][2] &= peers.keep[c][2];
@@ -91,11 +93,17 @@ bool place_naked_singles(board& b) {
 // Finds every hidden single (a digit with one empty cell left in a row, column or box) and
 // rules the cell's other digits out, which makes it a naked single. False on a
 // contradiction: a unit with no cell for a digit, or a cell that two digits need. Says in
-// `found` whether there was any.
+// `found` whether there was any. Only the dirty digits are looked at: a digit's hidden singles
+// and contradictions are its board's alone (less the placed cells, which only grow), so a
+// board unchanged since it showed none still has none.
 bool restrict_hidden_singles(board& b, bool& found) {
     std::uint32_t hidden[9][3];
     std::uint32_t any = 0;
     for (int d = 0; d < 9; ++d) {
+        if ((b.dirty >> d & 1) == 0) {
+            hidden[d][0] = hidden[d][1] = hidden[d][2] = 0;
+            continue;
+        }
         const std::uint32_t* w = b.cand[d];
         std::uint32_t h[3] = {0, 0, 0};
         std::uint32_t col_once = 0, col_twice = 0;
@@ -116,10 +124,13 @@ bool restrict_hidden_singles(board& b, bool& found) {
         }
         if (col_once != row_cells) return false;
         const std::uint32_t alone = (col_once & ~col_twice) * column_cells;
+        std::uint32_t mine = 0;
         for (int k = 0; k < 3; ++k) {
             hidden[d][k] = (h[k] | (w[k] & alone)) & ~b.filled[k];
-            any |= hidden[d][k];
+            mine |= hidden[d][k];
         }
+        if (mine == 0) b.dirty &= ~(1u << d);
+        any |= mine;
     }
     found = any != 0;
     if (!found) return true;
@@ -130,7 +141,11 @@ bool restrict_hidden_singles(board& b, bool& found) {
             all |= hidden[d][k];
         }
         if (twice != 0) return false;
-        for (int d = 0; d < 9; ++d) b.cand[d][k] &= ~(all & ~hidden[d][k]);
+        for (int d = 0; d < 9; ++d) {
+            const std::uint32_t out = b.cand[d][k] & all & ~hidden[d][k];
+            if (out != 0) b.dirty |= 1u << d;
+            b.cand[d][k] &= ~out;
+        }
     }
     return true;
 }
@@ -202,7 +217,10 @@ struct counter {
             if ((b.cand[d][w] & bit) == 0) continue;
             board next = b;
             for (int e = 0; e < 9; ++e) {
-                if (e != d) next.cand[e][w] &= ~bit;
+                if (e != d && (next.cand[e][w] & bit) != 0) {
+                    next.cand[e][w] &= ~bit;
+                    next.dirty |= 1u << e;
+                }
             }
             search(next);
         }
@@ -217,6 +235,7 @@ int count_solutions(const cell_grid& givens, int limit, cell_grid* first, cell_g
     board b;
     for (auto& digit : b.cand) digit[0] = digit[1] = digit[2] = band_cells;
     b.filled[0] = b.filled[1] = b.filled[2] = 0;
+    b.dirty = 0x1ff;
     // The givens in index order: one whose digit an earlier peer given already holds clashes.
     for (int c = 0; c < 81; ++c) {
         const int d = givens[c];
