@@ -5,7 +5,8 @@
 // The counter keeps, for every digit, the cells where it is still possible as three 27-bit
 // words, one a band of three rows (bit (row % 3) * 9 + column of word row / 3, so cell c is
 // bit c % 27 of word c / 27). A placed cell keeps its one digit; placing it clears that digit
-// from its peers with three AND-NOTs. Singles are found for all cells and units at once by
+// from its peers with one AND of the three words (the compiler's vector types do the three
+// at once). Singles are found for all cells and units at once by
 // words: a cell with one digit (naked single) from a count of the nine digit boards, a digit
 // with one cell in a row, box or column (hidden single) from each digit's board.
 //
@@ -21,15 +22,30 @@
 
 namespace {
 
+// Four 32-bit lanes: lanes 0-2 are the bands, lane 3 is always 0. The compiler's vector
+// types, so that one operation works on the whole grid.
+using lanes = std::uint32_t __attribute__((vector_size(16)));
+using halves = std::uint64_t __attribute__((vector_size(16)));
+
 constexpr std::uint32_t band_cells = (1u << 27) - 1;
 constexpr std::uint32_t row_cells = 0x1ff;        // row 0 of a band
 constexpr std::uint32_t box_cells = 0x1c0e07;     // box 0 of a band: columns 0-2 of its rows
 constexpr std::uint32_t column_cells = 0x40201;   // column 0 of a band: bits 0, 9 and 18
+constexpr lanes grid_cells = {band_cells, band_cells, band_cells, 0};
+constexpr lanes band_lanes = {~0u, ~0u, ~0u, 0};
+
+bool any(lanes v) {
+    const halves h = reinterpret_cast<halves>(v);
+    return (h[0] | h[1]) != 0;
+}
+
+// The lanes (bands) where v is 0, as all ones.
+lanes zero(lanes v) { return reinterpret_cast<lanes>(v == 0) & band_lanes; }
 
 // For every cell, the cells of each band that are not its peers (the cell itself included):
 // AND-ing a digit's board with them places the digit there.
 struct keep_table {
-    std::uint32_t keep[81][3];
+    std::uint32_t keep[81][4];
 
     constexpr keep_table() : keep{} {
         for (int c = 0; c < 81; ++c) {
@@ -44,49 +60,55 @@ struct keep_table {
 
 constexpr keep_table peers;
 
-bool one_bit(std::uint32_t x) { return (x & (x - 1)) == 0; }
+lanes keep_of(int c) {
+    lanes v;
+    __builtin_memcpy(&v, peers.keep[c], sizeof v);
+    return v;
+}
+
+// The cell's bit in its band's lane.
+lanes cell_lane(int c) {
+    lanes v = {0, 0, 0, 0};
+    v[c / 27] = 1u << (c % 27);
+    return v;
+}
 
 struct board {
-    std::uint32_t cand[9][3];  // digit d + 1 still possible at a cell (kept by a placed cell)
-    std::uint32_t filled[3];   // cells placed, their digit ruled out of their peers
-    std::uint32_t dirty;       // digits (bit d) whose board may hold a hidden single not yet seen
+    lanes cand[9];       // digit d + 1 still possible at a cell (kept by a placed cell)
+    lanes filled;        // cells placed, their digit ruled out of their peers
+    std::uint32_t dirty; // digits (bit d) whose board may hold a hidden single not yet seen
 };
 
 // Rules digit d (0-based) out of every peer of cell c.
 void place(board& b, int c, int d) {
     b.dirty |= 1u << d;
-    b.cand[d][0] &= peers.keep[c][0];
-    b.cand[d][1] &= peers.keep[c][1];
-    b.cand[d][2] &= peers.keep[c][2];
+    b.cand[d] &= keep_of(c);
 }
 
 // Places every naked single there is, over and over until none is left; false when a cell
-// has no digit left. The singles of one round are placed together (digit by digit, cell by
-// cell): two of them that are peers with one digit leave each other empty, which the next
+// has no digit left. The singles of one round are placed together (cell by cell in index
+// order): two of them that are peers with one digit leave each other empty, which the next
 // round sees.
 bool place_naked_singles(board& b) {
     for (;;) {
-        std::uint32_t single[3];
-        std::uint32_t any = 0;
-        for (int w = 0; w < 3; ++w) {
-            std::uint32_t once = 0, twice = 0;
-            for (int d = 0; d < 9; ++d) {
-                twice |= once & b.cand[d][w];
-                once |= b.cand[d][w];
-            }
-            if (once != band_cells) return false;
-            single[w] = once & ~twice & ~b.filled[w];
-            any |= single[w];
+        lanes once = {0, 0, 0, 0}, twice = {0, 0, 0, 0};
+        for (const lanes& d : b.cand) {
+            twice |= once & d;
+            once |= d;
         }
-        if (any == 0) return true;
-        for (int d = 0; d < 9; ++d) {
-            for (int w = 0; w < 3; ++w) {
-                for (std::uint32_t s = single[w] & b.cand[d][w]; s != 0; s &= s - 1) {
-                    place(b, w * 27 + std::countr_zero(s), d);
-                }
+        if (any(once ^ grid_cells)) return false;
+        const lanes single = once & ~twice & ~b.filled;
+        if (!any(single)) return true;
+        for (int k = 0; k < 3; ++k) {
+            for (std::uint32_t s = single[k]; s != 0; s &= s - 1) {
+                const std::uint32_t bit = s & -s;
+                int d = 0;
+                while (d < 9 && (b.cand[d][k] & bit) == 0) ++d;
+                // None left: an earlier single of this round, a peer, took its one digit.
+                if (d < 9) place(b, k * 27 + std::countr_zero(s), d);
             }
         }
-        for (int w = 0; w < 3; ++w) b.filled[w] |= single[w];
+        b.filled |= single;
     }
 }
 
@@ -97,54 +119,42 @@ bool place_naked_singles(board& b) {
 // and contradictions are its board's alone (less the placed cells, which only grow), so a
 // board unchanged since it showed none still has none.
 bool restrict_hidden_singles(board& b, bool& found) {
-    std::uint32_t hidden[9][3];
-    std::uint32_t any = 0;
+    lanes hidden[9];
+    lanes all = {0, 0, 0, 0}, twice = {0, 0, 0, 0};
     for (int d = 0; d < 9; ++d) {
-        if ((b.dirty >> d & 1) == 0) {
-            hidden[d][0] = hidden[d][1] = hidden[d][2] = 0;
-            continue;
-        }
-        const std::uint32_t* w = b.cand[d];
-        std::uint32_t h[3] = {0, 0, 0};
-        std::uint32_t col_once = 0, col_twice = 0;
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t r0 = w[k] & row_cells, r1 = w[k] >> 9 & row_cells, r2 = w[k] >> 18;
-            if (r0 == 0 || r1 == 0 || r2 == 0) return false;
-            if (one_bit(r0)) h[k] |= r0;
-            if (one_bit(r1)) h[k] |= r1 << 9;
-            if (one_bit(r2)) h[k] |= r2 << 18;
-            for (int x = 0; x < 3; ++x) {
-                const std::uint32_t in_box = w[k] & box_cells << (3 * x);
-                if (in_box == 0) return false;
-                if (one_bit(in_box)) h[k] |= in_box;
-            }
-            const std::uint32_t band_once = r0 | r1 | r2, band_twice = (r0 & r1) | ((r0 | r1) & r2);
-            col_twice |= band_twice | (col_once & band_once);
-            col_once |= band_once;
-        }
+        hidden[d] = lanes{0, 0, 0, 0};
+        if ((b.dirty >> d & 1) == 0) continue;
+        const lanes w = b.cand[d];
+        const lanes r0 = w & row_cells, r1 = w >> 9 & row_cells, r2 = w >> 18;
+        const lanes x0 = w & box_cells, x1 = w & box_cells << 3, x2 = w & box_cells << 6;
+        if (any(zero(r0) | zero(r1) | zero(r2) | zero(x0) | zero(x1) | zero(x2))) return false;
+        // A unit with one cell: x & (x - 1) is 0 (every unit here has some cell).
+        lanes h = (r0 & zero(r0 & (r0 - 1))) | (r1 & zero(r1 & (r1 - 1))) << 9 | (r2 & zero(r2 & (r2 - 1))) << 18 |
+                  (x0 & zero(x0 & (x0 - 1))) | (x1 & zero(x1 & (x1 - 1))) | (x2 & zero(x2 & (x2 - 1)));
+        // The columns: how many of a band's three rows hold the digit, then of the three bands.
+        const lanes band_once = r0 | r1 | r2, band_twice = (r0 & r1) | ((r0 | r1) & r2);
+        const std::uint32_t col_once = band_once[0] | band_once[1] | band_once[2];
+        const std::uint32_t col_twice = band_twice[0] | band_twice[1] | band_twice[2] |
+                                        (band_once[0] & band_once[1]) |
+                                        ((band_once[0] | band_once[1]) & band_once[2]);
         if (col_once != row_cells) return false;
-        const std::uint32_t alone = (col_once & ~col_twice) * column_cells;
-        std::uint32_t mine = 0;
-        for (int k = 0; k < 3; ++k) {
-            hidden[d][k] = (h[k] | (w[k] & alone)) & ~b.filled[k];
-            mine |= hidden[d][k];
+        h |= w & ((col_once & ~col_twice) * column_cells);
+        hidden[d] = h & ~b.filled;
+        if (any(hidden[d])) {
+            twice |= all & hidden[d];
+            all |= hidden[d];
+        } else {
+            b.dirty &= ~(1u << d);
         }
-        if (mine == 0) b.dirty &= ~(1u << d);
-        any |= mine;
     }
-    found = any != 0;
+    found = any(all);
     if (!found) return true;
-    for (int k = 0; k < 3; ++k) {
-        std::uint32_t all = 0, twice = 0;
-        for (int d = 0; d < 9; ++d) {
-            twice |= all & hidden[d][k];
-            all |= hidden[d][k];
-        }
-        if (twice != 0) return false;
-        for (int d = 0; d < 9; ++d) {
-            const std::uint32_t out = b.cand[d][k] & all & ~hidden[d][k];
-            if (out != 0) b.dirty |= 1u << d;
-            b.cand[d][k] &= ~out;
+    if (any(twice)) return false;
+    for (int d = 0; d < 9; ++d) {
+        const lanes out = b.cand[d] & all & ~hidden[d];
+        if (any(out)) {
+            b.dirty |= 1u << d;
+            b.cand[d] &= ~out;
         }
     }
     return true;
@@ -162,25 +172,22 @@ bool propagate(board& b) {
 // The cell to guess at a state with no single left: the first empty cell in index order with
 // the fewest digits, a cell with two ending the scan at once.
 int guess_cell(const board& b) {
-    std::uint32_t two[3];
-    for (int w = 0; w < 3; ++w) {
-        std::uint32_t once = 0, twice = 0, thrice = 0;
-        for (int d = 0; d < 9; ++d) {
-            thrice |= twice & b.cand[d][w];
-            twice |= once & b.cand[d][w];
-            once |= b.cand[d][w];
-        }
-        two[w] = twice & ~thrice & ~b.filled[w];
+    lanes once = {0, 0, 0, 0}, twice = {0, 0, 0, 0}, thrice = {0, 0, 0, 0};
+    for (const lanes& d : b.cand) {
+        thrice |= twice & d;
+        twice |= once & d;
+        once |= d;
     }
-    for (int w = 0; w < 3; ++w) {
-        if (two[w] != 0) return w * 27 + std::countr_zero(two[w]);
+    const lanes two = twice & ~thrice & ~b.filled;
+    for (int k = 0; k < 3; ++k) {
+        if (two[k] != 0) return k * 27 + std::countr_zero(two[k]);
     }
     int best = -1, best_n = 10;
     for (int c = 0; c < 81; ++c) {
         const std::uint32_t bit = 1u << (c % 27);
         if (b.filled[c / 27] & bit) continue;
         int n = 0;
-        for (int d = 0; d < 9; ++d) n += (b.cand[d][c / 27] & bit) != 0;
+        for (const lanes& d : b.cand) n += (d[c / 27] & bit) != 0;
         if (n < best_n) best = c, best_n = n;
     }
     return best;
@@ -195,13 +202,13 @@ struct counter {
     void search(board& b) {
         ++nodes;
         if (!propagate(b)) return;
-        if ((b.filled[0] & b.filled[1] & b.filled[2]) == band_cells) {
+        if (!any(b.filled ^ grid_cells)) {
             if (found < 2 && keep[found] != nullptr) {
                 cell_grid& g = *keep[found];
                 for (int d = 0; d < 9; ++d) {
-                    for (int w = 0; w < 3; ++w) {
-                        for (std::uint32_t s = b.cand[d][w]; s != 0; s &= s - 1) {
-                            g[w * 27 + std::countr_zero(s)] = static_cast<std::uint8_t>(d + 1);
+                    for (int k = 0; k < 3; ++k) {
+                        for (std::uint32_t s = b.cand[d][k]; s != 0; s &= s - 1) {
+                            g[k * 27 + std::countr_zero(s)] = static_cast<std::uint8_t>(d + 1);
                         }
                     }
                 }
@@ -210,15 +217,14 @@ struct counter {
             return;
         }
         const int c = guess_cell(b);
-        const int w = c / 27;
-        const std::uint32_t bit = 1u << (c % 27);
+        const lanes bit = cell_lane(c);
         // Digits in increasing order: the order solutions are found in depends on it.
         for (int d = 0; d < 9 && found < limit; ++d) {
-            if ((b.cand[d][w] & bit) == 0) continue;
+            if (!any(b.cand[d] & bit)) continue;
             board next = b;
             for (int e = 0; e < 9; ++e) {
-                if (e != d && (next.cand[e][w] & bit) != 0) {
-                    next.cand[e][w] &= ~bit;
+                if (e != d && any(next.cand[e] & bit)) {
+                    next.cand[e] &= ~bit;
                     next.dirty |= 1u << e;
                 }
             }
@@ -233,28 +239,25 @@ int count_solutions(const cell_grid& givens, int limit, cell_grid* first, cell_g
     if (nodes != nullptr) *nodes = 0;
     if (limit <= 0) return 0;
     board b;
-    for (auto& digit : b.cand) digit[0] = digit[1] = digit[2] = band_cells;
-    b.filled[0] = b.filled[1] = b.filled[2] = 0;
+    for (lanes& d : b.cand) d = grid_cells;
+    b.filled = lanes{0, 0, 0, 0};
     b.dirty = 0x1ff;
     // The givens in index order: one whose digit an earlier peer given already holds clashes.
     for (int c = 0; c < 81; ++c) {
         const int d = givens[c];
         if (d == 0) continue;
-        const int w = c / 27;
-        const std::uint32_t bit = 1u << (c % 27);
-        if (d > 9 || (b.cand[d - 1][w] & bit) == 0) return 0;
+        const lanes bit = cell_lane(c);
+        if (d > 9 || !any(b.cand[d - 1] & bit)) return 0;
         place(b, c, d - 1);
         for (int e = 0; e < 9; ++e) {
-            if (e != d - 1) b.cand[e][w] &= ~bit;
+            if (e != d - 1) b.cand[e] &= ~bit;
         }
-        b.filled[w] |= bit;
+        b.filled |= bit;
     }
     // A cell the givens leave no digit: no solution.
-    for (int w = 0; w < 3; ++w) {
-        std::uint32_t once = 0;
-        for (int d = 0; d < 9; ++d) once |= b.cand[d][w];
-        if (once != band_cells) return 0;
-    }
+    lanes once = {0, 0, 0, 0};
+    for (const lanes& d : b.cand) once |= d;
+    if (any(once ^ grid_cells)) return 0;
     counter k{limit, 0, {first, second}};
     k.search(b);
     if (nodes != nullptr) *nodes = k.nodes;
