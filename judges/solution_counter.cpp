@@ -193,6 +193,13 @@ int guess_cell(const board& b) {
     return best;
 }
 
+// Whether every cell still has a digit.
+bool no_empty_cell(const board& b) {
+    lanes once = {0, 0, 0, 0};
+    for (const lanes& d : b.cand) once |= d;
+    return !any(once ^ grid_cells);
+}
+
 struct counter {
     int limit;
     int found = 0;
@@ -233,33 +240,45 @@ struct counter {
     }
 };
 
-}  // namespace
-
-int count_solutions(const cell_grid& givens, int limit, cell_grid* first, cell_grid* second, std::uint64_t* nodes) {
-    if (nodes != nullptr) *nodes = 0;
-    if (limit <= 0) return 0;
-    board b;
+// Sets up the board of `givens` (placed in index order, so that a given whose digit an
+// earlier peer given holds clashes); false when they clash or leave a cell no digit.
+bool start(board& b, const cell_grid& givens) {
     for (lanes& d : b.cand) d = grid_cells;
     b.filled = lanes{0, 0, 0, 0};
     b.dirty = 0x1ff;
-    // The givens in index order: one whose digit an earlier peer given already holds clashes.
     for (int c = 0; c < 81; ++c) {
         const int d = givens[c];
         if (d == 0) continue;
         const lanes bit = cell_lane(c);
-        if (d > 9 || !any(b.cand[d - 1] & bit)) return 0;
+        if (d > 9 || !any(b.cand[d - 1] & bit)) return false;
         place(b, c, d - 1);
         for (int e = 0; e < 9; ++e) {
             if (e != d - 1) b.cand[e] &= ~bit;
         }
         b.filled |= bit;
     }
-    // A cell the givens leave no digit: no solution.
-    lanes once = {0, 0, 0, 0};
-    for (const lanes& d : b.cand) once |= d;
-    if (any(once ^ grid_cells)) return 0;
+    return no_empty_cell(b);
+}
+
+}  // namespace
+
+int count_solutions(const cell_grid& givens, int limit, cell_grid* first, cell_grid* second, std::uint64_t* nodes) {
+    if (nodes != nullptr) *nodes = 0;
+    if (limit <= 0) return 0;
+    board b;
+    if (!start(b, givens)) return 0;
     counter k{limit, 0, {first, second}};
     k.search(b);
     if (nodes != nullptr) *nodes = k.nodes;
     return k.found;
+}
+
+bool has_solution_other_than(const cell_grid& givens, int cell, int digit) {
+    board b;
+    if (!start(b, givens)) return false;
+    b.cand[digit - 1] &= ~cell_lane(cell);
+    if (!no_empty_cell(b)) return false;
+    counter k{1, 0, {nullptr, nullptr}};
+    k.search(b);
+    return k.found > 0;
 }

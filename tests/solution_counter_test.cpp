@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "judges/difficulty.h"
 #include "puzzle/puzzle_input.h"
 #include "tests/reference/legacy_counter.h"
 #include "tests/result_file_fixture.h"
@@ -174,6 +175,22 @@ TEST(SolutionCounter, AgreesWithAPlainBacktracker) {
 // slice of the 17-given list among them), on each of them less one given (where most have
 // several solutions and the order they are found in shows), and on random partial grids up
 // to several limits. CLUE20_COUNTER_FILE names another list (one puzzle a line) to run too.
+// The puzzles of the tests' data, and of the list CLUE20_COUNTER_FILE names.
+std::vector<cell_grid> data_puzzles() {
+    std::vector<cell_grid> grids;
+    std::vector<std::string> files = {"sudoku17_slice.txt", "hard_puzzles.txt", "rated_puzzles.txt", "good.txt",
+                                      "book.txt"};
+    for (std::string& f : files) f = std::string(CLUE20_TEST_DATA) + "/" + f;
+    if (const char* more = std::getenv("CLUE20_COUNTER_FILE")) files.push_back(more);
+    for (const std::string& f : files) {
+        std::vector<puzzle_entry> puzzles;
+        input_error error;
+        EXPECT_TRUE(load_puzzles(f, puzzle_format::detect, puzzles, error)) << error.message;
+        for (const puzzle_entry& p : puzzles) grids.push_back(p.givens);
+    }
+    return grids;
+}
+
 TEST(SolutionCounter, FindsWhatTheMaskCounterFound) {
     std::vector<cell_grid> grids;
     std::vector<std::string> files = {"sudoku17_slice.txt", "hard_puzzles.txt", "rated_puzzles.txt", "good.txt",
@@ -223,6 +240,40 @@ TEST(SolutionCounter, FindsWhatTheMaskCounterFound) {
             ASSERT_EQ(b, rb);
         }
     }
+}
+
+// The givens that can go, by one search for another solution a given, are those whose
+// removal leaves one solution by the mask counter's count to two; on puzzles with one
+// solution, and on some with none or several (a given changed or dropped).
+TEST(SolutionCounter, RemovableGivensAsByCountingToTwo) {
+    std::vector<cell_grid> grids = data_puzzles();
+    const std::size_t whole = grids.size();
+    for (std::size_t k = 0; k < whole; k += 7) {
+        cell_grid g = grids[k];
+        for (int i = 0; i < 81; ++i) {
+            if (g[i] == 0) continue;
+            if (k % 2 == 0) g[i] = 0;
+            else g[i] = static_cast<std::uint8_t>(g[i] % 9 + 1);
+            break;
+        }
+        grids.push_back(g);
+    }
+    int some_removable = 0;
+    for (const cell_grid& g : grids) {
+        int cells[81];
+        const int n = removable_clues(g, cells);
+        int expected[81], m = 0;
+        cell_grid fewer = g;
+        for (int i = 0; i < 81; ++i) {
+            if (g[i] == 0) continue;
+            fewer[i] = 0;
+            if (legacy_count_solutions(fewer, 2) == 1) expected[m++] = i;
+            fewer[i] = g[i];
+        }
+        ASSERT_EQ(std::vector<int>(cells, cells + n), std::vector<int>(expected, expected + m)) << puzzle_text(g);
+        some_removable += n > 0;
+    }
+    EXPECT_GT(some_removable, 0);
 }
 
 }  // namespace
