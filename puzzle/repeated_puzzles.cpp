@@ -9,25 +9,32 @@ namespace {
 
 // What every image of the puzzle under the grid's symmetries and a renaming of its digits has
 // alike: for each given, the givens of its row and of its column (as a pair in either order,
-// since the grid may be transposed), of its box, and of its digit; all of them sorted.
+// since the grid may be transposed), of its box, and of its digit, and the givens of its digit
+// in its band and in its stack (a pair again); all of them sorted. Lists of puzzles that
+// differ by a given or two share the counts of rows and columns often; the digits by band and
+// stack tell most of them apart, so that few canonical forms are made.
 std::string form_invariant(const cell_grid& cells) {
-    int row[9] = {}, col[9] = {}, box[9] = {}, digit[10] = {};
+    int row[9] = {}, col[9] = {}, box[9] = {}, digit[10] = {}, in_band[3][10] = {}, in_stack[3][10] = {};
     for (int i = 0; i < 81; ++i) {
         if (cells[i] == 0) continue;
         ++row[i / 9];
         ++col[i % 9];
         ++box[i / 27 * 3 + i % 9 / 3];
         ++digit[cells[i]];
+        ++in_band[i / 27][cells[i]];
+        ++in_stack[i % 9 / 3][cells[i]];
     }
-    std::vector<std::uint16_t> codes;
+    std::vector<std::uint32_t> codes;
     for (int i = 0; i < 81; ++i) {
         if (cells[i] == 0) continue;
         const int r = row[i / 9], c = col[i % 9];
-        codes.push_back(static_cast<std::uint16_t>(((std::min(r, c) * 10 + std::max(r, c)) * 10 +
-                                                    box[i / 27 * 3 + i % 9 / 3]) * 10 + digit[cells[i]]));
+        const int b = in_band[i / 27][cells[i]], s = in_stack[i % 9 / 3][cells[i]];
+        codes.push_back(static_cast<std::uint32_t>(
+            ((((std::min(r, c) * 10 + std::max(r, c)) * 10 + box[i / 27 * 3 + i % 9 / 3]) * 10 + digit[cells[i]]) * 10 +
+             std::min(b, s)) * 10 + std::max(b, s)));
     }
     std::sort(codes.begin(), codes.end());
-    return {reinterpret_cast<const char*>(codes.data()), codes.size() * sizeof(std::uint16_t)};
+    return {reinterpret_cast<const char*>(codes.data()), codes.size() * sizeof(std::uint32_t)};
 }
 
 cell_grid canonical_form_of(const cell_grid& cells) {
