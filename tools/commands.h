@@ -80,6 +80,7 @@ struct solve_request {
     int limit = 1000;             // solutions counted up to this; past it "more than"
     bool steps = false;           // the deductions under each puzzle (lines only)
     bool rate = true;             // the difficulty too; false: count and solve only (--no-rating)
+    unsigned threads = 1;         // threads to solve on (the output is the same on any number)
     bool quiet = false;           // no summary on stderr
     bool filter = false;          // print only the valid puzzles whose level `range` holds
     difficulty_range range;

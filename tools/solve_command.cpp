@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "judges/solve_steps.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
+#include "tools/parallel_work.h"
 #include "text/text.h"
 
 namespace {
@@ -42,6 +44,8 @@ const option_def solve_option_table[] = {
     {.name = "--steps", .value_name = nullptr,
      .help = "after each puzzle, the deductions a person makes, one a line, then the grid (text only)"},
     shared_option::quiet,
+    {.name = "--threads", .value_name = "T", .help = "threads to solve on; the output is the same on any number",
+     .range = integer_range{1, 1024}, .default_text = "one a hardware thread"},
     CLUE20_DIFFICULTY_OPTIONS,
 };
 constinit const std::span<const option_def> solve_options = solve_option_table;
@@ -235,34 +239,57 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
     int status = exit_ok;
     bool write_failed = false;
     solve_tally tally;
-    solved_puzzle s;
+    // A thread's scratch, and what the calling thread needs of each puzzle of a window to
+    // count it and write it, in input order.
+    std::vector<std::unique_ptr<solved_puzzle>> scratch;
+    for (unsigned t = 0; t < std::max(1u, request.threads); ++t) scratch.push_back(std::make_unique<solved_puzzle>());
+    struct outcome {
+        std::string text;  // the record when printed
+        int solutions = 0;
+        bool by_techniques = false;
+        bool printed = false;
+    };
+    std::vector<outcome> outcomes;
     for (const std::string& path : paths) {
         // Read a piece at a time, so that an input of any size is solved, puzzle by puzzle.
         input_error error;
         const bool read = stream_puzzles(path, request.in, puzzle_input_max_bytes, [&](const std::vector<puzzle_entry>& puzzles) {
+            if (write_failed) return;
+            // Windows of some thousand puzzles a thread: solved on every thread, then counted
+            // and written in order.
+            const std::size_t window = 1024 * std::max(1u, request.threads);
+            outcomes.resize(std::min(window, puzzles.size()));
             std::string text;
-            for (const puzzle_entry& p : puzzles) {
-                if (write_failed) return;
-                solve_one(p, request, s);
-                ++tally.puzzles;
-                if (s.valid()) {
-                    ++tally.valid;
-                    if (s.by_techniques()) ++tally.by_techniques;
-                } else {
-                    ++(s.solutions == 0 ? tally.none : tally.several);
-                    if (status == exit_ok) status = exit_puzzle_failed;
-                }
-                // A filter keeps the valid puzzles of its levels; the invalid still count.
-                if (request.filter && !(s.valid() && request.range.holds(s.rating.level))) {
-                    continue;
-                }
-                ++tally.printed;
-                text += format_record(request, path, p, s);
-                if (text.size() >= (1u << 16)) {
-                    write_failed = !write_all(text, out);
-                    text.clear();
-                }
-            }
+            write_failed = !windowed_for(puzzles.size(), window, request.threads,
+                [&](std::size_t i, unsigned t) {
+                    solved_puzzle& s = *scratch[t];
+                    outcome& o = outcomes[i % window];
+                    solve_one(puzzles[i], request, s);
+                    o.solutions = s.solutions;
+                    o.by_techniques = s.by_techniques();
+                    // A filter keeps the valid puzzles of its levels; the invalid still count.
+                    o.printed = !request.filter || (s.valid() && request.range.holds(s.rating.level));
+                    o.text = o.printed ? format_record(request, path, puzzles[i], s) : std::string();
+                },
+                [&](std::size_t i) {
+                    const outcome& o = outcomes[i % window];
+                    ++tally.puzzles;
+                    if (o.solutions == 1) {
+                        ++tally.valid;
+                        if (o.by_techniques) ++tally.by_techniques;
+                    } else {
+                        ++(o.solutions == 0 ? tally.none : tally.several);
+                        if (status == exit_ok) status = exit_puzzle_failed;
+                    }
+                    if (!o.printed) return true;
+                    ++tally.printed;
+                    text += o.text;
+                    if (text.size() >= (1u << 16)) {
+                        if (!write_all(text, out)) return false;
+                        text.clear();
+                    }
+                    return true;
+                });
             if (!write_failed) write_failed = !write_all(text, out);
         }, error);
         if (write_failed) return cannot_write();
@@ -297,6 +324,8 @@ int run_solve(const command_def&, const parsed_args& args) {
     request.rate = !args.has("--no-rating");
     if (!request.rate && request.steps) throw usage_error{"--no-rating leaves out the deductions: give it without --steps"};
     request.quiet = args.has("--quiet");
+    request.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
+                                            : default_thread_count();
     request.range = difficulty_options(args);
     request.filter = args.has("--min-rating") || args.has("--max-rating") || args.has("--difficulty");
     if (!request.rate && request.filter) {
