@@ -255,9 +255,9 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
         input_error error;
         const bool read = stream_puzzles(path, request.in, puzzle_input_max_bytes, [&](const std::vector<puzzle_entry>& puzzles) {
             if (write_failed) return;
-            // Windows of some thousand puzzles a thread: solved on every thread, then counted
+            // Windows of some thousands of puzzles a thread: solved on every thread, then counted
             // and written in order.
-            const std::size_t window = 1024 * std::max(1u, request.threads);
+            const std::size_t window = 4096 * std::max(1u, request.threads);
             outcomes.resize(std::min(window, puzzles.size()));
             std::string text;
             write_failed = !windowed_for(puzzles.size(), window, request.threads,
