@@ -61,8 +61,11 @@ check_report run_checks(std::string_view bytes, const difficulty_range& expected
 // uniqueness, difficulty and minimal. A check without what it needs is skipped;
 // exit_status is 0 or 1. A puzzle with one solution that does not come from the search (no
 // collection stream) and that the search's check cannot finish gets a logic note, "beyond
-// the search's techniques", not a failure.
-check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_range& expected = {});
+// the search's techniques", not a failure. The solve check runs in engine slot `slot`: threads
+// that check at once each use a slot of their own, and check puzzles of one given count at a
+// time, since the engine's clue count is shared (check_from_clues, search/engine.h).
+check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_range& expected = {},
+                               std::uint8_t slot = 0);
 
 // The report as text, one line per check.
 std::string format_report(const check_report& report);

@@ -49,6 +49,7 @@ struct check_request {
     bool brief = false;
     difficulty_range expected;
     puzzle_format format = puzzle_format::detect;
+    unsigned threads = 1;  // threads to check on (the output is the same on any number)
 };
 
 // The commands without their command lines, writing to the given streams; each returns the
