@@ -53,12 +53,13 @@ std::string difficulty_text(const puzzle_difficulty& judged) {
 // given, not a count to two. A puzzle without exactly one solution is counted given by given.
 int removable_clues(const cell_grid& givens, int (&cells)[cell_count]) {
     cell_grid fewer = givens;
-    const bool unique = count_solutions(givens, 2) == 1;
+    cell_grid solution;
+    const bool unique = count_solutions(givens, 2, &solution) == 1;
     int count = 0;
     for (int i = 0; i < cell_count; ++i) {
         if (givens[i] == 0) continue;
         fewer[i] = 0;
-        const bool goes = unique ? !has_solution_other_than(fewer, i, givens[i]) : count_solutions(fewer, 2) == 1;
+        const bool goes = unique ? !has_solution_other_than(fewer, i, solution) : count_solutions(fewer, 2) == 1;
         if (goes) cells[count++] = i;
         fewer[i] = givens[i];
     }

@@ -205,6 +205,9 @@ struct counter {
     int found = 0;
     cell_grid* keep[2];
     std::uint64_t nodes = 0;
+    // When set, each guessed cell tries this grid's digit first, then the others from 1 up:
+    // for a search that wants any one solution and expects it near this grid.
+    const cell_grid* near = nullptr;
 
     void search(board& b) {
         ++nodes;
@@ -225,8 +228,12 @@ struct counter {
         }
         const int c = guess_cell(b);
         const lanes bit = cell_lane(c);
-        // Digits in increasing order: the order solutions are found in depends on it.
-        for (int d = 0; d < 9 && found < limit; ++d) {
+        // Digits in increasing order: the order solutions are found in depends on it. Near a
+        // grid, its digit first (step 0), then the rest in increasing order.
+        const int first = near != nullptr ? (*near)[c] - 1 : -1;
+        for (int step = first >= 0 ? -1 : 0; step < 9 && found < limit; ++step) {
+            const int d = step < 0 ? first : step;
+            if (step >= 0 && d == first) continue;
             if (!any(b.cand[d] & bit)) continue;
             board next = b;
             for (int e = 0; e < 9; ++e) {
@@ -273,12 +280,15 @@ int count_solutions(const cell_grid& givens, int limit, cell_grid* first, cell_g
     return k.found;
 }
 
-bool has_solution_other_than(const cell_grid& givens, int cell, int digit) {
+bool has_solution_other_than(const cell_grid& givens, int cell, const cell_grid& solution) {
     board b;
     if (!start(b, givens)) return false;
-    b.cand[digit - 1] &= ~cell_lane(cell);
+    b.cand[solution[cell] - 1] &= ~cell_lane(cell);
     if (!no_empty_cell(b)) return false;
+    // Another solution mostly agrees with the one known: guessing its digits first finds one
+    // sooner. Whether there is one does not depend on the order.
     counter k{1, 0, {nullptr, nullptr}};
+    k.near = &solution;
     k.search(b);
     return k.found > 0;
 }
