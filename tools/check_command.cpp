@@ -12,6 +12,7 @@
 #include "tools/parallel_work.h"
 #include "search/engine.h"
 #include "judges/puzzle_checks.h"
+#include "judges/solution_counter.h"
 #include "files/result_file.h"
 
 const option_def check_option_table[] = {
@@ -31,6 +32,11 @@ const option_def check_option_table[] = {
 constinit const std::span<const option_def> check_options = check_option_table;
 
 namespace {
+
+// The solver the repeat finder borrows (puzzle/repeated_puzzles.h).
+bool only_solution(const cell_grid& givens, cell_grid& solution) {
+    return count_solutions(givens, 2, &solution) == 1;
+}
 
 std::string shown_name(const std::string& path) { return path == "-" ? "standard input" : path; }
 
@@ -103,7 +109,7 @@ std::string result_summary(const std::string& path, const check_report& report) 
 class puzzle_checks_run {
 public:
     puzzle_checks_run(const std::string& path, const check_request& request, std::FILE* err)
-        : path_(path), brief_(request.brief), expected_(request.expected), err_(err),
+        : path_(path), brief_(request.brief), expected_(request.expected), err_(err), repeats_(only_solution),
           threads_(std::max(1u, std::min<unsigned>(request.threads, slot_capacity))) {}
 
     // Checks the puzzles; their reports go to `text` unless brief. The puzzles are checked in
