@@ -19,6 +19,7 @@
 #include "tools/commands.h"
 #include "tools/input_file.h"
 #include "tools/parallel_work.h"
+#include "search/engine.h"
 #include "text/text.h"
 
 const option_def book_option_table[] = {
@@ -42,8 +43,8 @@ const option_def book_option_table[] = {
      .help = "input (as the inputs give them) or easiest (by difficulty, then score; beyond the techniques last)",
      .default_text = "input"},
     shared_option::defaulting_text(shared_option::distinct, "exact: a book prints a puzzle once, repeats named"),
-    {.name = "--threads", .value_name = "T", .help = "threads to solve and rate on; the book is the same on any number",
-     .range = integer_range{1, 1024}, .default_text = "one a hardware thread"},
+    // The output is the same on any number of threads.
+    shared_option::defaulting_text(shared_option::ranged(shared_option::threads, 1, slot_capacity), "one a hardware thread"),
 };
 constinit const std::span<const option_def> book_options = book_option_table;
 static_assert(free_text_limit == 200, "--title's help states the limit");

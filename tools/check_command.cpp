@@ -26,8 +26,8 @@ const option_def check_option_table[] = {
     {.name = "--expect-difficulty", .value_name = "LEVEL", .help = "a puzzle of another level fails",
      .choices_text = shared_option::every_level},
     shared_option::made(shared_option::input_format, input_format_help),
-    {.name = "--threads", .value_name = "T", .help = "threads to check on; the output is the same on any number",
-     .range = integer_range{1, static_cast<std::int64_t>(slot_capacity)}, .default_text = "one a hardware thread"},
+    // The output is the same on any number of threads.
+    shared_option::defaulting_text(shared_option::ranged(shared_option::threads, 1, slot_capacity), "one a hardware thread"),
 };
 constinit const std::span<const option_def> check_options = check_option_table;
 

@@ -19,6 +19,7 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/parallel_work.h"
+#include "search/engine.h"
 #include "text/text.h"
 
 namespace {
@@ -44,8 +45,8 @@ const option_def solve_option_table[] = {
     {.name = "--steps", .value_name = nullptr,
      .help = "after each puzzle, the deductions a person makes, one a line, then the grid (text only)"},
     shared_option::quiet,
-    {.name = "--threads", .value_name = "T", .help = "threads to solve on; the output is the same on any number",
-     .range = integer_range{1, 1024}, .default_text = "one a hardware thread"},
+    // The output is the same on any number of threads.
+    shared_option::defaulting_text(shared_option::ranged(shared_option::threads, 1, slot_capacity), "one a hardware thread"),
     CLUE20_DIFFICULTY_OPTIONS,
 };
 constinit const std::span<const option_def> solve_options = solve_option_table;

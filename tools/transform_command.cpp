@@ -19,6 +19,7 @@
 #include "tools/commands.h"
 #include "tools/input_file.h"
 #include "tools/parallel_work.h"
+#include "search/engine.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ const option_def transform_option_table[] = {
     shared_option::made(shared_option::input_format, [] { return "read the inputs as " + format_list(input_formats); }),
     shared_option::defaulting_text(shared_option::out, "-"),
     shared_option::quiet,
-    {.name = "--threads", .value_name = "T", .help = "threads to solve and rate on; the output is the same on any number",
-     .range = integer_range{1, 1024}, .default_text = "one a hardware thread"},
+    // The output is the same on any number of threads.
+    shared_option::defaulting_text(shared_option::ranged(shared_option::threads, 1, slot_capacity), "one a hardware thread"),
 };
 constinit const std::span<const option_def> transform_options = transform_option_table;
 
