@@ -130,17 +130,17 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
             bool valid = false;
         };
         const std::size_t window = 256 * std::max(1u, threads);
-        std::vector<judged_entry> judged(std::min(window, entries.size()));
+        std::vector<judged_entry> judged(std::min(2 * window, entries.size()));
         windowed_for(entries.size(), window, threads,
             [&](std::size_t i, unsigned) {
-                judged_entry& j = judged[i % window];
+                judged_entry& j = judged[i % (2 * window)];
                 j.page = book_entry{};
                 j.reason.clear();
                 j.valid = make_book_entry(entries[i], j.page, j.rating, j.reason);
             },
             [&](std::size_t i) {
                 const puzzle_entry& e = entries[i];
-                judged_entry& j = judged[i % window];
+                judged_entry& j = judged[i % (2 * window)];
                 const repeat again = repeats.note(path, e);
                 if (again.kind != repeat_kind::none) {
                     if (again.shown) warn(again.warning);

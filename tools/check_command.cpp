@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/command_output.h"
@@ -113,21 +114,31 @@ public:
           threads_(std::max(1u, std::min<unsigned>(request.threads, slot_capacity))) {}
 
     // Checks the puzzles; their reports go to `text` unless brief. The puzzles are checked in
-    // windows on every thread, then taken in input order.
+    // windows on every thread, then taken in input order; while one window is taken, the
+    // next is checked by a thread of its own and its helpers.
     void add(const std::vector<puzzle_entry>& puzzles, std::string& text) {
-        const std::size_t window = 1024 * threads_;
-        for (std::size_t from = 0; from < puzzles.size(); from += window) {
+        const std::size_t window = 2048 * threads_;
+        if (puzzles.empty()) return;
+        check_window(puzzles, 0, std::min(puzzles.size(), window), reports_[0]);
+        for (std::size_t from = 0, k = 0; from < puzzles.size(); from += window, k ^= 1) {
             const std::size_t to = std::min(puzzles.size(), from + window);
-            check_window(puzzles, from, to);
-            for (std::size_t i = from; i < to; ++i) take(puzzles[i], reports_[i - from], text);
+            std::thread next;
+            if (to < puzzles.size()) {
+                next = std::thread([&, k] {
+                    check_window(puzzles, to, std::min(puzzles.size(), to + window), reports_[k ^ 1]);
+                });
+            }
+            for (std::size_t i = from; i < to; ++i) take(puzzles[i], reports_[k][i - from], text);
+            if (next.joinable()) next.join();
         }
     }
 
-    // Checks puzzles [from, to) into reports_, a given count at a time: the engine's clue
+    // Checks puzzles [from, to) into `reports`, a given count at a time: the engine's clue
     // count is shared by its slots, so the first puzzle of a count is checked alone (which
     // sets it) and the rest of that count on every thread, each on a slot of its own.
-    void check_window(const std::vector<puzzle_entry>& puzzles, std::size_t from, std::size_t to) {
-        reports_.assign(to - from, check_report{});
+    void check_window(const std::vector<puzzle_entry>& puzzles, std::size_t from, std::size_t to,
+                      std::vector<check_report>& reports) const {
+        reports.assign(to - from, check_report{});
         std::vector<std::size_t> order[cell_count + 1];
         for (std::size_t i = from; i < to; ++i) {
             const auto givens = std::count_if(puzzles[i].givens.begin(), puzzles[i].givens.end(),
@@ -136,10 +147,10 @@ public:
         }
         for (const std::vector<std::size_t>& same : order) {
             if (same.empty()) continue;
-            reports_[same[0] - from] = run_puzzle_checks(puzzles[same[0]], expected_, 0);
+            reports[same[0] - from] = run_puzzle_checks(puzzles[same[0]], expected_, 0);
             parallel_for(same.size() - 1, threads_, [&](std::size_t k, unsigned t) {
                 const std::size_t i = same[k + 1];
-                reports_[i - from] = run_puzzle_checks(puzzles[i], expected_, static_cast<std::uint8_t>(t));
+                reports[i - from] = run_puzzle_checks(puzzles[i], expected_, static_cast<std::uint8_t>(t));
             });
         }
     }
@@ -202,7 +213,7 @@ private:
     std::size_t count_ = 0;
     int status_ = exit_ok;
     unsigned threads_;
-    std::vector<check_report> reports_;  // the window's, in input order
+    std::vector<check_report> reports_[2];  // two neighbouring windows', in input order
 };
 
 // `check --brief` of a file too large to hold: read a piece at a time, one summary line.

@@ -14,7 +14,7 @@ void parallel_for(std::size_t n, unsigned threads, const std::function<void(std:
     }
     // Blocks small enough that the last ones spread over the threads, large enough that the
     // shared counter is touched rarely.
-    const std::size_t block = std::max<std::size_t>(1, std::min<std::size_t>(64, n / (threads * 8)));
+    const std::size_t block = std::max<std::size_t>(1, std::min<std::size_t>(16, n / (threads * 8)));
     std::atomic<std::size_t> next{0};
     const auto run = [&](unsigned t) {
         for (;;) {
@@ -36,12 +36,21 @@ bool windowed_for(std::size_t n, std::size_t window, unsigned threads,
                   const std::function<void(std::size_t, unsigned)>& work,
                   const std::function<bool(std::size_t)>& take) {
     window = std::max<std::size_t>(1, window);
-    for (std::size_t from = 0; from < n; from += window) {
+    const auto work_window = [&](std::size_t from) {
         const std::size_t to = std::min(n, from + window);
         parallel_for(to - from, threads, [&](std::size_t i, unsigned t) { work(from + i, t); });
-        for (std::size_t i = from; i < to; ++i) {
-            if (!take(i)) return false;
-        }
+    };
+    if (n == 0) return true;
+    work_window(0);
+    for (std::size_t from = 0; from < n; from += window) {
+        // The next window is worked on by a thread of its own (and its helpers) meanwhile.
+        std::thread next;
+        if (from + window < n) next = std::thread(work_window, from + window);
+        bool taken = true;
+        const std::size_t to = std::min(n, from + window);
+        for (std::size_t i = from; i < to && taken; ++i) taken = take(i);
+        if (next.joinable()) next.join();
+        if (!taken) return false;
     }
     return true;
 }

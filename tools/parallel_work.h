@@ -18,8 +18,10 @@ void parallel_for(std::size_t n, unsigned threads, const std::function<void(std:
 
 // Runs a list in windows of `window` items: each window's items are worked on all threads by
 // `work` (as parallel_for), then handed in list order to `take` on the calling thread, which
-// writes them out. Memory stays that of one window, whatever the list's length; `take`
-// returning false (the output failed) stops the rest.
+// writes them out. While one window is taken the next is worked on, so `work` and `take`
+// run at once on items of two neighbouring windows: a caller keeps two windows of results,
+// item i's at i % (2 * window). Memory stays that of two windows, whatever the list's length;
+// `take` returning false (the output failed) stops the rest.
 bool windowed_for(std::size_t n, std::size_t window, unsigned threads,
                   const std::function<void(std::size_t, unsigned)>& work,
                   const std::function<bool(std::size_t)>& take);

@@ -259,12 +259,12 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
             // Windows of some thousands of puzzles a thread: solved on every thread, then counted
             // and written in order.
             const std::size_t window = 4096 * std::max(1u, request.threads);
-            outcomes.resize(std::min(window, puzzles.size()));
+            outcomes.resize(std::min(2 * window, puzzles.size()));
             std::string text;
             write_failed = !windowed_for(puzzles.size(), window, request.threads,
                 [&](std::size_t i, unsigned t) {
                     solved_puzzle& s = *scratch[t];
-                    outcome& o = outcomes[i % window];
+                    outcome& o = outcomes[i % (2 * window)];
                     solve_one(puzzles[i], request, s);
                     o.solutions = s.solutions;
                     o.by_techniques = s.by_techniques();
@@ -273,7 +273,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
                     o.text = o.printed ? format_record(request, path, puzzles[i], s) : std::string();
                 },
                 [&](std::size_t i) {
-                    const outcome& o = outcomes[i % window];
+                    const outcome& o = outcomes[i % (2 * window)];
                     ++tally.puzzles;
                     if (o.solutions == 1) {
                         ++tally.valid;
