@@ -107,8 +107,74 @@ std::string method_text(stream_method method, const stream_filter& aim) {
     }
     text += std::string("/") + difficulty_key(aim.min_rating) + "-" + difficulty_key(aim.max_rating);
     if (aim.minimal_only) text += "/minimal";
+    if (aim.shape.layouts == layout_mode::any) text += "/any/" + std::to_string(aim.shape.givens);
+    if (aim.shape.layouts == layout_mode::pattern) text += "/pattern/" + pattern_text(aim.shape.cells);
+    if (aim.ladder) text += std::string("/ladder/") + ladder_level_key(aim.ladder_lo) + "-" + ladder_level_key(aim.ladder_hi);
     return text;
 }
+
+std::string pattern_text(const cell_pattern& p) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < 84; i += 4) {
+        int v = 0;
+        for (int b = 0; b < 4; ++b) v = v << 1 | (i + b < 81 && pattern_has(p, i + b) ? 1 : 0);
+        text += digits[v];
+    }
+    return text;
+}
+
+bool parse_pattern_text(std::string_view text, cell_pattern& p) {
+    if (text.size() != 21) return false;
+    cell_pattern read = {};
+    for (int d = 0; d < 21; ++d) {
+        const char ch = text[static_cast<std::size_t>(d)];
+        int v = 0;
+        if (ch >= '0' && ch <= '9') {
+            v = ch - '0';
+        } else if (ch >= 'a' && ch <= 'f') {
+            v = ch - 'a' + 10;
+        } else {
+            return false;
+        }
+        for (int b = 0; b < 4; ++b) {
+            const int i = d * 4 + b;
+            if ((v >> (3 - b) & 1) == 0) continue;
+            if (i >= 81) return false;  // the three bits after r9c9 stay clear
+            read[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
+        }
+    }
+    p = read;
+    return true;
+}
+
+namespace {
+
+// The layout mode's part of a method text, after the levels (and "/minimal"): "" for the
+// builder, "/any/N" or "/pattern/HEX". False for anything else.
+bool parse_shape_text(std::string_view rest, climb_shape& shape) {
+    shape = climb_shape{};
+    if (rest.empty()) return true;
+    if (rest.substr(0, 5) == "/any/") {
+        std::int64_t n = 0;
+        if (!parse_decimal(rest.substr(5), min_climb_givens, max_climb_givens, n)) return false;
+        shape.layouts = layout_mode::any;
+        shape.givens = static_cast<std::uint8_t>(n);
+        return true;
+    }
+    if (rest.substr(0, 9) == "/pattern/") {
+        if (!parse_pattern_text(rest.substr(9), shape.cells)) return false;
+        int n = 0;
+        for (int i = 0; i < 81; ++i) n += pattern_has(shape.cells, i) ? 1 : 0;
+        if (n < min_climb_givens) return false;
+        shape.layouts = layout_mode::pattern;
+        shape.givens = static_cast<std::uint8_t>(n);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 bool parse_method_text(std::string_view text, stream_method& method, stream_filter& aim) {
     const std::string_view whole = text;
@@ -136,9 +202,24 @@ bool parse_method_text(std::string_view text, stream_method& method, stream_filt
     if (!parse_difficulty(text.substr(0, dash), lo) || !parse_difficulty(text.substr(dash + 1, slash - dash - 1), hi)) {
         return false;
     }
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : text.substr(slash);
-    if (!rest.empty() && rest != "/minimal") return false;
-    const stream_filter read{kinds, lo, hi, !rest.empty()};
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : text.substr(slash);
+    const bool minimal = rest.substr(0, 8) == "/minimal" && (rest.size() == 8 || rest[8] == '/');
+    if (minimal) rest.remove_prefix(8);
+    stream_filter read{kinds, lo, hi, minimal};
+    const std::size_t ladder_at = rest.find("/ladder/");
+    if (ladder_at != std::string_view::npos) {
+        const std::string_view levels = rest.substr(ladder_at + 8);
+        const std::size_t to = levels.find('-');
+        // Keys hold no '-' but "needs-guessing", which a climb never aims at.
+        if (to == std::string_view::npos || !parse_ladder_level(levels.substr(0, to), read.ladder_lo) ||
+            !parse_ladder_level(levels.substr(to + 1), read.ladder_hi) || read.ladder_lo > read.ladder_hi ||
+            read.ladder_hi == ladder_level::guessing) {
+            return false;
+        }
+        read.ladder = true;
+        rest = rest.substr(0, ladder_at);
+    }
+    if (!parse_shape_text(rest, read.shape)) return false;
     // Only the form method_text writes: the levels by their keys, in lower case, in order.
     if (lo > hi || whole != method_text(stream_method::climb, read)) return false;
     aim = read;

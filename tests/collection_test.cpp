@@ -147,11 +147,40 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
     }
     // A method field reads only in the form it is written in.
     for (const char* method : {"climb/2/easy-beyond/", "climb/20/easy-expert", "climb/2/Easy-expert",
-                               "climb/2/hard-easy", "climb//easy-expert", "climb/2/easy-expert/min", "climb"}) {
+                               "climb/2/hard-easy", "climb//easy-expert", "climb/2/easy-expert/min", "climb",
+                               // Off the builder's layouts: a count in 17..40 as written, a pattern of 21
+                               // hex digits with r9c9's three following bits clear and 17 cells or more.
+                               "climb/2/easy-beyond/any/16", "climb/2/easy-beyond/any/41", "climb/2/easy-beyond/any/020",
+                               "climb/2/easy-beyond/any/", "climb/2/easy-beyond/any/20/",
+                               "climb/2/easy-beyond/any/20/minimal", "climb/2/easy-beyond/pattern/880082d4880895a08008",
+                               "climb/2/easy-beyond/pattern/880082d4880895a080089",
+                               "climb/2/easy-beyond/pattern/880082D4880895A080088",
+                               "climb/0/easy-beyond/pattern/ff0000000000000000000",
+                               "climb/2/easy-beyond/any/20/ladder/hard", "climb/2/easy-beyond/any/20/ladder/unfair-hard",
+                               "climb/2/easy-beyond/any/20/ladder/hard-needs-guessing",
+                               "climb/2/easy-beyond/any/20/ladder/Hard-hard", "climb/2/easy-beyond/ladder/hard-hard/any/20"}) {
         stream_method m{};
         stream_filter aim;
         EXPECT_FALSE(parse_method_text(method, m, aim)) << method;
     }
+    // Each layout mode reads back to the filter it was written from.
+    for (const char* method : {"climb/2/easy-beyond", "climb/3/easy-beyond/any/20", "climb/02/medium-expert/minimal/any/17",
+                               "climb/2/easy-beyond/pattern/880082d4880895a080088",
+                               "climb/2/easy-beyond/any/20/ladder/hard-extreme", "climb/2/easy-beyond/ladder/easy-easy"}) {
+        stream_method m{};
+        stream_filter aim;
+        ASSERT_TRUE(parse_method_text(method, m, aim)) << method;
+        EXPECT_EQ(m, stream_method::climb);
+        EXPECT_EQ(method_text(m, aim), method);
+    }
+    stream_method m{};
+    stream_filter aim;
+    ASSERT_TRUE(parse_method_text("climb/2/easy-beyond/pattern/880082d4880895a080088", m, aim));
+    EXPECT_EQ(aim.shape.layouts, layout_mode::pattern);
+    EXPECT_EQ(aim.shape.givens, 20);
+    EXPECT_TRUE(pattern_has(aim.shape.cells, 0));    // r1c1
+    EXPECT_TRUE(pattern_has(aim.shape.cells, 80));   // r9c9
+    EXPECT_FALSE(pattern_has(aim.shape.cells, 1));
 }
 
 TEST(CollectionCheck, FindsEachFaultOfARecord) {

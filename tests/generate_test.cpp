@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -24,6 +25,8 @@
 #include "collection/collection_journal.h"
 #include "collection/collection_parse.h"
 #include "collection/collection_stream.h"
+#include "judges/solution_counter.h"
+#include "puzzle/canonical_form.h"
 #include "puzzle/result_reader.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
@@ -731,9 +734,10 @@ TEST(Merge, MergeAndCheckBothFailAStatedDifficultyScoreOrMinimalThatIsNotThePuzz
 
 namespace {
 
-// Four half-turn streams climbed from first seed 5, made once.
-const std::vector<std::string> climb_run = {"--method", "climb", "--kinds", "half-turn", "--count", "4",
-                                            "--first-seed", "5", "--quiet"};
+// Four half-turn streams climbed from first seed 5 on the builder's layouts, as climbed
+// collections were made before there were others, made once.
+const std::vector<std::string> climb_run = {"--method", "climb", "--layouts", "builder", "--kinds", "half-turn",
+                                            "--count", "4", "--first-seed", "5", "--quiet"};
 
 const std::string& climbed_csv() {
     static const std::string bytes = made_with_one_thread(climb_run);
@@ -790,8 +794,9 @@ TEST(GenerateClimb, DistinctRepeatsAreSettledInStreamOrder) {
         fake.attempts = 1;
         write_file(dir / "c.csv.journal", "clue20-tool generate journal: first-seed=5 count=2 kinds=2 min-rating=singles "
                                           "method=climb shard=0/1\n" + journal_line(records[0]) + journal_line(fake));
-        const child_result run = run_tool({"generate", "--method", "climb", "--kinds", "half-turn", "--count", "2",
-                                           "--first-seed", "5", "--distinct", c.rule, "--out", dir / "c.csv"});
+        const child_result run = run_tool({"generate", "--method", "climb", "--layouts", "builder", "--kinds",
+                                           "half-turn", "--count", "2", "--first-seed", "5", "--distinct", c.rule,
+                                           "--out", dir / "c.csv"});
         ASSERT_EQ(run.status, 0) << run.err;
         const std::vector<collection_record> made = records_of(read_file(dir / "c.csv"));
         ASSERT_EQ(made.size(), 2u);
@@ -799,4 +804,191 @@ TEST(GenerateClimb, DistinctRepeatsAreSettledInStreamOrder) {
             << c.rule << (c.relabelled ? " relabelled" : "");
         EXPECT_EQ(run.err.find("1 stream went on to its next puzzle") != std::string::npos, c.replaced) << run.err;
     }
+}
+
+namespace {
+
+// Half-turn streams with 19 givens (one on the centre) on any layout, made once.
+const std::vector<std::string> nineteen_run = {"--method", "climb", "--givens", "19", "--kinds", "half-turn",
+                                               "--count", "4", "--first-seed", "5", "--quiet"};
+
+const std::string& nineteen_csv() {
+    static const std::string bytes = made_with_one_thread(nineteen_run);
+    return bytes;
+}
+
+int givens_in(const cell_grid& puzzle) {
+    int n = 0;
+    for (const std::uint8_t d : puzzle) n += d != 0;
+    return n;
+}
+
+}  // namespace
+
+// Any layout with a count of its own: the same bytes on any thread count and after a kill
+// and a resume, every record with the count asked for and one solution, named so that
+// replay climbs to it again.
+TEST(GenerateClimb, AnyLayoutWithNineteenGivensIsTheSameOnAnyThreadCountAfterAKillAndByReplay) {
+    scratch_folder dir;
+    const child_result run = generate(nineteen_run, {"--threads", "3", "--out", dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(dir / "c.csv"), nineteen_csv());
+    const std::vector<collection_record> records = records_of(nineteen_csv());
+    ASSERT_EQ(records.size(), 4u);
+    for (const collection_record& r : records) {
+        EXPECT_EQ(givens_in(r.puzzle), 19);
+        EXPECT_NE(r.puzzle[40], 0) << "an odd count puts a given on the centre";
+        EXPECT_EQ(count_solutions(r.puzzle, 2), 1);
+        EXPECT_EQ(method_text(r.method, r.aim), "climb/2/easy-beyond/any/19");
+    }
+    const collection_record& last = records.back();
+    const child_result again = run_tool({"replay", "--seed", std::to_string(last.seed), "--method",
+                                         method_text(last.method, last.aim), "--at", std::to_string(last.attempts),
+                                         "--out", dir / "a.csv"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::vector<std::string> lines = split_lines(read_file(dir / "a.csv"));
+    ASSERT_GT(lines.size(), 19u * 3);
+    cell_grid replayed = {};
+    for (std::size_t k = 0; k < 19; ++k) {
+        const int row = std::stoi(lines[3 * k]), col = std::stoi(lines[3 * k + 1]);
+        replayed[static_cast<std::size_t>(row * 9 + col)] = static_cast<std::uint8_t>(std::stoi(lines[3 * k + 2]));
+    }
+    EXPECT_EQ(puzzle_text(replayed), puzzle_text(last.puzzle));
+
+    // Killed once its journal holds a puzzle, then run again: the same file.
+    scratch_folder killed_dir;
+    std::vector<std::string> args = {"generate"};
+    args.insert(args.end(), nineteen_run.begin(), nineteen_run.end());
+    args.insert(args.end(), {"--threads", "2", "--out", killed_dir / "c.csv"});
+    const std::string journal = killed_dir / "c.csv.journal";
+    const child_result killed = run_program(CLUE20_TOOL_PATH, args, {}, "", [&](pid_t child, const child_result&) {
+        const std::string so_far = journal_so_far(journal);
+        if (std::count(so_far.begin(), so_far.end(), '\n') < 2) return false;
+        ::kill(child, SIGKILL);
+        return true;
+    });
+    if (killed.status == 128 + SIGKILL) {
+        EXPECT_NE(read_file(journal).find(" method=climb layouts=any givens=19 "), std::string::npos);
+        const child_result resumed = run_tool(args);
+        ASSERT_EQ(resumed.status, 0) << resumed.err;
+    }
+    EXPECT_EQ(read_file(killed_dir / "c.csv"), nineteen_csv());
+}
+
+// Both mirrors on any layout: puzzles by the dozen, nearly all distinct up to equivalence,
+// where the builder's layouts gave one puzzle in all its forms.
+TEST(GenerateClimb, BothMirrorsOnAnyLayoutGiveDistinctPuzzles) {
+    scratch_folder dir;
+    const child_result run = generate({"--method", "climb", "--kinds", "both-mirrors", "--count", "12", "--first-seed",
+                                       "1", "--threads", "2"}, {"--out", dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::set<std::string> forms;
+    for (const collection_record& r : records_of(read_file(dir / "c.csv"))) {
+        EXPECT_EQ(r.kind, 3);
+        EXPECT_EQ(givens_in(r.puzzle), 20);
+        forms.insert(canonical_text(r.puzzle));
+    }
+    EXPECT_GE(forms.size(), 11u) << run.err;
+}
+
+// A maker's pattern file gives puzzles on exactly its cells; a pattern no puzzle can have,
+// or a malformed file, is refused with status 2 and the reason before anything is made.
+TEST(GenerateClimb, APatternFileGivesPuzzlesOnItsCellsAndAHopelessOneIsRefused) {
+    scratch_folder dir;
+    const std::string rows = "x...x....\n.......x.\n....x.xx.\nx.x..x...\nx.......x\n...x..x.x\n.xx.x....\n.x.......\n"
+                             "....x...x\n";
+    write_file(dir / "p.txt", rows);
+    const child_result run = run_tool({"generate", "--pattern", dir / "p.txt", "--count", "3", "--first-seed", "2",
+                                       "--quiet", "--out", dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<collection_record> records = records_of(read_file(dir / "c.csv"));
+    ASSERT_EQ(records.size(), 3u);
+    for (const collection_record& r : records) {
+        std::string cells;
+        for (std::size_t i = 0; i < 81; ++i) cells += std::string(r.puzzle[i] != 0 ? "x" : ".") + (i % 9 == 8 ? "\n" : "");
+        EXPECT_EQ(cells, rows);
+        EXPECT_EQ(count_solutions(r.puzzle, 2), 1);
+        EXPECT_EQ(method_text(r.method, r.aim), "climb/2/easy-beyond/pattern/880082d4880895a080088");
+    }
+
+    write_file(dir / "hopeless.txt", "xxxxxxxxx\nxxxxxxxxx\nxxxxxxxxx\n.........\nxxxxxxxxx\n.........\n"
+                                     "xxxxxxxxx\nxxxxxxxxx\nxxxxxxxxx\n");
+    write_file(dir / "bad.txt", "xxxxxxxxx\nxxxx\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } refused[] = {
+        {{"--pattern", dir / "hopeless.txt"},
+         "clue20-tool generate: " + dir / "hopeless.txt" + ": in the pattern, rows 4 and 6 hold no given"},
+        {{"--pattern", dir / "bad.txt"}, "clue20-tool generate: " + dir / "bad.txt" + ":2: 4 cells on the line"},
+        {{"--pattern", dir / "missing.txt"}, "clue20-tool generate: cannot read " + dir / "missing.txt"},
+        {{"--pattern", dir / "p.txt", "--kinds", "2"}, "clue20-tool generate: --pattern sets the givens' cells"},
+        {{"--givens", "19", "--method", "search"}, "clue20-tool generate: --layouts, --givens and --pattern shape a climb"},
+        {{"--givens", "19", "--layouts", "builder"}, "clue20-tool generate: the builder's layouts hold 20 givens"},
+        {{"--givens", "16"}, "clue20-tool generate: --givens"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"generate", "--count", "1", "--out", dir / "x.csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const child_result r = run_tool(args);
+        EXPECT_EQ(r.status, 2) << c.error;
+        EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
+        EXPECT_FALSE(exists(dir / "x.csv.journal"));
+    }
+}
+
+// Where no puzzle has ever been found, the run says so at the start and on its progress
+// line, and runs until stopped; it resumes like any run.
+TEST(GenerateClimb, ACountWithNoPuzzleKnownSaysSoAndRunsUntilStopped) {
+    scratch_folder dir;
+    const std::vector<std::string> args = {"generate", "--givens", "17", "--kinds", "half-turn", "--count", "1",
+                                           "--first-seed", "3", "--threads", "1", "--progress", "1",
+                                           "--out", dir / "c.csv"};
+    const std::string words = "no puzzle with this count of givens in this kind has ever been found";
+    const auto on_progress_line = [&](const child_result& so_far) {
+        const std::size_t line = so_far.err.find("puzzles 0 of 1");
+        return line != std::string::npos && so_far.err.find(words, line) != std::string::npos;
+    };
+    const child_result first = run_tool_until(args, SIGINT, on_progress_line);
+    EXPECT_EQ(first.status, 130) << first.err;
+    EXPECT_EQ(first.err.rfind("clue20-tool generate: " + words, 0), 0u) << first.err;
+    const child_result again = run_tool_until(args, SIGINT, [](const child_result& so_far) {
+        return so_far.err.find("resuming from") != std::string::npos;
+    });
+    EXPECT_EQ(again.status, 130) << again.err;
+}
+
+// --solver ladder climbs to levels the check never reaches, named in the records' method so
+// that replay climbs to the same record; without it those levels are refused with the
+// reason.
+TEST(GenerateClimb, TheLadderJudgesLevelsTheCheckCannotReach) {
+    scratch_folder dir;
+    const child_result run = run_tool({"generate", "--solver", "ladder", "--difficulty", "unfair", "--kinds", "half-turn",
+                                       "--count", "2", "--first-seed", "4", "--threads", "2", "--quiet", "--out",
+                                       dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<collection_record> records = records_of(read_file(dir / "c.csv"));
+    ASSERT_EQ(records.size(), 2u);
+    for (const collection_record& r : records) {
+        EXPECT_EQ(method_text(r.method, r.aim), "climb/2/easy-beyond/any/20/ladder/unfair-unfair");
+        EXPECT_EQ(count_solutions(r.puzzle, 2), 1);
+    }
+    const collection_record& last = records.back();
+    const child_result again = run_tool({"replay", "--seed", std::to_string(last.seed), "--method",
+                                         method_text(last.method, last.aim), "--out", dir / "r.csv"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::vector<collection_record> replayed = records_of(read_file(dir / "r.csv"));
+    ASSERT_EQ(replayed.size(), 1u);
+    EXPECT_EQ(puzzle_text(replayed[0].puzzle), puzzle_text(last.puzzle));
+    EXPECT_EQ(replayed[0].attempts, last.attempts);
+
+    for (const char* level : {"unfair", "extreme"}) {
+        const child_result refused = run_tool({"generate", "--method", "climb", "--difficulty", level, "--count", "1",
+                                               "--out", dir / "x.csv"});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("give --solver ladder"), std::string::npos) << refused.err;
+    }
+    const child_result guessing = run_tool({"generate", "--solver", "ladder", "--difficulty", "needs-guessing",
+                                            "--count", "1", "--out", dir / "x.csv"});
+    EXPECT_EQ(guessing.status, 2) << guessing.err;
 }

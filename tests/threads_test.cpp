@@ -59,12 +59,12 @@ TEST(Threads, CtrlCStopsARunAtOnce) {
     scratch_folder folder;
     std::string many;
     const std::string slice = read_file(data + "/sudoku17_slice.txt");
-    for (int k = 0; k < 400; ++k) many += slice;
+    for (int k = 0; k < 100; ++k) many += slice;
     const std::string input = folder.add_file("many.txt", many);
     const child_result r = run_tool_until({"solve", "--threads", "4", "--quiet", input}, SIGINT,
                                           [](const child_result& so_far) { return !so_far.out.empty(); });
     EXPECT_EQ(r.status, 128 + SIGINT);
-    EXPECT_LT(split_lines(r.out).size(), 400u * 492u);
+    EXPECT_LT(split_lines(r.out).size(), 100u * 1490u);
 }
 
 // --no-rating: the solution or the verdict, as the rated run gives it, without the difficulty.
