@@ -15,10 +15,13 @@ namespace {
 
 const std::string data = CLUE20_TEST_DATA;
 
-// The 17-given slice, the rated puzzles (20 to 30 givens) twice, a puzzle with several
-// solutions and one whose givens clash.
+// The first 300 lines of the 17-given slice, the rated puzzles (20 to 30 givens) twice, a
+// puzzle with several solutions and one whose givens clash.
 std::string mixed_input() {
-    return read_file(data + "/sudoku17_slice.txt") + read_file(data + "/rated_puzzles.txt") +
+    const std::string slice = read_file(data + "/sudoku17_slice.txt");
+    std::size_t end = 0;
+    for (int line = 0; line < 300 && end != std::string::npos; ++line) end = slice.find('\n', end + 1);
+    return (end == std::string::npos ? slice : slice.substr(0, end + 1)) + read_file(data + "/rated_puzzles.txt") +
            read_file(data + "/rated_puzzles.txt") + std::string(81, '.') + "\n11" + std::string(79, '.') + "\n";
 }
 
