@@ -4,11 +4,11 @@
 
 // The counter keeps, for every digit, the cells where it is still possible as three 27-bit
 // words, one a band of three rows (bit (row % 3) * 9 + column of word row / 3, so cell c is
-// bit c % 27 of word c / 27). A placed cell keeps its one digit; placing it clears that digit
-// from its peers with one AND of the three words (the compiler's vector types do the three
-// at once). Singles are found for all cells and units at once by
-// words: a cell with one digit (naked single) from a count of the nine digit boards, a digit
-// with one cell in a row, box or column (hidden single) from each digit's board.
+// bit c % 27 of word c / 27), held as three lanes of one vector so that one operation does
+// the three bands. A placed cell keeps its one digit; placing it clears that digit from its
+// peers with one AND. Singles are found for all cells and units at once by words: a cell
+// with one digit (naked single) from a count of the nine digit boards, a digit with one cell
+// in a row, box or column (hidden single) from each digit's board.
 //
 // The search is the same one as the mask-per-cell counter it replaced, so that every count,
 // every pair of solutions and every node count stays as it was: after each guess the singles
@@ -18,7 +18,8 @@
 // order they are placed in (each only rules digits out, and every rule stays true as more
 // digits go), so the cell guessed at each node, and so the order solutions are found in, is
 // the same. A guess is made at a state with no single left, so it never fails on its own
-// and each node is one call of `search`, as before. The board is 120 bytes: a guess copies it.
+// and each node is one call of `search`, as before. The board is under 200 bytes: a guess
+// copies it.
 
 namespace {
 
