@@ -5,6 +5,7 @@
 
 #include "puzzle/layout_symmetry.h"
 #include "puzzle/puzzle.h"
+#include "judges/ladder.h"
 #include "judges/puzzle_checks.h"
 #include "judges/solution_counter.h"
 #include "judges/solve_steps.h"
@@ -92,6 +93,21 @@ bool check_collection_record(const collection_record& record, std::string& reaso
     if (record.stated_difficulty && *record.stated_difficulty != rated) {
         reason = std::string("the puzzle is ") + difficulty_key(rated) + ", not " +
                  difficulty_key(*record.stated_difficulty) + " as its difficulty says";
+        return false;
+    }
+    const ladder_result ladder = ladder_rate(record.puzzle);
+    if (ladder.level != record.level) {
+        reason = std::string("the ladder rates the puzzle ") + ladder_level_key(ladder.level) + ", not " +
+                 ladder_level_key(record.level) + " as its difficulty says";
+        return false;
+    }
+    if (ladder.scale != record.scale) {
+        reason = "the puzzle's scale is " + scale_text(ladder.scale) + ", not " + scale_text(record.scale);
+        return false;
+    }
+    if (ladder.hardest != record.hardest) {
+        reason = std::string("the puzzle's hardest step is ") + technique_table[ladder.hardest].column + ", not " +
+                 technique_table[record.hardest].column;
         return false;
     }
     if (difficulty_score(rating) != record.score && one_at_a_time_score(record.puzzle) != record.score) {

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "judges/ladder_words.h"
 #include "text/text.h"
 
 namespace {
@@ -72,15 +73,22 @@ const collection_column columns[] = {
      }},
     {"rating", true, [](const collection_record& r) { return std::string(rating_name(r.rating)); },
      [](std::string_view t, collection_record& r) { return parse_rating_name(t, r.rating); }},
-    // The rating in the words people use. Read as it is stated, any level's word: whether it
-    // is the puzzle's is for the record checks to say (collection/collection_check.h).
-    {"difficulty", true, [](const collection_record& r) { return std::string(difficulty_key(r.rating)); },
+    // The ladder's verdict: its level by key, the scale with one decimal, the hardest
+    // technique by its column name. Read as stated: whether it is the puzzle's is for the
+    // record checks to say (collection/collection_check.h).
+    {"difficulty", true, [](const collection_record& r) { return std::string(ladder_level_key(r.level)); },
      [](std::string_view t, collection_record& r) {
-         rating_level level{};
-         if (!parse_difficulty(t, level) || t != difficulty_key(level)) return false;
-         r.stated_difficulty = level;
+         return parse_ladder_level(t, r.level) && t == ladder_level_key(r.level);
+     }},
+    {"scale", false, [](const collection_record& r) { return scale_text(r.scale); },
+     [](std::string_view t, collection_record& r) {
+         int tenths = 0;
+         if (!parse_scale_text(t, tenths) || tenths > 255) return false;
+         r.scale = static_cast<std::uint8_t>(tenths);
          return true;
      }},
+    {"hardest", true, [](const collection_record& r) { return std::string(technique_table[r.hardest].column); },
+     [](std::string_view t, collection_record& r) { return parse_technique_column(t, r.hardest); }},
     {"score", false, [](const collection_record& r) { return number(r.score); },
      [](std::string_view t, collection_record& r) { return read_into(t, 0, count_max, r.score); }},
     {"minimal", true, [](const collection_record& r) { return std::string(r.minimal ? "yes" : "no"); },
@@ -95,9 +103,37 @@ const collection_column columns[] = {
 };
 static_assert(std::size(columns) == searched_column_count + 1);
 
+// The difficulty of a record written before the ladder: the older words, one level of the
+// check's techniques each, read into stated_difficulty. Never written.
+const collection_column pre_ladder_difficulty{
+    "difficulty", true, [](const collection_record& r) { return std::string(difficulty_key(r.rating)); },
+    [](std::string_view t, collection_record& r) {
+        rating_level level{};
+        if (!parse_difficulty(t, level) || t != difficulty_key(level)) return false;
+        r.stated_difficulty = level;
+        return true;
+    }};
+
+// Defined after `columns`, in the same file, so that it is copied from it once it is set.
+const collection_column pre_ladder[] = {
+    columns[0], columns[1], columns[2], columns[3], columns[4],  columns[5],  columns[6],
+    columns[7], columns[8], columns[9], columns[10], columns[11], columns[12], pre_ladder_difficulty,
+    columns[16], columns[17], columns[18],
+};
+static_assert(std::size(pre_ladder) == pre_ladder_searched_count + 1);
+
 }  // namespace
 
 std::span<const collection_column> collection_columns() { return columns; }
+
+std::span<const collection_column> pre_ladder_columns() { return pre_ladder; }
+
+void set_ladder_fields(collection_record& record) {
+    const ladder_result ladder = ladder_rate(record.puzzle);
+    record.level = ladder.level;
+    record.scale = ladder.scale;
+    record.hardest = ladder.hardest;
+}
 
 std::string method_text(stream_method method, const stream_filter& aim) {
     if (method == stream_method::search) return "search";

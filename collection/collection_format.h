@@ -17,6 +17,7 @@
 #include "puzzle/formats.h"
 #include "puzzle/puzzle.h"
 #include "judges/difficulty.h"
+#include "judges/ladder.h"
 #include "judges/techniques.h"
 #include "search/engine.h"
 
@@ -95,11 +96,17 @@ struct collection_record {
     cell_grid puzzle = {};           // the givens
     cell_grid solution = {};         // 1..9
     solve_profile profile;           // the solve check from the clues
-    rating_level rating = rating_level::singles;  // what a person needs (judges/rating.h)
-    std::uint16_t score = 0;         // difficulty score within the level (judges/difficulty.h)
+    rating_level rating = rating_level::singles;  // the check's techniques a person needs (judges/rating.h)
+    // The human technique ladder's verdict (judges/ladder.h): the level (the difficulty
+    // field), the scale in tenths and the hardest technique taken.
+    ladder_level level = ladder_level::easy;
+    std::uint8_t scale = 0;
+    ladder_technique hardest{};
+    std::uint16_t score = 0;         // difficulty score within the rating (judges/difficulty.h)
     bool minimal = false;            // no clue can be taken away with one solution kept
-    // The difficulty word as a record read back states it, which the record checks compare
-    // with the puzzle's (it is written from `rating`); none for a record made here.
+    // A record written before the ladder states its difficulty in the older words, a level of
+    // the check's techniques (easy, medium, hard, expert, beyond): that word as read back,
+    // which the record checks compare with the puzzle's rating; none for any other record.
     std::optional<rating_level> stated_difficulty;
     stream_method method = stream_method::search;  // how the stream reached it
     stream_filter aim;               // a climb's filter, which its path depends on (else unused)
@@ -122,7 +129,17 @@ struct collection_column {
 std::span<const collection_column> collection_columns();
 
 // Fields of a searched record: every field but the method.
-inline constexpr std::size_t searched_column_count = 16;
+inline constexpr std::size_t searched_column_count = 18;
+
+// The fields of records written before the ladder, in their order: the same as above up to
+// the rating, then the difficulty in the older words (read into stated_difficulty), score,
+// minimal and method, without scale and hardest. The oldest records end at the rating.
+std::span<const collection_column> pre_ladder_columns();
+inline constexpr std::size_t pre_ladder_searched_count = 16;
+inline constexpr std::size_t oldest_column_count = 13;
+
+// Sets the record's ladder fields (level, scale, hardest) from its puzzle.
+void set_ladder_fields(collection_record& record);
 
 // What a file of the format starts with: the csv header row with its line end, or "". The
 // header of a collection of climbed puzzles names the method field too.

@@ -99,10 +99,10 @@ std::string_view character_at(std::string_view text, std::size_t at);
 
 // The collection fields beside the puzzle, each as its text.
 struct record_fields {
-    std::string_view puzzle, solution, kind, stream, seed, attempts, rating, difficulty, score, minimal;
+    std::string_view puzzle, solution, kind, stream, seed, attempts, rating, difficulty, scale, hardest, score, minimal;
     bool has_puzzle = false, has_solution = false, has_kind = false, has_stream = false,
-         has_seed = false, has_attempts = false, has_rating = false, has_difficulty = false, has_score = false,
-         has_minimal = false;
+         has_seed = false, has_attempts = false, has_rating = false, has_difficulty = false, has_scale = false,
+         has_hardest = false, has_score = false, has_minimal = false;
 };
 
 // The puzzle of a record on line `line`, kept when its fields are good, else a bad line.

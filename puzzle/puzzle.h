@@ -81,4 +81,10 @@ struct puzzle_entry {
     char stated_difficulty[stated_word_size] = {};
     std::int32_t stated_score = -1;   // -1: not stated
     std::int8_t stated_minimal = -1;  // -1: not stated
+    // The ladder's scale in tenths (-1: not stated; a record that states it is of the ladder's
+    // form, whose difficulty is a ladder level) and its hardest technique's column name as
+    // written ("" when not stated; cut as the words are, where no column name reaches).
+    std::int16_t stated_scale = -1;
+    static constexpr std::size_t stated_column_size = 32;
+    char stated_hardest[stated_column_size] = {};
 };

@@ -53,6 +53,44 @@ std::string journal_so_far(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A collection as versions before the ladder wrote it: csv without the scale and hardest
+// columns, jsonl without those keys, the difficulty in the older word of the record's rating.
+std::string pre_ladder(const std::string& text) {
+    const auto older_word = [](const std::string& rating) -> std::string {
+        if (rating == "singles") return "easy";
+        if (rating == "pairs") return "medium";
+        if (rating == "triples") return "hard";
+        return rating == "x-wing" ? "expert" : "beyond";
+    };
+    std::string out;
+    for (const std::string& line : split_lines(text)) {
+        if (line.rfind("stream,", 0) == 0) {
+            std::string head = line;
+            head.erase(head.find(",scale,hardest"), 14);
+            out += head + "\n";
+        } else if (line.rfind("{", 0) == 0) {
+            const std::size_t r = line.find("\"rating\":\"") + 10, d = line.find(",\"difficulty\":");
+            const std::size_t score = line.find(",\"score\":");
+            out += line.substr(0, d) + ",\"difficulty\":\"" + older_word(line.substr(r, line.find('"', r) - r)) + "\"" +
+                   line.substr(score) + "\n";
+        } else {
+            std::vector<std::string> f;
+            for (std::size_t at = 0;;) {
+                const std::size_t comma = line.find(',', at);
+                f.push_back(line.substr(at, comma - at));
+                if (comma == std::string::npos) break;
+                at = comma + 1;
+            }
+            f[13] = older_word(f[12]);
+            f.erase(f.begin() + 14, f.begin() + 16);
+            std::string row;
+            for (const std::string& x : f) row += (row.empty() ? "" : ",") + x;
+            out += row + "\n";
+        }
+    }
+    return out;
+}
+
 // The collection of a run made with one thread, the yardstick of every other way to make it.
 std::string made_with_one_thread(const std::vector<std::string>& run) {
     scratch_folder dir;
@@ -528,6 +566,13 @@ TEST(Generate, AFinishedCollectionGrowsToTheFileOfALargerCount) {
     const child_result grown = generate(climb, {"--count", "5", "--out", dir / "grown.csv"});
     ASSERT_EQ(grown.status, 0) << grown.err;
     EXPECT_EQ(read_file(dir / "grown.csv"), read_file(dir / "at-once.csv"));
+    // A collection written before the ladder grows too, and is written in the current form.
+    ASSERT_EQ(generate(climb, {"--count", "3", "--out", dir / "old.csv"}).status, 0);
+    write_file(dir / "old.csv", pre_ladder(read_file(dir / "old.csv")));
+    ASSERT_EQ(read_file(dir / "old.csv").find(",scale,"), std::string::npos);
+    const child_result old_grown = generate(climb, {"--count", "5", "--out", dir / "old.csv"});
+    ASSERT_EQ(old_grown.status, 0) << old_grown.err;
+    EXPECT_EQ(read_file(dir / "old.csv"), read_file(dir / "at-once.csv"));
 
     // Without --first-seed the command takes the collection's own and says so.
     ASSERT_EQ(generate(climb, {"--count", "6", "--out", dir / "at-once.csv"}).status, 0);
@@ -606,7 +651,7 @@ TEST(Merge, ShardsMergeIntoTheOneMachineFile) {
 
 // jsonl holds JSON types: minimal is true or false. A collection stored while it was "yes" or
 // "no" still merges (into today's form) and is still read by show and check; today's is too.
-TEST(Merge, AnOlderJsonlCollectionStillMergesAndReads) {
+TEST(Merge, OlderCollectionsStillMergeAndRead) {
     scratch_folder dir;
     const child_result made = generate(two_streams, {"--format", "jsonl", "--out", dir / "new.jsonl"});
     ASSERT_EQ(made.status, 0) << made.err;
@@ -621,12 +666,26 @@ TEST(Merge, AnOlderJsonlCollectionStillMergesAndReads) {
     EXPECT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(merged.err, "");
     EXPECT_EQ(read_file(dir / "m.jsonl"), today);
-    for (const char* file : {"old.jsonl", "new.jsonl"}) {
+    // Shards written before the ladder, in csv and jsonl, merge into the current form.
+    write_file(dir / "pre.jsonl", pre_ladder(older));
+    const std::string csv = reference_csv(), head = csv.substr(0, csv.find('\n') + 1);
+    const std::string row_0 = csv.substr(head.size(), csv.find('\n', head.size()) + 1 - head.size());
+    write_file(dir / "pre-a.csv", pre_ladder(head + row_0));
+    write_file(dir / "pre-b.csv", pre_ladder(head + csv.substr(head.size() + row_0.size())));
+    ASSERT_EQ(read_file(dir / "pre.jsonl").find("\"scale\""), std::string::npos);
+    const child_result pre_json = run_tool({"merge", "--count", "2", "--quiet", dir / "pj.jsonl", dir / "pre.jsonl"});
+    EXPECT_EQ(pre_json.status, 0) << pre_json.err;
+    EXPECT_EQ(read_file(dir / "pj.jsonl"), today);
+    const child_result pre_csv =
+        run_tool({"merge", "--count", "2", "--quiet", dir / "pc.csv", dir / "pre-b.csv", dir / "pre-a.csv"});
+    EXPECT_EQ(pre_csv.status, 0) << pre_csv.err;
+    EXPECT_EQ(read_file(dir / "pc.csv"), csv);
+    for (const char* file : {"old.jsonl", "new.jsonl", "pre.jsonl", "pre-a.csv"}) {
         const child_result checked = run_tool({"check", "--brief", dir / file});
         EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
         const child_result shown = run_tool({"show", "--line", dir / file});
         EXPECT_EQ(shown.status, 0) << shown.err;
-        EXPECT_EQ(split_lines(shown.out).size(), 4u) << shown.out;
+        EXPECT_EQ(split_lines(shown.out).size(), std::string(file) == "pre-a.csv" ? 2u : 4u) << shown.out;
     }
 }
 
@@ -679,29 +738,47 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
     }
 }
 
-// What a record states about its puzzle's worth (difficulty word, score, minimal) is compared
-// with what the rating works out, by merge and by check alike: a difference is a failed
-// puzzle, status 1, in both, for csv and jsonl.
+// What a record states about its puzzle's worth (the ladder's difficulty, scale and hardest
+// technique, or the older difficulty word of a record written before the ladder; score,
+// minimal) is compared with what the ladder and the rating work out, by merge and by check
+// alike: a difference is a failed puzzle, status 1, in both, for csv and jsonl.
 TEST(Merge, MergeAndCheckBothFailAStatedDifficultyScoreOrMinimalThatIsNotThePuzzles) {
     scratch_folder dir;
     const std::string& csv = reference_csv();
     const std::string head = csv.substr(0, csv.find('\n') + 1);
     const std::string row_0 = csv.substr(head.size(), csv.find('\n', head.size()) + 1 - head.size());
-    ASSERT_NE(row_0.find(",singles,easy,61,yes\n"), std::string::npos) << row_0;
+    // The record's words from the rating on: ",singles,easy,1.5,hidden_single_line,61,yes".
+    const std::size_t from = row_0.find(",singles,easy,");
+    ASSERT_NE(from, std::string::npos) << row_0;
+    const std::string words = row_0.substr(from, row_0.size() - 1 - from);
+    ASSERT_EQ(words.substr(words.size() - 7), ",61,yes") << row_0;
+    const std::string scale = words.substr(14, words.find(',', 14) - 14);
+    const std::string hardest = words.substr(15 + scale.size(), words.size() - 7 - 15 - scale.size());
+    const std::string ladder = "," + scale + "," + hardest;
+    // The same record as it was written before the ladder: the older words, no scale or hardest.
+    const std::string pre_head = head.substr(0, head.find(",scale,hardest")) + ",score,minimal\n";
     const struct {
-        const char* stated;  // in place of ",singles,easy,61,yes"
-        const char* merge_says;
-        const char* check_says;
+        std::string head;
+        std::string stated;  // in place of `words`
+        std::string merge_says;
+        std::string check_says;
     } cases[] = {
-        {",singles,hard,61,yes", "the puzzle is easy, not hard as its difficulty says", "the record states difficulty hard"},
-        {",singles,easy,62,yes", "the puzzle scores 61, not 62", "the record states score 62"},
-        {",singles,easy,61,no", "the puzzle is minimal, not as the record says", "the record states minimal no"},
+        {head, ",singles,hard" + ladder + ",61,yes", "the ladder rates the puzzle easy, not hard as its difficulty says",
+         "the record states difficulty hard"},
+        {head, ",singles,easy,9.9," + hardest + ",61,yes", "the puzzle's scale is " + scale + ", not 9.9",
+         "the record states scale 9.9"},
+        {head, ",singles,easy," + scale + ",x_wing,61,yes", "the puzzle's hardest step is " + hardest + ", not x_wing",
+         "the record states hardest x_wing"},
+        {head, ",singles,easy" + ladder + ",62,yes", "the puzzle scores 61, not 62", "the record states score 62"},
+        {head, ",singles,easy" + ladder + ",61,no", "the puzzle is minimal, not as the record says", "the record states minimal no"},
+        {pre_head, ",singles,expert,61,yes", "the puzzle is easy, not expert as its difficulty says",
+         "the record states difficulty expert"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stated);
         std::string row = row_0;
-        row.replace(row.find(",singles,easy,61,yes"), 20, c.stated);
-        write_file(dir / "p.csv", head + row);
+        row.replace(from, words.size(), c.stated);
+        write_file(dir / "p.csv", c.head + row);
         const child_result merged = run_tool({"merge", "--quiet", dir / "m.csv", dir / "p.csv"});
         EXPECT_EQ(merged.status, 1) << merged.err;
         EXPECT_NE(merged.err.find(c.merge_says), std::string::npos) << merged.err;
