@@ -33,7 +33,8 @@ inline constexpr option_def worker{.name = "--worker", .value_name = "W",
 inline constexpr option_def max_attempts{.name = "--max-attempts", .value_name = "K",
                                          .help = "run at most K attempts; stop early at the first solved one",
                                          .range = integer_range{1, INT64_MAX}, .alias = "--attempts"};
-inline constexpr option_def threads{.name = "--threads", .value_name = "T", .help = "threads to run, a worker each"};
+// Each command says what a thread runs where it is more than a share of the work (noted).
+inline constexpr option_def threads{.name = "--threads", .value_name = "T", .help = "threads to run"};
 // Streams are seeds, so a run holds at most 2^32 of them, in generate and merge alike.
 inline constexpr option_def count{.name = "--count", .value_name = "N",
                                   .help = "the run's streams, one puzzle each: streams 0 to N-1",
