@@ -88,6 +88,95 @@ std::string step_json(const solve_step& step) {
            cell_list(removed, n) + "]";
 }
 
+// The page's texts by the names the markup (@name@) and the script (T.name) give them.
+struct page_text_name {
+    std::string_view name;
+    const char* book_page_texts::*text;
+};
+constexpr page_text_name page_text_names[] = {
+    {"default_title", &book_page_texts::default_title},
+    {"nav_label", &book_page_texts::nav_label},
+    {"previous", &book_page_texts::previous},
+    {"next", &book_page_texts::next},
+    {"all_puzzles", &book_page_texts::all_puzzles},
+    {"paused_cover", &book_page_texts::paused_cover},
+    {"time_label", &book_page_texts::time_label},
+    {"pause", &book_page_texts::pause},
+    {"resume", &book_page_texts::resume},
+    {"pad_label", &book_page_texts::pad_label},
+    {"tools_label", &book_page_texts::tools_label},
+    {"options_label", &book_page_texts::options_label},
+    {"pencil", &book_page_texts::pencil},
+    {"undo", &book_page_texts::undo},
+    {"redo", &book_page_texts::redo},
+    {"check", &book_page_texts::check},
+    {"hint", &book_page_texts::hint},
+    {"restart", &book_page_texts::restart},
+    {"fill_marks", &book_page_texts::fill_marks},
+    {"clear_marks", &book_page_texts::clear_marks},
+    {"digit_first", &book_page_texts::digit_first},
+    {"instant_check", &book_page_texts::instant_check},
+    {"dark", &book_page_texts::dark},
+    {"keys", &book_page_texts::keys},
+    {"column_puzzle", &book_page_texts::column_puzzle},
+    {"column_level", &book_page_texts::column_level},
+    {"column_symmetry", &book_page_texts::column_symmetry},
+    {"column_progress", &book_page_texts::column_progress},
+    {"details", &book_page_texts::details},
+    {"symmetry_line", &book_page_texts::symmetry_line},
+    {"record_line", &book_page_texts::record_line},
+    {"no_script", &book_page_texts::no_script},
+    {"puzzle_name", &book_page_texts::puzzle_name},
+    {"puzzle_link", &book_page_texts::puzzle_link},
+    {"position", &book_page_texts::position},
+    {"page_title", &book_page_texts::page_title},
+    {"list_comma", &book_page_texts::list_comma},
+    {"list_and", &book_page_texts::list_and},
+    {"label_join", &book_page_texts::label_join},
+    {"cell_place", &book_page_texts::cell_place},
+    {"cell_given", &book_page_texts::cell_given},
+    {"cell_marks", &book_page_texts::cell_marks},
+    {"cell_empty", &book_page_texts::cell_empty},
+    {"cell_wrong", &book_page_texts::cell_wrong},
+    {"cell_clash", &book_page_texts::cell_clash},
+    {"key_digit", &book_page_texts::key_digit},
+    {"key_clear", &book_page_texts::key_clear},
+    {"solved_play", &book_page_texts::solved_play},
+    {"paused_play", &book_page_texts::paused_play},
+    {"solved_done", &book_page_texts::solved_done},
+    {"solved_in", &book_page_texts::solved_in},
+    {"given_fixed", &book_page_texts::given_fixed},
+    {"clear_first", &book_page_texts::clear_first},
+    {"no_wrong_one", &book_page_texts::no_wrong_one},
+    {"no_wrong_many", &book_page_texts::no_wrong_many},
+    {"wrong_one", &book_page_texts::wrong_one},
+    {"wrong_many", &book_page_texts::wrong_many},
+    {"hint_wrong", &book_page_texts::hint_wrong},
+    {"hint_more_one", &book_page_texts::hint_more_one},
+    {"hint_more_many", &book_page_texts::hint_more_many},
+    {"no_step_left", &book_page_texts::no_step_left},
+    {"paused", &book_page_texts::paused},
+    {"restart_ask", &book_page_texts::restart_ask},
+    {"restarted", &book_page_texts::restarted},
+    {"pencil_on", &book_page_texts::pencil_on},
+    {"pencil_off", &book_page_texts::pencil_off},
+    {"progress_solved", &book_page_texts::progress_solved},
+    {"progress_started", &book_page_texts::progress_started},
+    {"print_puzzle", &book_page_texts::print_puzzle},
+    {"print_solution", &book_page_texts::print_solution},
+    {"mistakes", &book_page_texts::mistakes},
+    {"wrong_now", &book_page_texts::wrong_now},
+    {"instant_on", &book_page_texts::instant_on},
+    {"instant_off", &book_page_texts::instant_off},
+    {"marks_filled", &book_page_texts::marks_filled},
+    {"marks_cleared", &book_page_texts::marks_cleared},
+    {"no_marks", &book_page_texts::no_marks},
+    {"digit_first_on", &book_page_texts::digit_first_on},
+    {"digit_first_off", &book_page_texts::digit_first_off},
+    {"digit_chosen", &book_page_texts::digit_chosen},
+    {"choose_digit", &book_page_texts::choose_digit},
+};
+
 // The paper's width and height in millimetres, and the margin the PDF book keeps on it.
 struct paper_mm {
     double w, h, margin;
@@ -128,7 +217,7 @@ std::string puzzle_json(const book_texts& texts, std::size_t number, const book_
                       script_string(fill_text(texts.caption, {{"number", std::to_string(number)}, {"level", level}})) +
                       ",\"level\":" + script_string(level) +
                       ",\"score\":" + script_string(index_score(texts, entry)) +
-                      ",\"symmetry\":" + script_string(symmetry_words(entry.puzzle)) +
+                      ",\"symmetry\":" + script_string(texts.symmetry[symmetry_kind(entry.puzzle)]) +
                       ",\"record\":" + script_string(book_record_id(texts, entry)) + ",\"givens\":\"" +
                       puzzle_text(entry.puzzle.givens) + "\",\"solution\":\"" + puzzle_text(entry.puzzle.solution) +
                       "\",\"steps\":[";
@@ -138,6 +227,15 @@ std::string puzzle_json(const book_texts& texts, std::size_t number, const book_
         out += "\n" + step_json(steps[k]);
     }
     return out + "]}";
+}
+
+// The web page's own texts as one object, each under its name.
+std::string page_texts_json(const book_page_texts& texts) {
+    std::string out = "{";
+    for (const page_text_name& t : page_text_names) {
+        out += (out.size() > 1 ? ",\"" : "\"") + std::string(t.name) + "\":" + script_string(texts.*t.text);
+    }
+    return out + "}";
 }
 
 // The printed book's fixed texts, in the book's language, as the PDF book has them.
@@ -165,7 +263,7 @@ std::string texts_json(const std::vector<book_entry>& puzzles, const book_layout
            ",\"solutions\":" + script_string(texts.solutions) + ",\"index\":" + script_string(texts.index) +
            ",\"indexColumns\":[" + script_string(texts.index_columns[0]) + "," +
            script_string(texts.index_columns[1]) + "," + script_string(texts.index_columns[2]) + "," +
-           script_string(texts.index_columns[3]) + "]}";
+           script_string(texts.index_columns[3]) + "],\"page\":" + page_texts_json(texts.page) + "}";
 }
 
 std::string book_json(const std::vector<book_entry>& puzzles, const book_layout& layout) {
@@ -184,26 +282,32 @@ std::string book_json(const std::vector<book_entry>& puzzles, const book_layout&
 
 }  // namespace
 
-std::string symmetry_words(const puzzle_entry& puzzle) {
+int symmetry_kind(const puzzle_entry& puzzle) {
     const int kind = puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3 ? puzzle.layout_kind
                                                                          : layout_kind_of(puzzle.givens);
-    return kind < 0 ? "not symmetric" : layout_kind_name(static_cast<std::uint8_t>(kind));
+    return kind < 0 ? 4 : kind;
+}
+
+std::string symmetry_words(const puzzle_entry& puzzle) {
+    const int kind = symmetry_kind(puzzle);
+    return kind == 4 ? "not symmetric" : layout_kind_name(static_cast<std::uint8_t>(kind));
 }
 
 std::string render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout) {
-    const std::string title = layout.title.empty() ? "Puzzles" : layout.title;
+    const book_texts& texts = texts_of(layout.language);
+    const std::string title = layout.title.empty() ? texts.page.default_title : layout.title;
     const std::string title_text = html_text(title);
     const std::string data = book_json(puzzles, layout);
     // Each place is filled once, in the order it stands, so that nothing filled in is
-    // searched again for a marker.
+    // searched again for a marker. A marker that names none of these nor a page text stays.
     const struct {
         std::string_view marker;
         std::string_view text;
-    } fills[] = {
-        {"@TITLE@", title_text}, {"@STYLE@", book_page_style}, {"@DATA@", data}, {"@SCRIPT@", book_page_script}};
+    } fills[] = {{"@TITLE@", title_text}, {"@LANG@", texts.code}, {"@STYLE@", book_page_style},
+                 {"@DATA@", data}, {"@SCRIPT@", book_page_script}};
     std::string page;
     page.reserve(book_page_markup.size() + book_page_style.size() + book_page_script.size() + data.size() +
-                 2 * title_text.size());
+                 2 * title_text.size() + 4096);
     std::string_view rest = book_page_markup;
     while (!rest.empty()) {
         const std::size_t at = rest.find('@');
@@ -215,6 +319,15 @@ std::string render_book_html(const std::vector<book_entry>& puzzles, const book_
             if (rest.starts_with(f.marker)) {
                 page.append(f.text);
                 rest.remove_prefix(f.marker.size());
+                filled = true;
+                break;
+            }
+        }
+        const std::size_t end = filled ? std::string_view::npos : rest.find('@', 1);
+        for (const page_text_name& t : page_text_names) {
+            if (end != std::string_view::npos && rest.substr(1, end - 1) == t.name) {
+                page.append(html_text(texts.page.*t.text));
+                rest.remove_prefix(end + 1);
                 filled = true;
                 break;
             }
