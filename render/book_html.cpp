@@ -88,95 +88,6 @@ std::string step_json(const solve_step& step) {
            cell_list(removed, n) + "]";
 }
 
-// The page's texts by the names the markup (@name@) and the script (T.name) give them.
-struct page_text_name {
-    std::string_view name;
-    const char* book_page_texts::*text;
-};
-constexpr page_text_name page_text_names[] = {
-    {"default_title", &book_page_texts::default_title},
-    {"nav_label", &book_page_texts::nav_label},
-    {"previous", &book_page_texts::previous},
-    {"next", &book_page_texts::next},
-    {"all_puzzles", &book_page_texts::all_puzzles},
-    {"paused_cover", &book_page_texts::paused_cover},
-    {"time_label", &book_page_texts::time_label},
-    {"pause", &book_page_texts::pause},
-    {"resume", &book_page_texts::resume},
-    {"pad_label", &book_page_texts::pad_label},
-    {"tools_label", &book_page_texts::tools_label},
-    {"options_label", &book_page_texts::options_label},
-    {"pencil", &book_page_texts::pencil},
-    {"undo", &book_page_texts::undo},
-    {"redo", &book_page_texts::redo},
-    {"check", &book_page_texts::check},
-    {"hint", &book_page_texts::hint},
-    {"restart", &book_page_texts::restart},
-    {"fill_marks", &book_page_texts::fill_marks},
-    {"clear_marks", &book_page_texts::clear_marks},
-    {"digit_first", &book_page_texts::digit_first},
-    {"instant_check", &book_page_texts::instant_check},
-    {"dark", &book_page_texts::dark},
-    {"keys", &book_page_texts::keys},
-    {"column_puzzle", &book_page_texts::column_puzzle},
-    {"column_level", &book_page_texts::column_level},
-    {"column_symmetry", &book_page_texts::column_symmetry},
-    {"column_progress", &book_page_texts::column_progress},
-    {"details", &book_page_texts::details},
-    {"symmetry_line", &book_page_texts::symmetry_line},
-    {"record_line", &book_page_texts::record_line},
-    {"no_script", &book_page_texts::no_script},
-    {"puzzle_name", &book_page_texts::puzzle_name},
-    {"puzzle_link", &book_page_texts::puzzle_link},
-    {"position", &book_page_texts::position},
-    {"page_title", &book_page_texts::page_title},
-    {"list_comma", &book_page_texts::list_comma},
-    {"list_and", &book_page_texts::list_and},
-    {"label_join", &book_page_texts::label_join},
-    {"cell_place", &book_page_texts::cell_place},
-    {"cell_given", &book_page_texts::cell_given},
-    {"cell_marks", &book_page_texts::cell_marks},
-    {"cell_empty", &book_page_texts::cell_empty},
-    {"cell_wrong", &book_page_texts::cell_wrong},
-    {"cell_clash", &book_page_texts::cell_clash},
-    {"key_digit", &book_page_texts::key_digit},
-    {"key_clear", &book_page_texts::key_clear},
-    {"solved_play", &book_page_texts::solved_play},
-    {"paused_play", &book_page_texts::paused_play},
-    {"solved_done", &book_page_texts::solved_done},
-    {"solved_in", &book_page_texts::solved_in},
-    {"given_fixed", &book_page_texts::given_fixed},
-    {"clear_first", &book_page_texts::clear_first},
-    {"no_wrong_one", &book_page_texts::no_wrong_one},
-    {"no_wrong_many", &book_page_texts::no_wrong_many},
-    {"wrong_one", &book_page_texts::wrong_one},
-    {"wrong_many", &book_page_texts::wrong_many},
-    {"hint_wrong", &book_page_texts::hint_wrong},
-    {"hint_more_one", &book_page_texts::hint_more_one},
-    {"hint_more_many", &book_page_texts::hint_more_many},
-    {"no_step_left", &book_page_texts::no_step_left},
-    {"paused", &book_page_texts::paused},
-    {"restart_ask", &book_page_texts::restart_ask},
-    {"restarted", &book_page_texts::restarted},
-    {"pencil_on", &book_page_texts::pencil_on},
-    {"pencil_off", &book_page_texts::pencil_off},
-    {"progress_solved", &book_page_texts::progress_solved},
-    {"progress_started", &book_page_texts::progress_started},
-    {"print_puzzle", &book_page_texts::print_puzzle},
-    {"print_solution", &book_page_texts::print_solution},
-    {"mistakes", &book_page_texts::mistakes},
-    {"wrong_now", &book_page_texts::wrong_now},
-    {"instant_on", &book_page_texts::instant_on},
-    {"instant_off", &book_page_texts::instant_off},
-    {"marks_filled", &book_page_texts::marks_filled},
-    {"marks_cleared", &book_page_texts::marks_cleared},
-    {"no_marks", &book_page_texts::no_marks},
-    {"digit_first_on", &book_page_texts::digit_first_on},
-    {"digit_first_off", &book_page_texts::digit_first_off},
-    {"digit_chosen", &book_page_texts::digit_chosen},
-    {"choose_digit", &book_page_texts::choose_digit},
-};
-
 // The paper's width and height in millimetres, and the margin the PDF book keeps on it.
 struct paper_mm {
     double w, h, margin;
@@ -232,7 +143,7 @@ std::string puzzle_json(const book_texts& texts, std::size_t number, const book_
 // The web page's own texts as one object, each under its name.
 std::string page_texts_json(const book_page_texts& texts) {
     std::string out = "{";
-    for (const page_text_name& t : page_text_names) {
+    for (const page_text_name& t : page_text_names()) {
         out += (out.size() > 1 ? ",\"" : "\"") + std::string(t.name) + "\":" + script_string(texts.*t.text);
     }
     return out + "}";
@@ -324,7 +235,7 @@ std::string render_book_html(const std::vector<book_entry>& puzzles, const book_
             }
         }
         const std::size_t end = filled ? std::string_view::npos : rest.find('@', 1);
-        for (const page_text_name& t : page_text_names) {
+        for (const page_text_name& t : page_text_names()) {
             if (end != std::string_view::npos && rest.substr(1, end - 1) == t.name) {
                 page.append(html_text(texts.page.*t.text));
                 rest.remove_prefix(end + 1);

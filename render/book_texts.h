@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -132,6 +133,15 @@ struct book_texts {
     const char* symmetry[5];
     book_page_texts page;
 };
+
+// A page text's name, as the markup (@name@) and the script (T.name) give it, and its field.
+struct page_text_name {
+    std::string_view name;
+    const char* book_page_texts::*text;
+};
+
+// Every field of book_page_texts, in the order they are declared.
+std::span<const page_text_name> page_text_names();
 
 // The table of `language`.
 const book_texts& texts_of(book_language language);
