@@ -46,9 +46,6 @@ except ImportError:
 # The last hint once the solver's placements are all done and the grid is not complete.
 NO_STEP_LEFT = 'No step of these techniques is left: the empty cells need reasoning beyond them.'
 
-# The player's settings (theme, instant checking, digit first), kept by the page for every book.
-SETTINGS = 'clue20-book:settings'
-
 # A Latin word that may stand in a Japanese page: a cell's name (r1c1) and the names printed
 # on the keys the page's key help names.
 KEY_NAMES = {'Backspace', 'Delete', 'Ctrl', 'Enter', 'Space'}
@@ -165,9 +162,11 @@ class BookPage(unittest.TestCase):
 
     # ----- helpers -----
 
-    def open(self, number=1, url=None, fresh=True):
+    def open(self, number=1, url=None, fresh=True, defaults=True):
         """Loads the book anew at puzzle `number`; when `fresh`, restarts that puzzle, as its
-        button does, so that no earlier test's progress is in the way."""
+        button does, so that no earlier test's progress is in the way; when `defaults`, turns
+        off with their switches whatever settings an earlier test left on (dark, Check as I
+        go, Digit first)."""
         d = self.driver
         d.get('about:blank')
         d.get((url or self.url) + '#' + str(number))
@@ -176,6 +175,20 @@ class BookPage(unittest.TestCase):
         self.wait_for(lambda _: d.find_element(By.ID, 'puzzle-name').text.startswith(name))
         if fresh:
             self.restart('最初からやり直しました。' if url == self.ja_url else 'Restarted.')
+        for switch in ('dark', 'instant', 'digit-first') if defaults else ():
+            if self.pressed(switch):
+                self.click(self.button(switch))
+                self.wait_pressed(switch, False)
+
+    def reload_until(self, condition, message=''):
+        """Reloads the page until it shows what `condition` looks for. A setting written just
+        before a reload can reach the reloaded page's storage late in Chromium (the new page
+        then reads the value before it), so the page is asked again until it says so."""
+        def reloaded(d):
+            d.refresh()
+            self.wait_ready()
+            return condition(d)
+        self.wait_for(reloaded, message)
 
     def restart(self, said='Restarted.'):
         self.click(self.button('restart'))
@@ -190,8 +203,6 @@ class BookPage(unittest.TestCase):
 
     def tearDown(self):
         self.collect_log()
-        # Settings a test changed are not the next test's defaults.
-        self.driver.execute_script('try { localStorage.removeItem(arguments[0]); } catch (e) {}', SETTINGS)
 
     def collect_log(self):
         """Keeps the requests of the performance log; fails on any error in the console
@@ -562,7 +573,7 @@ class BookPage(unittest.TestCase):
 
         try:
             system('dark')
-            self.open(6)
+            self.open(6, defaults=False)
             self.assertEqual(theme(), ['dark', 'rgb(18, 20, 23)'])
             self.assertTrue(self.pressed('dark'))
             # The system changing its mind is followed while the player has chosen nothing.
@@ -573,15 +584,11 @@ class BookPage(unittest.TestCase):
             self.click(self.button('dark'))
             self.wait_for(lambda _: theme()[0] == 'dark')
             self.wait_pressed('dark')
-            d.refresh()
-            self.wait_ready()
-            self.assertEqual(theme()[0], 'dark')
+            self.reload_until(lambda _: theme()[0] == 'dark', 'the dark theme chosen is forgotten')
             system('dark')
             self.click(self.button('dark'))
             self.wait_for(lambda _: theme()[0] == 'light')
-            d.refresh()
-            self.wait_ready()
-            self.assertEqual(theme(), ['light', 'rgb(255, 255, 255)'])
+            self.reload_until(lambda _: theme() == ['light', 'rgb(255, 255, 255)'], 'the light theme chosen is forgotten')
             # Paper is light whatever the screen shows.
             self.click(self.button('dark'))
             self.wait_for(lambda _: theme()[0] == 'dark')
@@ -681,11 +688,8 @@ class BookPage(unittest.TestCase):
         self.control('z')
         self.control('z')
         self.wait_for(lambda _: self.label(b).endswith(', empty'))
-        self.driver.refresh()
-        self.wait_ready()
-        self.assertTrue(self.pressed('instant'))
-        self.assertEqual(self.button('mistakes').text, 'Mistakes: 1')
-        self.assertIn('wrong', self.classes(a))
+        self.reload_until(lambda _: self.pressed('instant') and self.button('mistakes').text == 'Mistakes: 1'
+                          and 'wrong' in self.classes(a), 'instant checking or its count is forgotten')
         # Off again: nothing marked, no count.
         self.click(self.button('instant'))
         self.wait_pressed('instant', False)
@@ -787,9 +791,7 @@ class BookPage(unittest.TestCase):
         self.keys(Keys.ENTER)
         self.wait_for(lambda _: self.label(other).endswith(', ' + solution[other]))
         # The mode is remembered; off again, a digit goes straight into the chosen cell.
-        self.driver.refresh()
-        self.wait_ready()
-        self.assertTrue(self.pressed('digit-first'))
+        self.reload_until(lambda _: self.pressed('digit-first'), 'digit first is forgotten')
         self.click(self.button('digit-first'))
         self.wait_pressed('digit-first', False)
         self.click(self.cell(cells[0]))
