@@ -5,6 +5,8 @@
 
 #include "search/engine.h"
 #include "puzzle/puzzle.h"
+#include "judges/ladder.h"
+#include "judges/ladder_words.h"
 #include "judges/rating.h"
 #include "judges/units.h"
 #include "judges/solution_counter.h"
@@ -207,8 +209,10 @@ check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cel
 }
 
 // Where what a record states about its puzzle's worth differs from what is worked out here,
-// through the same rating and score functions: "" when all it states agrees.
-std::string stated_difference(const puzzle_entry& stated, const puzzle_rating& rating) {
+// through the same rating, ladder and score functions: "" when all it states agrees. A record
+// that states a scale is of the ladder's form, and its difficulty a ladder level; one without
+// is older, and its difficulty a level of the check's techniques.
+std::string stated_difference(const puzzle_entry& stated, const puzzle_rating& rating, const ladder_result& ladder) {
     std::string said;
     const auto differs = [&](const char* column, const std::string& value) {
         said += std::string(said.empty() ? "" : ", ") + column + " " + value;
@@ -218,9 +222,16 @@ std::string stated_difference(const puzzle_entry& stated, const puzzle_rating& r
         (!parse_rating_name(stated.stated_rating, level) || level != rating.level)) {
         differs("rating", stated.stated_rating);
     }
+    const bool ladder_form = stated.stated_scale >= 0;
+    ladder_level rung{};
     if (stated.stated_difficulty[0] != '\0' &&
-        (!parse_difficulty(stated.stated_difficulty, level) || level != rating.level)) {
+        (ladder_form ? !parse_ladder_level(stated.stated_difficulty, rung) || rung != ladder.level
+                     : !parse_difficulty(stated.stated_difficulty, level) || level != rating.level)) {
         differs("difficulty", stated.stated_difficulty);
+    }
+    if (ladder_form && stated.stated_scale != ladder.scale) differs("scale", scale_text(stated.stated_scale));
+    if (stated.stated_hardest[0] != '\0' && hardest_column(ladder) != stated.stated_hardest) {
+        differs("hardest", stated.stated_hardest);
     }
     if (stated.stated_score >= 0 && stated.stated_score != difficulty_score(rating)) {
         differs("score", std::to_string(stated.stated_score));
@@ -231,7 +242,7 @@ std::string stated_difference(const puzzle_entry& stated, const puzzle_rating& r
 // How hard a valid puzzle is for a person, and whether it is minimal. Both are notes,
 // unless the difficulty is expected within a range and lies outside it, or the input states
 // a difficulty, score or minimality that is not the puzzle's.
-void check_person(const cell_grid& givens, int solutions, const difficulty_range& expected,
+void check_person(const cell_grid& givens, int solutions, const ladder_range& expected,
                   std::vector<check_line>& lines, const puzzle_entry* stated = nullptr) {
     if (solutions != 1) {
         lines.push_back({"difficulty", check_status::skipped,
@@ -239,16 +250,16 @@ void check_person(const cell_grid& givens, int solutions, const difficulty_range
         lines.push_back({"minimal", check_status::skipped, "needs exactly one solution"});
         return;
     }
-    const puzzle_rating rating = rate_puzzle(givens);
-    const std::string steps = describe_steps(rating);
-    std::string detail = rating_text(rating) + " (a person taking the simplest technique first: " +
+    const ladder_result ladder = ladder_rate(givens);
+    const std::string steps = ladder_counts_text(ladder);
+    std::string detail = ladder_verdict_text(ladder) + " (a person taking the simplest technique first: " +
                          (steps.empty() ? "no step" : steps) + ")";
     check_status status = check_status::note;
     if (!expected.all()) {
-        status = expected.holds(rating.level) ? check_status::ok : check_status::fail;
-        if (status == check_status::fail) detail += "; expected " + range_text(expected);
+        status = expected.holds(ladder.level) ? check_status::ok : check_status::fail;
+        if (status == check_status::fail) detail += "; expected " + ladder_range_text(expected);
     }
-    const std::string differs = stated != nullptr ? stated_difference(*stated, rating) : "";
+    const std::string differs = stated != nullptr ? stated_difference(*stated, rate_puzzle(givens), ladder) : "";
     if (!differs.empty()) {
         status = check_status::fail;
         detail += "; the record states " + differs;
@@ -324,24 +335,40 @@ check_line check_found_symmetry(const cell_grid& givens) {
     }
     const auto k = static_cast<std::uint8_t>(kind);
     std::string detail = std::string(layout_kind_name(k)) + " (kind " + std::to_string(kind) + "), from the givens";
-    const std::string fault = symmetry_fault(k, givens);
+    const std::string fault = builder_shape_fault(k, givens);
     if (!fault.empty()) detail += "; no layout of the search has it: " + fault.substr(fault.find(": ") + 2);
     return {"symmetry", check_status::ok, detail};
 }
 
-}  // namespace
+// For a pattern of its own (kind 4, or a record of a climb on a maker's pattern), which claims
+// no symmetry to be checked: a note of the symmetry its cells have, if any.
+check_line check_pattern_symmetry(const cell_grid& givens) {
+    const int kind = layout_kind_of(givens);
+    return {"symmetry", check_status::note,
+            std::string("a pattern of its own, ") +
+                (kind < 0 ? "of no symmetry" : std::string("of ") + layout_kind_name(static_cast<std::uint8_t>(kind)) +
+                                                   " symmetry (kind " + std::to_string(kind) + ")") +
+                ", from the givens"};
+}
 
-std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) {
-    if (kind > 3) return "no layout kind " + std::to_string(kind);
+// The symmetry rule of symmetry_fault, scanning the givens in row order and naming the first
+// cell that breaks it; with `builder_shapes`, the rule of the search's layouts too (no given
+// on the centre for the half turn, none in row 5 or column 5 for both mirrors), checked at
+// each cell as the scan reaches it, so that the first fault in row order is the one named.
+std::string layout_fault(std::uint8_t kind, const cell_grid& cells, bool builder_shapes) {
+    if (kind > no_symmetry_kind || (builder_shapes && kind == no_symmetry_kind)) {
+        return "no layout kind " + std::to_string(kind);
+    }
+    if (kind == no_symmetry_kind) return "";
     const std::string pattern = std::string("the ") + layout_kind_name(kind) + " pattern of kind " +
                                 std::to_string(kind);
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
             if (cells[r * 9 + c] == 0) continue;
-            if (kind == 2 && r == 4 && c == 4) {
+            if (builder_shapes && kind == 2 && r == 4 && c == 4) {
                 return "the given at r5c5 breaks " + pattern + ": the half turn never puts a given on the centre";
             }
-            if (kind == 3 && (r == 4 || c == 4)) {
+            if (builder_shapes && kind == 3 && (r == 4 || c == 4)) {
                 return "the given at " + cell_name(r, c) + " breaks " + pattern +
                        ": both mirrors put no given in row 5 or column 5";
             }
@@ -359,8 +386,14 @@ std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) {
     return "";
 }
 
+}  // namespace
+
+std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) { return layout_fault(kind, cells, false); }
+
+std::string builder_shape_fault(std::uint8_t kind, const cell_grid& cells) { return layout_fault(kind, cells, true); }
+
 bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std::string& reason) {
-    reason = symmetry_fault(kind, givens_of(clues));
+    reason = builder_shape_fault(kind, givens_of(clues));
     if (!reason.empty()) return false;
     switch (kind) {
         case 0:
@@ -370,7 +403,7 @@ bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std
     }
 }
 
-check_report run_checks(std::string_view bytes, const difficulty_range& expected) {
+check_report run_checks(std::string_view bytes, const ladder_range& expected) {
     static const char* const later[] = {"ranges",     "symmetry",   "agreement", "solution", "logic",
                                         "uniqueness", "difficulty", "minimal"};
     check_report report{{}, 0};
@@ -435,12 +468,14 @@ std::string format_report(const check_report& report) {
     return out;
 }
 
-check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_range& expected) {
+check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected) {
     check_report report{{}, 0};
     const cell_grid& givens = puzzle.givens;
     const cell_grid& stored = puzzle.solution;
     cell_grid only;
-    if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3) {
+    if (puzzle.layout_kind == no_symmetry_kind || puzzle.maker_pattern) {
+        report.lines.push_back(check_pattern_symmetry(puzzle.givens));
+    } else if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3) {
         report.lines.push_back(check_given_symmetry(static_cast<std::uint8_t>(puzzle.layout_kind), puzzle.givens));
     } else {
         report.lines.push_back(check_found_symmetry(puzzle.givens));
@@ -464,7 +499,9 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_rang
     const cell_grid* reference = puzzle.has_solution                   ? &stored
                                  : unique.status == check_status::ok ? &only
                                                                        : nullptr;
-    const std::uint8_t kind = puzzle.layout_kind >= 0 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
+    // The check stores the kind and reads none of it; a pattern with no symmetry passes 0.
+    const std::uint8_t kind =
+        puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
     // A puzzle the search made (a collection's, with its stream) was completed by its check,
     // so stopping short is a fault; one from elsewhere may simply need more.
     const bool from_elsewhere = puzzle.stream < 0 && unique.status == check_status::ok;

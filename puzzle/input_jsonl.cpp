@@ -5,7 +5,7 @@
 
 namespace {
 
-// A reader for one JSON object whose values are strings, integers, true, false, null, or
+// A reader for one JSON object whose values are strings, numbers, true, false, null, or
 // lists of those (lists within lists too, as solve's clashes are); a list or a literal is
 // handed on as it is written.
 class json_object_reader {
@@ -13,7 +13,7 @@ public:
     explicit json_object_reader(std::string_view text) : text_(text) {}
 
     // Reads the object, handing each key and value to `field` (a string value unescaped,
-    // an integer as written). Returns the reason it stopped, or an empty string.
+    // a number as written). Returns the reason it stopped, or an empty string.
     template <typename Field>
     std::string read(Field&& field) {
         skip_blanks();
@@ -35,7 +35,7 @@ public:
                                ? !literal_or_list(value)
                                : !integer_value(value)) {
                     return "the value of '" + escape_bytes(key) +
-                           "' is not a string, an integer, true, false, null or a list of them (character " +
+                           "' is not a string, a number, true, false, null or a list of them (character " +
                            position() + ")";
                 }
                 if (std::string why = field(key, value, is_string); !why.empty()) return why;
@@ -100,15 +100,24 @@ private:
         }
     }
 
+    // An integer, or a number with a decimal fraction (the ladder's scale, 4.2), as written;
+    // no exponent.
     bool integer_value(std::string& out) {
         const std::size_t start = at_;
         if (peek() == '-') ++at_;
         while (peek() >= '0' && peek() <= '9' && at_ < text_.size()) ++at_;
+        const std::size_t whole_end = at_;
+        if (peek() == '.') {
+            ++at_;
+            const std::size_t fraction = at_;
+            while (peek() >= '0' && peek() <= '9' && at_ < text_.size()) ++at_;
+            if (at_ == fraction) return false;
+        }
         out.assign(text_.substr(start, at_ - start));
         const char next = peek();
         if (next == '.' || next == 'e' || next == 'E') return false;
         std::int64_t ignored = 0;
-        return parse_decimal(out, INT64_MIN, INT64_MAX, ignored);
+        return parse_decimal(text_.substr(start, whole_end - start), INT64_MIN, INT64_MAX, ignored);
     }
 
     // A string with the escapes of JSON; \u escapes of the basic plane become UTF-8.
@@ -171,7 +180,7 @@ bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzl
     for (text_line l; lines.next(l);) {
         // The values live in `texts` so that the fields can point into them; a key is taken
         // once, so a place a field suffices.
-        std::string texts[10];
+        std::string texts[record_field_count];
         std::size_t used = 0;
         record_fields f;
         const std::string why = json_object_reader(l.content).read(
@@ -182,17 +191,19 @@ bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzl
                 if (*present) return "key '" + key + "' given twice";
                 // null stands for a value not given (solve's rating of an invalid puzzle);
                 // minimal is true or false, or in older collections the string "yes" or "no".
-                const bool may_be_null = key == "rating" || key == "difficulty" || key == "score";
+                const bool may_be_null = key == "rating" || key == "difficulty" || key == "score" || key == "scale" ||
+                                         key == "hardest";
                 if (may_be_null && !is_string && value == "null") return {};
                 const bool is_boolean = !is_string && (value == "true" || value == "false");
                 if (key == "minimal") {
                     if (!is_string && !is_boolean) return "'minimal' must be true or false";
                 } else {
                     const bool wants_string =
-                        key == "puzzle" || key == "solution" || key == "rating" || key == "difficulty";
+                        key == "puzzle" || key == "solution" || key == "rating" || key == "difficulty" ||
+                        key == "hardest" || key == "method";
                     if (wants_string != is_string || is_boolean || (!is_string && value.front() == '[') ||
                         value == "null") {
-                        return "'" + key + "' must be " + (wants_string ? "a string" : "an integer");
+                        return "'" + key + "' must be " + (wants_string ? "a string" : key == "scale" ? "a number" : "an integer");
                     }
                 }
                 texts[used] = value;

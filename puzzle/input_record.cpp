@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "puzzle/input_parts.h"
 #include "text/text.h"
@@ -52,7 +53,8 @@ bool parse_solution(std::string_view text, cell_grid& out, std::string& reason) 
 }
 
 // A stated word, kept as written (cut where no name reaches) for the checks to judge.
-void keep_word(std::string_view text, char (&out)[puzzle_entry::stated_word_size]) {
+template <std::size_t size>
+void keep_word(std::string_view text, char (&out)[size]) {
     const std::size_t n = std::min(text.size(), sizeof out - 1);
     std::copy_n(text.data(), n, out);
     out[n] = '\0';
@@ -82,7 +84,7 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     };
     constexpr std::int64_t big = 999999999999999999;
     std::int64_t kind = -1;
-    if (!number(f.has_kind, f.kind, "kind", 0, 3, kind)) return false;
+    if (!number(f.has_kind, f.kind, "kind", 0, no_symmetry_kind, kind)) return false;
     entry.layout_kind = static_cast<int>(kind);
     if (!number(f.has_stream, f.stream, "stream", 0, big, entry.stream)) return false;
     // Seeds are 32-bit and signed, as generate draws them and replay takes them.
@@ -92,6 +94,18 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     // yes or no in csv, true or false in jsonl, "yes" or "no" in older jsonl).
     if (f.has_rating) keep_word(f.rating, entry.stated_rating);
     if (f.has_difficulty) keep_word(f.difficulty, entry.stated_difficulty);
+    if (f.has_hardest) keep_word(f.hardest, entry.stated_hardest);
+    // The ladder's scale, as "4.2": whole number, point, one digit.
+    if (f.has_scale && !f.scale.empty()) {
+        const std::size_t dot = f.scale.find('.');
+        std::int64_t whole = 0, tenth = 0;
+        if (dot == std::string_view::npos || !parse_decimal(f.scale.substr(0, dot), 0, 999, whole) ||
+            f.scale.size() != dot + 2 || !parse_decimal(f.scale.substr(dot + 1), 0, 9, tenth)) {
+            reason = "scale " + quoted(f.scale) + " is not a number with one decimal, such as 4.2";
+            return false;
+        }
+        entry.stated_scale = static_cast<std::int16_t>(whole * 10 + tenth);
+    }
     std::int64_t score = -1;
     if (!number(f.has_score, f.score, "score", 0, INT32_MAX, score)) return false;
     entry.stated_score = static_cast<std::int32_t>(score);
@@ -103,6 +117,9 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
         }
         entry.stated_minimal = yes ? 1 : 0;
     }
+    // A climb on a maker's own pattern names it in its method ("climb/.../pattern/HEX"); the
+    // rest of the method is the climb's, and not read here.
+    entry.maker_pattern = f.has_method && f.method.find("/pattern/") != std::string_view::npos;
     return true;
 }
 
@@ -137,9 +154,13 @@ std::string_view* field_named(record_fields& f, std::string_view name, bool*& pr
         {"attempts", &record_fields::attempts, &record_fields::has_attempts},
         {"rating", &record_fields::rating, &record_fields::has_rating},
         {"difficulty", &record_fields::difficulty, &record_fields::has_difficulty},
+        {"scale", &record_fields::scale, &record_fields::has_scale},
+        {"hardest", &record_fields::hardest, &record_fields::has_hardest},
         {"score", &record_fields::score, &record_fields::has_score},
         {"minimal", &record_fields::minimal, &record_fields::has_minimal},
+        {"method", &record_fields::method, &record_fields::has_method},
     };
+    static_assert(std::size(table) == record_field_count);
     for (const named& n : table) {
         if (name == n.name) {
             present = &(f.*n.has);

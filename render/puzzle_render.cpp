@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "judges/difficulty.h"
+#include "judges/ladder_words.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ std::string svg_file_name(std::size_t number, int digits, bool solution) {
 
 std::string render_text(const result_puzzle& p) {
     const cell_grid givens = givens_of(p.clues);
-    return render_text(header(p) + ", " + difficulty_text(judge_puzzle(givens)), givens, &p.solution);
+    return render_text(header(p) + ", " + ladder_difficulty_text(givens), givens, &p.solution);
 }
 
 std::string render_line(const result_puzzle& p) { return render_line(givens_of(p.clues), &p.solution); }

@@ -47,7 +47,7 @@ struct show_request {
 // puzzles are expected to have (a puzzle of another level fails its difficulty check).
 struct check_request {
     bool brief = false;
-    difficulty_range expected;
+    ladder_range expected;
     puzzle_format format = puzzle_format::detect;
 };
 
@@ -81,7 +81,7 @@ struct solve_request {
     bool steps = false;           // the deductions under each puzzle (lines only)
     bool quiet = false;           // no summary on stderr
     bool filter = false;          // print only the valid puzzles whose level `range` holds
-    difficulty_range range;
+    ladder_range range;
 };
 
 // `solve` without its command line: every puzzle of every file ("-" is standard input) with
