@@ -460,12 +460,15 @@ std::uint32_t ladder_key(const ladder_result& r) {
            r.counts[static_cast<int>(r.hardest)];
 }
 
-// From a puzzle the check completed, for a climb the ladder judges: kept when the ladder
-// rates it within the filter's levels; else, below them, the climb goes on with the same
-// steps, keeping a change when the puzzle keeps one solution, the ladder completes it no
-// harder than the highest level, and its ladder key is no lower; 3,000 checks without a
-// higher key end in a restart, as a puzzle above the highest level does at once. The kept
-// puzzle is in c.judged.
+// From a puzzle the check completed, on the ladder's levels: kept when the ladder rates it
+// within the filter's levels; else, below them, the climb goes on with the same steps,
+// keeping a change when the puzzle keeps one solution, the ladder completes it no harder
+// than the highest level, and its ladder key is no lower; 3,000 checks without a higher key
+// end in a restart, as a puzzle above the highest level does at once. The kept puzzle is in
+// c.judged. A climb the check judges (f.ladder_levels) also keeps a change only when the
+// check still completes the puzzle (empty_left), and the slot then holds the check of the
+// kept puzzle, which its record is taken from; a climb the ladder judges counts solutions
+// alone.
 climb_turn climb_by_ladder(climber& c, const stream_filter& f, const cell_grid& start, const std::atomic<bool>& stop,
                            std::atomic<std::uint64_t>& checks, std::uint64_t& n) {
     ladder_result r = ladder_rate(start);
@@ -484,8 +487,14 @@ climb_turn climb_by_ladder(climber& c, const stream_filter& f, const cell_grid& 
         checks.fetch_add(1, std::memory_order_relaxed);
         ++idle;
         if (made == 0) continue;
-        const cell_grid puzzle = givens_of(std::span<const clue>(c.clues, c.clue_count));
-        if (count_solutions(puzzle, 2) != 1) {
+        cell_grid puzzle;
+        if (f.ladder) {
+            puzzle = givens_of(std::span<const clue>(c.clues, c.clue_count));
+            if (count_solutions(puzzle, 2) != 1) {
+                undo_step(c, undo);
+                continue;
+            }
+        } else if (empty_left(c, puzzle) != 0) {
             undo_step(c, undo);
             continue;
         }
@@ -550,7 +559,7 @@ climb_turn climb_restart(climber& c, const stream_filter& f, const std::atomic<b
         best = left;
         if (best != 0) continue;
         // A completed puzzle with one solution: kept, climbed on, or left for a restart.
-        if (f.ladder) return climb_by_ladder(c, f, puzzle, stop, checks, n);
+        if (counts_ladder_levels(f)) return climb_by_ladder(c, f, puzzle, stop, checks, n);
         const puzzle_rating rating = rate_puzzle(puzzle);
         if (rating.level > f.max_rating) return climb_turn::exhausted;
         if (rating.level < f.min_rating) return climb_harder(c, f, rating_key(c, rating), stop, checks, n);
