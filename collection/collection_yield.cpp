@@ -117,5 +117,15 @@ std::string hard_unreachable_reason(const run_plan& plan) {
                       hits == 1 ? "was" : "were", measured_attempts_per_solve * measured_solves / std::max(hits, 1));
         return text;
     }
-    return "";
+    // Measured with `generate --method climb --count 200 --first-seed 1 --kinds K` for each
+    // kind, 20 givens, any layout: none of the 800 was hard (easy 569, medium 231); and with
+    // `--difficulty hard --kinds half-turn --count 20`, the climb on the ladder's key: 20 hard
+    // puzzles, each an x-wing's, 6.1 million checks and 14.6 CPU-seconds a puzzle, where
+    // `--solver ladder` takes 33,000 checks and 0.16 CPU-seconds (doc/DIFFICULTY.md).
+    std::snprintf(text, sizeof text,
+                  "a climb that the check judges meets a puzzle the human technique ladder rates hard too rarely "
+                  "to promise one: none of 800 climbed puzzles (200 of each kind, 20 givens) was hard, and aiming "
+                  "at hard took about 6 million checks (15 CPU-seconds) a puzzle on the half turn, the quickest "
+                  "kind");
+    return text;
 }

@@ -191,8 +191,10 @@ generate_request finish_request(const parsed_args& args, generate_request& reque
 
 // The option that asked for the levels, as the command line gave it, for a refusal's words.
 std::string asked_levels(const parsed_args& args) {
-    if (args.has("--difficulty")) return "--difficulty " + printable(args.values.at("--difficulty"));
-    return "--min-rating " + printable(args.values.at("--min-rating"));
+    for (const char* option : {"--difficulty", "--min-rating", "--max-rating"}) {
+        if (args.has(option)) return std::string(option) + " " + printable(args.values.at(option));
+    }
+    return "";
 }
 
 // Refuses, with the reason and the way to such puzzles, ladder levels that the check does not
