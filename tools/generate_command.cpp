@@ -32,8 +32,12 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 
-// The levels a generated puzzle can have.
-constexpr const char* generated_levels = "easy, medium, hard or expert";
+// The levels a generated puzzle can have: the ladder's, of which the check makes easy and
+// medium (refuse_unreachable says why no more), and the check's older technique names, kept
+// so that runs made with them resume and grow.
+constexpr const char* generated_levels =
+    "the human technique ladder's easy or medium; hard, unfair or extreme with --solver ladder; or, as runs made "
+    "before the ladder named them, the check's singles, pairs, triples, x-wing";
 
 const option_def generate_option_table[] = {
     shared_option::required(shared_option::count),
@@ -329,7 +333,8 @@ generate_request read_request(const parsed_args& args) {
     request.plan.filter.max_rating = range.hi;
     if (request.plan.filter.min_rating == rating_level::beyond) {
         throw usage_error{"no generated puzzle is beyond these techniques, since the search keeps only puzzles "
-                          "that its techniques complete: ask for expert at most"};
+                          "that its techniques complete: ask for x-wing at most, or for the human technique "
+                          "ladder's levels (hard, unfair and extreme with --solver ladder)"};
     }
     return finish_request(args, request);
 }
