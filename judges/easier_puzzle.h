@@ -16,7 +16,8 @@ struct easier_puzzle {
     ladder_result judged;  // the ladder's verdict on the easier puzzle
 };
 
-// The puzzle `givens` (valid, of layout kind `kind`, 0 to 3, with solution `solution`) with
+// The puzzle `givens` (valid, of layout kind `kind`, 0 to 3, or 4 (no_symmetry_kind) for one
+// cell at a time, with solution `solution`) with
 // givens added from the solution, whole orbits at a time, until it has exactly `target`
 // givens. Each round takes, of the orbits that still fit and leave `target` reachable with
 // the orbits left, the one whose puzzle is easiest on the ladder: the lowest level, then the
