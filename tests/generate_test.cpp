@@ -1072,6 +1072,20 @@ TEST(GenerateClimb, TheCheckCountsTheLaddersLevels) {
     EXPECT_EQ(run_identity(plan), "first-seed=1 count=0 kinds=0,1,2,3 min-rating=singles method=climb "
                                   "levels=medium-medium shard=0/1");
 
+    // A journal of a run made before the ladder with the older --difficulty hard (the check's
+    // naked triples) resumes under the technique's name, and finds what it found then.
+    const std::string old_identity = "first-seed=9 count=1 kinds=2 min-rating=triples max-rating=triples "
+                                     "method=climb layouts=any givens=20 shard=0/1";
+    write_file(dir / "old.csv.journal", "clue20-tool generate journal: " + old_identity + "\n");
+    const child_result resumed = run_tool({"generate", "--method", "climb", "--kinds", "half-turn", "--count", "1",
+                                           "--first-seed", "9", "--difficulty", "triples", "--out", dir / "old.csv"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find("resuming from " + dir / "old.csv.journal"), std::string::npos) << resumed.err;
+    const std::vector<collection_record> old = records_of(read_file(dir / "old.csv"));
+    ASSERT_EQ(old.size(), 1u);
+    EXPECT_EQ(old[0].rating, rating_level::triples);
+    EXPECT_EQ(method_text(old[0].method, old[0].aim), "climb/2/hard-hard/any/20");
+
     const struct {
         std::vector<std::string> args;
         const char* words;
