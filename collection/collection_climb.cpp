@@ -515,8 +515,8 @@ climb_turn climb_by_ladder(climber& c, const stream_filter& f, const cell_grid& 
 }
 
 // The record of a puzzle the ladder kept: the check's profile from its givens in row order
-// (which leaves the slot as that check does), its one solution, the check's rating, score
-// and minimality.
+// (which leaves the slot as that check does), its one solution, the check's rating, score,
+// the ladder's level, scale and hardest technique, and minimality.
 void record_judged_puzzle(const climber& c, collection_record& out) {
     out.kind = c.kind;
     out.puzzle = c.judged;
@@ -524,6 +524,7 @@ void record_judged_puzzle(const climber& c, collection_record& out) {
     const puzzle_rating rating = rate_puzzle(out.puzzle);
     out.rating = rating.level;
     out.score = static_cast<std::uint16_t>(difficulty_score(rating));
+    set_ladder_fields(out);
     out.minimal = is_minimal(out.puzzle);
     clue clues[81];
     std::size_t k = 0;

@@ -1120,6 +1120,11 @@ TEST(GenerateClimb, TheLadderJudgesLevelsTheCheckCannotReach) {
     for (const collection_record& r : records) {
         EXPECT_EQ(method_text(r.method, r.aim), "climb/2/easy-beyond/any/20/ladder/unfair-unfair");
         EXPECT_EQ(count_solutions(r.puzzle, 2), 1);
+        // The record states the ladder's verdict that kept it, as check works it out.
+        const ladder_result rated = ladder_rate(r.puzzle);
+        EXPECT_EQ(r.level, ladder_level::unfair);
+        EXPECT_EQ(r.scale, rated.scale);
+        EXPECT_EQ(r.hardest, rated.hardest);
     }
     const collection_record& last = records.back();
     const child_result again = run_tool({"replay", "--seed", std::to_string(last.seed), "--method",
