@@ -109,12 +109,16 @@ std::string hard_unreachable_reason(const run_plan& plan) {
     if (plan.method == stream_method::search) {
         const int hits = measured_hits(hard);
         if (hits >= rare_hits) return "";
+        stream_filter any_level = hard;
+        any_level.ladder_lo = ladder_level::easy;
+        any_level.ladder_hi = ladder_level::extreme;
         std::snprintf(text, sizeof text,
-                      "the search keeps what its check completes, and only %d of %d measured puzzles of %s %s "
-                      "hard on the human technique ladder (about %.2g attempts a puzzle, if any), too few to "
-                      "promise one",
-                      hits, measured_solves, hard.kinds == all_kinds ? "every kind" : "these kinds",
-                      hits == 1 ? "was" : "were", measured_attempts_per_solve * measured_solves / std::max(hits, 1));
+                      "the search keeps what its check completes, and %d of the %d measured puzzles of %s %s "
+                      "hard on the human technique ladder (of %d in all; about %.2g attempts a puzzle, if any), "
+                      "too few to promise one",
+                      hits, measured_hits(any_level), hard.kinds == all_kinds ? "every kind" : "these kinds",
+                      hits == 1 ? "was" : "were", measured_solves,
+                      measured_attempts_per_solve * measured_solves / std::max(hits, 1));
         return text;
     }
     // Measured with `generate --method climb --count 200 --first-seed 1 --kinds K` for each
