@@ -1106,6 +1106,41 @@ TEST(GenerateClimb, TheCheckCountsTheLaddersLevels) {
     }
 }
 
+// A climb on the builder's layouts without a level, or with the check's older levels by their
+// technique names, finds what it found before the ladder's levels were counted: the records
+// below are those such runs wrote then.
+TEST(GenerateClimb, TheBuildersClimbWithoutTheLaddersLevelsIsAsBefore) {
+    const struct {
+        std::vector<std::string> levels;
+        const char* method;
+        std::uint64_t attempts[2];
+        const char* puzzles[2];
+    } cases[] = {
+        {{}, "climb/2/easy-beyond", {18209, 715},
+         {"..1...8......8...7..3...5...9..6...4...5.3...2...7..1...5...1..7...4......6...2..",
+          "...6.5....7......3....8.5....6.4....2.3...9.1....7.3....8.3....9......5....2.6..."}},
+        {{"--difficulty", "x-wing"}, "climb/2/expert-expert", {44078, 130316},
+         {"8.1..........9.2.4.7.6............3.4.2...9.8.6............8.7.1.9.3..........5.6",
+          ".8..........6.3.2.7.1............7.4.6.3.9.8.9.5............6.9.3.8.2..........5."}},
+    };
+    for (const auto& c : cases) {
+        scratch_folder dir;
+        std::vector<std::string> args = {"generate", "--method", "climb", "--layouts", "builder", "--kinds", "half-turn",
+                                         "--count", "2", "--first-seed", "5", "--threads", "2", "--quiet",
+                                         "--out", dir / "c.csv"};
+        args.insert(args.end(), c.levels.begin(), c.levels.end());
+        const child_result run = run_tool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<collection_record> records = records_of(read_file(dir / "c.csv"));
+        ASSERT_EQ(records.size(), 2u);
+        for (std::size_t j = 0; j < 2; ++j) {
+            EXPECT_EQ(records[j].attempts, c.attempts[j]) << c.method;
+            EXPECT_EQ(puzzle_text(records[j].puzzle), c.puzzles[j]) << c.method;
+            EXPECT_EQ(method_text(records[j].method, records[j].aim), c.method);
+        }
+    }
+}
+
 // --solver ladder climbs to levels the check never reaches, named in the records' method so
 // that replay climbs to the same record; without it those levels are refused with the
 // reason.
