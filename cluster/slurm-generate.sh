@@ -4,7 +4,7 @@
 # shard has succeeded and writes the collection, byte for byte what one machine would write.
 #
 #   cluster/slurm-generate.sh --count 1000 --first-seed 1 --shards 50 --cpus 16 \
-#       --partition compute --out-dir /shared/collection -- --difficulty hard --minimal
+#       --partition compute --out-dir /shared/collection -- --difficulty medium --minimal
 #
 # Everything after `--` is handed to every shard's `clue20-tool generate` as it is (any of its
 # options: --difficulty, --min-rating, --max-rating, --minimal, --method, --kinds, ...). The
@@ -36,7 +36,7 @@ Usage: slurm-generate.sh --count N --out-dir DIR [options]
   --tool PATH        clue20-tool to run (default: the one on PATH)
   --wait             return only when the merge job has ended, with its status
   -- GENERATE-OPTIONS  every word after -- goes to each shard's clue20-tool generate,
-                     e.g. -- --difficulty hard --minimal
+                     e.g. -- --difficulty medium --minimal
 
 Writes DIR/part-I.csv for shard I, DIR/collection.F at the end, and a log per job.
 TEXT

@@ -118,7 +118,7 @@ TEST(Help, AWrongWordIsAnsweredWithTheNearestRightOne) {
         {{"solve", "--setps"}, "(did you mean --steps?)"},
         // Only the levels generate makes are offered.
         {{"generate", "--count", "3", "--difficulty", "hrad"},
-         "--difficulty takes easy, medium, hard or expert, not 'hrad' (did you mean hard?)"},
+         "--difficulty takes easy, medium, hard, unfair or extreme, not 'hrad' (did you mean hard?)"},
     };
     for (const auto& c : cases) {
         const child_result r = run_tool(c.args);

@@ -202,6 +202,24 @@ const char* nearest_name(const std::string& word, std::span<const char* const> n
     return nullptr;
 }
 
+std::string did_you_mean(const std::string& word, const std::string& choices) {
+    // The words of the list, in its order: split at commas and blanks, "or" left out.
+    std::vector<std::string> words;
+    std::string item;
+    for (const char c : choices + ",") {
+        if (c == ',' || c == ' ') {
+            if (!item.empty() && item != "or") words.push_back(item);
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    std::vector<const char*> names;
+    for (const std::string& w : words) names.push_back(w.c_str());
+    const char* near = nearest_name(word, names);
+    return near != nullptr ? std::string(" (did you mean ") + near + "?)" : "";
+}
+
 std::string command_help(const command_def& command) {
     std::string text = std::string("Usage: clue20-tool ") + command.name + (command.options.empty() ? "" : " [options]") +
                        (command.arguments[0] != '\0' ? " " : "") + command.arguments + "\n\n" + command.summary + "\n";
@@ -322,21 +340,8 @@ difficulty_range difficulty_options(const parsed_args& args, const std::string& 
             }
             const std::string choices =
                 entry != nullptr && entry->choices_text != nullptr ? entry->choices_text : "easy, medium, hard, expert or beyond";
-            std::vector<std::string> words;
-            std::string word;
-            for (const char c : choices + ",") {
-                if (c == ',' || c == ' ') {
-                    if (!word.empty() && word != "or") words.push_back(word);
-                    word.clear();
-                } else {
-                    word += c;
-                }
-            }
-            std::vector<const char*> names;
-            for (const std::string& w : words) names.push_back(w.c_str());
-            const char* near = nearest_name(args.values.at(option), names);
             throw usage_error{option + " takes " + choices + ", not '" + printable(args.values.at(option)) + "'" +
-                              (near != nullptr ? std::string(" (did you mean ") + near + "?)" : "")};
+                              did_you_mean(args.values.at(option), choices)};
         }
         return out;
     };
@@ -363,7 +368,8 @@ ladder_range ladder_options(const parsed_args& args, const std::string& prefix) 
         ladder_level out = ladder_level::easy;
         if (!parse_ladder_level(args.values.at(option), out)) {
             throw usage_error{option + " takes " + ladder_level_choices() + ", not '" +
-                              printable(args.values.at(option)) + "'"};
+                              printable(args.values.at(option)) + "'" +
+                              did_you_mean(args.values.at(option), ladder_level_choices())};
         }
         return out;
     };

@@ -106,6 +106,10 @@ std::string wrap_words(const std::string& text, std::size_t width, std::size_t i
 // nullptr when none is near.
 const char* nearest_name(const std::string& word, std::span<const char* const> names);
 
+// " (did you mean W?)" for the word W of `choices` (a list as help gives it: "easy, medium
+// or hard") nearest to `word`, as nearest_name finds it; "" when none is near.
+std::string did_you_mean(const std::string& word, const std::string& choices);
+
 // `text` escaped as every message escapes bytes (escape_bytes in text/text.h, uncut), so that
 // a message quoting an argument stays one readable line whatever bytes the argument holds
 // (line ends, terminal escapes, bytes that are not UTF-8).
@@ -168,5 +172,6 @@ puzzle_format format_option(const parsed_args& args, const std::string& option,
 ladder_range ladder_options(const parsed_args& args, const std::string& prefix = "--");
 
 // The same on the levels of the check's techniques (judges/levels.h: easy, medium, hard, expert,
-// beyond, or a technique name), which generate's filter and climb still take.
+// beyond, or a technique name), which generate still takes by the technique names, for runs
+// made before the ladder.
 difficulty_range difficulty_options(const parsed_args& args, const std::string& prefix = "--");

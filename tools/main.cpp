@@ -23,10 +23,10 @@ namespace {
 // reading what the ones before it wrote: generate and merge first, then replay (a.csv), then
 // the commands that read them.
 constexpr command_example generate_examples[] = {
-    {"clue20-tool generate --count 50 --difficulty hard --out hard.csv",
-     "50 hard puzzles, climbed on every core in a few seconds"},
-    {"clue20-tool generate --count 60 --difficulty hard --out hard.csv",
-     "the same command with a larger count grows the collection by 10"},
+    {"clue20-tool generate --count 50 --solver ladder --difficulty hard > hard.csv",
+     "50 puzzles hard for a person, climbed on every core in a few seconds"},
+    {"clue20-tool generate --count 40 --out c.csv",
+     "40 puzzles the search's check completes; run it again with a larger --count to grow c.csv"},
     {"clue20-tool generate --count 20 --first-seed 7 --shard 0/2 --out part-0.csv",
      "shard 0 of a run in two shards (another machine runs --shard 1/2)"},
 };
@@ -55,7 +55,7 @@ constexpr command_example show_examples[] = {
 };
 constexpr command_example check_examples[] = {
     {"clue20-tool check", "every check of a.csv, one a line, its difficulty and whether it is minimal"},
-    {"clue20-tool check --brief hard.csv whole.csv", "one line per collection: how many puzzles pass"},
+    {"clue20-tool check --brief whole.csv part-0.csv", "one line per collection: how many puzzles pass"},
 };
 constexpr command_example solve_examples[] = {
     {"clue20-tool solve hard.csv", "each puzzle's solution and difficulty"},

@@ -125,13 +125,13 @@ say "cluster up (node $host: ${state:-unknown})"
 cmp "$work/out/collection.csv" "$work/whole.csv"
 say "passed: $shards shards merged into the one-process collection of $count puzzles"
 
-# A filtered collection, every generate option after --: climbed hard minimal puzzles.
+# A filtered collection, every generate option after --: climbed medium minimal puzzles.
 mkdir -m 0755 "$work/filtered"
 "$project/cluster/slurm-generate.sh" --count 8 --first-seed 5 --shards $shards --cpus 1 \
-    --out-dir "$work/filtered" --tool "$tool" --wait -- --difficulty hard --minimal
-"$tool" generate --count 8 --first-seed 5 --difficulty hard --minimal --quiet --out "$work/filtered-whole.csv"
+    --out-dir "$work/filtered" --tool "$tool" --wait -- --difficulty medium --minimal
+"$tool" generate --count 8 --first-seed 5 --difficulty medium --minimal --quiet --out "$work/filtered-whole.csv"
 cmp "$work/filtered/collection.csv" "$work/filtered-whole.csv"
 # Every record checked: the puzzles are what their fields say, and minimal.
 "$tool" check --brief "$work/filtered/collection.csv" | tee "$work/filtered/check.txt"
 grep -q "minimal 8/8" "$work/filtered/check.txt"
-say "passed: a filtered collection (-- --difficulty hard --minimal) of 8 puzzles, as one process makes it"
+say "passed: a filtered collection (-- --difficulty medium --minimal) of 8 puzzles, as one process makes it"
