@@ -503,8 +503,10 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& e
     const std::uint8_t kind =
         puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
     // A puzzle the search made (a collection's, with its stream) was completed by its check,
-    // so stopping short is a fault; one from elsewhere may simply need more.
-    const bool from_elsewhere = puzzle.stream < 0 && unique.status == check_status::ok;
+    // so stopping short is a fault; one from elsewhere, or one the ladder accepted, may simply
+    // need more.
+    const bool from_elsewhere =
+        (puzzle.stream < 0 || puzzle.ladder_accepted) && unique.status == check_status::ok;
     report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference, from_elsewhere, slot));
     report.lines.push_back(unique);
     // A collection's record states the puzzle's worth in this tool's own words; a file from

@@ -120,6 +120,7 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     // A climb on a maker's own pattern names it in its method ("climb/.../pattern/HEX"); the
     // rest of the method is the climb's, and not read here.
     entry.maker_pattern = f.has_method && f.method.find("/pattern/") != std::string_view::npos;
+    entry.ladder_accepted = f.has_method && f.method.find("/ladder/") != std::string_view::npos;
     return true;
 }
 

@@ -95,4 +95,7 @@ struct puzzle_entry {
     // A collection's record of a climb on a maker's own pattern (its method names the pattern):
     // its cells are the maker's, so the kind it states is no claim to check.
     bool maker_pattern = false;
+    // A collection's record of a climb the ladder judged (its method holds "/ladder/"): the
+    // ladder, not the search's check, accepted it, so the check may stop short of it.
+    bool ladder_accepted = false;
 };

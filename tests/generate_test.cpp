@@ -1161,6 +1161,11 @@ TEST(GenerateClimb, TheLadderJudgesLevelsTheCheckCannotReach) {
         EXPECT_EQ(r.scale, rated.scale);
         EXPECT_EQ(r.hardest, rated.hardest);
     }
+    // check passes them: the ladder accepted them, so the search's check stopping short is a
+    // note, not a failure.
+    const child_result checked = run_tool({"check", "--brief", dir / "c.csv"});
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    EXPECT_NE(checked.out.find("logic 0/2 (2 beyond the search's techniques)"), std::string::npos) << checked.out;
     const collection_record& last = records.back();
     const child_result again = run_tool({"replay", "--seed", std::to_string(last.seed), "--method",
                                          method_text(last.method, last.aim), "--out", dir / "r.csv"});
