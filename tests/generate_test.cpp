@@ -612,6 +612,35 @@ TEST(Generate, AFinishedCollectionGrowsToTheFileOfALargerCount) {
     }
 }
 
+// A climb made before there was a choice of layouts was on the builder's, no longer the
+// default: its collection, and its journal, are refused by the same command line with the
+// option that takes them up, and stay as they were.
+TEST(Generate, AClimbOnTheBuildersLayoutsIsToldToGiveLayoutsBuilder) {
+    scratch_folder dir;
+    const std::vector<std::string> climb = {"--method", "climb", "--first-seed", "5", "--quiet", "--threads", "2"};
+    ASSERT_EQ(generate(climb, {"--layouts", "builder", "--count", "2", "--out", dir / "old.csv"}).status, 0);
+    const std::string before = read_file(dir / "old.csv");
+    const std::string journal = "clue20-tool generate journal: first-seed=5 count=3 kinds=0,1,2,3 min-rating=singles "
+                                "method=climb shard=0/1\n";
+    write_file(dir / "left.csv.journal", journal);
+    const struct {
+        std::string out, error;
+    } cases[] = {
+        {"old.csv", "old.csv:2: stream 0 was climbed on the search's own layouts, as climbs were before --layouts: "
+                    "give --layouts builder to grow it"},
+        {"left.csv", "left.csv.journal was left by a climb on the search's own layouts, as climbs were before "
+                     "--layouts: give --layouts builder to resume it"},
+    };
+    for (const auto& c : cases) {
+        const child_result run = generate(climb, {"--count", "3", "--out", dir / c.out});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(read_file(dir / "old.csv"), before);
+    EXPECT_EQ(read_file(dir / "left.csv.journal"), journal);
+    EXPECT_EQ(generate(climb, {"--layouts", "builder", "--count", "3", "--out", dir / "left.csv"}).status, 0);
+}
+
 // Runs with consecutive first seeds are streams of one run: merged, they give the file of
 // the one run. Runs that share a seed overlap, and merge says where.
 TEST(Merge, JoinsRunsWithConsecutiveFirstSeedsAndRefusesOverlaps) {
