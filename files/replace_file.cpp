@@ -39,10 +39,25 @@ std::string folder_of(const std::string& name) {
     return prefix.empty() ? "." : prefix;
 }
 
+// Whether the link `name`, owned by `link_owner`, is one the kernel's protection of shared
+// folders refuses to follow: it stands in a sticky folder that everyone may write (/tmp),
+// and neither the caller nor the folder's owner owns it. Decided here, whatever that
+// protection is set to, since a link planted there by another user is never ours to follow.
+bool planted_in_shared_folder(const std::string& name, uid_t link_owner) {
+    struct stat folder;
+    if (::stat(folder_of(name).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return shared && link_owner != ::geteuid() && link_owner != folder.st_uid;
+}
+
+// An errno of our own: a link in the chain was planted in a shared folder (see above).
+constexpr int planted_link = -2;
+
 // Reads the chain of symbolic links that starts at `path` to the name that is to be written:
 // the target of the last link in the chain (which need not exist), or `path` itself. Only
-// reads the links; whether they may be followed is the kernel's to say (see open_target).
-// Returns 0 or an errno.
+// reads the links; whether they may be followed is the kernel's to say (see open_target),
+// except that a link planted in a shared folder is refused here, every link of the chain
+// checked in turn. Returns 0, an errno or planted_link.
 int resolve_links(const std::string& path, std::string& target) {
     target = path;
     std::vector<char> buffer(PATH_MAX);
@@ -51,6 +66,7 @@ int resolve_links(const std::string& path, std::string& target) {
         // Anything but a link (or nothing at all) ends the chain; the write itself reports
         // a name that cannot be looked at.
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        if (planted_in_shared_folder(target, st.st_uid)) return planted_link;
         const ::ssize_t n = ::readlink(target.c_str(), buffer.data(), buffer.size());
         if (n < 0) return errno;
         if (static_cast<std::size_t>(n) == buffer.size()) return ENAMETOOLONG;
@@ -245,6 +261,10 @@ int replace_through_temporary(const open_target_t& t, std::string_view content, 
 // kernel would not follow the link at `path`.
 std::string reason(const std::string& path, int err, bool refused = false) {
     if (err == links_changed) return "cannot write '" + path + "': its links changed while they were followed";
+    if (err == planted_link) {
+        return "cannot write '" + path + "': it leads through a link that another user made in a shared "
+               "folder, which is never followed";
+    }
     std::string line = "cannot write '" + path + "': " + std::strerror(err);
     if (refused) line += " (the system does not let this link be followed here)";
     return line;
@@ -313,6 +333,12 @@ bool check_writable(const std::string& path, std::string& error) {
     return writable(".", W_OK | X_OK) || writable(t.name.c_str(), W_OK) || fail(errno);
 }
 
+std::string output_real_name(const std::string& path) {
+    if (path == "-") return path;
+    std::string target;
+    return resolve_links(path, target) == 0 ? target : path;
+}
+
 void remove_stale_temporaries(const std::string& path) {
     if (path == "-") return;
     open_target_t t;
@@ -346,7 +372,7 @@ output_target::~output_target() {
     if (held_ >= 0) ::close(held_);
 }
 
-bool output_target::check(const std::string& path, std::string& error) {
+bool output_target::check(const std::string& path, std::string& error, const std::vector<std::string>& inputs) {
     if (!check_writable(path, error)) return false;
     if (path == "-") return true;
     open_target_t t;
@@ -355,6 +381,19 @@ bool output_target::check(const std::string& path, std::string& error) {
         return false;
     }
     if (!t.exists) return true;
+    // The same file under any name (a link, a hard link, "..", standard input redirected
+    // from it) is refused: the output would replace what is still to be read.
+    for (const std::string& input : inputs) {
+        struct stat in;
+        const bool known = input == "-" ? ::fstat(STDIN_FILENO, &in) == 0 : ::stat(input.c_str(), &in) == 0;
+        if (!known || in.st_dev != t.st.st_dev || in.st_ino != t.st.st_ino) continue;
+        // A terminal or /dev/null read and written is no clash; only a file is replaced.
+        if (!S_ISREG(in.st_mode)) continue;
+        error = "'" + path + "' is " +
+                (input == "-" ? std::string("the file standard input reads") : "the input '" + input + "' itself") +
+                "; write the output elsewhere";
+        return false;
+    }
     const auto open_for_writing = [&] {
         return ::openat(t.folder, t.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     };

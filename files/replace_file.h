@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Writes `content` to `path`, according to what stands there:
 //  - "-": standard output (the stdio buffer is flushed first, so earlier output stays ahead);
@@ -32,6 +33,12 @@ bool write_file_replacing(const std::string& path, std::string_view content, std
 // or writable itself. On false, `error` is set as by write_file_replacing.
 bool check_writable(const std::string& path, std::string& error);
 
+// The file that `path` names once its chain of links is followed (the chain's last target,
+// relative to the working folder as `path` is), or `path` itself when it is no link or the
+// chain cannot be read. Every name of one file leads to the same folder and name, so a lock
+// or journal named from this is shared by them all.
+std::string output_real_name(const std::string& path);
+
 // Removes the temporary files that write_file_replacing(path) makes and that a run killed in
 // the middle of a write left behind. Call it only when no other process can be writing
 // `path` (generate holds its journal's lock).
@@ -49,8 +56,10 @@ public:
     output_target(const output_target&) = delete;
     output_target& operator=(const output_target&) = delete;
 
-    // Whether `path` can take the output; on false, `error` is set as by write_file_replacing.
-    bool check(const std::string& path, std::string& error);
+    // Whether `path` can take the output; on false, `error` is set as by write_file_replacing,
+    // or says that the output is one of `inputs` ("-": standard input), the same file under
+    // any name. Every command that writes a file calls this before any work.
+    bool check(const std::string& path, std::string& error, const std::vector<std::string>& inputs = {});
 
 private:
     int held_ = -1;

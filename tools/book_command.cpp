@@ -102,16 +102,18 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
     std::vector<kept_puzzle> kept;
     repeat_finder repeats;
     std::size_t skipped = 0, valid = 0, left_out = 0;
+    // Before any work: an output that cannot take the book, or that is one of the inputs
+    // under any name, is refused now.
+    output_target target;
+    std::string error;
+    if (!target.check(out_path, error, inputs)) return complain("--out " + error, exit_trouble);
     for (const std::string& path : inputs) {
-        if (path != "-" && same_file(path, out_path)) {
-            return complain("--out " + out_path + " would overwrite the input " + path, exit_trouble);
-        }
         std::vector<puzzle_entry> entries;
-        input_error error;
-        if (!load_puzzles(path, format, entries, error)) {
+        input_error bad;
+        if (!load_puzzles(path, format, entries, bad)) {
             // Every bad line is named, but then no book is made: a book without the puzzles
             // of lines that could not be read would replace an older one that had them.
-            std::fputs(input_error_text(error, "clue20-tool book: ").c_str(), err);
+            std::fputs(input_error_text(bad, "clue20-tool book: ").c_str(), err);
             return exit_trouble;
         }
         for (const puzzle_entry& e : entries) {
@@ -157,7 +159,7 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
                         exit_puzzle_failed);
     }
 
-    std::string book, error;
+    std::string book;
     if (html) {
         book = render_book_html(puzzles, layout);
     } else {

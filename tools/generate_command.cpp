@@ -234,7 +234,7 @@ void catch_stop_signals() {
 // seed that journal names, so that the same command picks up where it stopped.
 void adopt_journal_seed(generate_request& request) {
     const std::string path = journal_path(request.plan, request.out);
-    if (path != request.out + ".journal") return;
+    if (!journal_beside(path, request.out)) return;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return;
     char head[256];
@@ -249,7 +249,7 @@ void adopt_journal_seed(generate_request& request) {
 void adopt_earlier_seed(generate_request& request) {
     const std::string path = journal_path(request.plan, request.out);
     struct stat info {};
-    if (path == request.out + ".journal" && ::lstat(path.c_str(), &info) == 0) {
+    if (journal_beside(path, request.out) && ::lstat(path.c_str(), &info) == 0) {
         adopt_journal_seed(request);
         return;
     }
@@ -385,7 +385,7 @@ int run_generate(const command_def&, const parsed_args& args) {
     }
     if (signo != 0) {
         // A journal beside the output gives a drawn first seed back to the same command.
-        const bool named = journal.path() == request.out + ".journal";
+        const bool named = journal_beside(journal.path(), request.out);
         const std::string again = request.first_seed_drawn && !named
                                       ? "Run the same command with --first-seed " + std::to_string(request.plan.first_seed) +
                                             " to resume."

@@ -88,8 +88,14 @@ int show_svg_file(const std::string& path, const show_request& request, std::FIL
         return status;
     };
     const std::string source = path == "-" ? "standard input" : path;
-    input_file input;
     std::string error;
+    // Before any work: an SVG file that cannot be written, or that is the input under any
+    // name, is refused now. (The files of a folder are looked at one by one as they come.)
+    output_target target;
+    if (!request.svg_path.empty() && !target.check(request.svg_path, error, {path})) {
+        return complain(error, exit_trouble);
+    }
+    input_file input;
     if (!load_input_file(path, request.format, input, error)) return complain(error, exit_trouble);
     std::vector<puzzle_entry> puzzles;
     if (input.result) {
@@ -154,11 +160,8 @@ int show_svg_file(const std::string& path, const show_request& request, std::FIL
                 if (!write_all(f.svg, out)) return complain("cannot write to standard output", exit_trouble);
                 continue;
             }
-            if (path != "-" && same_file(path, f.path)) {
-                return complain(f.path + " would overwrite the " + (input.result ? "result file" : "input") +
-                                    " itself",
-                                exit_trouble);
-            }
+            output_target file_target;
+            if (folder && !file_target.check(f.path, error, {path})) return complain(error, exit_trouble);
             std::string notice;
             if (!write_file_replacing(f.path, f.svg, error, &notice)) return complain(error, exit_trouble);
             if (!notice.empty()) complain(notice, exit_ok);
