@@ -389,7 +389,7 @@ bool output_target::check(const std::string& path, std::string& error, const std
         if (!known || in.st_dev != t.st.st_dev || in.st_ino != t.st.st_ino) continue;
         // A terminal or /dev/null read and written is no clash; only a file is replaced.
         if (!S_ISREG(in.st_mode)) continue;
-        error = "'" + path + "' is " +
+        error = "'" + path + "' would overwrite " +
                 (input == "-" ? std::string("the file standard input reads") : "the input '" + input + "' itself") +
                 "; write the output elsewhere";
         return false;

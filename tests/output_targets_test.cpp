@@ -480,7 +480,7 @@ TEST_P(OutputCheck, OutputThatIsStandardInputIsRefused) {
     const auto before = listing(dir.path());
     const child_result run = run_writer(c, dir, c.input_name, dir / c.input_name);
     EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_NE(run.err.find(std::string("'") + c.input_name + "' is the file standard input reads"), std::string::npos)
+    EXPECT_NE(run.err.find(std::string("'") + c.input_name + "' would overwrite the file standard input reads"), std::string::npos)
         << run.err;
     EXPECT_EQ(listing(dir.path()), before);
 }

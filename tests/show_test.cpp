@@ -81,7 +81,7 @@ TEST(Show, AFailedSvgWriteLosesNothing) {
         {"missing folder", dir / "no/such/p.svg", 2, "cannot write '" + (dir / "no/such/p.svg") +
                                                               "': No such file or directory"},
         {"folder in the way", dir / "sub", 2, "cannot write '" + (dir / "sub") + "': Is a directory"},
-        {"the result file itself", input, 2, "would overwrite the result file itself"},
+        {"the result file itself", input, 2, "would overwrite the input"},
     };
     for (const failing& c : cases) {
         SCOPED_TRACE(c.what);
