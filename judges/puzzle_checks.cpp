@@ -128,6 +128,22 @@ std::string first_bad_unit(const cell_grid& g) {
     return "";
 }
 
+}  // namespace
+
+std::string stored_solution_fault(const cell_grid& givens, const cell_grid& solution) {
+    // Row order: the first given that disagrees is the one named.
+    for (int i = 0; i < cell_count; ++i) {
+        if (givens[i] != 0 && givens[i] != solution[i]) {
+            return "the stored solution has " + std::to_string(solution[i]) + " at " + cell_name(i) +
+                   ", where the given is " + std::to_string(givens[i]);
+        }
+    }
+    const std::string bad = first_bad_unit(solution);
+    return bad.empty() ? "" : "the stored solution breaks the rules: " + bad;
+}
+
+namespace {
+
 check_line check_agreement(const result_puzzle& p) {
     std::size_t wrong = 0, first = 0;
     for (std::size_t i = clue_count; i-- > 0;) {

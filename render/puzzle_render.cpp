@@ -145,9 +145,12 @@ std::string svg_file_name(std::size_t number, int digits, bool solution) {
     return "puzzle-" + n + (solution ? "-solution.svg" : ".svg");
 }
 
-std::string render_text(const result_puzzle& p) {
+std::string render_text(const result_puzzle& p, bool with_solution) {
     const cell_grid givens = givens_of(p.clues);
-    return render_text(header(p) + ", " + difficulty_text(judge_puzzle(givens)), givens, &p.solution);
+    return render_text(header(p) + ", " + difficulty_text(judge_puzzle(givens)), givens,
+                       with_solution ? &p.solution : nullptr);
 }
 
-std::string render_line(const result_puzzle& p) { return render_line(givens_of(p.clues), &p.solution); }
+std::string render_line(const result_puzzle& p, bool with_solution) {
+    return render_line(givens_of(p.clues), with_solution ? &p.solution : nullptr);
+}

@@ -11,12 +11,13 @@
 
 // One header line (clue count, layout kind in words and the rating), a blank line, then the puzzle and
 // its solution side by side as 9x9 grids drawn with box-drawing characters, thick lines
-// around the boxes and "·" for an empty cell. UTF-8, 77 columns wide.
-std::string render_text(const result_puzzle& p);
+// around the boxes and "·" for an empty cell. UTF-8, 77 columns wide. Without
+// `with_solution` (a stored solution that is not the puzzle's), the puzzle alone.
+std::string render_text(const result_puzzle& p, bool with_solution = true);
 
 // Two lines of 81 characters, row by row: the puzzle ('.' for an empty cell), then the
-// solution.
-std::string render_line(const result_puzzle& p);
+// solution ("-" without `with_solution`).
+std::string render_line(const result_puzzle& p, bool with_solution = true);
 
 // The same for a puzzle known only by its givens: `header` is the
 // first line, and without a solution (nullptr) only the puzzle is drawn, or its line

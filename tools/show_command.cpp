@@ -40,15 +40,18 @@ struct shown_puzzle {
     const puzzle_entry& entry;
     int solutions = 1;  // 0, 1 or 2 (two or more)
     cell_grid solved = {};
+    // What is wrong with the stored solution, which is then not shown; "" when it holds.
+    std::string fault;
 
     explicit shown_puzzle(const puzzle_entry& e) : entry(e) {
         if (e.has_solution) {
             solved = e.solution;
+            fault = stored_solution_fault(e.givens, e.solution);
             return;
         }
         solutions = count_solutions(e.givens, 2, &solved);
     }
-    const cell_grid* solution() const { return solutions == 1 ? &solved : nullptr; }
+    const cell_grid* solution() const { return solutions == 1 && fault.empty() ? &solved : nullptr; }
 
     // "24 givens, half turn (layout kind 2), medium, score 84", or for a puzzle that keeps
     // a solution from being shown, "..., invalid: several solutions".
@@ -71,6 +74,7 @@ struct shown_puzzle {
         given_clash clashes[clashes_named];
         const int clash_total = solutions == 0 ? given_clashes(entry.givens, clashes, clashes_named) : 0;
         if (clash_total > 0) s += ", " + clash_text(clashes, std::min(clash_total, clashes_named), clash_total);
+        if (!fault.empty()) s += "; " + fault + ", so it is not shown";
         return s;
     }
 };
@@ -78,11 +82,18 @@ struct shown_puzzle {
 // Shows every puzzle of `puzzles` on `out`, each as soon as it is rendered, so that the output
 // of a large input is never held whole. `status` becomes exit_puzzle_failed when a puzzle has
 // no solution or several. False as soon as a write fails: nothing more is rendered then.
-bool show_puzzles(const std::vector<puzzle_entry>& puzzles, bool line, std::FILE* out, int& status) {
+bool show_puzzles(const std::vector<puzzle_entry>& puzzles, const std::string& source, bool line, std::FILE* out,
+                  std::FILE* err, int& status) {
     std::string text;
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
         const shown_puzzle p(puzzles[i]);
         if (p.solutions != 1) status = exit_puzzle_failed;
+        if (!p.fault.empty()) {
+            // Said on standard error too, since --line has no header to say it in.
+            std::fprintf(err, "clue20-tool show: %s:%zu: %s, so it is not shown\n", printable(source).c_str(),
+                         p.entry.line, p.fault.c_str());
+            status = exit_puzzle_failed;
+        }
         if (line) {
             text = render_line(p.entry.givens, p.solution());
         } else {
@@ -121,8 +132,15 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
         if (!check_result_ranges(values, puzzle, e)) {
             return complain(source + " holds no puzzle that can be shown: " + e.message, exit_puzzle_failed);
         }
-        text = request.line ? render_line(puzzle) : render_text(puzzle);
-    } else if (!show_puzzles(input.puzzles, request.line, out, status)) {
+        // A stored solution that breaks the rules or disagrees with the givens is not the
+        // puzzle's: the puzzle is shown without it, and the status says so, as check's does.
+        const std::string fault = stored_solution_fault(givens_of(puzzle.clues), puzzle.solution);
+        if (!fault.empty()) {
+            complain(source + ": " + fault + ", so it is not shown", exit_puzzle_failed);
+            status = exit_puzzle_failed;
+        }
+        text = request.line ? render_line(puzzle, fault.empty()) : render_text(puzzle, fault.empty());
+    } else if (!show_puzzles(input.puzzles, path == "-" ? "standard input" : path, request.line, out, err, status)) {
         return complain("cannot write to standard output", exit_trouble);
     }
 

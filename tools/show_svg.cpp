@@ -11,6 +11,7 @@
 
 #include "files/replace_file.h"
 #include "judges/difficulty.h"
+#include "judges/puzzle_checks.h"
 #include "judges/solution_counter.h"
 #include "puzzle/layout_symmetry.h"
 #include "puzzle/result_reader.h"
@@ -34,9 +35,11 @@ bool draw_puzzle(const puzzle_entry& e, std::size_t number, const show_request& 
                  std::vector<artwork>& files, std::string& reason) {
     cell_grid solved = e.solution;
     const int solutions = e.has_solution ? 1 : count_solutions(e.givens, 2, &solved);
-    const cell_grid* solution = solutions == 1 ? &solved : nullptr;
-    const std::string difficulty = solution == nullptr
-                                       ? (solutions == 0 ? "no solution" : "several solutions")
+    // A stored solution that breaks the rules or disagrees with the givens is never drawn.
+    const std::string fault = e.has_solution ? stored_solution_fault(e.givens, e.solution) : "";
+    const cell_grid* solution = solutions == 1 && fault.empty() ? &solved : nullptr;
+    const std::string difficulty = !fault.empty()   ? "a broken stored solution"
+                                   : solution == nullptr ? (solutions == 0 ? "no solution" : "several solutions")
                                        : difficulty_name(rate_puzzle(e.givens).level);
     // The input's own layout kind, else the symmetry its givens keep.
     const std::string words = svg_caption(difficulty, e.layout_kind >= 0 ? e.layout_kind : layout_kind_of(e.givens));
@@ -52,6 +55,11 @@ bool draw_puzzle(const puzzle_entry& e, std::size_t number, const show_request& 
     };
     // In a folder the solution goes beside the puzzle; a single file holds the one asked for.
     if (folder || !request.solution) add(false);
+    if (!fault.empty()) {
+        reason = "puzzle " + std::to_string(number) + " (line " + std::to_string(e.line) + "): " + fault +
+                 (request.solution ? ", so no solution to draw" : "");
+        return false;
+    }
     if (solution == nullptr) {
         reason = "puzzle " + std::to_string(number) + " (line " + std::to_string(e.line) + ") has " + difficulty +
                  (request.solution ? ", so no solution to draw" : "");
