@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <atomic>
@@ -320,6 +321,36 @@ TEST(Generate, OneRunPerOutputAtATimeAndAKilledRunBlocksNothing) {
     const child_result next = run_tool_until(args, SIGINT, says("resuming from " + journal));
     EXPECT_EQ(next.status, 130) << next.err;
     EXPECT_NE(next.err.find("1 stream resumes where it stopped"), std::string::npos) << next.err;
+}
+
+// The output's folder removed while the run goes on: the next journal write finds the
+// journal gone, by the folder and file it holds open, and the run stops at once with status
+// 2, saying that what it found is lost, not that a journal keeps it.
+TEST(Generate, AnOutputFolderRemovedMidRunStopsItWithATrueMessage) {
+    scratch_folder dir;
+    const std::string folder = dir / "gone";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string journal = folder + "/c.csv.journal";
+    const child_result run = run_program(
+        CLUE20_TOOL_PATH,
+        {"generate", "--method", "climb", "--count", "100000000", "--first-seed", "3", "--threads", "2", "--quiet",
+         "--out", folder + "/c.csv"},
+        {}, "", [&](pid_t, const child_result&) {
+            // A record line: the run is well under way.
+            if (journal_so_far(journal).find("\n0,3,") == std::string::npos) return false;
+            std::filesystem::remove_all(folder);
+            return true;
+        });
+    EXPECT_EQ(run.status, 2) << run.err;
+    const std::string said = "clue20-tool generate: the journal " + journal +
+                             " is gone: its folder was removed while the run went on; the ";
+    EXPECT_EQ(run.err.rfind(said, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(" found are lost with it, and " + folder + "/c.csv was not written. Make the folder " +
+                           folder + "/ again and run the same command to start again.\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("kept in"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{});
 }
 
 // An output that cannot take the collection is refused before the journal is made, so

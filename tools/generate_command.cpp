@@ -257,6 +257,26 @@ void adopt_earlier_seed(generate_request& request) {
     if (collection_first_seed(request.out, seed)) request.plan.first_seed = seed;
 }
 
+// The end of a run whose journal is gone: says what was lost and how to start again, and
+// gives the status for trouble.
+int journal_lost(collection_run& run, collection_journal& journal, const generate_request& request) {
+    const std::string why = run.error().empty() ? "the journal " + journal.path() + " is gone" : run.error();
+    const std::size_t slash = journal.path().rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : journal.path().substr(0, slash + 1);
+    // The journal held the drawn first seed too: without it, the same command draws another.
+    const std::string again = request.first_seed_drawn
+                                  ? "the same command with --first-seed " + std::to_string(request.plan.first_seed)
+                                  : "the same command";
+    std::fprintf(stderr,
+                 "clue20-tool generate: %s; the %s found are lost with it, and %s was not written. %s%s to "
+                 "start again.\n",
+                 printable(why).c_str(), counted(static_cast<long long>(run.found().size()), "puzzle", "puzzles").c_str(),
+                 printable(request.out).c_str(),
+                 folder.empty() ? "Run " : ("Make the folder " + printable(folder) + " again and run ").c_str(),
+                 again.c_str());
+    return exit_trouble;
+}
+
 }  // namespace
 
 int run_generate(const command_def&, const parsed_args& args) {
@@ -370,6 +390,9 @@ int run_generate(const command_def&, const parsed_args& args) {
         report_progress(run.progress(), run.kept(), request, redrawn);
     });
     if (redrawn && !request.quiet) std::fprintf(stderr, "\r\033[K");
+    // The journal went from under the run (its folder removed, most likely): what it held
+    // is lost, and the run says so rather than go on into a file nobody can find.
+    if (journal.gone()) return journal_lost(run, journal, request);
     if (!run.error().empty()) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(run.error()).c_str());
         return exit_trouble;
@@ -378,6 +401,7 @@ int run_generate(const command_def&, const parsed_args& args) {
     // puzzles, from which a stopped run settles again.
     const int replaced = signo == 0 ? run.settle_repeats(caught_signal) : 0;
     if (replaced == -1) signo = caught_signal.load();
+    if (journal.gone()) return journal_lost(run, journal, request);
     if (replaced == -2) {
         std::fprintf(stderr, "clue20-tool generate: %s; the puzzles found are kept in %s\n",
                      printable(run.error()).c_str(), printable(journal.path()).c_str());
