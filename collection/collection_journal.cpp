@@ -303,6 +303,9 @@ bool collection_journal::append(const collection_record& record, std::string& er
 }
 
 bool collection_journal::append_position(std::int64_t stream, const stream_position& position, std::string& error) {
+    // A stream stopped before its first attempt stands where it starts: a line for it would
+    // say nothing, and the reader counts a position of 0 attempts as damaged.
+    if (position.attempts == 0) return true;
     const std::string line = journal_position_line(stream, position);
     const std::lock_guard<std::mutex> lock(mutex_);
     positions_[stream] = position;

@@ -48,7 +48,8 @@ public:
     // Appends one record with a single write and flushes it to disk. Safe from any thread.
     bool append(const collection_record& record, std::string& error);
 
-    // Appends where stream `stream` stands, the same way.
+    // Appends where stream `stream` stands, the same way; a stream that has made no attempt
+    // yet gets no line, since it resumes from its start.
     bool append_position(std::int64_t stream, const stream_position& position, std::string& error);
 
     // Closes the journal and deletes it.

@@ -13,6 +13,7 @@
 #include "collection/collection_parse.h"
 #include "collection/collection_stream.h"
 #include "collection/collection_yield.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -272,6 +273,31 @@ TEST(CollectionJournal, KeepsTheLastPositionOfEachUnfinishedStream) {
     std::int32_t first = 0;
     EXPECT_TRUE(journal_first_seed(bytes, first));
     EXPECT_EQ(first, 1667);
+}
+
+// A clean stop checkpoints every stream where it stands, a stream that had only just begun
+// at 0 attempts: the journal writes no line for it, so the next run reads every line whole
+// and says nothing of damage.
+TEST(CollectionJournal, AStopBeforeAStreamsFirstAttemptLeavesNoLineToDrop) {
+    scratch_folder dir;
+    const std::string identity = "first-seed=5 count=3 kinds=0,1,2,3 min-rating=singles method=climb shard=0/1";
+    std::vector<collection_record> kept;
+    stream_positions positions;
+    std::size_t dropped = 0;
+    std::string error;
+    {
+        collection_journal journal;
+        ASSERT_TRUE(journal.open(dir / "c.csv.journal", identity, kept, positions, dropped, error)) << error;
+        ASSERT_TRUE(journal.append_position(0, {0, 0}, error)) << error;
+        ASSERT_TRUE(journal.append_position(1, {12, 340}, error)) << error;
+        ASSERT_TRUE(journal.append_position(2, {0, 0}, error)) << error;
+    }
+    collection_journal again;
+    ASSERT_TRUE(again.open(dir / "c.csv.journal", identity, kept, positions, dropped, error)) << error;
+    EXPECT_EQ(dropped, 0u);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions.at(1).attempts, 12u);
+    EXPECT_EQ(positions.at(1).draws, 340u);
 }
 
 // Runs stream 0 of first seed `seed` until it returns or `limit` attempts have been made.
