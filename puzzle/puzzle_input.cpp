@@ -165,6 +165,9 @@ struct record_fields {
     bool has_puzzle = false, has_solution = false, has_kind = false, has_stream = false,
          has_seed = false, has_attempts = false, has_rating = false, has_difficulty = false, has_score = false,
          has_minimal = false;
+    // The solve check's profile, in the order of puzzle_entry::stated_profile.
+    std::string_view profile[puzzle_entry::stated_profile_size];
+    bool has_profile[puzzle_entry::stated_profile_size] = {};
 };
 
 // A stated word, kept as written (cut where no name reaches) for the checks to judge.
@@ -211,6 +214,11 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     std::int64_t score = -1;
     if (!number(f.has_score, f.score, "score", 0, INT32_MAX, score)) return false;
     entry.stated_score = static_cast<std::int32_t>(score);
+    for (std::size_t k = 0; k < puzzle_entry::stated_profile_size; ++k) {
+        std::int64_t count = -1;
+        if (!number(f.has_profile[k], f.profile[k], puzzle_entry::profile_columns[k], 0, INT32_MAX, count)) return false;
+        entry.stated_profile[k] = static_cast<std::int32_t>(count);
+    }
     if (f.has_minimal && !f.minimal.empty()) {
         const bool yes = f.minimal == "yes" || f.minimal == "true";
         if (!yes && f.minimal != "no" && f.minimal != "false") {
@@ -258,6 +266,12 @@ std::string_view* field_named(record_fields& f, std::string_view name, bool*& pr
         if (name == n.name) {
             present = &(f.*n.has);
             return &(f.*n.text);
+        }
+    }
+    for (std::size_t k = 0; k < puzzle_entry::stated_profile_size; ++k) {
+        if (name == puzzle_entry::profile_columns[k]) {
+            present = &f.has_profile[k];
+            return &f.profile[k];
         }
     }
     return nullptr;
@@ -714,7 +728,7 @@ bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzl
     for (text_line l; lines.next(l);) {
         // The values live in `texts` so that the fields can point into them; a key is taken
         // once, so a place a field suffices.
-        std::string texts[10];
+        std::string texts[10 + puzzle_entry::stated_profile_size];
         std::size_t used = 0;
         record_fields f;
         const std::string why = json_object_reader(l.content).read(

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,6 +177,11 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
         // Two cells that are not clues swap their digits: the grid is no solution any more.
         {with([](collection_record& r) { std::swap(r.solution[1], r.solution[2]); }),
          "the solution is not the givens' only solution: it differs at r1c2"},
+        // The solve check's counts, edited by hand: no order of the givens makes them.
+        {with([](collection_record& r) { ++r.profile.passes; }),
+         "the solve check makes passes 3, not 4, in any order the layout gives its givens"},
+        {with([](collection_record& r) { ++r.profile.placed[technique_hidden_singles]; }),
+         "the solve check makes hidden_singles 48, not 49, in any order the layout gives its givens"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(check_collection_record(c.record, reason));
@@ -194,6 +200,13 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
     }
     golden.rating = rating_level::pairs;
     golden.stated_difficulty = rating_level::pairs;
+    // Its own counts, from its givens in row order, as its record would hold them.
+    clue in_rows[20];
+    std::size_t n = 0;
+    for (std::uint8_t i = 0; i < 81; ++i) {
+        if (golden.puzzle[i] != 0) in_rows[n++] = {static_cast<std::uint8_t>(i / 9), static_cast<std::uint8_t>(i % 9), golden.puzzle[i]};
+    }
+    golden.profile = check_from_clues(std::span<const clue>(in_rows, n), golden.kind, 0).profile;
     for (const int score : {69, 74, 73}) {
         golden.score = static_cast<std::uint16_t>(score);
         EXPECT_EQ(check_collection_record(golden, reason), score != 73) << reason;

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <atomic>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -710,6 +711,63 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
 // What a record states about its puzzle's worth (difficulty word, score, minimal) is compared
 // with what the rating works out, by merge and by check alike: a difference is a failed
 // puzzle, status 1, in both, for csv and jsonl.
+// Hand edits that leave the grids alone: the solve check's counts are worked out again by
+// check and merge, and what only the making of a record decides (its attempts, a valid
+// record spliced in from another collection) is caught by check --replay, which finds every
+// record again from its seed and method and compares it whole.
+TEST(Check, HandEditsThatSpareTheGridsAreCaught) {
+    scratch_folder dir;
+    const std::vector<std::string> climb = {"generate", "--method", "climb", "--count", "5", "--quiet"};
+    const auto made = [&](const char* seed, const std::string& out) {
+        std::vector<std::string> args = climb;
+        args.insert(args.end(), {"--first-seed", seed, "--out", out});
+        return run_tool(args);
+    };
+    ASSERT_EQ(made("100", dir / "c.csv").status, 0);
+    ASSERT_EQ(made("900", dir / "other.csv").status, 0);
+    std::vector<std::string> rows = split_lines(read_file(dir / "c.csv"));
+    const std::vector<std::string> other = split_lines(read_file(dir / "other.csv"));
+    const auto edit = [&](std::size_t row, std::size_t column, int by) {
+        std::vector<std::string> fields;
+        std::stringstream in(rows[row]);
+        for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+        fields[column] = std::to_string(std::stoll(fields[column]) + by);
+        std::string joined;
+        for (const std::string& f : fields) joined += (joined.empty() ? "" : ",") + f;
+        rows[row] = joined;
+    };
+    edit(1, 2, 1);  // stream 0: attempts
+    edit(2, 6, 1);  // stream 1: passes
+    edit(3, 7, 1);  // stream 2: hidden_singles
+    // Stream 3 of the other collection, renumbered as this one's stream 3.
+    rows[4] = "3,103" + other[4].substr(other[4].find(',', other[4].find(',') + 1));
+    std::string edited;
+    for (const std::string& r : rows) edited += r.empty() ? "" : r + "\n";
+    write_file(dir / "e.csv", edited);
+
+    const child_result merged = run_tool({"merge", "--quiet", dir / "m.csv", dir / "e.csv"});
+    EXPECT_EQ(merged.status, 1) << merged.err;
+    EXPECT_NE(merged.err.find(":3: stream 1: the solve check makes passes "), std::string::npos) << merged.err;
+    const child_result checked = run_tool({"check", "--brief", dir / "e.csv"});
+    EXPECT_EQ(checked.status, 1) << checked.out << checked.err;
+    EXPECT_NE(checked.out.find("logic 3/5"), std::string::npos) << checked.out;
+
+    const child_result replayed = run_tool({"check", "--brief", "--replay", dir / "e.csv"});
+    EXPECT_EQ(replayed.status, 1) << replayed.out << replayed.err;
+    const std::string at = dir / "e.csv:";
+    for (const std::string& line :
+         {at + "2: stream 0 (seed 100, climb/0123/easy-beyond): replay FAIL: the climb finds no puzzle at check ",
+          at + "3: stream 1 (seed 101, climb/0123/easy-beyond): replay FAIL: the replay differs in passes (",
+          at + "4: stream 2 (seed 102, climb/0123/easy-beyond): replay FAIL: the replay differs in hidden_singles (",
+          at + "5: stream 3 (seed 103, climb/0123/easy-beyond): replay FAIL: the climb finds no puzzle at check ",
+          dir / "e.csv: replay 1/5 records found again whole from their seeds\n"}) {
+        EXPECT_NE(replayed.out.find(line), std::string::npos) << line << "\n" << replayed.out;
+    }
+    const child_result clean = run_tool({"check", "--brief", "--replay", dir / "c.csv"});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    EXPECT_NE(clean.out.find("replay 5/5 records found again whole"), std::string::npos) << clean.out;
+}
+
 TEST(Merge, MergeAndCheckBothFailAStatedDifficultyScoreOrMinimalThatIsNotThePuzzles) {
     scratch_folder dir;
     const std::string& csv = reference_csv();

@@ -47,6 +47,8 @@ struct show_request {
 // puzzles are expected to have (a puzzle of another level fails its difficulty check).
 struct check_request {
     bool brief = false;
+    bool replay = false;  // also replay every collection record from its seed and method
+    unsigned threads = 0;  // for the replay: 0 for one a hardware thread
     difficulty_range expected;
     puzzle_format format = puzzle_format::detect;
 };
