@@ -10,6 +10,7 @@
 #include "puzzle/layout_symmetry.h"
 #include "render/book_page_assets.h"
 #include "render/book_texts.h"
+#include "text/sha256.h"
 #include "text/text.h"
 
 namespace {
@@ -194,13 +195,20 @@ std::string render_book_html(const std::vector<book_entry>& puzzles, const book_
     const std::string title = layout.title.empty() ? "Puzzles" : layout.title;
     const std::string title_text = html_text(title);
     const std::string data = book_json(puzzles, layout);
+    // The page's own script and style, and nothing else inline, may run: each named by its
+    // digest (the element's whole text, which the markup gives as the file, without a line
+    // end around it), with no 'unsafe-inline', so that markup a title or field smuggled in
+    // past the escaping still could not run.
+    const std::string policy = "script-src 'sha256-" + sha256_base64(book_page_script) + "'; style-src 'sha256-" +
+                               sha256_base64(book_page_style) + "'";
     // Each place is filled once, in the order it stands, so that nothing filled in is
     // searched again for a marker.
     const struct {
         std::string_view marker;
         std::string_view text;
     } fills[] = {
-        {"@TITLE@", title_text}, {"@STYLE@", book_page_style}, {"@DATA@", data}, {"@SCRIPT@", book_page_script}};
+        {"@POLICY@", policy}, {"@TITLE@", title_text}, {"@STYLE@", book_page_style}, {"@DATA@", data},
+        {"@SCRIPT@", book_page_script}};
     std::string page;
     page.reserve(book_page_markup.size() + book_page_style.size() + book_page_script.size() + data.size() +
                  2 * title_text.size());

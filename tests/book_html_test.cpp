@@ -16,6 +16,7 @@
 #include "judges/solve_steps.h"
 #include "puzzle/puzzle_input.h"
 #include "render/book_html.h"
+#include "text/sha256.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
 
@@ -277,6 +278,34 @@ TEST(HtmlBook, PageIsSelfContainedAndItsTextEscaped) {
     const std::vector<std::string> titles = values_of(page, "title");
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0], title);
+}
+
+// The page's policy lets no inline code run but its own script and style, each named by the
+// digest of its element's whole text; 'unsafe-inline' is gone, so markup smuggled past the
+// escaping could not run. The digest is checked against known values first, the block
+// boundaries included (55, 56 and 64 bytes).
+TEST(HtmlBook, PolicyPinsTheInlineScriptAndStyleByTheirDigests) {
+    EXPECT_EQ(sha256_base64(""), "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=");
+    EXPECT_EQ(sha256_base64("abc"), "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
+    EXPECT_EQ(sha256_base64("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "JI1qYdIGOLjlwCaTDD5gOaM85Flk/yFn9uzt1BnbBsE=");
+    EXPECT_EQ(sha256_base64(std::string(64, 'a')), "/+BU/nrgy23GXDr5th1SCfQ5hR20PQulmXM33xVGaOs=");
+
+    scratch_folder dir;
+    const child_result made = run_tool({"book", data + "/book.txt", "--out", dir / "b.html"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string page = read_file(dir / "b.html");
+    const auto between = [&](const std::string& open, const std::string& close) {
+        const std::size_t from = page.find(open) + open.size();
+        return page.substr(from, page.find(close, from) - from);
+    };
+    const std::string style = between("<style>", "</style>");
+    const std::string script = between("<script>", "</script>");
+    EXPECT_EQ(page.find("unsafe-inline"), std::string::npos);
+    EXPECT_NE(page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'sha256-" +
+                        sha256_base64(script) + "'; style-src 'sha256-" + sha256_base64(style) +
+                        "'; img-src data:\">"),
+              std::string::npos);
 }
 
 }  // namespace
