@@ -177,7 +177,7 @@ int check_streamed(const std::string& path, const check_request& request, std::F
     puzzle_checks_run run(path, brief, err);
     std::string unused;
     input_error error;
-    const bool read = stream_puzzles(path, request.format, puzzle_input_max_bytes,
+    const bool read = stream_puzzles(path, request.format, stream_piece_bytes,
                                      [&](const std::vector<puzzle_entry>& puzzles) { run.add(puzzles, unused); }, error);
     if (!read && error.whole_input()) {
         std::fputs(input_error_text(error, "clue20-tool check: ").c_str(), err);
@@ -241,6 +241,12 @@ int check_replayed(const std::string& path, const check_request& request, std::F
 }  // namespace
 
 int check_file(const std::string& path, const check_request& request, std::FILE* out, std::FILE* err) {
+    // One summary line needs no more than a piece at a time: a named file of puzzles is read
+    // so, whatever its size, and never held whole.
+    if (request.brief && !request.replay && path != "-" && request.format != puzzle_format::result &&
+        (request.format != puzzle_format::detect || !file_looks_like_result_file(path))) {
+        return check_streamed(path, request, out, err);
+    }
     input_file input;
     std::string error;
     if (!load_input_file(path, request.format, input, error)) {

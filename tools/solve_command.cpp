@@ -17,6 +17,7 @@
 #include "judges/solve_steps.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
+#include "tools/input_file.h"
 #include "text/text.h"
 
 namespace {
@@ -227,7 +228,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
     for (const std::string& path : paths) {
         // Read a piece at a time, so that an input of any size is solved, puzzle by puzzle.
         input_error error;
-        const bool read = stream_puzzles(path, request.in, puzzle_input_max_bytes, [&](const std::vector<puzzle_entry>& puzzles) {
+        const bool read = stream_puzzles(path, request.in, stream_piece_bytes, [&](const std::vector<puzzle_entry>& puzzles) {
             std::string text;
             for (const puzzle_entry& p : puzzles) {
                 if (write_failed) return;
