@@ -1,5 +1,8 @@
 // clue20-tool check: verifies result files on their own terms, one line per check, and
 // collections or puzzle lines on what they carry, with a summary line per input.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -243,7 +246,11 @@ int check_replayed(const std::string& path, const check_request& request, std::F
 int check_file(const std::string& path, const check_request& request, std::FILE* out, std::FILE* err) {
     // One summary line needs no more than a piece at a time: a named file of puzzles is read
     // so, whatever its size, and never held whole.
-    if (request.brief && !request.replay && path != "-" && request.format != puzzle_format::result &&
+    // (One that cannot be read is left to the whole-file reader, which says why.)
+    struct stat st {};
+    const bool readable = path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                          ::access(path.c_str(), R_OK) == 0;
+    if (request.brief && !request.replay && readable && request.format != puzzle_format::result &&
         (request.format != puzzle_format::detect || !file_looks_like_result_file(path))) {
         return check_streamed(path, request, out, err);
     }
