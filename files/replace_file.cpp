@@ -154,9 +154,24 @@ int write_all(int fd, std::string_view content) {
     return 0;
 }
 
+// Writes every piece that `produce` makes to `fd`, in order, counting the bytes in `written`.
+// Returns 0 or an errno.
+int write_produced(int fd, const content_producer& produce, std::size_t* written = nullptr) {
+    int err = 0;
+    std::size_t total = 0;
+    const bool made = produce([&](std::string_view piece) {
+        err = write_all(fd, piece);
+        total += piece.size();
+        return err == 0;
+    });
+    if (written != nullptr) *written = total;
+    if (err == 0 && !made) err = EIO;
+    return err;
+}
+
 // Writes and closes `fd`; a failed close counts, since it can carry a delayed write error.
-int write_and_close(int fd, std::string_view content) {
-    const int err = write_all(fd, content);
+int write_and_close(int fd, const content_producer& content) {
+    const int err = write_produced(fd, content);
     if (::close(fd) != 0 && err == 0) return errno;
     return err;
 }
@@ -184,7 +199,7 @@ int connect_socket(const std::string& name) {
 // A device, FIFO or socket: written as it stands. A socket is reached by the user's path,
 // which the kernel looks up with its own checks, since connect takes no folder. Returns 0 or
 // an errno.
-int write_special(const std::string& path, const open_target_t& t, std::string_view content) {
+int write_special(const std::string& path, const open_target_t& t, const content_producer& content) {
     const int fd = S_ISSOCK(t.st.st_mode)
                        ? connect_socket(path)
                        : ::openat(t.folder, t.name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
@@ -195,13 +210,14 @@ int write_special(const std::string& path, const open_target_t& t, std::string_v
 // An existing regular file rewritten through its own descriptor: not atomic, a failure part
 // way leaves it damaged. Keeps mode and owner by its nature. Returns 0 or an errno; `opened`
 // tells whether the file was reached at all.
-int write_in_place(const open_target_t& t, std::string_view content, bool& opened) {
+int write_in_place(const open_target_t& t, const content_producer& content, bool& opened) {
     // Not truncated on opening: a file that cannot be written is not emptied either.
     const int fd = ::openat(t.folder, t.name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     opened = fd >= 0;
     if (!opened) return errno;
-    int err = write_all(fd, content);
-    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(content.size())) != 0) err = errno;
+    std::size_t size = 0;
+    int err = write_produced(fd, content, &size);
+    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0) err = errno;
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     return err;
@@ -223,7 +239,7 @@ int make_temporary(const open_target_t& t, std::string& temp) {
 
 // A fresh temporary file next to the target, renamed over it once complete. Returns 0 or an
 // errno; sets `create_err` when no temporary file could be made.
-int replace_through_temporary(const open_target_t& t, std::string_view content, int& create_err) {
+int replace_through_temporary(const open_target_t& t, const content_producer& content, int& create_err) {
     std::string temp;
     const int fd = make_temporary(t, temp);
     if (fd < 0) {
@@ -247,7 +263,7 @@ int replace_through_temporary(const open_target_t& t, std::string_view content, 
         ::close(fd);
         return give_up(err);
     }
-    int err = write_all(fd, content);
+    int err = write_produced(fd, content);
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) return give_up(err);
@@ -274,10 +290,17 @@ std::string reason(const std::string& path, int err, bool refused = false) {
 
 bool write_file_replacing(const std::string& path, std::string_view content, std::string& error,
                           std::string* notice) {
+    return write_file_replacing(
+        path, content_producer([content](const std::function<bool(std::string_view)>& put) { return put(content); }),
+        error, notice);
+}
+
+bool write_file_replacing(const std::string& path, const content_producer& content, std::string& error,
+                          std::string* notice) {
     if (path == "-") {
         // What this process has already put into stdout's buffer goes first.
         int err = std::fflush(stdout) == 0 ? 0 : errno;
-        if (err == 0) err = write_all(STDOUT_FILENO, content);
+        if (err == 0) err = write_produced(STDOUT_FILENO, content);
         if (err == 0) return true;
         error = std::string("cannot write to standard output: ") + std::strerror(err);
         return false;

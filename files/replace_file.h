@@ -3,6 +3,7 @@
 // Writing a whole output file without ever destroying what the user pointed us at.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,14 @@
 // On failure returns false with `error` one line naming `path` and the system's reason; no
 // temporary file is left behind.
 bool write_file_replacing(const std::string& path, std::string_view content, std::string& error,
+                          std::string* notice = nullptr);
+
+// An output made a piece at a time, so that a large one is never held whole: hands each piece
+// to `put` in order and returns true, or false as soon as `put` returns false.
+using content_producer = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+
+// The same as above, the content written as `content` makes it, piece by piece.
+bool write_file_replacing(const std::string& path, const content_producer& content, std::string& error,
                           std::string* notice = nullptr);
 
 // Whether write_file_replacing(path) can be expected to succeed, decided without writing: "-"

@@ -159,15 +159,19 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
                         exit_puzzle_failed);
     }
 
-    std::string book;
     if (html) {
-        book = render_book_html(puzzles, layout);
+        // Written as it is made, a puzzle at a time: a page of many puzzles is never held whole.
+        const content_producer page = [&](const std::function<bool(std::string_view)>& put) {
+            return render_book_html(puzzles, layout, put);
+        };
+        if (!write_file_replacing(out_path, page, error)) return complain(error, exit_trouble);
     } else {
+        std::string book;
         book_notes notes;
         if (!render_book_pdf(puzzles, layout, book, notes, error)) return complain(error, exit_trouble);
         if (notes.title_boxes > 0) warn("no installed font has glyphs for some characters of the title; they print as boxes");
+        if (!write_file_replacing(out_path, book, error)) return complain(error, exit_trouble);
     }
-    if (!write_file_replacing(out_path, book, error)) return complain(error, exit_trouble);
     std::fprintf(err, "wrote %s: %zu puzzle%s", printable(out_path).c_str(), puzzles.size(),
                  puzzles.size() == 1 ? "" : "s");
     if (!html) {
