@@ -689,7 +689,7 @@
   // left out), the puzzles, the solutions, the index; each part starts a page, and every page
   // but the title page has its number at the foot, where the browser draws page margins.
   function buildPrint() {
-    // A sheet built through the style-sheet API, not a <style> element: the page's policy lets
+    // A sheet built through the style-sheet API, not a style element: the page's policy lets
     // no inline style apply but its own, named by its digest, and this one depends on the paper.
     var pageRules = new CSSStyleSheet();
     pageRules.replaceSync('@page { size: ' + paper[0] + 'mm ' + paper[1] + 'mm; margin: ' + margin + 'mm; ' +
