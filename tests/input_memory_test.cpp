@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,58 @@ TEST(InputMemory, ShowWritesAsItGoes) {
     EXPECT_NE(run.out.find("puzzle 40000 (line 40000): 0 givens, invalid: several solutions"), std::string::npos);
 }
 
+// 60,000 puzzle lines (5 MB) of 22 givens each at cells and digits drawn by a fixed LCG,
+// nearly all of them with several solutions. check --brief held every puzzle and 450 bytes
+// of repeat records for each, and solve a 64 MiB read buffer: both ran out under a 40 MiB
+// address space. Now both read a megabyte at a time and check keeps 64 bytes a puzzle.
+TEST(InputMemory, CheckAndSolveHoldASmallRecordAPuzzle) {
+    scratch_folder dir;
+    std::string text;
+    std::uint64_t state = 12345;
+    const auto draw = [&](std::uint64_t n) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return (state >> 33) % n;
+    };
+    for (int line = 0; line < 60000; ++line) {
+        std::string cells(81, '.');
+        for (int k = 0; k < 22; ++k) cells[draw(81)] = static_cast<char>('1' + draw(9));
+        text += cells + "\n";
+    }
+    const std::string path = dir.add_file("many.txt", text);
+    const child_result checked = run_capped({"check", "--brief", path}, 40 * mib);
+    EXPECT_EQ(checked.status, 1) << checked.err;
+    EXPECT_EQ(checked.out.rfind(path + ": 60000 puzzles", 0), 0u) << checked.out;
+    const child_result solved = run_capped({"solve", "--quiet", path}, 40 * mib);
+    EXPECT_EQ(solved.status, 1) << solved.err;
+    EXPECT_EQ(split_lines(solved.out).size(), 60000u);  // a line a puzzle
+}
+
+// A web-page book of 3,000 puzzles (a 9 MB page): held whole, with its data and the puzzles,
+// it ran out under a 40 MiB address space; written as it is made, it does not.
+TEST(InputMemory, TheWebPageBookIsWrittenAsItIsMade) {
+    scratch_folder dir;
+    const child_result copies =
+        run_tool({"transform", std::string(CLUE20_TEST_DATA) + "/book.txt", "--copies", "250", "--format", "lines",
+                  "--seed", "3", "--quiet", "--out", dir / "copies.txt"});
+    ASSERT_EQ(copies.status, 0) << copies.err;
+    const child_result run =
+        run_capped({"book", dir / "copies.txt", "--distinct", "none", "--out", dir / "b.html"}, 40 * mib);
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The copies are one another's in other forms, which is said, and kept by --distinct none.
+    EXPECT_NE(run.err.find("\nwrote " + dir / "b.html" + ": 3000 puzzles\n"), std::string::npos) << run.err;
+    const std::string page = read_file(dir / "b.html");
+    EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
+}
+
 #else
+
+TEST(InputMemory, CheckAndSolveHoldASmallRecordAPuzzle) {
+    GTEST_SKIP() << "sanitizer runtimes reserve more address space than the cap allows";
+}
+
+TEST(InputMemory, TheWebPageBookIsWrittenAsItIsMade) {
+    GTEST_SKIP() << "sanitizer runtimes reserve more address space than the cap allows";
+}
 
 TEST(InputMemory, BlankLinesCostNoMemoryEach) {
     GTEST_SKIP() << "sanitizer runtimes reserve more address space than the cap allows";
