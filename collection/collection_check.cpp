@@ -4,7 +4,9 @@
 #include <iterator>
 #include <span>
 
+#include "puzzle/layout_symmetry.h"
 #include "puzzle/puzzle.h"
+#include "judges/ladder.h"
 #include "judges/puzzle_checks.h"
 #include "judges/solution_counter.h"
 #include "judges/solve_steps.h"
@@ -24,16 +26,43 @@ int one_at_a_time_score(const cell_grid& puzzle) {
     return difficulty_score(older);
 }
 
+// Where a climb off the builder's layouts may put givens: whole orbits of the record's kind
+// (centre and axes included), or exactly a pattern's cells. "" when the givens keep to it.
+std::string climbed_layout_fault(const collection_record& record) {
+    for (int i = 0; i < 81; ++i) {
+        const bool given = record.puzzle[static_cast<std::size_t>(i)] != 0;
+        if (record.aim.shape.layouts == layout_mode::pattern) {
+            if (given != pattern_has(record.aim.shape.cells, i)) {
+                return "the cell " + cell_name(i) + (given ? " holds a given outside" : " is empty in") +
+                       " the record's pattern";
+            }
+            continue;
+        }
+        int orbit[4];
+        const int n = orbit_of(i, record.kind, orbit);
+        for (int k = 1; given && k < n; ++k) {
+            if (record.puzzle[static_cast<std::size_t>(orbit[k])] == 0) {
+                return "the given at " + cell_name(i) + " breaks the symmetry of kind " + std::to_string(record.kind) +
+                       ": its image " + cell_name(orbit[k]) + " holds no given";
+            }
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 bool check_collection_record(const collection_record& record, std::string& reason) {
+    // A climb off the builder's layouts names its count and layout in its method.
+    const bool free_layout = record.method == stream_method::climb && record.aim.shape.layouts != layout_mode::builder;
+    const int wanted = free_layout ? record.aim.shape.givens : clue_count;
     int clues = 0;
     for (const std::uint8_t d : record.puzzle) clues += d != 0;
-    if (clues != clue_count) {
-        reason = "the puzzle has " + std::to_string(clues) + " givens, not " + std::to_string(clue_count);
+    if (clues != wanted) {
+        reason = "the puzzle has " + std::to_string(clues) + " givens, not " + std::to_string(wanted);
         return false;
     }
-    reason = symmetry_fault(record.kind, record.puzzle);
+    reason = free_layout ? climbed_layout_fault(record) : symmetry_fault(record.kind, record.puzzle);
     if (!reason.empty()) return false;
     for (int i = 0; i < 81; ++i) {
         if (record.puzzle[i] != 0 && record.puzzle[i] != record.solution[i]) {
@@ -98,6 +127,21 @@ bool check_collection_record(const collection_record& record, std::string& reaso
     if (record.stated_difficulty && *record.stated_difficulty != rated) {
         reason = std::string("the puzzle is ") + difficulty_key(rated) + ", not " +
                  difficulty_key(*record.stated_difficulty) + " as its difficulty says";
+        return false;
+    }
+    const ladder_result ladder = ladder_rate(record.puzzle);
+    if (ladder.level != record.level) {
+        reason = std::string("the ladder rates the puzzle ") + ladder_level_key(ladder.level) + ", not " +
+                 ladder_level_key(record.level) + " as its difficulty says";
+        return false;
+    }
+    if (ladder.scale != record.scale) {
+        reason = "the puzzle's scale is " + scale_text(ladder.scale) + ", not " + scale_text(record.scale);
+        return false;
+    }
+    if (ladder.hardest != record.hardest) {
+        reason = std::string("the puzzle's hardest step is ") + technique_table[ladder.hardest].column + ", not " +
+                 technique_table[record.hardest].column;
         return false;
     }
     if (difficulty_score(rating) != record.score && one_at_a_time_score(record.puzzle) != record.score) {

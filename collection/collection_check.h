@@ -7,7 +7,9 @@
 
 // The record holds a puzzle of 20 clues whose cells form its kind's symmetric pattern, its
 // solution agrees with the clues, and the clues have that solution and no other (counted
-// by plain backtracking), and its rating, score and minimal fields are the puzzle's. On
+// by plain backtracking), and its rating, difficulty, scale, hardest, score and minimal fields
+// are the puzzle's (the difficulty of a record written before the ladder in the older words,
+// for the check's techniques). On
 // failure `reason` says which check fails and where. A score is also taken when it is the
 // one collections held before the rating counted in rounds (steps one at a time, in scan
 // order), so that their shards still merge; merge writes the current one.

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "judges/ladder_words.h"
 #include "text/text.h"
 
 namespace {
@@ -72,15 +73,22 @@ const collection_column columns[] = {
      }},
     {"rating", true, [](const collection_record& r) { return std::string(rating_name(r.rating)); },
      [](std::string_view t, collection_record& r) { return parse_rating_name(t, r.rating); }},
-    // The rating in the words people use. Read as it is stated, any level's word: whether it
-    // is the puzzle's is for the record checks to say (collection/collection_check.h).
-    {"difficulty", true, [](const collection_record& r) { return std::string(difficulty_key(r.rating)); },
+    // The ladder's verdict: its level by key, the scale with one decimal, the hardest
+    // technique by its column name. Read as stated: whether it is the puzzle's is for the
+    // record checks to say (collection/collection_check.h).
+    {"difficulty", true, [](const collection_record& r) { return std::string(ladder_level_key(r.level)); },
      [](std::string_view t, collection_record& r) {
-         rating_level level{};
-         if (!parse_difficulty(t, level) || t != difficulty_key(level)) return false;
-         r.stated_difficulty = level;
+         return parse_ladder_level(t, r.level) && t == ladder_level_key(r.level);
+     }},
+    {"scale", false, [](const collection_record& r) { return scale_text(r.scale); },
+     [](std::string_view t, collection_record& r) {
+         int tenths = 0;
+         if (!parse_scale_text(t, tenths) || tenths > 255) return false;
+         r.scale = static_cast<std::uint8_t>(tenths);
          return true;
      }},
+    {"hardest", true, [](const collection_record& r) { return std::string(technique_table[r.hardest].column); },
+     [](std::string_view t, collection_record& r) { return parse_technique_column(t, r.hardest); }},
     {"score", false, [](const collection_record& r) { return number(r.score); },
      [](std::string_view t, collection_record& r) { return read_into(t, 0, count_max, r.score); }},
     {"minimal", true, [](const collection_record& r) { return std::string(r.minimal ? "yes" : "no"); },
@@ -95,9 +103,37 @@ const collection_column columns[] = {
 };
 static_assert(std::size(columns) == searched_column_count + 1);
 
+// The difficulty of a record written before the ladder: the older words, one level of the
+// check's techniques each, read into stated_difficulty. Never written.
+const collection_column pre_ladder_difficulty{
+    "difficulty", true, [](const collection_record& r) { return std::string(difficulty_key(r.rating)); },
+    [](std::string_view t, collection_record& r) {
+        rating_level level{};
+        if (!parse_difficulty(t, level) || t != difficulty_key(level)) return false;
+        r.stated_difficulty = level;
+        return true;
+    }};
+
+// Defined after `columns`, in the same file, so that it is copied from it once it is set.
+const collection_column pre_ladder[] = {
+    columns[0], columns[1], columns[2], columns[3], columns[4],  columns[5],  columns[6],
+    columns[7], columns[8], columns[9], columns[10], columns[11], columns[12], pre_ladder_difficulty,
+    columns[16], columns[17], columns[18],
+};
+static_assert(std::size(pre_ladder) == pre_ladder_searched_count + 1);
+
 }  // namespace
 
 std::span<const collection_column> collection_columns() { return columns; }
+
+std::span<const collection_column> pre_ladder_columns() { return pre_ladder; }
+
+void set_ladder_fields(collection_record& record) {
+    const ladder_result ladder = ladder_rate(record.puzzle);
+    record.level = ladder.level;
+    record.scale = ladder.scale;
+    record.hardest = ladder.hardest;
+}
 
 std::string method_text(stream_method method, const stream_filter& aim) {
     if (method == stream_method::search) return "search";
@@ -107,8 +143,74 @@ std::string method_text(stream_method method, const stream_filter& aim) {
     }
     text += std::string("/") + difficulty_key(aim.min_rating) + "-" + difficulty_key(aim.max_rating);
     if (aim.minimal_only) text += "/minimal";
+    if (aim.shape.layouts == layout_mode::any) text += "/any/" + std::to_string(aim.shape.givens);
+    if (aim.shape.layouts == layout_mode::pattern) text += "/pattern/" + pattern_text(aim.shape.cells);
+    if (aim.ladder) text += std::string("/ladder/") + ladder_level_key(aim.ladder_lo) + "-" + ladder_level_key(aim.ladder_hi);
     return text;
 }
+
+std::string pattern_text(const cell_pattern& p) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < 84; i += 4) {
+        int v = 0;
+        for (int b = 0; b < 4; ++b) v = v << 1 | (i + b < 81 && pattern_has(p, i + b) ? 1 : 0);
+        text += digits[v];
+    }
+    return text;
+}
+
+bool parse_pattern_text(std::string_view text, cell_pattern& p) {
+    if (text.size() != 21) return false;
+    cell_pattern read = {};
+    for (int d = 0; d < 21; ++d) {
+        const char ch = text[static_cast<std::size_t>(d)];
+        int v = 0;
+        if (ch >= '0' && ch <= '9') {
+            v = ch - '0';
+        } else if (ch >= 'a' && ch <= 'f') {
+            v = ch - 'a' + 10;
+        } else {
+            return false;
+        }
+        for (int b = 0; b < 4; ++b) {
+            const int i = d * 4 + b;
+            if ((v >> (3 - b) & 1) == 0) continue;
+            if (i >= 81) return false;  // the three bits after r9c9 stay clear
+            read[static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
+        }
+    }
+    p = read;
+    return true;
+}
+
+namespace {
+
+// The layout mode's part of a method text, after the levels (and "/minimal"): "" for the
+// builder, "/any/N" or "/pattern/HEX". False for anything else.
+bool parse_shape_text(std::string_view rest, climb_shape& shape) {
+    shape = climb_shape{};
+    if (rest.empty()) return true;
+    if (rest.substr(0, 5) == "/any/") {
+        std::int64_t n = 0;
+        if (!parse_decimal(rest.substr(5), min_climb_givens, max_climb_givens, n)) return false;
+        shape.layouts = layout_mode::any;
+        shape.givens = static_cast<std::uint8_t>(n);
+        return true;
+    }
+    if (rest.substr(0, 9) == "/pattern/") {
+        if (!parse_pattern_text(rest.substr(9), shape.cells)) return false;
+        int n = 0;
+        for (int i = 0; i < 81; ++i) n += pattern_has(shape.cells, i) ? 1 : 0;
+        if (n < min_climb_givens) return false;
+        shape.layouts = layout_mode::pattern;
+        shape.givens = static_cast<std::uint8_t>(n);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 bool parse_method_text(std::string_view text, stream_method& method, stream_filter& aim) {
     const std::string_view whole = text;
@@ -136,9 +238,24 @@ bool parse_method_text(std::string_view text, stream_method& method, stream_filt
     if (!parse_difficulty(text.substr(0, dash), lo) || !parse_difficulty(text.substr(dash + 1, slash - dash - 1), hi)) {
         return false;
     }
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : text.substr(slash);
-    if (!rest.empty() && rest != "/minimal") return false;
-    const stream_filter read{kinds, lo, hi, !rest.empty()};
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : text.substr(slash);
+    const bool minimal = rest.substr(0, 8) == "/minimal" && (rest.size() == 8 || rest[8] == '/');
+    if (minimal) rest.remove_prefix(8);
+    stream_filter read{kinds, lo, hi, minimal};
+    const std::size_t ladder_at = rest.find("/ladder/");
+    if (ladder_at != std::string_view::npos) {
+        const std::string_view levels = rest.substr(ladder_at + 8);
+        const std::size_t to = levels.find('-');
+        // Keys hold no '-' but "needs-guessing", which a climb never aims at.
+        if (to == std::string_view::npos || !parse_ladder_level(levels.substr(0, to), read.ladder_lo) ||
+            !parse_ladder_level(levels.substr(to + 1), read.ladder_hi) || read.ladder_lo > read.ladder_hi ||
+            read.ladder_hi == ladder_level::guessing) {
+            return false;
+        }
+        read.ladder = true;
+        rest = rest.substr(0, ladder_at);
+    }
+    if (!parse_shape_text(rest, read.shape)) return false;
     // Only the form method_text writes: the levels by their keys, in lower case, in order.
     if (lo > hi || whole != method_text(stream_method::climb, read)) return false;
     aim = read;

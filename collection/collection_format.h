@@ -7,6 +7,7 @@
 // and `replay --seed S+j --method METHOD` (the record's method field) a climbed one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -16,6 +17,8 @@
 #include "puzzle/formats.h"
 #include "puzzle/puzzle.h"
 #include "judges/difficulty.h"
+#include "judges/ladder.h"
+#include "judges/techniques.h"
 #include "search/engine.h"
 
 // A collection is written in one of collection_formats (puzzle/formats.h): csv, jsonl or lines.
@@ -23,16 +26,53 @@
 // Layout kinds as a mask: bit k set when kind k counts.
 inline constexpr std::uint8_t all_kinds = 0x0F;
 
+// Where a climb puts its givens (collection/collection_climb.h):
+//   builder  the search's own layouts, 20 givens, as every climb did at first;
+//   any      any layout of the kind's orbits with `givens` givens, moved as the climb goes;
+//   pattern  the cells of `cells` alone, only their digits climbed.
+enum class layout_mode : std::uint8_t { builder, any, pattern };
+
+// Given count bounds for `--givens`.
+inline constexpr int min_climb_givens = 17;
+inline constexpr int max_climb_givens = 40;
+
+// The cells of a maker's pattern: bit i (i = row * 9 + column) set for a given.
+using cell_pattern = std::array<std::uint64_t, 2>;
+
+// The shape of a climb's puzzles. A searched stream, and a climb on the builder's layouts,
+// keep the defaults.
+struct climb_shape {
+    layout_mode layouts = layout_mode::builder;
+    std::uint8_t givens = 20;  // any: the count; pattern: the pattern's cells, counted
+    cell_pattern cells = {};   // pattern only
+    bool operator==(const climb_shape&) const = default;
+};
+
+// Whether cell i (row * 9 + column) is one of the pattern's.
+inline bool pattern_has(const cell_pattern& p, int i) { return (p[static_cast<std::size_t>(i / 64)] >> (i % 64) & 1) != 0; }
+
 // Which puzzles of a stream count: those of a layout kind in `kinds` whose rating lies from
 // `min_rating` to `max_rating`, and, when `minimal_only`, whose puzzle is minimal. Another
-// puzzle does not end the stream; it goes on.
+// puzzle does not end the stream; it goes on. A climb's path depends on its `shape` too.
 struct stream_filter {
     std::uint8_t kinds = all_kinds;
     rating_level min_rating = rating_level::singles;
     rating_level max_rating = rating_level::beyond;
     bool minimal_only = false;
+    climb_shape shape = {};
+    // A climb that the human technique ladder (judges/ladder.h) judges: its puzzles are those
+    // the ladder completes, with one solution, at a level from `ladder_lo` to `ladder_hi`,
+    // whether or not the search's check completes them.
+    bool ladder = false;
+    ladder_level ladder_lo = ladder_level::easy;
+    ladder_level ladder_hi = ladder_level::extreme;
     bool operator==(const stream_filter&) const = default;
 };
+
+// The pattern as 21 lower-case hex digits: the 81 cells row by row, r1c1 first, four to a
+// digit, the first cell of each four its highest bit, three zero bits after r9c9 at the end.
+std::string pattern_text(const cell_pattern& p);
+bool parse_pattern_text(std::string_view text, cell_pattern& p);
 
 // How a stream reaches its puzzles: the exact search of clue20, or climbing over clue digits
 // (collection/collection_climb.h).
@@ -40,7 +80,11 @@ enum class stream_method : std::uint8_t { search, climb };
 
 // A climb's path depends on its filter, so a climbed record names it: "climb/KINDS/LO-HI",
 // with "/minimal" when only minimal puzzles counted, e.g. "climb/2/easy-expert" (kinds as
-// digits, levels as difficulty keys). A searched record is "search".
+// digits, levels as difficulty keys); then, for a climb off the builder's layouts, "/any/N"
+// (N givens) or "/pattern/HEX" (pattern_text), e.g. "climb/3/easy-beyond/any/20". A climb on
+// the builder's layouts names no layout mode, as every climb's record did before there were
+// others. A climb the ladder judges ends in "/ladder/LO-HI" (its levels by their keys), e.g.
+// "climb/2/easy-beyond/any/20/ladder/hard-hard". A searched record is "search".
 std::string method_text(stream_method method, const stream_filter& aim);
 bool parse_method_text(std::string_view text, stream_method& method, stream_filter& aim);
 
@@ -52,11 +96,17 @@ struct collection_record {
     cell_grid puzzle = {};           // the givens
     cell_grid solution = {};         // 1..9
     solve_profile profile;           // the solve check from the clues
-    rating_level rating = rating_level::singles;  // what a person needs (judges/rating.h)
-    std::uint16_t score = 0;         // difficulty score within the level (judges/difficulty.h)
+    rating_level rating = rating_level::singles;  // the check's techniques a person needs (judges/rating.h)
+    // The human technique ladder's verdict (judges/ladder.h): the level (the difficulty
+    // field), the scale in tenths and the hardest technique taken.
+    ladder_level level = ladder_level::easy;
+    std::uint8_t scale = 0;
+    ladder_technique hardest{};
+    std::uint16_t score = 0;         // difficulty score within the rating (judges/difficulty.h)
     bool minimal = false;            // no clue can be taken away with one solution kept
-    // The difficulty word as a record read back states it, which the record checks compare
-    // with the puzzle's (it is written from `rating`); none for a record made here.
+    // A record written before the ladder states its difficulty in the older words, a level of
+    // the check's techniques (easy, medium, hard, expert, beyond): that word as read back,
+    // which the record checks compare with the puzzle's rating; none for any other record.
     std::optional<rating_level> stated_difficulty;
     stream_method method = stream_method::search;  // how the stream reached it
     stream_filter aim;               // a climb's filter, which its path depends on (else unused)
@@ -79,7 +129,17 @@ struct collection_column {
 std::span<const collection_column> collection_columns();
 
 // Fields of a searched record: every field but the method.
-inline constexpr std::size_t searched_column_count = 16;
+inline constexpr std::size_t searched_column_count = 18;
+
+// The fields of records written before the ladder, in their order: the same as above up to
+// the rating, then the difficulty in the older words (read into stated_difficulty), score,
+// minimal and method, without scale and hardest. The oldest records end at the rating.
+std::span<const collection_column> pre_ladder_columns();
+inline constexpr std::size_t pre_ladder_searched_count = 16;
+inline constexpr std::size_t oldest_column_count = 13;
+
+// Sets the record's ladder fields (level, scale, hardest) from its puzzle.
+void set_ladder_fields(collection_record& record);
 
 // What a file of the format starts with: the csv header row with its line end, or "". The
 // header of a collection of climbed puzzles names the method field too.

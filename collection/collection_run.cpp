@@ -58,6 +58,21 @@ std::string kinds_text(std::uint8_t kinds) {
     return text;
 }
 
+namespace {
+
+// A climb's shape in the run's identity: nothing on the builder's layouts, so that a journal
+// of a run made before there were other layouts still resumes.
+std::string shape_identity(const climb_shape& shape) {
+    switch (shape.layouts) {
+        case layout_mode::builder: return "";
+        case layout_mode::any: return " layouts=any givens=" + std::to_string(shape.givens);
+        case layout_mode::pattern: return " pattern=" + pattern_text(shape.cells);
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string run_identity(const run_plan& plan) {
     const stream_filter& f = plan.filter;
     return "first-seed=" + std::to_string(plan.first_seed) + " count=" + std::to_string(plan.count) +
@@ -65,7 +80,10 @@ std::string run_identity(const run_plan& plan) {
            // Said only when asked for, so that a journal of a run without them still resumes.
            (f.max_rating != rating_level::beyond ? std::string(" max-rating=") + rating_name(f.max_rating)
                                                  : std::string()) +
-           (f.minimal_only ? " minimal" : "") + (plan.method == stream_method::climb ? " method=climb" : "") +
+           (f.minimal_only ? " minimal" : "") + (plan.method == stream_method::climb ? " method=climb" : "") + shape_identity(f.shape) +
+           (f.ladder ? std::string(" solver=ladder levels=") + ladder_level_key(f.ladder_lo) + "-" +
+                           ladder_level_key(f.ladder_hi)
+                     : std::string()) +
            " shard=" + std::to_string(plan.shard) + "/" + std::to_string(plan.shards);
 }
 
@@ -182,12 +200,12 @@ std::string repeat_key(const cell_grid& puzzle, distinct_rule rule) {
 
 }  // namespace
 
-int collection_run::settle_repeats(const std::atomic<int>& signal) {
-    if (plan_.distinct == distinct_rule::none) return 0;
+settle_result collection_run::settle_repeats(const std::atomic<int>& signal) {
+    settle_result result;
+    if (plan_.distinct == distinct_rule::none) return result;
     std::sort(found_.begin(), found_.end(),
               [](const collection_record& a, const collection_record& b) { return a.stream < b.stream; });
     std::unordered_set<std::string> held;
-    int replaced = 0;
     for (collection_record& r : found_) {
         std::string key = repeat_key(r.puzzle, plan_.distinct);
         if (held.count(key) == 0) {
@@ -218,15 +236,19 @@ int collection_run::settle_repeats(const std::atomic<int>& signal) {
         }
         stop.store(true);
         watch.join();
-        if (stopped) return -1;
+        if (stopped) {
+            result.status = settle_status::stopped;
+            return result;
+        }
         if (repeats == settle_patience) {
             error_ = "stream " + std::to_string(r.stream) + " found only puzzles that earlier streams hold, " +
                      std::to_string(settle_patience) + " in a row";
-            return -2;
+            result.status = settle_status::gave_up;
+            return result;
         }
         held.insert(std::move(key));
         r = next_record;
-        ++replaced;
+        ++result.replaced;
     }
-    return replaced;
+    return result;
 }

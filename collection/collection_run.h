@@ -87,6 +87,14 @@ struct run_progress {
     double busy_seconds = 0;
 };
 
+// How settling repeats ended: every repeat replaced, stopped by a signal, or given up on a
+// stream that found only repeats.
+enum class settle_status : std::uint8_t { settled, stopped, gave_up };
+struct settle_result {
+    settle_status status = settle_status::settled;
+    int replaced = 0;  // streams that went on to a puzzle no earlier stream holds
+};
+
 // The streams of one run searched by a pool of threads, each on a slot of its own; every
 // record found is appended to the journal before it counts.
 class collection_run {
@@ -106,10 +114,10 @@ public:
     // With the plan's distinct rule, goes through the records in stream order and replaces
     // each whose puzzle an earlier stream's record already holds by its stream's next puzzle
     // that none holds, so that the outcome is the same on any thread count. Call after run()
-    // found every stream. Returns the streams replaced; stops early, returning -1, when
-    // `signal` turns non-zero, and with -2 and `error()` set when a stream gives only repeats
-    // `settle_patience` times in a row.
-    int settle_repeats(const std::atomic<int>& signal);
+    // found every stream. Says how it ended and how many streams it replaced: it stops early
+    // when `signal` turns non-zero, and gives up, with `error()` set, when a stream gives only
+    // repeats `settle_patience` times in a row.
+    settle_result settle_repeats(const std::atomic<int>& signal);
 
     // The first journal write that failed, or "".
     const std::string& error() const { return error_; }

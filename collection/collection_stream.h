@@ -36,7 +36,7 @@ bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_f
                    stream_position* next = nullptr);
 
 // The record of the solved attempt in slot w, with the solve check run again from its
-// clues (in layout order, as the attempt placed them) to take the profile, its rating, score
-// and whether it is minimal.
+// clues (in layout order, as the attempt placed them) to take the profile, its rating, the
+// ladder's level, scale and hardest technique, its score and whether it is minimal.
 // Leaves the slot as that check leaves it.
 void record_solved_attempt(std::uint8_t w, collection_record& out);

@@ -7,6 +7,8 @@
 #include "search/engine.h"
 #include "puzzle/puzzle.h"
 #include "judges/layout_orders.h"
+#include "judges/ladder.h"
+#include "judges/ladder_words.h"
 #include "judges/rating.h"
 #include "judges/units.h"
 #include "judges/solution_counter.h"
@@ -268,8 +270,10 @@ check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cel
 }
 
 // Where what a record states about its puzzle's worth differs from what is worked out here,
-// through the same rating and score functions: "" when all it states agrees.
-std::string stated_difference(const puzzle_entry& stated, const puzzle_rating& rating) {
+// through the same rating, ladder and score functions: "" when all it states agrees. A record
+// that states a scale is of the ladder's form, and its difficulty a ladder level; one without
+// is older, and its difficulty a level of the check's techniques.
+std::string stated_difference(const puzzle_entry& stated, const puzzle_rating& rating, const ladder_result& ladder) {
     std::string said;
     const auto differs = [&](const char* column, const std::string& value) {
         said += std::string(said.empty() ? "" : ", ") + column + " " + value;
@@ -279,9 +283,16 @@ std::string stated_difference(const puzzle_entry& stated, const puzzle_rating& r
         (!parse_rating_name(stated.stated_rating, level) || level != rating.level)) {
         differs("rating", stated.stated_rating);
     }
+    const bool ladder_form = stated.stated_scale >= 0;
+    ladder_level rung{};
     if (stated.stated_difficulty[0] != '\0' &&
-        (!parse_difficulty(stated.stated_difficulty, level) || level != rating.level)) {
+        (ladder_form ? !parse_ladder_level(stated.stated_difficulty, rung) || rung != ladder.level
+                     : !parse_difficulty(stated.stated_difficulty, level) || level != rating.level)) {
         differs("difficulty", stated.stated_difficulty);
+    }
+    if (ladder_form && stated.stated_scale != ladder.scale) differs("scale", scale_text(stated.stated_scale));
+    if (stated.stated_hardest[0] != '\0' && hardest_column(ladder) != stated.stated_hardest) {
+        differs("hardest", stated.stated_hardest);
     }
     if (stated.stated_score >= 0 && stated.stated_score != difficulty_score(rating)) {
         differs("score", std::to_string(stated.stated_score));
@@ -292,7 +303,7 @@ std::string stated_difference(const puzzle_entry& stated, const puzzle_rating& r
 // How hard a valid puzzle is for a person, and whether it is minimal. Both are notes,
 // unless the difficulty is expected within a range and lies outside it, or the input states
 // a difficulty, score or minimality that is not the puzzle's.
-void check_person(const cell_grid& givens, int solutions, const difficulty_range& expected,
+void check_person(const cell_grid& givens, int solutions, const ladder_range& expected,
                   std::vector<check_line>& lines, const puzzle_entry* stated = nullptr) {
     if (solutions != 1) {
         lines.push_back({"difficulty", check_status::skipped,
@@ -300,16 +311,16 @@ void check_person(const cell_grid& givens, int solutions, const difficulty_range
         lines.push_back({"minimal", check_status::skipped, "needs exactly one solution"});
         return;
     }
-    const puzzle_rating rating = rate_puzzle(givens);
-    const std::string steps = describe_steps(rating);
-    std::string detail = rating_text(rating) + " (a person taking the simplest technique first: " +
+    const ladder_result ladder = ladder_rate(givens);
+    const std::string steps = ladder_counts_text(ladder);
+    std::string detail = ladder_verdict_text(ladder) + " (a person taking the simplest technique first: " +
                          (steps.empty() ? "no step" : steps) + ")";
     check_status status = check_status::note;
     if (!expected.all()) {
-        status = expected.holds(rating.level) ? check_status::ok : check_status::fail;
-        if (status == check_status::fail) detail += "; expected " + range_text(expected);
+        status = expected.holds(ladder.level) ? check_status::ok : check_status::fail;
+        if (status == check_status::fail) detail += "; expected " + ladder_range_text(expected);
     }
-    const std::string differs = stated != nullptr ? stated_difference(*stated, rating) : "";
+    const std::string differs = stated != nullptr ? stated_difference(*stated, rate_puzzle(givens), ladder) : "";
     if (!differs.empty()) {
         status = check_status::fail;
         detail += "; the record states " + differs;
@@ -431,7 +442,7 @@ bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std
     }
 }
 
-check_report run_checks(std::string_view bytes, const difficulty_range& expected) {
+check_report run_checks(std::string_view bytes, const ladder_range& expected) {
     static const char* const later[] = {"ranges",     "symmetry",   "agreement", "solution", "logic",
                                         "uniqueness", "difficulty", "minimal"};
     check_report report{{}, 0};
@@ -496,7 +507,7 @@ std::string format_report(const check_report& report) {
     return out;
 }
 
-check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_range& expected) {
+check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected) {
     check_report report{{}, 0};
     const cell_grid& givens = puzzle.givens;
     const cell_grid& stored = puzzle.solution;

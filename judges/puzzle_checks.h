@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "judges/difficulty.h"
+#include "judges/ladder_words.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
 
@@ -50,9 +51,11 @@ struct check_report {
 // Runs every check on the bytes of a result file: format, ranges, symmetry, agreement,
 // solution, logic (the engine's solve check on worker slot 0), uniqueness, difficulty (how
 // hard the puzzle is for a person) and minimal. A check that needs the result of a failed
-// one is reported as skipped. Difficulty and minimal are notes, except that a difficulty
-// outside `expected` fails.
-check_report run_checks(std::string_view bytes, const difficulty_range& expected = {});
+// one is reported as skipped. Difficulty (the human technique ladder's level, scale and
+// hardest technique, judges/ladder.h) and minimal are notes, except that a level outside
+// `expected` fails. The difficulty line starts with the level's word, then a comma or, for a
+// puzzle that needs guessing, a colon.
+check_report run_checks(std::string_view bytes, const ladder_range& expected = {});
 
 // The checks for a puzzle read from a collection or from puzzle lines, on what it carries:
 // symmetry of the given cells for its layout kind (when given; otherwise the kind the given
@@ -62,7 +65,11 @@ check_report run_checks(std::string_view bytes, const difficulty_range& expected
 // exit_status is 0 or 1. A puzzle with one solution that does not come from the search (no
 // collection stream) and that the search's check cannot finish gets a logic note, "beyond
 // the search's techniques", not a failure.
-check_report run_puzzle_checks(const puzzle_entry& puzzle, const difficulty_range& expected = {});
+// A collection's record also has what it states compared: its rating and score (the check's
+// techniques), and its difficulty, scale and hardest technique (the ladder's; a record
+// written before the ladder states the difficulty in the older words, easy to beyond, which
+// are compared with the rating of the check's techniques instead).
+check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected = {});
 
 // What is wrong with a solution stored beside `givens`, as check's agreement and solution
 // lines say it: "" when it holds every given and 1 to 9 in every row, column and box;

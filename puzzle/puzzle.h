@@ -87,4 +87,10 @@ struct puzzle_entry {
     static constexpr const char* profile_columns[stated_profile_size] = {
         "passes", "hidden_singles", "naked_pairs", "naked_triples", "x_wing", "naked_singles"};
     std::int32_t stated_profile[stated_profile_size] = {-1, -1, -1, -1, -1, -1};
+    // The ladder's scale in tenths (-1: not stated; a record that states it is of the ladder's
+    // form, whose difficulty is a ladder level) and its hardest technique's column name as
+    // written ("" when not stated; cut as the words are, where no column name reaches).
+    std::int16_t stated_scale = -1;
+    static constexpr std::size_t stated_column_size = 32;
+    char stated_hardest[stated_column_size] = {};
 };

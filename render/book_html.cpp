@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "judges/levels.h"
-#include "judges/solve_steps.h"
+#include "judges/ladder.h"
+#include "judges/ladder_words.h"
 #include "puzzle/layout_symmetry.h"
 #include "render/book_page_assets.h"
 #include "render/book_texts.h"
@@ -46,47 +46,18 @@ std::string html_text(std::string_view text) {
     return out;
 }
 
-std::string cell_list(const std::uint8_t* cells, int count) {
-    std::string out = "[";
-    for (int k = 0; k < count; ++k) {
-        if (k > 0) out += ',';
-        out += std::to_string(cells[k]);
+// One step of the ladder as [text, cell, unit, focus, removed], trailing fields that say
+// nothing left out: a placement's cell (-1 for a step that only rules digits out), the unit it
+// works in (-1 for none), no focus, and the cells it rules digits out of, in row order (a
+// direct technique both rules digits out and places).
+std::string step_json(const ladder_step& step, int unit) {
+    std::string out = "[" + script_string(step.text) + "," + std::to_string(step.cell);
+    if (step.removals.empty()) return out + (unit >= 0 ? "," + std::to_string(unit) : "") + "]";
+    out += "," + std::to_string(unit) + ",[],[";
+    for (std::size_t k = 0; k < step.removals.size(); ++k) {
+        out += (k > 0 ? "," : "") + std::to_string(step.removals[k].cell);
     }
-    return out + "]";
-}
-
-// The four cells where an X-wing's two lines cross its two cover lines.
-std::string x_wing_corners(const solve_step& step) {
-    const bool rows = step.lines[0] < 9;
-    std::uint8_t corners[4];
-    int n = 0;
-    for (const std::uint8_t line : step.lines) {
-        for (const std::uint8_t cover : step.cover) {
-            const int r = rows ? line % 9 : cover % 9;
-            const int c = rows ? cover % 9 : line % 9;
-            corners[n++] = static_cast<std::uint8_t>(r * 9 + c);
-        }
-    }
-    return cell_list(corners, 4);
-}
-
-// One step as [text, cell, unit, focus, removed], trailing fields that say nothing left out.
-std::string step_json(const solve_step& step) {
-    const std::string text = script_string(step_text(step));
-    switch (step.technique) {
-        case step_hidden_single:
-            return "[" + text + "," + std::to_string(step.cell) + "," + std::to_string(step.unit) + "]";
-        case step_naked_single:
-            return "[" + text + "," + std::to_string(step.cell) + "]";
-        default: break;
-    }
-    std::uint8_t removed[14];
-    const int n = std::min<int>(step.removed_count, 14);
-    for (int k = 0; k < n; ++k) removed[k] = step.removed[k].cell;
-    const bool x_wing = step.technique == step_x_wing;
-    const std::string focus = x_wing ? x_wing_corners(step) : cell_list(step.cells, std::min<int>(step.cell_count, 3));
-    return "[" + text + ",-1," + (x_wing ? "-1" : std::to_string(step.unit)) + "," + focus + "," +
-           cell_list(removed, n) + "]";
+    return out + "]]";
 }
 
 // The paper's width and height in millimetres, and the margin the PDF book keeps on it.
@@ -112,23 +83,16 @@ std::string number_text(double mm) {
     return text;
 }
 
-// The score as the PDF book's index gives it: a puzzle beyond the techniques has none, and
-// shows the cells they left instead.
-std::string index_score(const book_texts& texts, const book_entry& entry) {
-    if (entry.level == rating_level::beyond) {
-        return fill_text(texts.cells_left, {{"left", std::to_string(entry.cells_left)}});
-    }
-    return std::to_string(entry.score);
-}
-
 std::string puzzle_json(const book_texts& texts, std::size_t number, const book_entry& entry) {
-    std::vector<solve_step> steps;
-    explain_puzzle(entry.puzzle.givens, &steps);
+    std::vector<ladder_step> steps;
+    ladder_rate(entry.puzzle.givens, &steps);
+    std::vector<int> units_of;
+    replay_ladder_steps(entry.puzzle.givens, steps, &units_of);
     const char* level = level_word(texts, entry.level);
     std::string out = "{\"number\":" + std::to_string(number) + ",\"caption\":" +
                       script_string(fill_text(texts.caption, {{"number", std::to_string(number)}, {"level", level}})) +
                       ",\"level\":" + script_string(level) +
-                      ",\"score\":" + script_string(index_score(texts, entry)) +
+                      ",\"score\":" + script_string(book_index_scale(texts, entry)) +
                       ",\"symmetry\":" + script_string(symmetry_words(entry.puzzle)) +
                       ",\"record\":" + script_string(book_record_id(texts, entry)) + ",\"givens\":\"" +
                       puzzle_text(entry.puzzle.givens) + "\",\"solution\":\"" + puzzle_text(entry.puzzle.solution) +
@@ -136,7 +100,7 @@ std::string puzzle_json(const book_texts& texts, std::size_t number, const book_
     for (std::size_t k = 0; k < steps.size(); ++k) {
         if (k > 0) out += ',';
         // One step a line keeps the page readable as text, at a byte a step.
-        out += "\n" + step_json(steps[k]);
+        out += "\n" + step_json(steps[k], units_of[k]);
     }
     return out + "]}";
 }
@@ -154,11 +118,11 @@ std::string texts_json(const std::vector<book_entry>& puzzles, const book_layout
     out += "],\"levels\":[";
     // The last level's line only in a book that has puzzles of that level.
     const bool any_beyond = std::any_of(puzzles.begin(), puzzles.end(), [](const book_entry& e) {
-        return e.level == rating_level::beyond;
+        return e.level == ladder_level::guessing;
     });
     for (int i = 0; i < level_count; ++i) {
-        const auto level = static_cast<rating_level>(i);
-        if (level == rating_level::beyond && !any_beyond) continue;
+        const auto level = static_cast<ladder_level>(i);
+        if (level == ladder_level::guessing && !any_beyond) continue;
         out += std::string(i > 0 ? "," : "") + "[" + script_string(level_word(texts, level)) + "," +
                script_string(texts.level_explanations[i]) + "]";
     }

@@ -1,6 +1,6 @@
 // A book of puzzles as one web page to play and print: the same puzzles, numbers and
 // captions as the PDF book (book_pdf.h), with each puzzle's solution and the steps of the
-// simplest-first solver (judges/solve_steps.h) held in the page as data, once.
+// human technique ladder (judges/ladder.h) held in the page as data, once.
 //
 // The page is self-contained: its style (book_page.css) and script (book_page.js) are
 // copied into it from the files beside this one, which the build embeds into the program
@@ -18,18 +18,20 @@
 //             solutions and index (headings), indexColumns (the index's four)
 //   puzzles   in book order, each
 //     number    as the PDF book prints it (from --start); caption: "7 · hard", as printed
-//     level     the difficulty word; score: as the index prints it (the cells left, for a
-//               puzzle beyond the techniques); symmetry: the layout's symmetry in words
+//     level     the difficulty word; score: the scale as the index prints it (the cells
+//               left, for a puzzle that needs guessing); symmetry: the layout's symmetry in words
 //     record    where it came from, as the PDF book says it (book_record_id)
 //     givens, solution   81 characters each, '.' for an empty cell
-//     steps     the solver's steps in its order, each [text, cell, unit, focus, removed]:
-//               text exactly as `solve --steps` words it; cell the cell a single fills
-//               (-1 for a step that only rules digits out); unit the row, column or box the
-//               step works in (units numbered rows 0-8, columns 9-17, boxes 18-26; -1 for a
-//               naked single or an X-wing); focus the cells of a pair, triple or X-wing;
-//               removed the cells it rules digits out of. Trailing fields that say nothing
-//               are left out. A puzzle beyond the techniques has steps up to where the
-//               solver stopped.
+//     steps     the ladder's steps in its order, each [text, cell, unit, focus, removed]:
+//               text exactly as `solve --steps` words it ("pointing: the 7s of box 4 lie in
+//               row 5: removes 7 from r5c7"); cell the cell a single fills (-1 for a step
+//               that only rules digits out); unit the row, column or box a full house, a
+//               hidden single or a direct technique's single works in (units numbered rows
+//               0-8, columns 9-17, boxes 18-26; -1 for any other step); focus the cells a
+//               step works from (left empty: the ladder's steps do not name them); removed
+//               the cells it rules digits out of. Trailing fields that say nothing
+//               are left out. A puzzle that needs guessing has steps up to where the ladder
+//               stopped.
 #pragma once
 
 #include <functional>

@@ -443,7 +443,7 @@
         if (s.length > 4) cells.removed = cells.removed.concat(s[4]);
       }
       if (k === steps.length) {
-        note = 'No step of these techniques is left: the empty cells need reasoning beyond them.';
+        note = 'No step of the ladder is left: the empty cells need reasoning beyond its techniques.';
       }
     }
     lines.forEach(function (line) { hintList.appendChild(element('li', '', line)); });

@@ -317,14 +317,14 @@ void draw_rules_page(const typesetter& ts, page_size page, const std::vector<boo
 
     const bool any_beyond =
         std::any_of(puzzles.begin(), puzzles.end(), [](const book_entry& e) {
-            return e.level == rating_level::beyond;
+            return e.level == ladder_level::guessing;
         });
     // The words in a column of their own, as wide as the widest, the explanations beside them.
     std::vector<std::pair<PangoLayout*, const char*>> lines;  // the word, its explanation
     double column = 0;
     for (int i = 0; i < level_count; ++i) {
-        const auto level = static_cast<rating_level>(i);
-        if (level == rating_level::beyond && !any_beyond) continue;
+        const auto level = static_cast<ladder_level>(i);
+        if (level == ladder_level::guessing && !any_beyond) continue;
         PangoLayout* word = text_block(ts, level_word(ts.texts, level), body, true, width / 3, PANGO_ALIGN_LEFT);
         column = std::max(column, width_of(word));
         lines.emplace_back(word, ts.texts.level_explanations[i]);
@@ -383,14 +383,8 @@ double index_text_width(const typesetter& ts, const std::string& text, bool bold
     return w;
 }
 
-// A puzzle's score as the index gives it; a puzzle beyond the techniques has none, and gets
-// the cells they left instead, so that its figure does not read as a low score.
-std::string index_score(const book_texts& texts, const book_entry& e) {
-    if (e.level == rating_level::beyond) return fill_text(texts.cells_left, {{"left", std::to_string(e.cells_left)}});
-    return std::to_string(e.score);
-}
 
-// The widths of the index's columns, the same on every page: number, difficulty and score as
+// The widths of the index's columns, the same on every page: number, difficulty and scale as
 // wide as their widest entry in the book, the record the rest.
 struct index_columns {
     double widths[4];
@@ -404,13 +398,13 @@ index_columns index_widths(const typesetter& ts, page_size page, const book_layo
     bool level_used[level_count] = {};
     for (const book_entry& e : puzzles) {
         level_used[static_cast<int>(e.level)] = true;
-        c.widths[2] = std::max(c.widths[2], index_text_width(ts, index_score(ts.texts, e), false));
+        c.widths[2] = std::max(c.widths[2], index_text_width(ts, book_index_scale(ts.texts, e), false));
     }
     const std::size_t last = layout.start + (puzzles.empty() ? 0 : puzzles.size() - 1);
     c.widths[0] = std::max(c.widths[0], index_text_width(ts, std::to_string(last), false));
     for (int i = 0; i < level_count; ++i) {
         if (!level_used[i]) continue;
-        c.widths[1] = std::max(c.widths[1], index_text_width(ts, level_word(ts.texts, static_cast<rating_level>(i)), false));
+        c.widths[1] = std::max(c.widths[1], index_text_width(ts, level_word(ts.texts, static_cast<ladder_level>(i)), false));
     }
     const double width = page.w - 2 * page.margin, gap = 5 * mm;
     double used = 0;
@@ -443,7 +437,7 @@ void draw_index_page(const typesetter& ts, page_size page, const book_layout& la
     row({names[0], names[1], names[2], names[3]}, true);
     for (std::size_t i = first; i < first + rows && i < puzzles.size(); ++i) {
         row({std::to_string(printed_number(layout, i)), level_word(ts.texts, puzzles[i].level),
-             index_score(ts.texts, puzzles[i]), book_record_id(ts.texts, puzzles[i])},
+             book_index_scale(ts.texts, puzzles[i]), book_record_id(ts.texts, puzzles[i])},
             false);
     }
 }
@@ -478,7 +472,14 @@ std::size_t index_rows_per_page(const book_layout& layout) {
 }
 
 std::string book_caption(std::size_t number, const book_entry& entry) {
-    return std::to_string(number) + " · " + difficulty_name(entry.level);
+    return std::to_string(number) + " · " + ladder_level_word(entry.level);
+}
+
+std::string book_index_scale(const book_texts& texts, const book_entry& entry) {
+    if (entry.level == ladder_level::guessing) {
+        return fill_text(texts.cells_left, {{"left", std::to_string(entry.cells_left)}});
+    }
+    return scale_text(entry.scale);
 }
 
 std::string book_record_id(const book_texts& texts, const book_entry& entry) {

@@ -14,20 +14,20 @@
 #include <string_view>
 #include <vector>
 
-#include "judges/levels.h"
+#include "judges/techniques.h"
 #include "puzzle/puzzle.h"
 #include "render/book_texts.h"
 
 enum class paper_size : std::uint8_t { a4, letter, a5, custom };
 
 // One puzzle of the book, numbered by its place in the list (from 1): the puzzle as read,
-// with its solution, and beside it its level.
+// with its solution, and beside it the human technique ladder's verdict (judges/ladder.h).
 struct book_entry {
     puzzle_entry puzzle;  // has_solution, and the solution its only one
-    rating_level level = rating_level::singles;
+    ladder_level level = ladder_level::easy;
     std::string source;   // the input it came from, as named ("-" for standard input)
-    int score = 0;        // its difficulty score (judges/difficulty.h), when it has a level below beyond
-    int cells_left = 0;   // beyond the techniques: the cells they left empty
+    int scale = 0;        // the ladder's scale in tenths, when it does not need guessing
+    int cells_left = 0;   // needs guessing: the cells the ladder left empty
 };
 
 struct book_layout {
@@ -63,6 +63,10 @@ std::size_t book_solutions_page(std::size_t count, const book_layout& layout);
 
 // The caption under puzzle `number`: "7 · hard".
 std::string book_caption(std::size_t number, const book_entry& entry);
+
+// The index's scale column: "4.2", or for a puzzle that needs guessing the cells the ladder
+// left ("35 cells left"), so that its figure does not read as a low scale.
+std::string book_index_scale(const book_texts& texts, const book_entry& entry);
 
 // The record a puzzle came from, in the texts' language: "seed 1234 · stream 7" for a
 // collection's record, "puzzles.txt:12" for any other input.

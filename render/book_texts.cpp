@@ -15,16 +15,17 @@ constexpr book_texts english{
               "any need to guess.",
               "Under each puzzle are its number and how hard it is. The word says which ways of reasoning "
               "you will need:"},
-    .level_words = {nullptr, nullptr, nullptr, nullptr, nullptr},
+    .level_words = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     .level_explanations =
         {"Singles are enough: a cell where only one digit still fits, or a digit that fits in only one cell of a "
          "row, column or box.",
-         "Also pairs: two cells of a row, column or box that can only take the same two digits, which then fit "
-         "nowhere else there.",
-         "Also triples: three cells of a row, column or box that between them can only take the same three "
-         "digits, which then fit nowhere else there.",
-         "Also an X-wing: a digit that fits in just two cells of each of two rows, in the same two columns, so it "
-         "fits nowhere else in those columns (or the same with rows and columns swapped).",
+         "Also locked candidates, pairs and triples: a digit whose places in a box all lie in one row or column "
+         "(or whose places in a line all lie in one box) fits nowhere else along it; two or three cells of a row, "
+         "column or box that between them take only as many digits leave those digits to themselves.",
+         "Also fish and short patterns: an X-wing or swordfish (a digit confined to the same columns in two or "
+         "three rows), the skyscraper, the kite, XY- and W-wings and the unique rectangle.",
+         "Also long patterns: chains of linked cells, jellyfish, finned fish and almost locked sets.",
+         "Also forcing chains: following where each choice in a cell leads until every choice agrees.",
          "Still exactly one solution, but it takes reasoning beyond all of the above."},
     .solutions_from = "The solutions are at the back of the book, from page {page}.",
     .caption = "{number} · {level}",
@@ -33,7 +34,7 @@ constexpr book_texts english{
     .standard_input = "standard input",
     .solutions = "Solutions",
     .index = "Index",
-    .index_columns = {"No.", "Difficulty", "Score", "Record"},
+    .index_columns = {"No.", "Difficulty", "Scale", "Record"},
     .cells_left = "{left} cells left",
 };
 
@@ -47,16 +48,16 @@ constexpr book_texts japanese{
               "1から9までの数字が1つずつ入るようにします。はじめから印刷されている数字はヒントで、変えることはできません。",
               "どのパズルも答えはただ1つで、推理だけでたどり着けます。当てずっぽうで数字を入れる必要はありません。",
               "各パズルの下には番号と難しさが書いてあります。難しさの言葉は、必要になる推理の方法を表します。"},
-    .level_words = {"初級", "中級", "上級", "最上級", "超難問"},
+    .level_words = {"初級", "中級", "上級", "最上級", "超難問", "試行錯誤"},
     .level_explanations =
         {"シングルだけで解けます。入る数字が1つしかないマスや、行・列・ブロックの中で入るマスが1つしかない数字を"
          "見つけていきます。",
-         "ペアも使います。行・列・ブロックの中で、同じ2つの数字しか入らない2つのマスがあれば、その2つの数字は"
-         "そこのほかのマスには入りません。",
-         "トリプルも使います。行・列・ブロックの中で、3つのマスに合わせて同じ3つの数字しか入らなければ、"
-         "その3つの数字はそこのほかのマスには入りません。",
-         "Xウィングも使います。ある数字が2つの行のどちらでも同じ2つの列のマスにしか入らないとき、その数字は"
-         "その2つの列のほかのマスには入りません（行と列を入れ替えても同じです）。",
+         "ロックされた候補、ペアとトリプルも使います。ブロックの中である数字の入るマスが1つの行か列に並べば、"
+         "その行か列のほかのマスにはその数字は入りません。行・列・ブロックの中で、2つか3つのマスに合わせて同じ数だけの"
+         "数字しか入らなければ、それらの数字はそこのほかのマスには入りません。",
+         "Xウィングやソードフィッシュ、スカイスクレイパー、XYウィング、ユニークレクタングルなどの短い型も使います。",
+         "つながったマスの長いチェーン、ジェリーフィッシュ、フィン付きの型なども使います。",
+         "フォーシングチェーンも使います。あるマスの候補それぞれから先をたどり、どの候補でも同じになる結論を見つけます。",
          "答えはやはり1つですが、ここまでのどの方法よりも進んだ推理が必要です。"},
     .solutions_from = "解答は巻末の{page}ページからです。",
     .caption = "{number}・{level}",
@@ -65,7 +66,7 @@ constexpr book_texts japanese{
     .standard_input = "標準入力",
     .solutions = "解答",
     .index = "索引",
-    .index_columns = {"番号", "難しさ", "スコア", "出典"},
+    .index_columns = {"番号", "難しさ", "尺度", "出典"},
     .cells_left = "残り{left}マス",
 };
 
@@ -99,10 +100,10 @@ std::string fill_text(std::string_view text, std::initializer_list<std::pair<con
     return out;
 }
 
-const char* level_word(const book_texts& texts, rating_level level) {
+const char* level_word(const book_texts& texts, ladder_level level) {
     const auto i = static_cast<std::size_t>(level);
     if (i < static_cast<std::size_t>(level_count) && texts.level_words[i] != nullptr) return texts.level_words[i];
-    return difficulty_name(level);
+    return ladder_level_word(level);
 }
 
 bool parse_book_language(std::string_view name, book_language& out) {

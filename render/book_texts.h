@@ -10,11 +10,12 @@
 #include <string_view>
 #include <utility>
 
-#include "judges/levels.h"
+#include "judges/techniques.h"
 
 enum class book_language : std::uint8_t { en, ja };
 
-inline constexpr int level_count = static_cast<int>(rating_level::beyond) + 1;
+// The levels of the human technique ladder (judges/techniques.h), easy to needs guessing.
+inline constexpr int level_count = static_cast<int>(ladder_level::guessing) + 1;
 
 struct book_texts {
     const char* code;  // the language as Pango and --lang name it: "en", "ja"
@@ -24,8 +25,8 @@ struct book_texts {
     const char* title_line_many;
     const char* how_to_play;
     const char* rules[3];  // the rules, one solution without guessing, what the caption says
-    // The difficulty words as captions and the rules name them (nullptr: the program's own
-    // words, judges/levels.h), and what each asks of the solver, in the order of the levels.
+    // The difficulty words as captions and the rules name them (nullptr: the ladder's own
+    // words, judges/techniques.h), and what each asks of the solver, in the order of the levels.
     const char* level_words[level_count];
     const char* level_explanations[level_count];
     const char* solutions_from;  // the rules page's last line, {page}
@@ -35,9 +36,9 @@ struct book_texts {
     const char* standard_input;  // the {file} of a puzzle read from standard input
     const char* solutions;       // the solution pages' heading
     const char* index;           // the index pages' heading
-    const char* index_columns[4];  // number, difficulty, score, record
-    // The index's score for a puzzle beyond the techniques, which has none: how far they got,
-    // {left} the cells they left empty.
+    const char* index_columns[4];  // number, difficulty, scale, record
+    // The index's scale for a puzzle that needs guessing, which has none: how far the ladder
+    // got, {left} the cells it left empty.
     const char* cells_left;
 };
 
@@ -48,7 +49,7 @@ const book_texts& texts_of(book_language language);
 std::string fill_text(std::string_view text, std::initializer_list<std::pair<const char*, std::string>> values);
 
 // The difficulty word of `level` in the table's language.
-const char* level_word(const book_texts& texts, rating_level level);
+const char* level_word(const book_texts& texts, ladder_level level);
 
 // The language named by `name` ("en" or "ja", case-blind); false for any other.
 bool parse_book_language(std::string_view name, book_language& out);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "judges/difficulty.h"
+#include "judges/ladder_words.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ std::string svg_file_name(std::size_t number, int digits, bool solution) {
 
 std::string render_text(const result_puzzle& p, bool with_solution) {
     const cell_grid givens = givens_of(p.clues);
-    return render_text(header(p) + ", " + difficulty_text(judge_puzzle(givens)), givens,
+    return render_text(header(p) + ", " + ladder_difficulty_text(givens), givens,
                        with_solution ? &p.solution : nullptr);
 }
 

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "judges/solution_counter.h"
-#include "judges/solve_steps.h"
+#include "judges/ladder.h"
 #include "puzzle/puzzle_input.h"
 #include "render/book_html.h"
 #include "text/sha256.h"
@@ -141,7 +141,7 @@ TEST(HtmlBook, SamePuzzlesNumbersAndWarningsAsThePdfBook) {
     const same_case cases[] = {
         {{data + "/book.txt", data + "/good.csv"}, {}, 0},
         {{data + "/book.txt", data + "/good.csv"}, {"--order", "easiest"}, 0},
-        {{data + "/book.txt"}, {"--difficulty", "hard"}, 0},
+        {{data + "/book.txt"}, {"--difficulty", "medium"}, 0},
         {{data + "/book.txt"}, {"--start", "101", "--no-rules", "--lang", "ja", "--paper", "a5"}, 0, 101},
         {{data + "/book.txt", odd}, {"--distinct", "exact", "--order", "easiest"}, 1},
         {{odd, data + "/book.txt"}, {}, 1},
@@ -197,7 +197,7 @@ TEST(HtmlBook, SamePuzzlesNumbersAndWarningsAsThePdfBook) {
     }
 }
 
-// Each puzzle carries its only solution and the solver's steps in its order, each worded as
+// Each puzzle carries its only solution and the ladder's steps in its order, each worded as
 // `solve --steps` words it, and where it came from as the PDF book names it.
 TEST(HtmlBook, PageHoldsSolutionsStepsAndRecords) {
     scratch_folder dir;
@@ -221,10 +221,10 @@ TEST(HtmlBook, PageHoldsSolutionsStepsAndRecords) {
         cell_grid solved;
         ASSERT_EQ(count_solutions(entries[i].givens, 2, &solved), 1);
         EXPECT_EQ(solutions[i], puzzle_text(solved));
-        std::vector<solve_step> want;
-        explain_puzzle(entries[i].givens, &want);
+        std::vector<ladder_step> want;
+        ladder_rate(entries[i].givens, &want);
         ASSERT_EQ(steps[i].size(), want.size());
-        for (std::size_t k = 0; k < want.size(); ++k) EXPECT_EQ(steps[i][k], step_text(want[k])) << "step " << k + 1;
+        for (std::size_t k = 0; k < want.size(); ++k) EXPECT_EQ(steps[i][k], want[k].text) << "step " << k + 1;
         if (i + 1 < entries.size()) {
             EXPECT_EQ(records[i], data + "/book.txt:" + std::to_string(entries[i].line));
         }

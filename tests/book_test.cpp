@@ -17,6 +17,7 @@
 #include "render/book_pdf.h"
 #include "judges/difficulty.h"
 #include "puzzle/puzzle_input.h"
+#include "judges/ladder.h"
 #include "judges/rating.h"
 #include "judges/solution_counter.h"
 #include "tests/child_process.h"
@@ -50,9 +51,9 @@ std::vector<book_entry> expected_puzzles(const std::vector<std::string>& inputs,
             p.puzzle = e;
             EXPECT_EQ(count_solutions(e.givens, 2, &p.puzzle.solution), 1);
             p.puzzle.has_solution = true;
-            const puzzle_rating rating = rate_puzzle(e.givens);
+            const ladder_result rating = ladder_rate(e.givens);
             p.level = rating.level;
-            p.score = difficulty_score(rating);
+            p.scale = rating.scale;
             p.cells_left = rating.left;
             p.source = name;
         }
@@ -72,7 +73,7 @@ child_result run_in_data(const std::vector<std::string>& args) {
 // here) the explanations, then where the solutions start; on a puzzle page each puzzle's
 // givens row by row, its caption and its record, on a solution page the heading and each
 // solution's 81 digits, caption and record; on an index page the heading, the column names
-// and a row a puzzle: number, difficulty, score and record; every page but the title page
+// and a row a puzzle: number, difficulty, scale and record; every page but the title page
 // ends with its number.
 std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, const book_layout& layout) {
     std::vector<std::string> pages;
@@ -100,11 +101,11 @@ std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, 
     }
     const std::size_t rows = index_rows_per_page(layout);
     for (std::size_t i = 0; i < n; ++i) {
-        if (i % rows == 0) pages.emplace_back("IndexNo.DifficultyScoreRecord");
-        const std::string score = puzzles[i].level == rating_level::beyond
+        if (i % rows == 0) pages.emplace_back("IndexNo.DifficultyScaleRecord");
+        const std::string scale = puzzles[i].level == ladder_level::guessing
                                       ? std::to_string(puzzles[i].cells_left) + "cellsleft"
-                                      : std::to_string(puzzles[i].score);
-        pages.back() += std::to_string(layout.start + i) + without_blanks(difficulty_name(puzzles[i].level)) + score +
+                                      : scale_text(puzzles[i].scale);
+        pages.back() += std::to_string(layout.start + i) + without_blanks(ladder_level_word(puzzles[i].level)) + scale +
                         record(i);
         if ((i + 1) % rows == 0 || i + 1 == n) pages.back() += std::to_string(pages.size());
     }
@@ -140,8 +141,10 @@ std::vector<std::string> split_pages(const std::string& text) {
 
 TEST(Book, CaptionsCarryNumberAndDifficultyWord) {
     book_entry p;
-    p.level = rating_level::triples;
+    p.level = ladder_level::hard;
     EXPECT_EQ(book_caption(7, p), "7 · hard");
+    p.level = ladder_level::guessing;
+    EXPECT_EQ(book_caption(8, p), "8 · needs guessing");
 }
 
 TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
@@ -153,13 +156,13 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
     const std::vector<book_entry> puzzles = expected_puzzles(inputs);
     ASSERT_EQ(puzzles.size(), 13u);
 
-    // The same puzzles from easiest to hardest: by level, then score, ties in input order.
+    // The same puzzles from easiest to hardest: by level, then scale, ties in input order.
     std::vector<book_entry> easiest = puzzles;
     std::vector<std::size_t> order(puzzles.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     const auto key = [&](std::size_t i) {
-        const puzzle_rating r = rate_puzzle(puzzles[i].puzzle.givens);
-        return std::pair<int, int>(static_cast<int>(r.level), difficulty_score(r));
+        const ladder_result r = ladder_rate(puzzles[i].puzzle.givens);
+        return std::pair<int, int>(static_cast<int>(r.level), r.scale);
     };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
     for (std::size_t i = 0; i < order.size(); ++i) easiest[i] = puzzles[order[i]];
@@ -222,22 +225,18 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
     }
 }
 
-// A puzzle beyond the techniques has no score to sort by: easiest first puts it after every
-// rated one, those the techniques got furthest in (fewest cells left) first.
+// Easiest first: by level, then by scale; a puzzle that needs guessing has no scale to sort
+// by, and comes after every rated one, those the ladder got furthest in (fewest cells left)
+// first; equal ones in input order.
 TEST(Book, EasiestFirstPutsPuzzlesBeyondTheTechniquesLastByCellsLeft) {
     const poppler tools;
     if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
     const std::vector<book_entry> puzzles = expected_puzzles({"hard_puzzles.txt"});
-    // By line: the hard ones (scores 78, 89, 136), then the beyond ones with 43, 45, 46, 47,
-    // 48, 50, 51, 55 and 55 cells left, the last two in input order.
-    const std::size_t lines[] = {22, 24, 14, 26, 20, 12, 18, 8, 6, 4, 10, 16};
-    std::vector<book_entry> want;
-    for (const std::size_t line : lines) {
-        for (const book_entry& p : puzzles) {
-            if (p.puzzle.line == line) want.push_back(p);
-        }
-    }
-    ASSERT_EQ(want.size(), puzzles.size());
+    std::vector<book_entry> want = puzzles;
+    std::stable_sort(want.begin(), want.end(), [](const book_entry& a, const book_entry& b) {
+        if (a.level != b.level) return a.level < b.level;
+        return a.level == ladder_level::guessing ? a.cells_left < b.cells_left : a.scale < b.scale;
+    });
     scratch_folder dir;
     const std::string pdf = dir / "book.pdf";
     const child_result made = run_in_data({"book", "hard_puzzles.txt", "--out", pdf, "--order", "easiest"});
@@ -254,9 +253,12 @@ TEST(Book, EasiestFirstPutsPuzzlesBeyondTheTechniquesLastByCellsLeft) {
 TEST(Book, RulesPageExplainsThePuzzleAndItsDifficultyWords) {
     const poppler tools;
     if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
-    const std::string beyond_line = "beyondthesetechniquesStillexactlyonesolution";
-    // book.txt has easy, medium and hard puzzles; hard_puzzles.txt mostly ones beyond them.
-    const std::pair<std::string, bool> cases[] = {{"book.txt", false}, {"hard_puzzles.txt", true}};
+    const std::string beyond_line = "needsguessingStillexactlyonesolution";
+    // book.txt has easy and medium puzzles; hard_puzzles.txt ones that need more, some of
+    // them (for the ladder so far) guessing.
+    bool guessing = false;
+    for (const book_entry& e : expected_puzzles({"hard_puzzles.txt"})) guessing |= e.level == ladder_level::guessing;
+    const std::pair<std::string, bool> cases[] = {{"book.txt", false}, {"hard_puzzles.txt", guessing}};
     for (const auto& [input, beyond] : cases) {
         SCOPED_TRACE(input);
         scratch_folder dir;
@@ -267,7 +269,8 @@ TEST(Book, RulesPageExplainsThePuzzleAndItsDifficultyWords) {
         const std::string page = without_blanks(text.out);
         for (const char* part : {"Howtoplay", "everyrow,everycolumnandevery3×3boxholdseachdigitfrom1to9exactlyonce",
                                  "exactlyonesolution", "reasoningalone", "guess", "easySinglesareenough",
-                                 "mediumAlsopairs", "hardAlsotriples", "expertAlsoanX-wing",
+                                 "mediumAlsolockedcandidates,pairsandtriples", "hardAlsofish", "unfairAlsolongpatterns",
+                                 "extremeAlsoforcingchains",
                                  "Thesolutionsareatthebackofthebook,frompage4."}) {
             EXPECT_NE(page.find(part), std::string::npos) << part << " not in\n" << text.out;
         }
@@ -414,11 +417,13 @@ TEST(Book, SkipsInvalidPuzzlesAndKeepsTheDifficultyAsked) {
          {"in.txt:1: " + no_solution, "in.txt:3: " + several, "wrong.csv:1: " + stored}, 0,
          "no valid puzzle in the input, so no book", 1},
         {"easy only", "", "", true, {"--max-rating", "easy"}, {}, 7, "7 puzzles on", 0},
-        {"from hard", "", "", true, {"--min-rating=hard", "--max-rating", "expert"}, {}, 3, "3 puzzles on", 0},
-        {"a technique's name", none + "\n", "", true, {"--difficulty", "pairs"}, {"in.txt:1: " + no_solution}, 2,
-         "2 puzzles on", 1},
-        {"none in range", "", "", true, {"--difficulty", "expert"}, {}, 0,
-         "none of the 12 valid puzzles is expert, so no book", 1},
+        {"from medium", "", "", true, {"--min-rating=medium", "--max-rating", "unfair"}, {}, 5, "5 puzzles on", 0},
+        {"a level's word in any case", none + "\n", "", true, {"--difficulty", "Medium"}, {"in.txt:1: " + no_solution},
+         5, "5 puzzles on", 1},
+        {"none in range", "", "", true, {"--difficulty", "hard"}, {}, 0,
+         "none of the 12 valid puzzles is hard, so no book", 1},
+        {"the older words are not levels here", "", "", true, {"--difficulty", "expert"}, {}, 0,
+         "--difficulty takes easy, medium, hard, unfair, extreme or needs guessing, not 'expert'", 2},
     };
     for (const skip_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -583,11 +588,11 @@ TEST(Book, RejectsBadCommandLines) {
         {{"book", in, "--out", "b.pdf", "--distinct", "yes"}, "--distinct must be none, exact or equivalent, not 'yes'"},
         {{"book", in, "--out", "b.pdf", "--input-format", "pdf"}, "--input-format must be result, csv, jsonl or lines"},
         {{"book", in, "--out", "b.pdf", "--difficulty", "tricky"},
-         "--difficulty takes easy, medium, hard, expert or beyond, not 'tricky'"},
+         "--difficulty takes easy, medium, hard, unfair, extreme or needs guessing, not 'tricky'"},
         {{"book", in, "--out", "b.pdf", "--difficulty", "hard", "--min-rating", "easy"},
          "--difficulty is one level: give it without --min-rating and --max-rating"},
-        {{"book", in, "--out", "b.pdf", "--min-rating", "expert", "--max-rating", "medium"},
-         "--min-rating expert is harder than --max-rating medium"},
+        {{"book", in, "--out", "b.pdf", "--min-rating", "Needs Guessing", "--max-rating", "medium"},
+         "--min-rating needs-guessing is harder than --max-rating medium"},
         {{"book", in, "--out", "b.pdf", "--title", "caf\xe9"}, "--title must be UTF-8 text, not 'caf\\xe9'"},
         // A title's layout takes time that grows faster than its length: it is capped, in
         // characters rather than bytes, and refused whole without being echoed.
@@ -643,12 +648,13 @@ TEST(Book, JapaneseEditionIsJapaneseThroughout) {
     ASSERT_EQ(pages.size(), 6u);
     const std::vector<std::pair<std::size_t, std::vector<std::string>>> wanted = {
         {0, {"全12問・解答は5ページから"}},
-        {1, {"遊び方", "1から9までの数字が1つずつ入る", "初級シングルだけで解けます", "中級ペアも使います",
-             "上級トリプルも使います", "解答は巻末の5ページからです。"}},
+        {1, {"遊び方", "1から9までの数字が1つずつ入る", "初級シングルだけで解けます", "中級ロックされた候補、ペアとトリプルも使います",
+             "上級Xウィング", "最上級つながったマス", "超難問フォーシングチェーン", "解答は巻末の5ページからです。"}},
         {2, {"101・初級book.txt3行目", "106・初級"}},
-        {3, {"107・初級", "110・上級"}},
-        {4, {"解答", "101・初級book.txt3行目", "112・上級book.txt12行目"}},
-        {5, {"索引番号難しさスコア出典101初級61book.txt3行目", "112上級101book.txt12行目"}},
+        {3, {"107・初級", "110・中級"}},
+        {4, {"解答", "101・初級book.txt3行目", "112・中級book.txt12行目"}},
+        {5, {"索引番号難しさ尺度出典101初級" + scale_text(technique_table[tech_hidden_single_line].scale) + "book.txt3行目",
+             "112中級"}},
     };
     for (const auto& [page, parts] : wanted) {
         for (const std::string& part : parts) EXPECT_NE(pages[page].find(part), std::string::npos) << part << " not on page " << page + 1 << ": " << pages[page];

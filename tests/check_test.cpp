@@ -11,9 +11,20 @@
 #include "tools/commands.h"
 #include "collection/collection_check.h"
 #include "judges/puzzle_checks.h"
+#include "judges/ladder_words.h"
 #include "judges/solution_counter.h"
+#include "puzzle/puzzle_input.h"
 
 namespace {
+
+// The golden puzzle's difficulty line as the ladder words it: its verdict, then its counts.
+std::string good_difficulty() {
+    std::vector<puzzle_entry> entries;
+    input_error error;
+    EXPECT_TRUE(load_puzzles(std::string(CLUE20_TEST_DATA) + "/good.csv", puzzle_format::detect, entries, error));
+    const ladder_result r = ladder_rate(entries.at(0).givens);
+    return ladder_verdict_text(r) + " (a person taking the simplest technique first: " + ladder_counts_text(r) + ")";
+}
 
 // One letter per check, in report order: o ok, F FAIL, - skipped, n a note, ? either way.
 std::string statuses(const check_report& report) {
@@ -82,31 +93,32 @@ TEST(Check, GoldenFilePassesEveryCheckWithADifficultyProfile) {
               "logic       ok: solved in 3 passes of the search's check, every technique each pass; placed: "
               "hidden singles 46, naked singles 15; ruled out: naked pairs 25, naked triples 2, x-wing 6\n"
               "uniqueness  ok: exactly one solution\n"
-              "difficulty  medium, score 69 (a person taking the simplest technique first: 58 hidden singles, 3 "
-              "naked singles, 1 naked pair)\n"
+              "difficulty  " + good_difficulty() + "\n"
               "minimal     yes\n");
+    // The old words called it medium for its naked pair; the ladder calls it medium too.
+    EXPECT_EQ(good_difficulty().rfind("medium, scale ", 0), 0u) << good_difficulty();
 }
 
 // Asked for a range of levels, the difficulty line becomes a check of its own.
 TEST(Check, AnExpectedDifficultyPassesOrFails) {
     const std::string good = read_data("good.csv");
     const struct {
-        difficulty_range expected;
+        ladder_range expected;
         const char* want;
         int exit_status;
     } cases[] = {
-        {{rating_level::pairs, rating_level::pairs}, "oooooooon", 0},
-        {{rating_level::singles, rating_level::triples}, "oooooooon", 0},
-        {{rating_level::singles, rating_level::singles}, "oooooooFn", 1},
-        {{rating_level::triples, rating_level::beyond}, "oooooooFn", 1},
+        {{ladder_level::medium, ladder_level::medium}, "oooooooon", 0},
+        {{ladder_level::easy, ladder_level::hard}, "oooooooon", 0},
+        {{ladder_level::easy, ladder_level::easy}, "oooooooFn", 1},
+        {{ladder_level::hard, ladder_level::guessing}, "oooooooFn", 1},
     };
     for (const auto& c : cases) {
         const check_report report = run_checks(good, c.expected);
         EXPECT_EQ(statuses(report), c.want) << format_report(report);
         EXPECT_EQ(report.exit_status, c.exit_status);
     }
-    const check_report narrow = run_checks(good, {rating_level::singles, rating_level::singles});
-    EXPECT_EQ(line_named(narrow, "difficulty")->detail.substr(0, 21), "medium, score 69 (a p");
+    const check_report narrow = run_checks(good, {ladder_level::easy, ladder_level::easy});
+    EXPECT_EQ(line_named(narrow, "difficulty")->detail.rfind(good_difficulty() + "; expected easy", 0), 0u);
     EXPECT_NE(line_named(narrow, "difficulty")->detail.find("; expected easy"), std::string::npos);
 }
 

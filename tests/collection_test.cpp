@@ -15,32 +15,62 @@
 #include "collection/collection_stream.h"
 #include "collection/collection_yield.h"
 #include "tests/scratch_folder.h"
+#include "judges/ladder_words.h"
 
 namespace {
 
+cell_grid grid_of(const std::string& line) {
+    cell_grid g;
+    for (std::size_t i = 0; i < 81; ++i) g[i] = static_cast<std::uint8_t>(line[i] == '.' ? 0 : line[i] - '0');
+    return g;
+}
+
+// The ladder's fields of a puzzle as a record holds them, worked out here:
+// "easy,1.5,hidden_single_line", or in jsonl "\"difficulty\":\"easy\",\"scale\":1.5,...".
+std::string ladder_part(const std::string& puzzle, bool json = false) {
+    const ladder_result r = ladder_rate(grid_of(puzzle));
+    const std::string level = ladder_level_key(r.level), hardest = technique_table[r.hardest].column;
+    if (!json) return level + "," + scale_text(r.scale) + "," + hardest;
+    return "\"difficulty\":\"" + level + "\",\"scale\":" + scale_text(r.scale) + ",\"hardest\":\"" + hardest + "\"";
+}
+
+const std::string puzzle_0 = "9............9.4.8.7.1..........7.5.5.1...2.4.2.6..........9.6.3.4.2............1";
+const std::string puzzle_1 = ".....6.3.2.7.5............1.4.1.8.2...........8.7.2.9.1............3.7.5.2.9.....";
+const std::string puzzle_c = ".7..1...8...9..5...8......4...3..2...2.....7...1..4...5......3...6..1...9...8..2.";
+
 // Streams 0 and 1 of first seed 1667 (seeds 1667 and 1668, both half turns, solved at
-// attempts 74823 and 1506), as generate writes them.
-const std::string header =
+// attempts 74823 and 1506), as generate writes them, and as it wrote them before the ladder
+// (pre_*: the difficulty in the older words, no scale or hardest).
+const std::string pre_header =
     "stream,seed,attempts,kind,puzzle,solution,passes,hidden_singles,naked_pairs,naked_triples,x_wing,"
     "naked_singles,rating,difficulty,score,minimal\n";
-const std::string row_0 =
-    "0,1667,74823,2,9............9.4.8.7.1..........7.5.5.1...2.4.2.6..........9.6.3.4.2............1,"
-    "943582617156793428278164539839247156561938274427651983785419362314826795692375841,3,48,2,18,3,13,singles,easy,61,yes\n";
-const std::string json_0 =
-    "{\"stream\":0,\"seed\":1667,\"attempts\":74823,\"kind\":2,"
-    "\"puzzle\":\"9............9.4.8.7.1..........7.5.5.1...2.4.2.6..........9.6.3.4.2............1\","
-    "\"solution\":\"943582617156793428278164539839247156561938274427651983785419362314826795692375841\","
+const std::string header =
+    "stream,seed,attempts,kind,puzzle,solution,passes,hidden_singles,naked_pairs,naked_triples,x_wing,"
+    "naked_singles,rating,difficulty,scale,hardest,score,minimal\n";
+const std::string head_0 = "0,1667,74823,2," + puzzle_0 +
+                           ",943582617156793428278164539839247156561938274427651983785419362314826795692375841,3,48,2,"
+                           "18,3,13,singles,";
+const std::string pre_row_0 = head_0 + "easy,61,yes\n";
+const std::string row_0 = head_0 + ladder_part(puzzle_0) + ",61,yes\n";
+const std::string json_head_0 =
+    "{\"stream\":0,\"seed\":1667,\"attempts\":74823,\"kind\":2,\"puzzle\":\"" + puzzle_0 +
+    "\",\"solution\":\"943582617156793428278164539839247156561938274427651983785419362314826795692375841\","
     "\"passes\":3,\"hidden_singles\":48,\"naked_pairs\":2,\"naked_triples\":18,\"x_wing\":3,"
-    "\"naked_singles\":13,\"rating\":\"singles\",\"difficulty\":\"easy\",\"score\":61,\"minimal\":true}\n";
-const std::string row_1 =
-    "1,1668,1506,2,.....6.3.2.7.5............1.4.1.8.2...........8.7.2.9.1............3.7.5.2.9.....,"
-    "951826437237451689468379251749168523612593874385742196173685942896234715524917368,5,46,2,21,2,15,triples,hard,71,yes\n";
+    "\"naked_singles\":13,\"rating\":\"singles\",";
+const std::string pre_json_0 = json_head_0 + "\"difficulty\":\"easy\",\"score\":61,\"minimal\":true}\n";
+const std::string json_0 = json_head_0 + ladder_part(puzzle_0, true) + ",\"score\":61,\"minimal\":true}\n";
+const std::string head_1 = "1,1668,1506,2," + puzzle_1 +
+                           ",951826437237451689468379251749168523612593874385742196173685942896234715524917368,5,46,2,"
+                           "21,2,15,triples,";
+const std::string pre_row_1 = head_1 + "hard,71,yes\n";
+const std::string row_1 = head_1 + ladder_part(puzzle_1) + ",71,yes\n";
 
 // A climbed record: the method field names the climb and the filter it climbed toward.
-const std::string climbed_row =
-    "1,2,6230,2,.7..1...8...9..5...8......4...3..2...2.....7...1..4...5......3...6..1...9...8..2.,"
-    "275416398463978512189532764654397281328165479791824653512749836836251947947683125,3,45,6,19,2,16,triples,"
-    "hard,73,yes,climb/2/easy-beyond\n";
+const std::string head_c = "1,2,6230,2," + puzzle_c +
+                           ",275416398463978512189532764654397281328165479791824653512749836836251947947683125,3,45,6,"
+                           "19,2,16,triples,";
+const std::string pre_climbed_row = head_c + "hard,73,yes,climb/2/easy-beyond\n";
+const std::string climbed_row = head_c + ladder_part(puzzle_c) + ",73,yes,climb/2/easy-beyond\n";
 
 collection_record parsed(const std::string& line) {
     collection_record r;
@@ -80,18 +110,50 @@ TEST(CollectionFormat, EveryFormatWritesTheSameFieldsAndReadsBackToTheSameBytes)
     }
 }
 
-// A collection, journal line or shard written before the difficulty, score and minimal
-// fields reads as the same records, those fields worked out from the puzzle.
+// A collection, journal line or shard written before the ladder (the difficulty in the older
+// words, no scale or hardest), or before the difficulty, score and minimal fields, reads as
+// the same records, the fields it lacks worked out from the puzzle, and is written again in
+// the current form.
 TEST(CollectionFormat, RecordsOfTheOlderShapeReadWithTheirLaterFieldsWorkedOut) {
     const auto without = [](std::string text, const std::string& part) {
         const std::size_t at = text.find(part);
         EXPECT_NE(at, std::string::npos) << part;
         return at == std::string::npos ? text : text.erase(at, part.size());
     };
-    const std::string older_header = without(header, ",difficulty,score,minimal");
-    const std::string older_row_0 = without(row_0, ",easy,61,yes");
-    const std::string older_row_1 = without(row_1, ",hard,71,yes");
-    const std::string older_json_0 = without(json_0, ",\"difficulty\":\"easy\",\"score\":61,\"minimal\":true");
+    const std::string older_header = without(pre_header, ",difficulty,score,minimal");
+    const std::string older_row_0 = without(pre_row_0, ",easy,61,yes");
+    const std::string older_row_1 = without(pre_row_1, ",hard,71,yes");
+    const std::string older_json_0 = without(pre_json_0, ",\"difficulty\":\"easy\",\"score\":61,\"minimal\":true");
+    const std::string pre_climbed_header = pre_header.substr(0, pre_header.size() - 1) + ",method\n";
+    const struct {
+        std::string file;
+        std::string written;  // the records as they are written again
+        const char* older;    // the difficulty a pre-ladder record states, "" for none
+    } forms[] = {
+        {pre_header + pre_row_0 + pre_row_1, row_0 + row_1, "easy"},
+        {pre_climbed_header + pre_climbed_row, climbed_row, "hard"},
+        {pre_json_0, json_0, "easy"},
+        {older_header + older_row_0 + older_row_1, row_0 + row_1, ""},
+        {older_json_0, json_0, ""},
+    };
+    for (const auto& f : forms) {
+        std::vector<collection_record> records;
+        puzzle_format format;
+        std::string error;
+        ASSERT_TRUE(read_collection(f.file, records, format, error)) << error << "\n" << f.file;
+        std::string again;
+        for (const collection_record& k : records) again += format_collection_record(k, format);
+        EXPECT_EQ(again, f.written);
+        rating_level stated{};
+        if (*f.older != '\0') {
+            ASSERT_TRUE(parse_difficulty(f.older, stated));
+            EXPECT_EQ(records[0].stated_difficulty, stated);
+        } else {
+            EXPECT_FALSE(records[0].stated_difficulty.has_value());
+        }
+        std::string reason;
+        EXPECT_TRUE(check_collection_record(records[0], reason)) << reason;
+    }
 
     std::vector<collection_record> records;
     puzzle_format format;
@@ -130,7 +192,16 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
         {header + row_0.substr(0, 16) + "x" + row_0.substr(17), "2: bad puzzle"},
         {header + row_0.substr(0, row_0.size() - 1) + ",7\n", "2: bad method '7'"},
         {header + row_0.substr(0, row_0.size() - 1) + ",search\n", "2: bad method 'search'"},
-        {header + climbed_row.substr(0, climbed_row.size() - 1) + ",7\n", "2: more than 17 fields"},
+        {header + climbed_row.substr(0, climbed_row.size() - 1) + ",7\n", "2: more than 19 fields"},
+        // Each form's difficulty in its own words only; the scale with one decimal; the
+        // hardest technique by its column name.
+        {header + head_0 + "expert,1.5,hidden_single_line,61,yes\n", "2: bad difficulty 'expert'"},
+        {header + head_0 + "Easy,1.5,hidden_single_line,61,yes\n", "2: bad difficulty 'Easy'"},
+        {pre_header + head_0 + "unfair,61,yes\n", "2: bad difficulty 'unfair'"},
+        {header + head_0 + "easy,15,hidden_single_line,61,yes\n", "2: bad scale '15'"},
+        {header + head_0 + "easy,1.50,hidden_single_line,61,yes\n", "2: bad scale '1.50'"},
+        {header + head_0 + "easy,1.5,hidden single in a line,61,yes\n", "2: bad hardest 'hidden single in a line'"},
+        {json_head_0 + "\"difficulty\":\"easy\",\"scale\":\"1.5\"}\n", "1: bad scale ''"},
         {"stream,seed,attempts,kind,puzzle\n", "1: the csv header row is not the one this version writes"},
         {header + "0,1667,74823\n", "2: only 3 fields"},
         {header + row_0.substr(0, row_0.size() - 1), "2: the last line has no line end"},
@@ -149,11 +220,40 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
     }
     // A method field reads only in the form it is written in.
     for (const char* method : {"climb/2/easy-beyond/", "climb/20/easy-expert", "climb/2/Easy-expert",
-                               "climb/2/hard-easy", "climb//easy-expert", "climb/2/easy-expert/min", "climb"}) {
+                               "climb/2/hard-easy", "climb//easy-expert", "climb/2/easy-expert/min", "climb",
+                               // Off the builder's layouts: a count in 17..40 as written, a pattern of 21
+                               // hex digits with r9c9's three following bits clear and 17 cells or more.
+                               "climb/2/easy-beyond/any/16", "climb/2/easy-beyond/any/41", "climb/2/easy-beyond/any/020",
+                               "climb/2/easy-beyond/any/", "climb/2/easy-beyond/any/20/",
+                               "climb/2/easy-beyond/any/20/minimal", "climb/2/easy-beyond/pattern/880082d4880895a08008",
+                               "climb/2/easy-beyond/pattern/880082d4880895a080089",
+                               "climb/2/easy-beyond/pattern/880082D4880895A080088",
+                               "climb/0/easy-beyond/pattern/ff0000000000000000000",
+                               "climb/2/easy-beyond/any/20/ladder/hard", "climb/2/easy-beyond/any/20/ladder/unfair-hard",
+                               "climb/2/easy-beyond/any/20/ladder/hard-needs-guessing",
+                               "climb/2/easy-beyond/any/20/ladder/Hard-hard", "climb/2/easy-beyond/ladder/hard-hard/any/20"}) {
         stream_method m{};
         stream_filter aim;
         EXPECT_FALSE(parse_method_text(method, m, aim)) << method;
     }
+    // Each layout mode reads back to the filter it was written from.
+    for (const char* method : {"climb/2/easy-beyond", "climb/3/easy-beyond/any/20", "climb/02/medium-expert/minimal/any/17",
+                               "climb/2/easy-beyond/pattern/880082d4880895a080088",
+                               "climb/2/easy-beyond/any/20/ladder/hard-extreme", "climb/2/easy-beyond/ladder/easy-easy"}) {
+        stream_method m{};
+        stream_filter aim;
+        ASSERT_TRUE(parse_method_text(method, m, aim)) << method;
+        EXPECT_EQ(m, stream_method::climb);
+        EXPECT_EQ(method_text(m, aim), method);
+    }
+    stream_method m{};
+    stream_filter aim;
+    ASSERT_TRUE(parse_method_text("climb/2/easy-beyond/pattern/880082d4880895a080088", m, aim));
+    EXPECT_EQ(aim.shape.layouts, layout_mode::pattern);
+    EXPECT_EQ(aim.shape.givens, 20);
+    EXPECT_TRUE(pattern_has(aim.shape.cells, 0));    // r1c1
+    EXPECT_TRUE(pattern_has(aim.shape.cells, 80));   // r9c9
+    EXPECT_FALSE(pattern_has(aim.shape.cells, 1));
 }
 
 TEST(CollectionCheck, FindsEachFaultOfARecord) {
@@ -168,7 +268,7 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
     };
     const struct {
         collection_record record;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         // The clues of r1c1 and r9c9 are partners under the half turn, not across row 5.
         {with([](collection_record& r) { r.kind = 1; }), "the given at r1c1 breaks the top-bottom mirror pattern of kind 1: its image r9c1 holds no given"},
@@ -182,6 +282,16 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
          "the solve check makes passes 3, not 4, in any order the layout gives its givens"},
         {with([](collection_record& r) { ++r.profile.placed[technique_hidden_singles]; }),
          "the solve check makes hidden_singles 48, not 49, in any order the layout gives its givens"},
+        // The ladder's verdict, field by field; and a record written before the ladder states
+        // its difficulty in the older words, which must be the check's techniques' level.
+        {with([](collection_record& r) { r.level = ladder_level::unfair; }),
+         "the ladder rates the puzzle easy, not unfair as its difficulty says"},
+        {with([](collection_record& r) { r.scale = static_cast<std::uint8_t>(r.scale + 1); }),
+         "the puzzle's scale is " + scale_text(parsed(row_0).scale) + ", not " + scale_text(parsed(row_0).scale + 1)},
+        {with([](collection_record& r) { r.hardest = tech_x_wing; }),
+         "the puzzle's hardest step is " + hardest_column(ladder_rate(grid_of(puzzle_0))) + ", not x_wing"},
+        {with([](collection_record& r) { r.stated_difficulty = rating_level::x_wing; }),
+         "the puzzle is easy, not expert as its difficulty says"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(check_collection_record(c.record, reason));
@@ -207,6 +317,7 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
         if (golden.puzzle[i] != 0) in_rows[n++] = {static_cast<std::uint8_t>(i / 9), static_cast<std::uint8_t>(i % 9), golden.puzzle[i]};
     }
     golden.profile = check_from_clues(std::span<const clue>(in_rows, n), golden.kind, 0).profile;
+    set_ladder_fields(golden);
     for (const int score : {69, 74, 73}) {
         golden.score = static_cast<std::uint16_t>(score);
         EXPECT_EQ(check_collection_record(golden, reason), score != 73) << reason;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <atomic>
 #include <sstream>
 #include <string>
@@ -26,6 +27,8 @@
 #include "collection/collection_journal.h"
 #include "collection/collection_parse.h"
 #include "collection/collection_stream.h"
+#include "judges/solution_counter.h"
+#include "puzzle/canonical_form.h"
 #include "puzzle/result_reader.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
@@ -50,6 +53,44 @@ bool exists(const std::string& path) {
 std::string journal_so_far(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A collection as versions before the ladder wrote it: csv without the scale and hardest
+// columns, jsonl without those keys, the difficulty in the older word of the record's rating.
+std::string pre_ladder(const std::string& text) {
+    const auto older_word = [](const std::string& rating) -> std::string {
+        if (rating == "singles") return "easy";
+        if (rating == "pairs") return "medium";
+        if (rating == "triples") return "hard";
+        return rating == "x-wing" ? "expert" : "beyond";
+    };
+    std::string out;
+    for (const std::string& line : split_lines(text)) {
+        if (line.rfind("stream,", 0) == 0) {
+            std::string head = line;
+            head.erase(head.find(",scale,hardest"), 14);
+            out += head + "\n";
+        } else if (line.rfind("{", 0) == 0) {
+            const std::size_t r = line.find("\"rating\":\"") + 10, d = line.find(",\"difficulty\":");
+            const std::size_t score = line.find(",\"score\":");
+            out += line.substr(0, d) + ",\"difficulty\":\"" + older_word(line.substr(r, line.find('"', r) - r)) + "\"" +
+                   line.substr(score) + "\n";
+        } else {
+            std::vector<std::string> f;
+            for (std::size_t at = 0;;) {
+                const std::size_t comma = line.find(',', at);
+                f.push_back(line.substr(at, comma - at));
+                if (comma == std::string::npos) break;
+                at = comma + 1;
+            }
+            f[13] = older_word(f[12]);
+            f.erase(f.begin() + 14, f.begin() + 16);
+            std::string row;
+            for (const std::string& x : f) row += (row.empty() ? "" : ",") + x;
+            out += row + "\n";
+        }
+    }
+    return out;
 }
 
 // The collection of a run made with one thread, the yardstick of every other way to make it.
@@ -557,6 +598,13 @@ TEST(Generate, AFinishedCollectionGrowsToTheFileOfALargerCount) {
     const child_result grown = generate(climb, {"--count", "5", "--out", dir / "grown.csv"});
     ASSERT_EQ(grown.status, 0) << grown.err;
     EXPECT_EQ(read_file(dir / "grown.csv"), read_file(dir / "at-once.csv"));
+    // A collection written before the ladder grows too, and is written in the current form.
+    ASSERT_EQ(generate(climb, {"--count", "3", "--out", dir / "old.csv"}).status, 0);
+    write_file(dir / "old.csv", pre_ladder(read_file(dir / "old.csv")));
+    ASSERT_EQ(read_file(dir / "old.csv").find(",scale,"), std::string::npos);
+    const child_result old_grown = generate(climb, {"--count", "5", "--out", dir / "old.csv"});
+    ASSERT_EQ(old_grown.status, 0) << old_grown.err;
+    EXPECT_EQ(read_file(dir / "old.csv"), read_file(dir / "at-once.csv"));
 
     // Without --first-seed the command takes the collection's own and says so.
     ASSERT_EQ(generate(climb, {"--count", "6", "--out", dir / "at-once.csv"}).status, 0);
@@ -635,7 +683,7 @@ TEST(Merge, ShardsMergeIntoTheOneMachineFile) {
 
 // jsonl holds JSON types: minimal is true or false. A collection stored while it was "yes" or
 // "no" still merges (into today's form) and is still read by show and check; today's is too.
-TEST(Merge, AnOlderJsonlCollectionStillMergesAndReads) {
+TEST(Merge, OlderCollectionsStillMergeAndRead) {
     scratch_folder dir;
     const child_result made = generate(two_streams, {"--format", "jsonl", "--out", dir / "new.jsonl"});
     ASSERT_EQ(made.status, 0) << made.err;
@@ -650,12 +698,26 @@ TEST(Merge, AnOlderJsonlCollectionStillMergesAndReads) {
     EXPECT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(merged.err, "");
     EXPECT_EQ(read_file(dir / "m.jsonl"), today);
-    for (const char* file : {"old.jsonl", "new.jsonl"}) {
+    // Shards written before the ladder, in csv and jsonl, merge into the current form.
+    write_file(dir / "pre.jsonl", pre_ladder(older));
+    const std::string csv = reference_csv(), head = csv.substr(0, csv.find('\n') + 1);
+    const std::string row_0 = csv.substr(head.size(), csv.find('\n', head.size()) + 1 - head.size());
+    write_file(dir / "pre-a.csv", pre_ladder(head + row_0));
+    write_file(dir / "pre-b.csv", pre_ladder(head + csv.substr(head.size() + row_0.size())));
+    ASSERT_EQ(read_file(dir / "pre.jsonl").find("\"scale\""), std::string::npos);
+    const child_result pre_json = run_tool({"merge", "--count", "2", "--quiet", dir / "pj.jsonl", dir / "pre.jsonl"});
+    EXPECT_EQ(pre_json.status, 0) << pre_json.err;
+    EXPECT_EQ(read_file(dir / "pj.jsonl"), today);
+    const child_result pre_csv =
+        run_tool({"merge", "--count", "2", "--quiet", dir / "pc.csv", dir / "pre-b.csv", dir / "pre-a.csv"});
+    EXPECT_EQ(pre_csv.status, 0) << pre_csv.err;
+    EXPECT_EQ(read_file(dir / "pc.csv"), csv);
+    for (const char* file : {"old.jsonl", "new.jsonl", "pre.jsonl", "pre-a.csv"}) {
         const child_result checked = run_tool({"check", "--brief", dir / file});
         EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
         const child_result shown = run_tool({"show", "--line", dir / file});
         EXPECT_EQ(shown.status, 0) << shown.err;
-        EXPECT_EQ(split_lines(shown.out).size(), 4u) << shown.out;
+        EXPECT_EQ(split_lines(shown.out).size(), std::string(file) == "pre-a.csv" ? 2u : 4u) << shown.out;
     }
 }
 
@@ -708,16 +770,13 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
     }
 }
 
-// What a record states about its puzzle's worth (difficulty word, score, minimal) is compared
-// with what the rating works out, by merge and by check alike: a difference is a failed
-// puzzle, status 1, in both, for csv and jsonl.
 // Hand edits that leave the grids alone: the solve check's counts are worked out again by
 // check and merge, and what only the making of a record decides (its attempts, a valid
 // record spliced in from another collection) is caught by check --replay, which finds every
 // record again from its seed and method and compares it whole.
 TEST(Check, HandEditsThatSpareTheGridsAreCaught) {
     scratch_folder dir;
-    const std::vector<std::string> climb = {"generate", "--method", "climb", "--count", "5", "--quiet"};
+    const std::vector<std::string> climb = {"generate", "--method", "climb", "--kinds", "half-turn", "--count", "5", "--quiet"};
     const auto made = [&](const char* seed, const std::string& out) {
         std::vector<std::string> args = climb;
         args.insert(args.end(), {"--first-seed", seed, "--out", out});
@@ -755,39 +814,69 @@ TEST(Check, HandEditsThatSpareTheGridsAreCaught) {
     const child_result replayed = run_tool({"check", "--brief", "--replay", dir / "e.csv"});
     EXPECT_EQ(replayed.status, 1) << replayed.out << replayed.err;
     const std::string at = dir / "e.csv:";
-    for (const std::string& line :
-         {at + "2: stream 0 (seed 100, climb/0123/easy-beyond): replay FAIL: the climb finds no puzzle at check ",
-          at + "3: stream 1 (seed 101, climb/0123/easy-beyond): replay FAIL: the replay differs in passes (",
-          at + "4: stream 2 (seed 102, climb/0123/easy-beyond): replay FAIL: the replay differs in hidden_singles (",
-          at + "5: stream 3 (seed 103, climb/0123/easy-beyond): replay FAIL: the climb finds no puzzle at check ",
-          dir / "e.csv: replay 1/5 records found again whole from their seeds\n"}) {
-        EXPECT_NE(replayed.out.find(line), std::string::npos) << line << "\n" << replayed.out;
-    }
+    // Each line names the record's place, stream, seed and method, then what differs.
+    const auto said = [&](const std::string& where, const std::string& what) {
+        const std::size_t at_line = replayed.out.find(where);
+        return at_line != std::string::npos &&
+               replayed.out.substr(at_line, replayed.out.find('\n', at_line) - at_line).find(what) != std::string::npos;
+    };
+    EXPECT_TRUE(said(at + "2: stream 0 (seed 100, climb/", "): replay FAIL: the climb finds no puzzle at check "))
+        << replayed.out;
+    EXPECT_TRUE(said(at + "3: stream 1 (seed 101, climb/", "): replay FAIL: the replay differs in passes ("))
+        << replayed.out;
+    EXPECT_TRUE(said(at + "4: stream 2 (seed 102, climb/", "): replay FAIL: the replay differs in hidden_singles ("))
+        << replayed.out;
+    EXPECT_TRUE(said(at + "5: stream 3 (seed 103, climb/", "): replay FAIL: the climb finds no puzzle at check "))
+        << replayed.out;
+    EXPECT_NE(replayed.out.find(dir / "e.csv: replay 1/5 records found again whole from their seeds\n"),
+              std::string::npos)
+        << replayed.out;
     const child_result clean = run_tool({"check", "--brief", "--replay", dir / "c.csv"});
     EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
     EXPECT_NE(clean.out.find("replay 5/5 records found again whole"), std::string::npos) << clean.out;
 }
 
+// What a record states about its puzzle's worth (the ladder's difficulty, scale and hardest
+// technique, or the older difficulty word of a record written before the ladder; score,
+// minimal) is compared with what the ladder and the rating work out, by merge and by check
+// alike: a difference is a failed puzzle, status 1, in both, for csv and jsonl.
 TEST(Merge, MergeAndCheckBothFailAStatedDifficultyScoreOrMinimalThatIsNotThePuzzles) {
     scratch_folder dir;
     const std::string& csv = reference_csv();
     const std::string head = csv.substr(0, csv.find('\n') + 1);
     const std::string row_0 = csv.substr(head.size(), csv.find('\n', head.size()) + 1 - head.size());
-    ASSERT_NE(row_0.find(",singles,easy,61,yes\n"), std::string::npos) << row_0;
+    // The record's words from the rating on: ",singles,easy,1.5,hidden_single_line,61,yes".
+    const std::size_t from = row_0.find(",singles,easy,");
+    ASSERT_NE(from, std::string::npos) << row_0;
+    const std::string words = row_0.substr(from, row_0.size() - 1 - from);
+    ASSERT_EQ(words.substr(words.size() - 7), ",61,yes") << row_0;
+    const std::string scale = words.substr(14, words.find(',', 14) - 14);
+    const std::string hardest = words.substr(15 + scale.size(), words.size() - 7 - 15 - scale.size());
+    const std::string ladder = "," + scale + "," + hardest;
+    // The same record as it was written before the ladder: the older words, no scale or hardest.
+    const std::string pre_head = head.substr(0, head.find(",scale,hardest")) + ",score,minimal\n";
     const struct {
-        const char* stated;  // in place of ",singles,easy,61,yes"
-        const char* merge_says;
-        const char* check_says;
+        std::string head;
+        std::string stated;  // in place of `words`
+        std::string merge_says;
+        std::string check_says;
     } cases[] = {
-        {",singles,hard,61,yes", "the puzzle is easy, not hard as its difficulty says", "the record states difficulty hard"},
-        {",singles,easy,62,yes", "the puzzle scores 61, not 62", "the record states score 62"},
-        {",singles,easy,61,no", "the puzzle is minimal, not as the record says", "the record states minimal no"},
+        {head, ",singles,hard" + ladder + ",61,yes", "the ladder rates the puzzle easy, not hard as its difficulty says",
+         "the record states difficulty hard"},
+        {head, ",singles,easy,9.9," + hardest + ",61,yes", "the puzzle's scale is " + scale + ", not 9.9",
+         "the record states scale 9.9"},
+        {head, ",singles,easy," + scale + ",x_wing,61,yes", "the puzzle's hardest step is " + hardest + ", not x_wing",
+         "the record states hardest x_wing"},
+        {head, ",singles,easy" + ladder + ",62,yes", "the puzzle scores 61, not 62", "the record states score 62"},
+        {head, ",singles,easy" + ladder + ",61,no", "the puzzle is minimal, not as the record says", "the record states minimal no"},
+        {pre_head, ",singles,expert,61,yes", "the puzzle is easy, not expert as its difficulty says",
+         "the record states difficulty expert"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stated);
         std::string row = row_0;
-        row.replace(row.find(",singles,easy,61,yes"), 20, c.stated);
-        write_file(dir / "p.csv", head + row);
+        row.replace(from, words.size(), c.stated);
+        write_file(dir / "p.csv", c.head + row);
         const child_result merged = run_tool({"merge", "--quiet", dir / "m.csv", dir / "p.csv"});
         EXPECT_EQ(merged.status, 1) << merged.err;
         EXPECT_NE(merged.err.find(c.merge_says), std::string::npos) << merged.err;
@@ -820,9 +909,10 @@ TEST(Merge, MergeAndCheckBothFailAStatedDifficultyScoreOrMinimalThatIsNotThePuzz
 
 namespace {
 
-// Four half-turn streams climbed from first seed 5, made once.
-const std::vector<std::string> climb_run = {"--method", "climb", "--kinds", "half-turn", "--count", "4",
-                                            "--first-seed", "5", "--quiet"};
+// Four half-turn streams climbed from first seed 5 on the builder's layouts, as climbed
+// collections were made before there were others, made once.
+const std::vector<std::string> climb_run = {"--method", "climb", "--layouts", "builder", "--kinds", "half-turn",
+                                            "--count", "4", "--first-seed", "5", "--quiet"};
 
 const std::string& climbed_csv() {
     static const std::string bytes = made_with_one_thread(climb_run);
@@ -879,8 +969,9 @@ TEST(GenerateClimb, DistinctRepeatsAreSettledInStreamOrder) {
         fake.attempts = 1;
         write_file(dir / "c.csv.journal", "clue20-tool generate journal: first-seed=5 count=2 kinds=2 min-rating=singles "
                                           "method=climb shard=0/1\n" + journal_line(records[0]) + journal_line(fake));
-        const child_result run = run_tool({"generate", "--method", "climb", "--kinds", "half-turn", "--count", "2",
-                                           "--first-seed", "5", "--distinct", c.rule, "--out", dir / "c.csv"});
+        const child_result run = run_tool({"generate", "--method", "climb", "--layouts", "builder", "--kinds",
+                                           "half-turn", "--count", "2", "--first-seed", "5", "--distinct", c.rule,
+                                           "--out", dir / "c.csv"});
         ASSERT_EQ(run.status, 0) << run.err;
         const std::vector<collection_record> made = records_of(read_file(dir / "c.csv"));
         ASSERT_EQ(made.size(), 2u);
@@ -888,4 +979,191 @@ TEST(GenerateClimb, DistinctRepeatsAreSettledInStreamOrder) {
             << c.rule << (c.relabelled ? " relabelled" : "");
         EXPECT_EQ(run.err.find("1 stream went on to its next puzzle") != std::string::npos, c.replaced) << run.err;
     }
+}
+
+namespace {
+
+// Half-turn streams with 19 givens (one on the centre) on any layout, made once.
+const std::vector<std::string> nineteen_run = {"--method", "climb", "--givens", "19", "--kinds", "half-turn",
+                                               "--count", "4", "--first-seed", "5", "--quiet"};
+
+const std::string& nineteen_csv() {
+    static const std::string bytes = made_with_one_thread(nineteen_run);
+    return bytes;
+}
+
+int givens_in(const cell_grid& puzzle) {
+    int n = 0;
+    for (const std::uint8_t d : puzzle) n += d != 0;
+    return n;
+}
+
+}  // namespace
+
+// Any layout with a count of its own: the same bytes on any thread count and after a kill
+// and a resume, every record with the count asked for and one solution, named so that
+// replay climbs to it again.
+TEST(GenerateClimb, AnyLayoutWithNineteenGivensIsTheSameOnAnyThreadCountAfterAKillAndByReplay) {
+    scratch_folder dir;
+    const child_result run = generate(nineteen_run, {"--threads", "3", "--out", dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(dir / "c.csv"), nineteen_csv());
+    const std::vector<collection_record> records = records_of(nineteen_csv());
+    ASSERT_EQ(records.size(), 4u);
+    for (const collection_record& r : records) {
+        EXPECT_EQ(givens_in(r.puzzle), 19);
+        EXPECT_NE(r.puzzle[40], 0) << "an odd count puts a given on the centre";
+        EXPECT_EQ(count_solutions(r.puzzle, 2), 1);
+        EXPECT_EQ(method_text(r.method, r.aim), "climb/2/easy-beyond/any/19");
+    }
+    const collection_record& last = records.back();
+    const child_result again = run_tool({"replay", "--seed", std::to_string(last.seed), "--method",
+                                         method_text(last.method, last.aim), "--at", std::to_string(last.attempts),
+                                         "--out", dir / "a.csv"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::vector<std::string> lines = split_lines(read_file(dir / "a.csv"));
+    ASSERT_GT(lines.size(), 19u * 3);
+    cell_grid replayed = {};
+    for (std::size_t k = 0; k < 19; ++k) {
+        const int row = std::stoi(lines[3 * k]), col = std::stoi(lines[3 * k + 1]);
+        replayed[static_cast<std::size_t>(row * 9 + col)] = static_cast<std::uint8_t>(std::stoi(lines[3 * k + 2]));
+    }
+    EXPECT_EQ(puzzle_text(replayed), puzzle_text(last.puzzle));
+
+    // Killed once its journal holds a puzzle, then run again: the same file.
+    scratch_folder killed_dir;
+    std::vector<std::string> args = {"generate"};
+    args.insert(args.end(), nineteen_run.begin(), nineteen_run.end());
+    args.insert(args.end(), {"--threads", "2", "--out", killed_dir / "c.csv"});
+    const std::string journal = killed_dir / "c.csv.journal";
+    const child_result killed = run_program(CLUE20_TOOL_PATH, args, {}, "", [&](pid_t child, const child_result&) {
+        const std::string so_far = journal_so_far(journal);
+        if (std::count(so_far.begin(), so_far.end(), '\n') < 2) return false;
+        ::kill(child, SIGKILL);
+        return true;
+    });
+    if (killed.status == 128 + SIGKILL) {
+        EXPECT_NE(read_file(journal).find(" method=climb layouts=any givens=19 "), std::string::npos);
+        const child_result resumed = run_tool(args);
+        ASSERT_EQ(resumed.status, 0) << resumed.err;
+    }
+    EXPECT_EQ(read_file(killed_dir / "c.csv"), nineteen_csv());
+}
+
+// Both mirrors on any layout: puzzles by the dozen, nearly all distinct up to equivalence,
+// where the builder's layouts gave one puzzle in all its forms.
+TEST(GenerateClimb, BothMirrorsOnAnyLayoutGiveDistinctPuzzles) {
+    scratch_folder dir;
+    const child_result run = generate({"--method", "climb", "--kinds", "both-mirrors", "--count", "12", "--first-seed",
+                                       "1", "--threads", "2"}, {"--out", dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::set<std::string> forms;
+    for (const collection_record& r : records_of(read_file(dir / "c.csv"))) {
+        EXPECT_EQ(r.kind, 3);
+        EXPECT_EQ(givens_in(r.puzzle), 20);
+        forms.insert(canonical_text(r.puzzle));
+    }
+    EXPECT_GE(forms.size(), 11u) << run.err;
+}
+
+// A maker's pattern file gives puzzles on exactly its cells; a pattern no puzzle can have,
+// or a malformed file, is refused with status 2 and the reason before anything is made.
+TEST(GenerateClimb, APatternFileGivesPuzzlesOnItsCellsAndAHopelessOneIsRefused) {
+    scratch_folder dir;
+    const std::string rows = "x...x....\n.......x.\n....x.xx.\nx.x..x...\nx.......x\n...x..x.x\n.xx.x....\n.x.......\n"
+                             "....x...x\n";
+    write_file(dir / "p.txt", rows);
+    const child_result run = run_tool({"generate", "--pattern", dir / "p.txt", "--count", "3", "--first-seed", "2",
+                                       "--quiet", "--out", dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<collection_record> records = records_of(read_file(dir / "c.csv"));
+    ASSERT_EQ(records.size(), 3u);
+    for (const collection_record& r : records) {
+        std::string cells;
+        for (std::size_t i = 0; i < 81; ++i) cells += std::string(r.puzzle[i] != 0 ? "x" : ".") + (i % 9 == 8 ? "\n" : "");
+        EXPECT_EQ(cells, rows);
+        EXPECT_EQ(count_solutions(r.puzzle, 2), 1);
+        EXPECT_EQ(method_text(r.method, r.aim), "climb/2/easy-beyond/pattern/880082d4880895a080088");
+    }
+
+    write_file(dir / "hopeless.txt", "xxxxxxxxx\nxxxxxxxxx\nxxxxxxxxx\n.........\nxxxxxxxxx\n.........\n"
+                                     "xxxxxxxxx\nxxxxxxxxx\nxxxxxxxxx\n");
+    write_file(dir / "bad.txt", "xxxxxxxxx\nxxxx\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } refused[] = {
+        {{"--pattern", dir / "hopeless.txt"},
+         "clue20-tool generate: " + dir / "hopeless.txt" + ": in the pattern, rows 4 and 6 hold no given"},
+        {{"--pattern", dir / "bad.txt"}, "clue20-tool generate: " + dir / "bad.txt" + ":2: 4 cells on the line"},
+        {{"--pattern", dir / "missing.txt"}, "clue20-tool generate: cannot read " + dir / "missing.txt"},
+        {{"--pattern", dir / "p.txt", "--kinds", "2"}, "clue20-tool generate: --pattern sets the givens' cells"},
+        {{"--givens", "19", "--method", "search"}, "clue20-tool generate: --layouts, --givens and --pattern shape a climb"},
+        {{"--givens", "19", "--layouts", "builder"}, "clue20-tool generate: the builder's layouts hold 20 givens"},
+        {{"--givens", "16"}, "clue20-tool generate: --givens"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"generate", "--count", "1", "--out", dir / "x.csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const child_result r = run_tool(args);
+        EXPECT_EQ(r.status, 2) << c.error;
+        EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
+        EXPECT_FALSE(exists(dir / "x.csv.journal"));
+    }
+}
+
+// Where no puzzle has ever been found, the run says so at the start and on its progress
+// line, and runs until stopped; it resumes like any run.
+TEST(GenerateClimb, ACountWithNoPuzzleKnownSaysSoAndRunsUntilStopped) {
+    scratch_folder dir;
+    const std::vector<std::string> args = {"generate", "--givens", "17", "--kinds", "half-turn", "--count", "1",
+                                           "--first-seed", "3", "--threads", "1", "--progress", "1",
+                                           "--out", dir / "c.csv"};
+    const std::string words = "no puzzle with this count of givens in this kind has ever been found";
+    const auto on_progress_line = [&](const child_result& so_far) {
+        const std::size_t line = so_far.err.find("puzzles 0 of 1");
+        return line != std::string::npos && so_far.err.find(words, line) != std::string::npos;
+    };
+    const child_result first = run_tool_until(args, SIGINT, on_progress_line);
+    EXPECT_EQ(first.status, 130) << first.err;
+    EXPECT_EQ(first.err.rfind("clue20-tool generate: " + words, 0), 0u) << first.err;
+    const child_result again = run_tool_until(args, SIGINT, [](const child_result& so_far) {
+        return so_far.err.find("resuming from") != std::string::npos;
+    });
+    EXPECT_EQ(again.status, 130) << again.err;
+}
+
+// --solver ladder climbs to levels the check never reaches, named in the records' method so
+// that replay climbs to the same record; without it those levels are refused with the
+// reason.
+TEST(GenerateClimb, TheLadderJudgesLevelsTheCheckCannotReach) {
+    scratch_folder dir;
+    const child_result run = run_tool({"generate", "--solver", "ladder", "--difficulty", "unfair", "--kinds", "half-turn",
+                                       "--count", "2", "--first-seed", "4", "--threads", "2", "--quiet", "--out",
+                                       dir / "c.csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<collection_record> records = records_of(read_file(dir / "c.csv"));
+    ASSERT_EQ(records.size(), 2u);
+    for (const collection_record& r : records) {
+        EXPECT_EQ(method_text(r.method, r.aim), "climb/2/easy-beyond/any/20/ladder/unfair-unfair");
+        EXPECT_EQ(count_solutions(r.puzzle, 2), 1);
+    }
+    const collection_record& last = records.back();
+    const child_result again = run_tool({"replay", "--seed", std::to_string(last.seed), "--method",
+                                         method_text(last.method, last.aim), "--out", dir / "r.csv"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::vector<collection_record> replayed = records_of(read_file(dir / "r.csv"));
+    ASSERT_EQ(replayed.size(), 1u);
+    EXPECT_EQ(puzzle_text(replayed[0].puzzle), puzzle_text(last.puzzle));
+    EXPECT_EQ(replayed[0].attempts, last.attempts);
+
+    for (const char* level : {"unfair", "extreme"}) {
+        const child_result refused = run_tool({"generate", "--method", "climb", "--difficulty", level, "--count", "1",
+                                               "--out", dir / "x.csv"});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("give --solver ladder"), std::string::npos) << refused.err;
+    }
+    const child_result guessing = run_tool({"generate", "--solver", "ladder", "--difficulty", "needs-guessing",
+                                            "--count", "1", "--out", dir / "x.csv"});
+    EXPECT_EQ(guessing.status, 2) << guessing.err;
 }

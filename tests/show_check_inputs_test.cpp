@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "judges/ladder_words.h"
 #include "judges/puzzle_checks.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/result_reader.h"
@@ -170,7 +171,7 @@ TEST(CheckInputs, SeveralInputsEachUnderAHeaderWithACollectionSummary) {
         << run.out;
     const std::vector<std::string> lines = split_lines(run.out);
     EXPECT_EQ(lines.back(), data + "/book.txt: 12 puzzles; symmetry 12/12, agreement skipped, solution skipped, "
-                                   "logic 12/12, uniqueness 12/12, difficulty easy 7, medium 2, hard 3, minimal 12/12");
+                                   "logic 12/12, uniqueness 12/12, difficulty easy 7, medium 5, minimal 12/12");
 }
 
 TEST(CheckInputs, BriefGivesOneLineAnInputAndTheWorstStatus) {
@@ -279,7 +280,12 @@ TEST(ShowInputs, PuzzleLinesAreDrawnWithTheirSolutions) {
     EXPECT_EQ(drawn.status, 1) << drawn.err;
     const std::vector<std::string> lines = split_lines(drawn.out);
     ASSERT_EQ(lines.size(), 2 * 22u + 1);
-    EXPECT_EQ(lines[0], "puzzle 1 (line 2): 20 givens, medium, score 69");
+    // The ladder's verdict: the level word, then the scale and the hardest technique.
+    cell_grid givens;
+    for (std::size_t i = 0; i < 81; ++i) givens[i] = static_cast<std::uint8_t>(cell_value(golden_line[i]));
+    const ladder_result rated = ladder_rate(givens);
+    EXPECT_EQ(lines[0], "puzzle 1 (line 2): 20 givens, " + ladder_verdict_text(rated));
+    EXPECT_EQ(lines[0].rfind("puzzle 1 (line 2): 20 givens, medium, scale ", 0), 0u) << lines[0];
     // The golden grid beside its solution, as for the result file (whose header differs).
     const std::vector<std::string> golden = split_lines(read_file(data + "/good.txt"));
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 22),

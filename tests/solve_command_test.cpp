@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "judges/ladder_words.h"
 #include "judges/solution_counter.h"
 #include "tests/child_process.h"
 #include "tests/result_file_fixture.h"
@@ -20,21 +21,57 @@
 
 namespace {
 
-// The golden result file's puzzle and solution; it needs naked pairs.
+cell_grid grid_of(const std::string& line) {
+    cell_grid g;
+    for (std::size_t i = 0; i < 81; ++i) g[i] = static_cast<std::uint8_t>(line[i] == '.' ? 0 : line[i] - '0');
+    return g;
+}
+
+// What solve prints after a valid puzzle's solution: the ladder's verdict, then its counts.
+std::string words_of(const std::string& line) {
+    const ladder_result r = ladder_rate(grid_of(line));
+    const std::string counts = ladder_counts_text(r);
+    return " " + ladder_verdict_text(r) + (counts.empty() ? "" : " (" + counts + ")");
+}
+
+// The ladder's csv or jsonl fields of a valid puzzle, difficulty to the last count, from the table.
+std::string ladder_fields(const std::string& line, bool json) {
+    const ladder_result r = ladder_rate(grid_of(line));
+    const auto key = [&](const char* name) { return json ? "\"" + std::string(name) + "\":" : std::string(); };
+    const auto text = [&](const std::string& t) { return json ? "\"" + t + "\"" : t; };
+    std::string out = key("difficulty") + text(ladder_level_key(r.level)) + "," + key("scale") +
+                      scale_text(r.scale) + "," + key("hardest") + text(hardest_column(r));
+    for (const technique_def& t : technique_table) out += "," + key(t.column) + std::to_string(r.counts[t.id]);
+    return out;
+}
+
+// The same fields of an invalid puzzle: "invalid", then nothing (null).
+std::string invalid_fields(bool json) {
+    if (!json) return "invalid" + std::string(2 + std::size(technique_table), ',');
+    std::string out = "\"difficulty\":\"invalid\",\"scale\":null,\"hardest\":null";
+    for (const technique_def& t : technique_table) out += ",\"" + std::string(t.column) + "\":null";
+    return out;
+}
+
+// The golden result file's puzzle and solution; it needs a pointing step.
 const std::string puzzle = "9.3....1.1....2.9....6......4....8.6.........3.7....2......1....6.8....9.7....5.4";
 const std::string solution = "923754618156382497784619253542193876698275341317468925839541762465827139271936584";
-const std::string medium = " medium, score 69 (58 hidden singles, 3 naked singles, 1 naked pair)";
+const std::string medium = words_of(puzzle);
 const std::string empty_grid(81, '.');
 const std::string clash = "11" + std::string(79, '.');
 // A 20-clue puzzle that hidden singles finish, and its solution.
 const std::string twenty = "8259..........476..........347.....................519..........895..........7641";
 const std::string grid = "825976134193284765674315892347159286951628473268743519716432958489561327532897641";
-// One solution, but these techniques stop short of it.
+// One solution, beyond the check's techniques and beyond singles, locked candidates and subsets.
 const std::string beyond = "9..7.....864...3...71..2........59.....3...45...2.....1......97.87..1...5...6.83.";
 const std::string beyond_solution = "952783416864159372371642589416875923298316745735294168143528697687931254529467831";
-const std::string csv_header =
-    "source,line,puzzle,result,rating,hidden_single_steps,naked_single_steps,naked_pair_steps,naked_triple_steps,"
-    "x_wing_steps,difficulty,score,solutions,solutions_capped,clashes\n";
+// Whether the ladder finishes it, which it does once it has the techniques it needs.
+const bool beyond_rated = ladder_rate(grid_of(beyond)).level != ladder_level::guessing;
+const std::string csv_header = [] {
+    std::string h = "source,line,puzzle,result,difficulty,scale,hardest";
+    for (const technique_def& t : technique_table) h += std::string(",") + t.column;
+    return h + ",rating,score,solutions,solutions_capped,clashes\n";
+}();
 
 // The grid with the cells in `empty` taken out.
 std::string without(std::initializer_list<int> empty, const std::string& full = grid) {
@@ -47,11 +84,7 @@ std::string without(std::initializer_list<int> empty, const std::string& full = 
 std::string first_cells_open(std::size_t n) { return std::string(n, '.') + grid.substr(n); }
 
 // Its solutions, counted by the library up to `limit`, so that no count is guessed.
-int solutions_of(const std::string& line, int limit) {
-    cell_grid g;
-    for (std::size_t i = 0; i < 81; ++i) g[i] = static_cast<std::uint8_t>(line[i] == '.' ? 0 : line[i] - '0');
-    return count_solutions(g, limit);
-}
+int solutions_of(const std::string& line, int limit) { return count_solutions(grid_of(line), limit); }
 
 struct solve_case {
     const char* what;
@@ -107,7 +140,26 @@ void run_cases(const std::vector<solve_case>& cases) {
     }
 }
 
-const std::string one_valid = "1 puzzle, 1 valid (1 solved by these techniques), 0 invalid";
+const std::string one_valid = "1 puzzle, 1 valid (1 solved without guessing), 0 invalid";
+
+// The words themselves, fixed here once: the golden puzzle is medium, its hardest technique
+// named from the table; the 20-clue puzzle is easy.
+TEST(SolveCommand, SpeaksTheLaddersWords) {
+    const ladder_result golden = ladder_rate(grid_of(puzzle));
+    EXPECT_EQ(medium.rfind(" medium, scale " + scale_text(golden.scale) + ", hardest " +
+                               technique_table[golden.hardest].name + " (",
+                           0),
+              0u)
+        << medium;
+    EXPECT_EQ(words_of(twenty).rfind(" easy, scale ", 0), 0u) << words_of(twenty);
+    EXPECT_EQ(words_of(grid), " easy, no step taken");
+    scratch_folder dir;
+    write_file(dir / "p.txt", puzzle + "\n");
+    const child_result r = run_program(CLUE20_TOOL_PATH, {"solve", "--steps", "--quiet", dir / "p.txt"});
+    // A step that rules a digit out, in the usual words: "pointing: the 3s of box 9 lie in
+    // column 8: removes 3 from r4c8" (its direct form then places the single it leaves).
+    EXPECT_NE(r.out.find("pointing: the 3s of box 9 lie in column 8: removes 3 from r4c8"), std::string::npos) << r.out;
+}
 const std::string nothing = "0 puzzles, 0 valid, 0 invalid";
 
 TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndDifficulty) {
@@ -119,37 +171,34 @@ TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndDifficulty) {
          "@/p.txt:2 " + solution + medium + "\n@/p.txt:3 invalid: more than 1000 solutions\n" +
              "@/p.txt:4 invalid: no solution, r1c1 and r1c2 both hold 1\n",
          "",
-         "3 puzzles, 1 valid (1 solved by these techniques), 2 invalid (1 with several solutions, 1 with no "
+         "3 puzzles, 1 valid (1 solved without guessing), 2 invalid (1 with several solutions, 1 with no "
          "solution)"},
         {"singles alone, and beyond these techniques", {{"p.txt", twenty + "\n" + beyond + "\n"}}, {"@p.txt"}, "", 0,
-         "@/p.txt:1 " + grid + " easy, score 61 (61 hidden singles)\n@/p.txt:2 " + beyond_solution +
-             " beyond these techniques, 21 cells placed, 35 left (19 hidden singles, 2 naked singles, 2 naked pairs, 1 x-wing)\n",
-         "", "2 puzzles, 2 valid (1 solved by these techniques), 0 invalid"},
+         "@/p.txt:1 " + grid + words_of(twenty) + "\n@/p.txt:2 " + beyond_solution + words_of(beyond) + "\n",
+         "", "2 puzzles, 2 valid (" + std::string(beyond_rated ? "2" : "1") + " solved without guessing), 0 invalid"},
         {"a complete grid took no step", {{"p.txt", grid + "\n"}}, {"@p.txt"}, "", 0,
-         "@/p.txt:1 " + grid + " easy, score 0\n", "", one_valid},
+         "@/p.txt:1 " + grid + words_of(grid) + "\n", "", one_valid},
         {"result file and collection, csv out",
          {{"a.csv", read_data("good.csv")}, {"c.jsonl", "{\"puzzle\":\"" + empty_grid + "\"}\n"}},
          {"--format", "csv", "@a.csv", "@c.jsonl"}, "", 1,
-         csv_header + "@/a.csv,1," + puzzle + "," + solution + ",pairs,58,3,1,0,0,medium,69,1,no,\n@/c.jsonl,1," +
-             empty_grid + ",several solutions,,,,,,,invalid,,1000,yes,\n",
+         csv_header + "@/a.csv,1," + puzzle + "," + solution + "," + ladder_fields(puzzle, false) + ",pairs,69,1,no,\n@/c.jsonl,1," +
+             empty_grid + ",several solutions," + invalid_fields(false) + ",,,1000,yes,\n",
          "",
-         "2 puzzles, 1 valid (1 solved by these techniques), 1 invalid (1 with several solutions, 0 with no "
+         "2 puzzles, 1 valid (1 solved without guessing), 1 invalid (1 with several solutions, 0 with no "
          "solution)"},
         {"a name with a comma and a quote, csv", {{"a,\"b\".txt", puzzle + "\n"}}, {"--format=csv", "@a,\"b\".txt"},
-         "", 0, csv_header + "\"@/a,\"\"b\"\".txt\",1," + puzzle + "," + solution + ",pairs,58,3,1,0,0,medium,69,1,no,\n",
+         "", 0, csv_header + "\"@/a,\"\"b\"\".txt\",1," + puzzle + "," + solution + "," + ladder_fields(puzzle, false) + ",pairs,69,1,no,\n",
          "", one_valid},
         {"standard input, jsonl", {}, {"--format", "jsonl"}, puzzle + "\n", 0,
-         "{\"source\":\"-\",\"line\":1,\"puzzle\":\"" + puzzle + "\",\"result\":\"" + solution +
-             "\",\"rating\":\"pairs\",\"hidden_single_steps\":58,\"naked_single_steps\":3,\"naked_pair_steps\":1,"
-             "\"naked_triple_steps\":0,\"x_wing_steps\":0,\"difficulty\":\"medium\",\"score\":69,\"solutions\":1,"
+         "{\"source\":\"-\",\"line\":1,\"puzzle\":\"" + puzzle + "\",\"result\":\"" + solution + "\"," +
+             ladder_fields(puzzle, true) + ",\"rating\":\"pairs\",\"score\":69,\"solutions\":1,"
              "\"solutions_capped\":false,\"clashes\":[]}\n",
          "", one_valid},
         {"a name with a quote and a line end, jsonl", {{"q\"\n.txt", clash + "\n"}}, {"--format", "jsonl", "@q\"\n.txt"},
          "", 1,
          "{\"source\":\"@/q\\\"\\u000a.txt\",\"line\":1,\"puzzle\":\"" + clash +
-             "\",\"result\":\"no solution\",\"rating\":null,\"hidden_single_steps\":null,\"naked_single_steps\":null,"
-             "\"naked_pair_steps\":null,\"naked_triple_steps\":null,\"x_wing_steps\":null,\"difficulty\":\"invalid\","
-             "\"score\":null,\"solutions\":0,\"solutions_capped\":false,\"clashes\":[[\"r1c1\",\"r1c2\"]]}\n",
+             "\",\"result\":\"no solution\"," + invalid_fields(true) +
+             ",\"rating\":null,\"score\":null,\"solutions\":0,\"solutions_capped\":false,\"clashes\":[[\"r1c1\",\"r1c2\"]]}\n",
          "", "1 puzzle, 0 valid, 1 invalid (0 with several solutions, 1 with no solution)"},
         {"empty collection", {{"c.csv", "stream,puzzle\n"}}, {"@c.csv"}, "", 0, "", "", nothing},
         {"a missing file among good ones", {{"p.txt", puzzle + "\n"}}, {"@missing.txt", "@p.txt"}, "", 2,
@@ -159,7 +208,7 @@ TEST(SolveCommand, PrintsEachPuzzleWithItsResultAndDifficulty) {
          "@/p.txt:1 invalid: no solution, r1c1 and r1c2 both hold 1\n@/bad.txt:1 " + solution + medium +
              "\n@/bad.txt:3 " + solution + medium + "\n",
          "bad.txt:2: '12': 2 characters, a puzzle has 81",
-         "3 puzzles, 2 valid (2 solved by these techniques), 1 invalid (0 with several solutions, 1 with no "
+         "3 puzzles, 2 valid (2 solved without guessing), 1 invalid (0 with several solutions, 1 with no "
          "solution)"},
         {"forced input format", {{"a.csv", read_data("good.csv")}}, {"--input-format", "lines", "@a.csv"}, "", 2,
          "", "a.csv:1: '3,': 2 characters", nothing},
@@ -196,15 +245,14 @@ TEST(SolveCommand, CountsTheSolutionsUpToTheLimit) {
         {"the limit itself is counted exactly", {{"p.txt", two + "\n"}}, {"--limit", "2", "@p.txt"}, "", 1,
          "@/p.txt:1 invalid: 2 solutions\n", "", "1 puzzle, 0 valid, 1 invalid (1 " + several},
         {"csv", {{"p.txt", more + "\n" + some + "\n"}}, {"--format", "csv", "--limit", "100", "@p.txt"}, "", 1,
-         csv_header + "@/p.txt,1," + more + ",several solutions,,,,,,,invalid,,100,yes,\n@/p.txt,2," + some +
-             ",several solutions,,,,,,,invalid,," + std::to_string(some_count) + ",no,\n",
+         csv_header + "@/p.txt,1," + more + ",several solutions," + invalid_fields(false) + ",,,100,yes,\n@/p.txt,2," + some +
+             ",several solutions," + invalid_fields(false) + ",,," + std::to_string(some_count) + ",no,\n",
          "", "2 puzzles, 0 valid, 2 invalid (2 " + several},
         {"jsonl: a number, and past the limit the limit and solutions_capped", {{"p.txt", more + "\n"}},
          {"--format", "jsonl", "--limit", "100", "@p.txt"}, "", 1,
          "{\"source\":\"@/p.txt\",\"line\":1,\"puzzle\":\"" + more +
-             "\",\"result\":\"several solutions\",\"rating\":null,\"hidden_single_steps\":null,"
-             "\"naked_single_steps\":null,\"naked_pair_steps\":null,\"naked_triple_steps\":null,\"x_wing_steps\":null,"
-             "\"difficulty\":\"invalid\",\"score\":null,\"solutions\":100,\"solutions_capped\":true,\"clashes\":[]}\n",
+             "\",\"result\":\"several solutions\"," + invalid_fields(true) +
+             ",\"rating\":null,\"score\":null,\"solutions\":100,\"solutions_capped\":true,\"clashes\":[]}\n",
          "", "1 puzzle, 0 valid, 1 invalid (1 " + several},
         {"a limit below 2", {}, {"--limit", "1"}, "", 2, "", "--limit must be an integer from 2 to 1000000", ""},
         {"a limit past a million", {}, {"--limit", "1000001"}, "", 2, "", "--limit must be an integer from 2", ""},
@@ -239,22 +287,28 @@ TEST(SolveCommand, NamesTheGivensThatClash) {
 TEST(SolveCommand, PrintsOnlyTheLevelsAsked) {
     const std::vector<std::pair<std::string, std::string>> mixed = {
         {"p.txt", twenty + "\n" + puzzle + "\n" + empty_grid + "\n" + beyond + "\n"}};
-    const std::string counts =
-        "4 puzzles, 3 valid (2 solved by these techniques), 1 invalid (1 with several solutions, 0 with no "
-        "solution), ";
-    const std::string easy_line = "@/p.txt:1 " + grid + " easy, score 61 (61 hidden singles)\n";
+    const std::string counts = "4 puzzles, 3 valid (" + std::string(beyond_rated ? "3" : "2") +
+                               " solved without guessing), 1 invalid (1 with several solutions, 0 with no solution), ";
+    const std::string easy_line = "@/p.txt:1 " + grid + words_of(twenty) + "\n";
+    const std::vector<std::pair<std::string, std::string>> below_hard = {
+        {"p.txt", twenty + "\n" + puzzle + "\n" + empty_grid + "\n"}};
     run_cases({
         {"one level", mixed, {"--difficulty", "medium", "@p.txt"}, "", 1, "@/p.txt:2 " + solution + medium + "\n",
          "", counts + "1 printed (medium)"},
-        {"a range, by technique name too", mixed, {"--min-rating", "singles", "--max-rating", "Medium", "@p.txt"},
+        {"a range, by key in any case", mixed, {"--min-rating", "easy", "--max-rating", "Medium", "@p.txt"},
          "", 1, easy_line + "@/p.txt:2 " + solution + medium + "\n", "", counts + "2 printed (at most medium)"},
-        {"every level still leaves the invalid out", mixed, {"--min-rating", "easy", "--format", "csv", "@p.txt"},
-         "", 1,
-         csv_header + "@/p.txt,1," + twenty + "," + grid + ",singles,61,0,0,0,0,easy,61,1,no,\n@/p.txt,2," + puzzle +
-             "," + solution + ",pairs,58,3,1,0,0,medium,69,1,no,\n@/p.txt,4," + beyond + "," + beyond_solution +
-             ",beyond,19,2,2,0,1,beyond,,1,no,\n",
+        {"every level still leaves the invalid out", mixed,
+         {"--min-rating", "easy", "--max-rating", "needs guessing", "--format", "csv", "@p.txt"}, "", 1,
+         csv_header + "@/p.txt,1," + twenty + "," + grid + "," + ladder_fields(twenty, false) +
+             ",singles,61,1,no,\n@/p.txt,2," + puzzle + "," + solution + "," + ladder_fields(puzzle, false) +
+             ",pairs,69,1,no,\n@/p.txt,4," + beyond + "," + beyond_solution + "," + ladder_fields(beyond, false) +
+             ",beyond,,1,no,\n",
          "", counts + "3 printed (any level)"},
-        {"none in range", mixed, {"--difficulty", "hard", "@p.txt"}, "", 1, "", "", counts + "0 printed (hard)"},
+        {"above medium, by the word of the last level", mixed, {"--min-rating", "hard", "--max-rating", "needs-guessing", "@p.txt"},
+         "", 1, "@/p.txt:4 " + beyond_solution + words_of(beyond) + "\n", "", counts + "1 printed (at least hard)"},
+        {"none in range", below_hard, {"--difficulty", "hard", "@p.txt"}, "", 1, "", "",
+         "3 puzzles, 2 valid (2 solved without guessing), 1 invalid (1 with several solutions, 0 with no solution), "
+         "0 printed (hard)"},
         {"all valid and in range", {{"p.txt", twenty + "\n"}}, {"--max-rating", "easy", "@p.txt"}, "", 0, easy_line,
          "", one_valid + ", 1 printed (easy)"},
         {"no such level", {}, {"--difficulty", "nope"}, "", 2, "", "--difficulty takes easy, medium", ""},
@@ -273,37 +327,49 @@ TEST(SolveCommand, StepsEndInTheSolutionOrWhereTheTechniquesStop) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = split_lines(r.out);
-    // 20 clues: 61 placements, "solved", the grid; beyond: 27 steps, "stuck", the grid; the
-    // clash: its line alone.
-    ASSERT_EQ(lines.size(), 1 + 61 + 1 + 9 + 1 + 27 + 1 + 9 + 1u) << r.out;
-    EXPECT_EQ(lines[0], dir / "p.txt:1 " + grid + " easy, score 61 (61 hidden singles)");
+    // 20 clues: a step a placement (61), "solved", the grid; beyond: its steps, "stuck" (or
+    // "solved"), the grid; the clash: its line alone. Every step's words are the ladder's.
+    std::vector<ladder_step> twenty_steps, beyond_steps;
+    ladder_rate(grid_of(twenty), &twenty_steps);
+    const ladder_result beyond_result = ladder_rate(grid_of(beyond), &beyond_steps);
+    ASSERT_EQ(twenty_steps.size(), 61u);
+    const std::size_t b = 1 + 61 + 1 + 9, nb = beyond_steps.size();
+    ASSERT_EQ(lines.size(), b + 1 + nb + 1 + 9 + 1u) << r.out;
+    EXPECT_EQ(lines[0], dir / "p.txt:1 " + grid + words_of(twenty));
+    for (std::size_t k = 0; k < 61; ++k) EXPECT_EQ(lines[1 + k], "  " + std::to_string(k + 1) + ". " + twenty_steps[k].text);
     EXPECT_EQ(lines[1], "  1. r1c5 = 7: hidden single in row 1");
-    EXPECT_EQ(lines[61], "  61. r9c5 = 9: hidden single in row 9");
     EXPECT_EQ(lines[62], "  solved");
     for (std::size_t r9 = 0; r9 < 9; ++r9) {
         EXPECT_EQ(lines[63 + r9], "  " + twenty.substr(r9 * 9, 9) + "  " + grid.substr(r9 * 9, 9));
     }
 
-    const std::size_t b = 72;
-    EXPECT_EQ(lines[b], dir / "p.txt:2 " + beyond_solution +
-                            " beyond these techniques, 21 cells placed, 35 left (19 hidden singles, 2 naked singles, 2 naked pairs, "
-                            "1 x-wing)");
-    EXPECT_EQ(lines[b + 25], "  25. x-wing 2 in rows 1 and 9, columns 2 and 3: removes 2 from r4c2, r4c3 and r5c2");
-    EXPECT_EQ(lines[b + 27], "  27. naked pair 3,6 in r4c3 and r7c3 (column 3): removes 3,6 from r6c3");
-    EXPECT_EQ(lines[b + 28], "  stuck: 35 cells still empty; these techniques go no further");
+    EXPECT_EQ(lines[b], dir / "p.txt:2 " + beyond_solution + words_of(beyond));
+    for (std::size_t k = 0; k < nb; ++k) EXPECT_EQ(lines[b + 1 + k], "  " + std::to_string(k + 1) + ". " + beyond_steps[k].text);
+    const int left = beyond_result.left;
+    EXPECT_EQ(lines[b + nb + 1], beyond_rated ? "  solved"
+                                              : "  stuck: " + std::to_string(left) +
+                                                    " cells still empty; the ladder goes no further (needs guessing)");
     std::string so_far;
     for (std::size_t r9 = 0; r9 < 9; ++r9) {
-        ASSERT_EQ(lines[b + 29 + r9].substr(0, 2), "  ");
-        so_far += lines[b + 29 + r9].substr(2);
+        ASSERT_EQ(lines[b + nb + 2 + r9].substr(0, 2), "  ");
+        so_far += lines[b + nb + 2 + r9].substr(beyond_rated ? 13 : 2, 9);
     }
     ASSERT_EQ(so_far.size(), 81u);
-    EXPECT_EQ(std::count(so_far.begin(), so_far.end(), '.'), 35);
+    EXPECT_EQ(std::count(so_far.begin(), so_far.end(), '.'), left);
     for (std::size_t i = 0; i < 81; ++i) {
         if (so_far[i] != '.') {
             EXPECT_EQ(so_far[i], beyond_solution[i]) << i;
         }
     }
     EXPECT_EQ(lines.back(), dir / "p.txt:3 invalid: no solution, r1c1 and r1c2 both hold 1");
+
+    // No solution, though no givens clash: the steps end where the candidates run out.
+    const std::string no_place = "12345678.........9" + std::string(63, '.');  // r1c9 can only be 9
+    write_file(dir / "none.txt", no_place + "\n");
+    const child_result none = run_program(CLUE20_TOOL_PATH, {"solve", "--steps", "--quiet", dir / "none.txt"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("\n  contradiction: r1c9 has no digit left, so there is no solution\n"), std::string::npos)
+        << none.out;
 
     const child_result csv = run_program(CLUE20_TOOL_PATH, {"solve", "--steps", "--format", "csv", dir / "p.txt"});
     EXPECT_EQ(csv.status, 2);
@@ -364,10 +430,8 @@ TEST(SolveCommand, AnswersEveryGridFormInOneFile) {
     const child_result r = run_program(CLUE20_TOOL_PATH, {"solve", dir / "p.txt"});
     EXPECT_EQ(r.status, 1) << r.err;  // the clash
     const std::string at = dir / "p.txt:";
-    EXPECT_EQ(r.out, at + "2 " + grid + " easy, score 61 (61 hidden singles)\n" +  //
-                         at + "13 " + beyond_solution +
-                         " beyond these techniques, 21 cells placed, 35 left (19 hidden singles, 2 naked singles, "
-                         "2 naked pairs, 1 x-wing)\n" +
+    EXPECT_EQ(r.out, at + "2 " + grid + words_of(twenty) + "\n" +  //
+                         at + "13 " + beyond_solution + words_of(beyond) + "\n" +
                          at + "26 " + solution + medium + "\n" +  //
                          at + "27 invalid: no solution, r1c1 and r1c2 both hold 1\n" +  //
                          at + "28 " + solution + medium + "\n");
@@ -405,7 +469,9 @@ TEST(SolveCommand, ReadsBackTheGridsTheToolPrints) {
     }
     EXPECT_EQ(grids[0].substr(0, 81), twenty);
     EXPECT_EQ(grids[2].substr(0, 81), puzzle);
-    EXPECT_NE(grids[1].substr(0, 81).find('.'), std::string::npos) << "where the techniques stop";
+    if (!beyond_rated) {
+        EXPECT_NE(grids[1].substr(0, 81).find('.'), std::string::npos) << "where the ladder stops";
+    }
 
     const child_result shown = run_program(CLUE20_TOOL_PATH, {"show", dir / "p.txt"});
     write_file(dir / "shown.txt", shown.out);

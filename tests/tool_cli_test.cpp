@@ -202,7 +202,7 @@ TEST(ToolCli, ReplayedPuzzlePassesCheckAlsoFromStandardInput) {
     ASSERT_EQ(lines.size(), 9u);
     // The last two say what the puzzle is: its difficulty and whether it is minimal.
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(lines[i].substr(12, 2), "ok") << lines[i];
-    EXPECT_EQ(lines[7].rfind("difficulty  easy, score 61", 0), 0u) << lines[7];
+    EXPECT_EQ(lines[7].rfind("difficulty  easy, scale ", 0), 0u) << lines[7];
     EXPECT_EQ(lines[8], "minimal     yes");
 
     const child_result piped = run_program(CLUE20_TOOL_PATH, {"check", "-"}, {}, read_file(file));

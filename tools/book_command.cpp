@@ -11,7 +11,8 @@
 #include "render/book_pdf.h"
 #include "judges/difficulty.h"
 #include "puzzle/puzzle_input.h"
-#include "judges/rating.h"
+#include "judges/ladder.h"
+#include "judges/ladder_words.h"
 #include "puzzle/repeated_puzzles.h"
 #include "judges/solution_counter.h"
 #include "files/replace_file.h"
@@ -38,7 +39,7 @@ const option_def book_option_table[] = {
     shared_option::made(shared_option::input_format, input_format_help),
     CLUE20_DIFFICULTY_OPTIONS,
     {.name = "--order", .value_name = "ORDER",
-     .help = "input (as the inputs give them) or easiest (by difficulty, then score; beyond the techniques last)",
+     .help = "input (as the inputs give them) or easiest (by difficulty, then scale; needs guessing last)",
      .default_text = "input"},
     shared_option::defaulting_text(shared_option::distinct, "exact: a book prints a puzzle once, repeats named"),
 };
@@ -56,7 +57,7 @@ std::string where(const std::string& path, const puzzle_entry& e) {
 
 // The page entry of one puzzle: false, with the reason, when the puzzle has not exactly one
 // solution or carries a solution other than that one.
-bool make_book_entry(const puzzle_entry& e, book_entry& out, puzzle_rating& rating, std::string& reason) {
+bool make_book_entry(const puzzle_entry& e, book_entry& out, ladder_result& rating, std::string& reason) {
     cell_grid solved;
     const int n = count_solutions(e.givens, 2, &solved);
     if (n != 1) {
@@ -75,9 +76,9 @@ bool make_book_entry(const puzzle_entry& e, book_entry& out, puzzle_rating& rati
     out.puzzle = e;
     out.puzzle.solution = solved;
     out.puzzle.has_solution = true;
-    rating = rate_puzzle(e.givens);
+    rating = ladder_rate(e.givens);
     out.level = rating.level;
-    out.score = difficulty_score(rating);
+    out.scale = rating.scale;
     out.cells_left = rating.left;
     return true;
 }
@@ -85,7 +86,7 @@ bool make_book_entry(const puzzle_entry& e, book_entry& out, puzzle_rating& rati
 // Reads every input, solves and rates each puzzle, and writes the book of the valid ones
 // within the difficulty range.
 int make_book(const std::vector<std::string>& inputs, puzzle_format format, const book_layout& layout,
-              difficulty_range wanted, bool easiest_first, leave_out repeats_out, bool html,
+              ladder_range wanted, bool easiest_first, leave_out repeats_out, bool html,
               const std::string& out_path, std::FILE* err) {
     const auto complain = [&](const std::string& message, int status) {
         std::fprintf(err, "clue20-tool book: %s\n", printable(message).c_str());
@@ -130,7 +131,7 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
             // An invalid puzzle is left out with a warning: it can never have been in a book,
             // so leaving it out loses nothing, and the rest are still worth printing.
             book_entry p;
-            puzzle_rating rating;
+            ladder_result rating;
             std::string reason;
             if (!make_book_entry(e, p, rating, reason)) {
                 warn(where(path, e) + "skipped: " + reason);
@@ -139,7 +140,7 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
             }
             p.source = path;
             ++valid;
-            if (wanted.holds(rating.level)) kept.push_back({easiest_first_key(rating), std::move(p)});
+            if (wanted.holds(rating.level)) kept.push_back({ladder_easiest_key(rating), std::move(p)});
         }
     }
     if (const std::string more = repeats.unshown_repeats_text(); !more.empty()) warn(more);
@@ -152,7 +153,7 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
     std::vector<book_entry> puzzles;
     for (kept_puzzle& k : kept) puzzles.push_back(std::move(k.page));
     if (puzzles.empty()) {
-        const std::string range = range_text(wanted);
+        const std::string range = ladder_range_text(wanted);
         return complain((valid == 1 ? "the one valid puzzle is not " + range
                                     : "none of the " + std::to_string(valid) + " valid puzzles is " + range) +
                             ", so no book",
@@ -211,7 +212,7 @@ int run_book(const command_def&, const parsed_args& args) {
     layout.start = static_cast<std::size_t>(integer_option(args, "--start"));
     const std::string lang = text_option(args, "--lang");
     if (!parse_book_language(lang, layout.language)) throw usage_error{"--lang must be en or ja, not '" + lang + "'"};
-    const difficulty_range wanted = difficulty_options(args);
+    const ladder_range wanted = ladder_options(args);
     const std::string order = text_option(args, "--order");
     static const char* const orders[] = {"input", "easiest"};
     const int ordered = find_name(order, orders);

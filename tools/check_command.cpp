@@ -45,25 +45,26 @@ std::string shown_name(const std::string& path) { return path == "-" ? "standard
 struct tally {
     std::size_t passed = 0, ran = 0, failed = 0;
     std::size_t beyond_search = 0;  // logic notes: puzzles from elsewhere the search's check cannot finish
-    std::size_t levels[std::size(level_table)] = {};
+    std::size_t levels[std::size(ladder_level_table)] = {};
 };
 
-// The level a difficulty line names: its first word, or beyond.
-rating_level level_named(const std::string& detail) {
-    rating_level level = rating_level::beyond;
-    parse_difficulty(detail.substr(0, detail.find_first_of(" ,")), level);
+// The level a difficulty line names: its words up to the first comma or colon, or needs
+// guessing.
+ladder_level level_named(const std::string& detail) {
+    ladder_level level = ladder_level::guessing;
+    parse_ladder_level(detail.substr(0, detail.find_first_of(",:")), level);
     return level;
 }
 
 // "symmetry 48/50", "symmetry 3/4 (1 skipped)", "symmetry skipped", or for the difficulty
-// "difficulty easy 30, hard 2" (without the levels no puzzle has).
+// "difficulty easy 30, hard 2" (without the levels no puzzle has; the levels by key).
 std::string tally_text(const char* name, const tally& t, std::size_t puzzles) {
     std::string s = name;
     const bool difficulty = std::string_view(name) == "difficulty";
     if (t.ran == 0) return s + (difficulty ? " none (" + std::to_string(puzzles) + " invalid)" : " skipped");
     if (difficulty) {
         const char* sep = " ";
-        for (const level_def& l : level_table) {
+        for (const ladder_level_def& l : ladder_level_table) {
             const std::size_t n = t.levels[static_cast<std::size_t>(l.level)];
             if (n == 0) continue;
             s += sep + std::string(l.key) + " " + std::to_string(n);
@@ -91,7 +92,7 @@ std::string result_summary(const std::string& path, const check_report& report) 
         s += sep + std::string(line.name) + " ";
         if (std::string_view(line.name) == "difficulty" && line.status != check_status::skipped) {
             // The level itself says more than ok.
-            s += difficulty_key(level_named(line.detail));
+            s += ladder_level_key(level_named(line.detail));
             if (line.status == check_status::fail) s += " (FAIL)";
         } else if (line.status == check_status::note) {
             s += line.detail.substr(0, line.detail.find(','));
@@ -164,7 +165,7 @@ public:
 private:
     std::string path_;
     bool brief_;
-    difficulty_range expected_;
+    ladder_range expected_;
     std::FILE* err_;
     std::vector<tally> tallies_;
     std::vector<const char*> names_;
@@ -298,7 +299,7 @@ int run_check(const command_def&, const parsed_args& args) {
     check_request request;
     request.brief = args.has("--brief");
     request.replay = args.has("--replay");
-    request.expected = difficulty_options(args, "--expect-");
+    request.expected = ladder_options(args, "--expect-");
     request.format = input_format_option(args);
     const std::vector<std::string> paths =
         args.positional.empty() ? std::vector<std::string>{result_file_name} : args.positional;

@@ -256,3 +256,30 @@ difficulty_range difficulty_options(const parsed_args& args, const std::string& 
     }
     return range;
 }
+
+ladder_range ladder_options(const parsed_args& args, const std::string& prefix) {
+    const std::string min = prefix + "min-rating", max = prefix + "max-rating", exactly = prefix + "difficulty";
+    const auto level = [&](const std::string& option) {
+        ladder_level out = ladder_level::easy;
+        if (!parse_ladder_level(args.values.at(option), out)) {
+            throw usage_error{option + " takes " + ladder_level_choices() + ", not '" +
+                              printable(args.values.at(option)) + "'"};
+        }
+        return out;
+    };
+    ladder_range range;
+    if (args.has(exactly)) {
+        if (args.has(min) || args.has(max)) {
+            throw usage_error{exactly + " is one level: give it without " + min + " and " + max};
+        }
+        range.lo = range.hi = level(exactly);
+        return range;
+    }
+    if (args.has(min)) range.lo = level(min);
+    if (args.has(max)) range.hi = level(max);
+    if (range.lo > range.hi) {
+        throw usage_error{min + " " + ladder_level_key(range.lo) + " is harder than " + max + " " +
+                          ladder_level_key(range.hi) + ": no puzzle is both"};
+    }
+    return range;
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "judges/difficulty.h"
+#include "judges/ladder_words.h"
 #include "puzzle/formats.h"
 
 // The values an integer option accepts, both ends included.
@@ -133,9 +134,14 @@ puzzle_format format_option(const parsed_args& args, const std::string& option,
 // The three options' lines for a command's table, in this order (tools/shared_options.h).
 #define CLUE20_DIFFICULTY_OPTIONS shared_option::min_rating, shared_option::max_rating, shared_option::difficulty
 
-// The levels a command keeps (difficulty_range, judges/difficulty.h), from --min-rating,
-// --max-rating and --difficulty: each takes a difficulty word or a technique name, and
-// --difficulty W is exactly one level. Reads the three options; a word that is no level, an empty range, or --difficulty with
-// either of the others is a usage_error.
-// `prefix` "--expect-" reads --expect-min-rating and so on in their place (check).
+// The levels of the human technique ladder a command keeps (judges/ladder_words.h), from
+// --min-rating, --max-rating and --difficulty: each takes a level's key or word ("unfair",
+// "needs-guessing", "needs guessing"), and --difficulty W is exactly one level. Reads the three
+// options; a word that is no level, an empty range, or --difficulty with either of the others
+// is a usage_error. `prefix` "--expect-" reads --expect-min-rating and so on in their place
+// (check).
+ladder_range ladder_options(const parsed_args& args, const std::string& prefix = "--");
+
+// The same on the levels of the check's techniques (judges/levels.h: easy, medium, hard, expert,
+// beyond, or a technique name), which generate's filter and climb still take.
 difficulty_range difficulty_options(const parsed_args& args, const std::string& prefix = "--");

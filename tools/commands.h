@@ -47,9 +47,9 @@ struct show_request {
 // puzzles are expected to have (a puzzle of another level fails its difficulty check).
 struct check_request {
     bool brief = false;
-    bool replay = false;  // also replay every collection record from its seed and method
+    bool replay = false;   // also replay every collection record from its seed and method
     unsigned threads = 0;  // for the replay: 0 for one a hardware thread
-    difficulty_range expected;
+    ladder_range expected;
     puzzle_format format = puzzle_format::detect;
 };
 
@@ -83,7 +83,7 @@ struct solve_request {
     bool steps = false;           // the deductions under each puzzle (lines only)
     bool quiet = false;           // no summary on stderr
     bool filter = false;          // print only the valid puzzles whose level `range` holds
-    difficulty_range range;
+    ladder_range range;
 };
 
 // `solve` without its command line: every puzzle of every file ("-" is standard input) with

@@ -10,17 +10,21 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "collection/climb_pattern.h"
+#include "collection/collection_climb.h"
 #include "collection/collection_format.h"
 #include "collection/collection_growth.h"
 #include "collection/collection_journal.h"
 #include "collection/collection_run.h"
 #include "collection/collection_yield.h"
+#include "collection/run_files.h"
 #include "files/replace_file.h"
 #include "puzzle/canonical_form.h"
 #include "text/text.h"
@@ -44,6 +48,20 @@ const option_def generate_option_table[] = {
              "e.g. 0,2 or half-turn",
      .default_text = "0,1,2,3"},
     shared_option::method,
+    {.name = "--solver", .value_name = "S",
+     .help = "what judges a climbed puzzle: check (the search's own solve check, whose puzzles are easy or medium "
+             "for a person) or ladder (the human technique ladder, for hard, unfair and extreme puzzles, with "
+             "--difficulty and the levels easy, medium, hard, unfair, extreme)",
+     .default_text = "check"},
+    {.name = "--layouts", .value_name = "MODE",
+     .help = "where a climb puts its givens: any (any symmetric layout of the kind, moved as it climbs) or builder "
+             "(the search's own layouts, 20 givens, as climbed collections made before there was a choice)",
+     .default_text = "any"},
+    {.name = "--givens", .value_name = "N", .help = "givens in every climbed puzzle (any layout)",
+     .range = integer_range{min_climb_givens, max_climb_givens}, .default_value = 20},
+    {.name = "--pattern", .value_name = "FILE",
+     .help = "climb only the digits of a maker's own pattern: nine rows of x (a given) and . (empty), or one line "
+             "of 81; any count, any symmetry or none"},
     // A stream whose puzzle an earlier stream holds goes on to its next.
     shared_option::defaulting_text(shared_option::distinct, "none"),
     // Every puzzle the search keeps is one its techniques complete, so none is beyond them.
@@ -74,9 +92,11 @@ struct generate_request {
     puzzle_format format = puzzle_format::csv;
     bool quiet = false;
     int progress_seconds = 0;  // 0: redrawn on a terminal, else a line a minute
+    std::string pattern_file;  // --pattern, read by read_pattern
 };
 
 constexpr enum_names<stream_method, 2> method_names{{"search", "climb"}};
+constexpr enum_names<layout_mode, 2> layout_names{{"builder", "any"}};
 constexpr enum_names<distinct_rule, 3> distinct_names{{"none", "exact", "equivalent"}};
 
 // The names --kinds takes besides the numbers, in kind order.
@@ -109,6 +129,127 @@ void parse_shard(const std::string& text, generate_request& request) {
     request.plan.shard = parse_integer("--shard I", text.substr(0, slash), 0, request.plan.shards - 1);
 }
 
+// The climb's shape from --layouts, --givens and --pattern, any of which makes the run a
+// climb when --method is not given. A climb without them is on any layout with 20 givens.
+void read_shape(const parsed_args& args, generate_request& request) {
+    const bool shaped = args.has("--layouts") || args.has("--givens") || args.has("--pattern");
+    if (shaped && !args.has("--method")) request.plan.method = stream_method::climb;
+    if (request.plan.method != stream_method::climb) {
+        if (shaped) throw usage_error{"--layouts, --givens and --pattern shape a climb: give them with --method climb"};
+        return;
+    }
+    climb_shape& shape = request.plan.filter.shape;
+    shape.layouts = layout_mode::any;
+    if (args.has("--pattern")) {
+        if (args.has("--layouts") || args.has("--givens") || args.has("--kinds")) {
+            throw usage_error{"--pattern sets the givens' cells, their count and their symmetry: give it without "
+                              "--layouts, --givens and --kinds"};
+        }
+        request.pattern_file = args.values.at("--pattern");
+        if (request.pattern_file.empty()) throw usage_error{"--pattern needs a file name"};
+        shape.layouts = layout_mode::pattern;
+        return;
+    }
+    if (args.has("--layouts") && !layout_names.parse(args.values.at("--layouts"), shape.layouts)) {
+        throw usage_error{"--layouts takes any or builder, not '" + args.values.at("--layouts") + "'"};
+    }
+    shape.givens = static_cast<std::uint8_t>(integer_option(args, "--givens"));
+    if (shape.layouts == layout_mode::builder && shape.givens != 20) {
+        throw usage_error{"the builder's layouts hold 20 givens: give --layouts any for " +
+                          std::to_string(shape.givens)};
+    }
+}
+
+// Reads the --pattern file into the plan: its cells, and the one kind its records carry.
+// False, with the reason on standard error, for a file that cannot be read, is malformed, or
+// holds a pattern on which no puzzle can have one solution.
+bool read_pattern(generate_request& request) {
+    std::string bytes, error;
+    constexpr std::size_t limit = 64 * 1024;
+    const int failed = read_bounded(request.pattern_file, limit, bytes);
+    if (failed != 0) {
+        std::fprintf(stderr, "clue20-tool generate: cannot read %s: %s\n", printable(request.pattern_file).c_str(),
+                     std::strerror(failed));
+        return false;
+    }
+    if (bytes.size() > limit) {
+        std::fprintf(stderr, "clue20-tool generate: %s: too large for a pattern\n",
+                     printable(request.pattern_file).c_str());
+        return false;
+    }
+    climb_shape& shape = request.plan.filter.shape;
+    if (!read_climb_pattern(bytes, request.pattern_file, shape.cells, error)) {
+        std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
+        return false;
+    }
+    shape.givens = static_cast<std::uint8_t>(pattern_cells(shape.cells));
+    request.plan.filter.kinds = static_cast<std::uint8_t>(1u << pattern_kind(shape.cells));
+    return true;
+}
+
+generate_request finish_request(const parsed_args& args, generate_request& request);
+
+// The levels of the human technique ladder (judges/techniques.h) that --difficulty,
+// --min-rating and --max-rating name, as `level_of` reads one; "" when `text` names none.
+constexpr const char* ladder_levels_text = "easy, medium, hard, unfair or extreme";
+
+// With --solver ladder: the levels, on the ladder's words, into the plan (the run is then a
+// climb), and true. With the check: refuses a ladder level the check cannot reach, with the
+// reason, and returns false, the levels left to difficulty_options.
+bool read_ladder_levels(const parsed_args& args, generate_request& request) {
+    const bool ladder = args.has("--solver") && args.values.at("--solver") == "ladder";
+    if (args.has("--solver") && !ladder && args.values.at("--solver") != "check") {
+        throw usage_error{"--solver takes check or ladder, not '" + args.values.at("--solver") + "'"};
+    }
+    static const char* const options[] = {"--difficulty", "--min-rating", "--max-rating"};
+    if (!ladder) {
+        for (const char* option : options) {
+            ladder_level level{};
+            rating_level old{};
+            if (!args.has(option)) continue;
+            const std::string& text = args.values.at(option);
+            if (!parse_difficulty(text, old) && parse_ladder_level(text, level) && level >= ladder_level::unfair) {
+                throw usage_error{std::string(option) + " " + text + ": the search's check completes only puzzles "
+                                  "that a person finds easy or medium (rarely hard) on the human technique ladder, so "
+                                  "no puzzle it keeps is " + text + "; give --solver ladder to climb to " + text +
+                                  " puzzles the ladder completes"};
+            }
+        }
+        return false;
+    }
+    if (args.has("--method") && request.plan.method != stream_method::climb) {
+        throw usage_error{"--solver ladder judges a climb: give it with --method climb, or without --method"};
+    }
+    if (request.plan.method != stream_method::climb) {
+        request.plan.method = stream_method::climb;
+        request.plan.filter.shape.layouts = layout_mode::any;
+    }
+    stream_filter& f = request.plan.filter;
+    f.ladder = true;
+    const auto level_of = [&](const char* option) {
+        ladder_level level{};
+        const std::string& text = args.values.at(option);
+        if (!parse_ladder_level(text, level) || level == ladder_level::guessing) {
+            throw usage_error{std::string(option) + " takes " + ladder_levels_text + " with --solver ladder, not '" +
+                              text + "'"};
+        }
+        return level;
+    };
+    if (args.has("--difficulty")) {
+        if (args.has("--min-rating") || args.has("--max-rating")) {
+            throw usage_error{"--difficulty is one level: give it without --min-rating and --max-rating"};
+        }
+        f.ladder_lo = f.ladder_hi = level_of("--difficulty");
+    }
+    if (args.has("--min-rating")) f.ladder_lo = level_of("--min-rating");
+    if (args.has("--max-rating")) f.ladder_hi = level_of("--max-rating");
+    if (f.ladder_lo > f.ladder_hi) {
+        throw usage_error{std::string("--min-rating ") + ladder_level_key(f.ladder_lo) + " is harder than --max-rating " +
+                          ladder_level_key(f.ladder_hi) + ": no puzzle is both"};
+    }
+    return true;
+}
+
 generate_request read_request(const parsed_args& args) {
     generate_request request;
     request.plan.count = integer_option(args, "--count");
@@ -130,9 +271,11 @@ generate_request read_request(const parsed_args& args) {
     if (args.has("--method") && !method_names.parse(args.values.at("--method"), request.plan.method)) {
         throw usage_error{"--method takes search or climb, not '" + args.values.at("--method") + "'"};
     }
+    read_shape(args, request);
     if (args.has("--distinct") && !distinct_names.parse(args.values.at("--distinct"), request.plan.distinct)) {
         throw usage_error{"--distinct takes none, exact or equivalent, not '" + args.values.at("--distinct") + "'"};
     }
+    if (read_ladder_levels(args, request)) return finish_request(args, request);
     const difficulty_range range = difficulty_options(args);
     request.plan.filter.min_rating = range.lo;
     request.plan.filter.max_rating = range.hi;
@@ -140,6 +283,11 @@ generate_request read_request(const parsed_args& args) {
         throw usage_error{"no generated puzzle is beyond these techniques, since the search keeps only puzzles "
                           "that its techniques complete: ask for expert at most"};
     }
+    return finish_request(args, request);
+}
+
+// The options read after the levels, whichever solver judges.
+generate_request finish_request(const parsed_args& args, generate_request& request) {
     request.plan.filter.minimal_only = args.has("--minimal");
     if (args.has("--shard")) parse_shard(args.values.at("--shard"), request);
     if (request.plan.shards > 1 && request.plan.distinct != distinct_rule::none) {
@@ -158,6 +306,16 @@ std::string clock_text(double seconds) {
     return text;
 }
 
+// Said at the start and on every progress line of a climb for which no puzzle has ever been
+// found.
+const std::string never_found_words =
+    "no puzzle with this count of givens in this kind has ever been found: the run may never end (stop it with "
+    "Ctrl-C; it resumes like any run)";
+
+// Seconds of a pattern's climb without a puzzle after which the progress line says
+// that a pattern may have none.
+constexpr double pattern_patience_seconds = 60;
+
 // What a stream's steps are called: the search makes attempts, the climb checks.
 const char* steps_word(const run_plan& plan) { return plan.method == stream_method::climb ? "checks" : "attempts"; }
 
@@ -170,8 +328,14 @@ std::string time_left(const run_progress& p, std::size_t kept, const generate_re
     double per_stream = 0;
     const char* margin = "";
     if (request.plan.method == stream_method::climb) {
+        if (climb_never_found(request.plan.filter)) return ", " + never_found_words;
         const double made = static_cast<double>(p.found - kept);
         if (made > 0) per_stream = static_cast<double>(p.attempts) / made;
+        // A maker's pattern may have no puzzle at all, and a climb cannot tell.
+        if (made == 0 && request.plan.filter.shape.layouts == layout_mode::pattern &&
+            p.seconds >= pattern_patience_seconds) {
+            return ", none found yet: some patterns have no puzzle at all";
+        }
     } else {
         const int hits = measured_hits(request.plan.filter);
         if (hits == 0) return ", no puzzle of this filter ever found: may never end";
@@ -257,6 +421,69 @@ void adopt_earlier_seed(generate_request& request) {
     if (collection_first_seed(request.out, seed)) request.plan.first_seed = seed;
 }
 
+// What the run takes up, as it starts: the collection it grows, or the journal it resumes.
+void say_what_is_taken_up(const generate_request& request, const collection_journal& journal, const run_start& start) {
+    if (start.grown) {
+        const long long to_go = static_cast<long long>(shard_size(request.plan)) - static_cast<long long>(start.kept.size());
+        if (to_go == 0) {
+            std::fprintf(stderr, "%s holds every puzzle of this run already\n", printable(request.out).c_str());
+        } else {
+            std::fprintf(stderr, "growing %s: its %zu puzzles are kept, %lld streams to go\n",
+                         printable(request.out).c_str(), start.kept.size(), to_go);
+        }
+    }
+    if (journal.resumed()) {
+        std::fprintf(stderr, "resuming from %s: %zu of %s found before", printable(journal.path()).c_str(),
+                     start.kept.size(), counted(shard_size(request.plan), "puzzle", "puzzles").c_str());
+        if (!start.positions.empty()) {
+            std::fprintf(stderr, ", %s where %s",
+                         counted(static_cast<long long>(start.positions.size()), "stream resumes", "streams resume").c_str(),
+                         start.positions.size() == 1 ? "it stopped" : "they stopped");
+        }
+        if (start.dropped != 0) {
+            std::fprintf(stderr, "; %s dropped",
+                         counted(static_cast<long long>(start.dropped), "cut or damaged line", "cut or damaged lines").c_str());
+        }
+        std::fprintf(stderr, "\n");
+    }
+
+}
+
+// Searches the run's streams until all are found or a signal stops it, with the progress
+// line as the request asks for it. Returns the signal, or 0.
+int search_with_progress(collection_run& run, const generate_request& request) {
+    // For a person watching a terminal, the progress line is redrawn twice a second; a log
+    // (nohup, cron, a file) gets a line of its own every minute, or every --progress seconds.
+    const bool redrawn = ::isatty(STDERR_FILENO) == 1 && request.progress_seconds == 0;
+    const auto every = redrawn ? std::chrono::milliseconds(500)
+                               : std::chrono::milliseconds(1000 * (request.progress_seconds != 0 ? request.progress_seconds : 60));
+    auto next_report = std::chrono::steady_clock::now() + (redrawn ? std::chrono::milliseconds(0) : every);
+    const int signo = run.run(caught_signal, [&] {
+        if (request.quiet || std::chrono::steady_clock::now() < next_report) return;
+        next_report += every;
+        report_progress(run.progress(), run.kept(), request, redrawn);
+    });
+    if (redrawn && !request.quiet) std::fprintf(stderr, "\r\033[K");
+    return signo;
+}
+
+// What a stopped run kept, and how to resume it.
+void say_stopped(int signo, collection_run& run, collection_journal& journal, const generate_request& request) {
+    // A journal beside the output gives a drawn first seed back to the same command.
+    const bool named = journal_beside(journal.path(), request.out);
+    const std::string again = request.first_seed_drawn && !named
+                                  ? "Run the same command with --first-seed " + std::to_string(request.plan.first_seed) +
+                                        " to resume."
+                                  : "Run the same command again to resume.";
+    const char* by = signo == SIGINT ? "Ctrl-C (SIGINT)" : signo == SIGTERM ? "SIGTERM" : "a signal";
+    std::fprintf(stderr,
+                 "clue20-tool generate: stopped by %s; %zu of %s and the unfinished streams' "
+                 "progress are kept in %s. %s\n",
+                 by, run.found().size(), counted(shard_size(request.plan), "puzzle", "puzzles").c_str(),
+                 printable(journal.path()).c_str(), again.c_str());
+    if (!request.quiet) print_summary(run, journal, request);
+}
+
 // The end of a run whose journal is gone: says what was lost and how to start again, and
 // gives the status for trouble.
 int journal_lost(collection_run& run, collection_journal& journal, const generate_request& request) {
@@ -283,6 +510,7 @@ int run_generate(const command_def&, const parsed_args& args) {
     // Before any file is made: a stop at any moment from here on ends with the stop message.
     catch_stop_signals();
     generate_request request = read_request(args);
+    if (!request.pattern_file.empty() && !read_pattern(request)) return exit_trouble;
     struct stat info {};
     if (request.out != "-" && ::stat(request.out.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fprintf(stderr, "clue20-tool generate: cannot write %s: it is a folder\n", printable(request.out).c_str());
@@ -305,91 +533,19 @@ int run_generate(const command_def&, const parsed_args& args) {
         const std::string notice =
             request.plan.method == stream_method::search ? rare_filter_notice(request.plan.filter) : "";
         if (!notice.empty()) std::fprintf(stderr, "clue20-tool generate: %s\n", notice.c_str());
+        if (request.plan.method == stream_method::climb && climb_never_found(request.plan.filter)) {
+            std::fprintf(stderr, "clue20-tool generate: %s\n", never_found_words.c_str());
+        }
     }
     collection_journal journal;
-    std::vector<collection_record> kept;
-    stream_positions positions;
-    std::size_t dropped = 0;
-    if (!journal.open(journal_path(request.plan, request.out), run_identity(request.plan), kept, positions, dropped, error)) {
+    run_start start;
+    if (!start_run(request.plan, request.out, journal, start, error)) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
         return exit_trouble;
     }
-    // The journal's lock keeps every other run off this output, so temporary files of its
-    // name are what a killed run left.
-    remove_stale_temporaries(journal.path());
-    remove_stale_temporaries(request.out);
-    for (const collection_record& r : kept) {
-        if (!belongs_to_run(request.plan, r)) {
-            std::fprintf(stderr, "clue20-tool generate: the journal %s holds stream %lld, which is not of this run\n",
-                         printable(journal.path()).c_str(), static_cast<long long>(r.stream));
-            return exit_trouble;
-        }
-    }
-    for (const auto& [stream, position] : positions) {
-        if (!stream_of_shard(request.plan, stream)) {
-            std::fprintf(stderr, "clue20-tool generate: the journal %s holds stream %lld, which is not of this run\n",
-                         printable(journal.path()).c_str(), static_cast<long long>(stream));
-            return exit_trouble;
-        }
-    }
-    if (!journal.resumed()) {
-        // A collection this run's first streams made is kept and grown, through the journal
-        // like any record found, so that a stop keeps it too.
-        switch (collection_to_grow(request.plan, request.out, kept, error)) {
-        case output_growth::other:
-            break;
-        case output_growth::refused:
-            std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
-            journal.remove(error);
-            return exit_trouble;
-        case output_growth::grow:
-            for (const collection_record& r : kept) {
-                if (!journal.append(r, error)) {
-                    std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
-                    return exit_trouble;
-                }
-            }
-            if (!request.quiet) {
-                const long long to_go = static_cast<long long>(shard_size(request.plan)) -
-                                        static_cast<long long>(kept.size());
-                if (to_go == 0) {
-                    std::fprintf(stderr, "%s holds every puzzle of this run already\n", printable(request.out).c_str());
-                } else {
-                    std::fprintf(stderr, "growing %s: its %zu puzzles are kept, %lld streams to go\n",
-                                 printable(request.out).c_str(), kept.size(), to_go);
-                }
-            }
-            break;
-        }
-    }
-    if (!request.quiet && journal.resumed()) {
-        std::fprintf(stderr, "resuming from %s: %zu of %s found before", printable(journal.path()).c_str(),
-                     kept.size(), counted(shard_size(request.plan), "puzzle", "puzzles").c_str());
-        if (!positions.empty()) {
-            std::fprintf(stderr, ", %s where %s", counted(static_cast<long long>(positions.size()), "stream resumes",
-                                                            "streams resume").c_str(),
-                         positions.size() == 1 ? "it stopped" : "they stopped");
-        }
-        if (dropped != 0) {
-            std::fprintf(stderr, "; %s dropped",
-                         counted(static_cast<long long>(dropped), "cut or damaged line", "cut or damaged lines").c_str());
-        }
-        std::fprintf(stderr, "\n");
-    }
-
-    collection_run run(request.plan, request.threads, journal, std::move(kept), std::move(positions));
-    // For a person watching a terminal, the progress line is redrawn twice a second; a log
-    // (nohup, cron, a file) gets a line of its own every minute, or every --progress seconds.
-    const bool redrawn = ::isatty(STDERR_FILENO) == 1 && request.progress_seconds == 0;
-    const auto every = redrawn ? std::chrono::milliseconds(500)
-                               : std::chrono::milliseconds(1000 * (request.progress_seconds != 0 ? request.progress_seconds : 60));
-    auto next_report = std::chrono::steady_clock::now() + (redrawn ? std::chrono::milliseconds(0) : every);
-    int signo = run.run(caught_signal, [&] {
-        if (request.quiet || std::chrono::steady_clock::now() < next_report) return;
-        next_report += every;
-        report_progress(run.progress(), run.kept(), request, redrawn);
-    });
-    if (redrawn && !request.quiet) std::fprintf(stderr, "\r\033[K");
+    if (!request.quiet) say_what_is_taken_up(request, journal, start);
+    collection_run run(request.plan, request.threads, journal, std::move(start.kept), std::move(start.positions));
+    int signo = search_with_progress(run, request);
     // The journal went from under the run (its folder removed, most likely): what it held
     // is lost, and the run says so rather than go on into a file nobody can find.
     if (journal.gone()) return journal_lost(run, journal, request);
@@ -399,37 +555,21 @@ int run_generate(const command_def&, const parsed_args& args) {
     }
     // Repeats are settled once every stream is found; the journal keeps the streams' first
     // puzzles, from which a stopped run settles again.
-    const int replaced = signo == 0 ? run.settle_repeats(caught_signal) : 0;
-    if (replaced == -1) signo = caught_signal.load();
+    const settle_result settled = signo == 0 ? run.settle_repeats(caught_signal) : settle_result{};
+    if (settled.status == settle_status::stopped) signo = caught_signal.load();
     if (journal.gone()) return journal_lost(run, journal, request);
-    if (replaced == -2) {
+    if (settled.status == settle_status::gave_up) {
         std::fprintf(stderr, "clue20-tool generate: %s; the puzzles found are kept in %s\n",
                      printable(run.error()).c_str(), printable(journal.path()).c_str());
         return exit_trouble;
     }
     if (signo != 0) {
-        // A journal beside the output gives a drawn first seed back to the same command.
-        const bool named = journal_beside(journal.path(), request.out);
-        const std::string again = request.first_seed_drawn && !named
-                                      ? "Run the same command with --first-seed " + std::to_string(request.plan.first_seed) +
-                                            " to resume."
-                                      : "Run the same command again to resume.";
-        const char* by = signo == SIGINT ? "Ctrl-C (SIGINT)" : signo == SIGTERM ? "SIGTERM" : "a signal";
-        std::fprintf(stderr,
-                     "clue20-tool generate: stopped by %s; %zu of %s and the unfinished streams' "
-                     "progress are kept in %s. %s\n",
-                     by, run.found().size(), counted(shard_size(request.plan), "puzzle", "puzzles").c_str(),
-                     printable(journal.path()).c_str(), again.c_str());
-        if (!request.quiet) print_summary(run, journal, request);
+        say_stopped(signo, run, journal, request);
         return 128 + signo;
     }
 
-    std::vector<collection_record>& records = run.found();
-    std::sort(records.begin(), records.end(),
-              [](const collection_record& a, const collection_record& b) { return a.stream < b.stream; });
-    std::string text = collection_header(request.format, request.plan.method);
-    for (const collection_record& r : records) text += format_collection_record(r, request.format);
-    if (!write_file_replacing(request.out, text, error)) {
+    std::string warning;
+    if (!finish_run(request.plan, run.found(), request.format, request.out, journal, error, warning)) {
         // A journal beside a file is named after it, and resumes under any output: renamed
         // for another file, it finishes the run there without a search.
         std::fprintf(stderr,
@@ -438,7 +578,8 @@ int run_generate(const command_def&, const parsed_args& args) {
                      printable(error).c_str(), printable(journal.path()).c_str(), printable(journal.path()).c_str());
         return exit_trouble;
     }
-    if (!journal.remove(error)) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(error).c_str());
+    if (!warning.empty()) std::fprintf(stderr, "clue20-tool generate: %s\n", printable(warning).c_str());
+    const int replaced = settled.replaced;
     if (!request.quiet && replaced > 0) {
         std::fprintf(stderr, "%s on to %s next puzzle, since an earlier stream held %s\n",
                      counted(replaced, "stream went", "streams went").c_str(), replaced == 1 ? "its" : "their",

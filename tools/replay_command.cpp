@@ -156,6 +156,19 @@ int replay_climb(std::int32_t seed, const stream_filter& aim, std::int64_t at, s
         return exit_puzzle_failed;
     }
     std::fprintf(stderr, "climbed to a puzzle at check %lld after %.2f s\n", static_cast<long long>(found), seconds);
+    if (aim.ladder) {
+        // The check need not complete a puzzle the ladder judges, so there is no completed
+        // attempt to write as a result file: the record is written as its collection holds it.
+        std::string error;
+        if (!write_file_replacing(out, collection_header(puzzle_format::csv, stream_method::climb) +
+                                           format_collection_record(record, puzzle_format::csv),
+                                  error)) {
+            std::fprintf(stderr, "clue20-tool replay: %s\n", printable(error).c_str());
+            return exit_trouble;
+        }
+        if (out != "-") std::fprintf(stderr, "wrote %s\n", printable(out).c_str());
+        return exit_ok;
+    }
     return write_replayed(0, out);
 }
 
@@ -170,7 +183,8 @@ int run_replay(const command_def&, const parsed_args& args) {
     stream_method method = stream_method::search;
     stream_filter aim;
     if (args.has("--method") && !parse_method_text(args.values.at("--method"), method, aim)) {
-        throw usage_error{"--method takes search or a climbed record's method field, such as climb/2/easy-expert, "
+        throw usage_error{"--method takes search or a climbed record's method field, such as climb/2/easy-expert or "
+                          "climb/3/easy-beyond/any/20, "
                           "not '" + args.values.at("--method") + "'"};
     }
     if (method == stream_method::climb) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "collection/collection_run.h"
+#include "judges/techniques.h"
 #include "state/engine_values.h"
 #include "tools/cli.h"
 
@@ -47,9 +49,18 @@ inline constexpr option_def method{.name = "--method", .value_name = "M",
 inline constexpr option_def distinct{.name = "--distinct", .value_name = "D",
                                      .help = "none, exact (no puzzle twice) or equivalent (no puzzle twice even with "
                                              "rows, columns or digits exchanged)"};
-// The levels of puzzles a command keeps (judges/difficulty.h): a difficulty word or a
-// technique name. `check`, which keeps every puzzle, expects levels under other names.
-inline constexpr const char* every_level = "easy, medium, hard, expert or beyond";
+// The levels of puzzles a command keeps: the human technique ladder's (judges/techniques.h),
+// by key or word. `check`, which keeps every puzzle, expects levels under other names;
+// `generate` chooses among the levels of its own filter.
+inline constexpr const char* every_level = "easy, medium, hard, unfair, extreme or needs-guessing";
+// The list names every level of the table, by key.
+consteval bool names_every_level(std::string_view text) {
+    for (const ladder_level_def& l : ladder_level_table) {
+        if (text.find(l.key) == std::string_view::npos) return false;
+    }
+    return true;
+}
+static_assert(names_every_level(every_level), "every_level names each level of judges/techniques.h");
 inline constexpr option_def min_rating{.name = "--min-rating", .value_name = "LEVEL",
                                        .help = "keep only puzzles at least this hard", .choices_text = every_level};
 inline constexpr option_def max_rating{.name = "--max-rating", .value_name = "LEVEL",

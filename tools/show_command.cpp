@@ -13,6 +13,7 @@
 #include "judges/puzzle_checks.h"
 #include "render/puzzle_render.h"
 #include "judges/difficulty.h"
+#include "judges/ladder_words.h"
 #include "puzzle/result_reader.h"
 #include "judges/solution_counter.h"
 #include "judges/solve_steps.h"
@@ -63,13 +64,12 @@ struct shown_puzzle {
             s += std::string(", ") + layout_kind_name(static_cast<std::uint8_t>(entry.layout_kind)) +
                  " (layout kind " + std::to_string(entry.layout_kind) + ")";
         }
-        puzzle_difficulty judged;
-        judged.solutions = solutions;
-        if (judged.valid()) {
-            judged.rating = rate_puzzle(entry.givens);
-            judged.score = difficulty_score(judged.rating);
+        // A valid puzzle's difficulty is the human technique ladder's verdict.
+        if (solutions == 1) {
+            s += ", " + ladder_verdict_text(ladder_rate(entry.givens));
+        } else {
+            s += solutions == 0 ? ", invalid: no solution" : ", invalid: several solutions";
         }
-        s += ", " + difficulty_text(judged);
         // Givens that break the rules are why there is no solution: named as solve names them.
         given_clash clashes[clashes_named];
         const int clash_total = solutions == 0 ? given_clashes(entry.givens, clashes, clashes_named) : 0;

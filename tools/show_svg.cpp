@@ -11,6 +11,7 @@
 
 #include "files/replace_file.h"
 #include "judges/difficulty.h"
+#include "judges/ladder.h"
 #include "judges/puzzle_checks.h"
 #include "judges/solution_counter.h"
 #include "puzzle/layout_symmetry.h"
@@ -38,9 +39,9 @@ bool draw_puzzle(const puzzle_entry& e, std::size_t number, const show_request& 
     // A stored solution that breaks the rules or disagrees with the givens is never drawn.
     const std::string fault = e.has_solution ? stored_solution_fault(e.givens, e.solution) : "";
     const cell_grid* solution = solutions == 1 && fault.empty() ? &solved : nullptr;
-    const std::string difficulty = !fault.empty()   ? "a broken stored solution"
+    const std::string difficulty = !fault.empty()      ? "a broken stored solution"
                                    : solution == nullptr ? (solutions == 0 ? "no solution" : "several solutions")
-                                       : difficulty_name(rate_puzzle(e.givens).level);
+                                                         : ladder_level_word(ladder_rate(e.givens).level);
     // The input's own layout kind, else the symmetry its givens keep.
     const std::string words = svg_caption(difficulty, e.layout_kind >= 0 ? e.layout_kind : layout_kind_of(e.givens));
     const int digits = static_cast<int>(std::max<std::size_t>(3, std::to_string(number).size()));

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "judges/difficulty.h"
+#include "judges/ladder.h"
+#include "judges/ladder_words.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/puzzle_input.h"
 #include "judges/rating.h"
@@ -47,12 +49,6 @@ constinit const std::span<const option_def> solve_options = solve_option_table;
 
 namespace {
 
-// Names of the rating steps in every output format, in the order of rating_step.
-// Steps of the rating, named apart from a collection's columns hidden_singles, naked_pairs and
-// the like, which count what the search's own check placed and ruled out, in pass order.
-const char* const step_names[rating_step_count] = {"hidden_single_steps", "naked_single_steps", "naked_pair_steps",
-                                                   "naked_triple_steps", "x_wing_steps"};
-
 // Clashing pairs named in a puzzle's line; the rest are counted. A program's record lists
 // them all: 81 cells with 20 peers each make at most 810 pairs.
 constexpr int clashes_shown = 5;
@@ -61,26 +57,23 @@ constexpr int clashes_at_most = 810;
 struct solved_puzzle {
     int solutions = 0;  // counted up to the limit + 1: more than the limit
     cell_grid first = {};
-    puzzle_rating rating;  // for every puzzle, as the *_steps columns have always shown it
-    int score = 0;         // shown when rated: valid, and not beyond the techniques
+    ladder_result ladder;  // the difficulty: the human technique ladder's verdict
+    puzzle_rating rating;  // the check's techniques, for the rating and score columns
+    int score = 0;         // shown when that rating completes the puzzle
     int clash_total = 0;
     given_clash clashes[clashes_at_most];
-    explained_puzzle explained;  // with --steps
-    std::vector<solve_step> steps;
+    std::vector<ladder_step> steps;  // with --steps
 
     bool valid() const { return solutions == 1; }
-    bool by_techniques() const { return valid() && rating.level != rating_level::beyond; }
+    bool by_ladder() const { return valid() && ladder.level != ladder_level::guessing; }
+    bool scored() const { return valid() && rating.level != rating_level::beyond; }
 };
 
 void solve_one(const puzzle_entry& p, const solve_request& request, solved_puzzle& s) {
     s.solutions = count_solutions(p.givens, request.limit + 1, &s.first);
     s.steps.clear();
-    if (request.steps) {
-        s.explained = explain_puzzle(p.givens, &s.steps);
-        s.rating = s.explained.rating;
-    } else {
-        s.rating = rate_puzzle(p.givens);
-    }
+    s.ladder = ladder_rate(p.givens, request.steps ? &s.steps : nullptr);
+    s.rating = rate_puzzle(p.givens);
     s.score = difficulty_score(s.rating);
     s.clash_total = s.solutions == 0 ? given_clashes(p.givens, s.clashes, clashes_at_most) : 0;
 }
@@ -89,8 +82,8 @@ void solve_one(const puzzle_entry& p, const solve_request& request, solved_puzzl
 // invalid.
 std::string result_words(const solved_puzzle& s, int limit) {
     if (s.valid()) {
-        const std::string steps = describe_steps(s.rating);
-        return puzzle_text(s.first) + " " + rating_text(s.rating) + (steps.empty() ? "" : " (" + steps + ")");
+        const std::string counts = ladder_counts_text(s.ladder);
+        return puzzle_text(s.first) + " " + ladder_verdict_text(s.ladder) + (counts.empty() ? "" : " (" + counts + ")");
     }
     if (s.solutions > limit) return "invalid: more than " + std::to_string(limit) + " solutions";
     if (s.solutions > 1) return "invalid: " + std::to_string(s.solutions) + " solutions";
@@ -123,14 +116,15 @@ std::string clash_list(const solved_puzzle& s) {
 // as the puzzle with its solution, so that this output fed to `solve` again is the same
 // puzzle; when stuck, the grid so far.
 std::string steps_block(const puzzle_entry& p, const solved_puzzle& s) {
-    if (s.explained.end == explain_end::clash) return "";
+    if (s.clash_total != 0) return "";
     std::string text;
     for (std::size_t k = 0; k < s.steps.size(); ++k) {
-        text += "  " + std::to_string(k + 1) + ". " + step_text(s.steps[k]) + "\n";
+        text += "  " + std::to_string(k + 1) + ". " + s.steps[k].text + "\n";
     }
-    text += "  " + end_text(s.explained) + "\n";
-    if (s.explained.end != explain_end::solved) return text + grid_block(s.explained.filled, "  ");
-    const std::string puzzle = puzzle_text(p.givens), solution = puzzle_text(s.explained.filled);
+    const ladder_board_end end = replay_ladder_steps(p.givens, s.steps);
+    text += "  " + ladder_end_text(s.ladder, end) + "\n";
+    if (!s.ladder.solved()) return text + grid_block(end.filled, "  ");
+    const std::string puzzle = puzzle_text(p.givens), solution = puzzle_text(end.filled);
     for (std::size_t r = 0; r < 9; ++r) text += "  " + puzzle.substr(r * 9, 9) + "  " + solution.substr(r * 9, 9) + "\n";
     return text;
 }
@@ -138,63 +132,78 @@ std::string steps_block(const puzzle_entry& p, const solved_puzzle& s) {
 std::string format_record(const solve_request& request, const std::string& source, const puzzle_entry& p,
                           const solved_puzzle& s) {
     std::string out;
-    const std::string difficulty = s.valid() ? difficulty_key(s.rating.level) : "invalid";
     // The givens that clash, as the lines say them but every pair; empty when none do.
     const std::string clashes =
         s.clash_total == 0 ? "" : clash_text(s.clashes, std::min(s.clash_total, clashes_at_most), s.clash_total);
     const bool capped = s.solutions > request.limit;
     // Only a puzzle with one solution has a rating: an invalid one's fields are empty (null).
     const std::string none = request.format == puzzle_format::jsonl ? "null" : "";
-    switch (request.format) {
-        default:  // text
-            out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit) +
-                  "\n";
-            if (request.steps) out += steps_block(p, s);
-            return out;
-        case puzzle_format::csv:
-            out = csv_field(source) + "," + std::to_string(p.line) + "," + puzzle_text(p.givens) + "," +
-                  result_field(s) + "," + (s.valid() ? rating_name(s.rating.level) : none);
-            for (const std::uint16_t n : s.rating.steps) out += "," + (s.valid() ? std::to_string(n) : none);
-            out += "," + difficulty + "," + (s.by_techniques() ? std::to_string(s.score) : none) + "," +
-                   solutions_field(s, request.limit) + "," + (capped ? "yes" : "no") + "," + csv_field(clashes);
-            break;
-        case puzzle_format::jsonl:
-            out = "{\"source\":" + json_string(source) + ",\"line\":" + std::to_string(p.line) +
-                  ",\"puzzle\":\"" + puzzle_text(p.givens) + "\",\"result\":\"" + result_field(s) +
-                  "\",\"rating\":" + (s.valid() ? json_string(rating_name(s.rating.level)) : none);
-            for (int t = 0; t < rating_step_count; ++t) {
-                out += std::string(",\"") + step_names[t] + "\":" + (s.valid() ? std::to_string(s.rating.steps[t]) : none);
-            }
-            out += ",\"difficulty\":\"" + difficulty + "\",\"score\":" + (s.by_techniques() ? std::to_string(s.score) : none) +
-                   ",\"solutions\":" + solutions_field(s, request.limit) +
-                   ",\"solutions_capped\":" + (capped ? "true" : "false") + ",\"clashes\":" + clash_list(s) + "}";
-            break;
+    if (request.format != puzzle_format::csv && request.format != puzzle_format::jsonl) {  // text
+        out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit) + "\n";
+        if (request.steps) out += steps_block(p, s);
+        return out;
     }
-    return out + "\n";
+    // The fields in order, each as csv writes it and as jsonl does; an invalid puzzle's
+    // ladder, rating and score fields are empty (null), and so is the hardest technique of a
+    // puzzle that took no step.
+    const bool json = request.format == puzzle_format::jsonl;
+    const auto text = [&](const std::string& value) { return json ? json_string(value) : csv_field(value); };
+    const std::string hardest = hardest_column(s.ladder);
+    std::vector<std::pair<const char*, std::string>> fields = {
+        {"source", text(source)},
+        {"line", std::to_string(p.line)},
+        {"puzzle", text(puzzle_text(p.givens))},
+        {"result", text(result_field(s))},
+        {"difficulty", s.valid() ? text(ladder_level_key(s.ladder.level)) : json ? "\"invalid\"" : "invalid"},
+        {"scale", s.valid() && ladder_step_total(s.ladder) > 0 ? scale_text(s.ladder.scale) : none},
+        {"hardest", s.valid() && !hardest.empty() ? text(hardest) : none},
+    };
+    for (const technique_def& t : technique_table) {
+        fields.emplace_back(t.column, s.valid() ? std::to_string(s.ladder.counts[t.id]) : none);
+    }
+    fields.emplace_back("rating", s.valid() ? text(rating_name(s.rating.level)) : none);
+    fields.emplace_back("score", s.scored() ? std::to_string(s.score) : none);
+    fields.emplace_back("solutions", solutions_field(s, request.limit));
+    fields.emplace_back("solutions_capped", json ? (capped ? "true" : "false") : (capped ? "yes" : "no"));
+    fields.emplace_back("clashes", json ? clash_list(s) : csv_field(clashes));
+    out = json ? "{" : "";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += ',';
+        if (json) out += json_string(fields[i].first) + ":";
+        out += fields[i].second;
+    }
+    return out + (json ? "}" : "") + "\n";
+}
+
+// The csv header row: the names of format_record's fields, in its order.
+std::string csv_header() {
+    std::string header = "source,line,puzzle,result,difficulty,scale,hardest";
+    for (const technique_def& t : technique_table) header += std::string(",") + t.column;
+    return header + ",rating,score,solutions,solutions_capped,clashes\n";
 }
 
 // What the summary counts.
 struct solve_tally {
     long long puzzles = 0;
     long long valid = 0;
-    long long by_techniques = 0;  // valid, and completed by the techniques
+    long long by_ladder = 0;  // valid, and completed by the ladder without guessing
     long long several = 0;
     long long none = 0;
     long long printed = 0;
 };
 
-// "43 puzzles, 28 valid (26 solved by these techniques), 15 invalid (13 with several solutions,
-// 2 with no solution), 12 printed (hard to expert) in 0.21 s, 205 puzzles/s".
+// "43 puzzles, 28 valid (26 solved without guessing), 15 invalid (13 with several solutions,
+// 2 with no solution), 12 printed (medium to hard) in 0.21 s, 205 puzzles/s".
 std::string summary_text(const solve_tally& t, const solve_request& request, double seconds) {
     std::string text = counted(t.puzzles, "puzzle", "puzzles") + ", " + std::to_string(t.valid) + " valid";
-    if (t.valid > 0) text += " (" + std::to_string(t.by_techniques) + " solved by these techniques)";
+    if (t.valid > 0) text += " (" + std::to_string(t.by_ladder) + " solved without guessing)";
     text += ", " + std::to_string(t.several + t.none) + " invalid";
     if (t.several + t.none > 0) {
         text += " (" + std::to_string(t.several) + " with several solutions, " + std::to_string(t.none) +
                 " with no solution)";
     }
     if (request.filter) {
-        text += ", " + std::to_string(t.printed) + " printed (" + range_text(request.range) + ")";
+        text += ", " + std::to_string(t.printed) + " printed (" + ladder_range_text(request.range) + ")";
     }
     char timing[64];
     std::snprintf(timing, sizeof timing, " in %.2f s", seconds);
@@ -215,12 +224,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
         std::fprintf(err, "clue20-tool solve: cannot write to standard output\n");
         return exit_trouble;
     };
-    if (request.format == puzzle_format::csv) {
-        std::string header = "source,line,puzzle,result,rating";
-        for (const char* name : step_names) header += std::string(",") + name;
-        header += ",difficulty,score,solutions,solutions_capped,clashes";
-        if (!write_all(header + "\n", out)) return cannot_write();
-    }
+    if (request.format == puzzle_format::csv && !write_all(csv_header(), out)) return cannot_write();
     int status = exit_ok;
     bool write_failed = false;
     solve_tally tally;
@@ -236,13 +240,13 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
                 ++tally.puzzles;
                 if (s.valid()) {
                     ++tally.valid;
-                    if (s.by_techniques()) ++tally.by_techniques;
+                    if (s.by_ladder()) ++tally.by_ladder;
                 } else {
                     ++(s.solutions == 0 ? tally.none : tally.several);
                     if (status == exit_ok) status = exit_puzzle_failed;
                 }
                 // A filter keeps the valid puzzles of its levels; the invalid still count.
-                if (request.filter && !(s.valid() && request.range.holds(s.rating.level))) {
+                if (request.filter && !(s.valid() && request.range.holds(s.ladder.level))) {
                     continue;
                 }
                 ++tally.printed;
@@ -284,7 +288,7 @@ int run_solve(const command_def&, const parsed_args& args) {
         throw usage_error{"--steps prints lines for people: give it without --format " + format_list(program_formats)};
     }
     request.quiet = args.has("--quiet");
-    request.range = difficulty_options(args);
+    request.range = ladder_options(args);
     request.filter = args.has("--min-rating") || args.has("--max-rating") || args.has("--difficulty");
     std::vector<std::string> paths = args.positional;
     if (paths.empty()) paths.push_back("-");

@@ -42,8 +42,8 @@ try:
 except ImportError:
     webdriver = None
 
-# The last hint once the solver's placements are all done and the grid is not complete.
-NO_STEP_LEFT = 'No step of these techniques is left: the empty cells need reasoning beyond them.'
+# The last hint once the ladder's placements are all done and the grid is not complete.
+NO_STEP_LEFT = 'No step of the ladder is left: the empty cells need reasoning beyond its techniques.'
 
 TOOL, DATA, OUT = (sys.argv[1:4] + [None, None, None])[:3]
 WAIT = 20  # seconds at most for the page to reach a state; a loaded machine is slow
@@ -55,24 +55,31 @@ def cell_index(name):
     return (int(m.group(1)) - 1) * 9 + int(m.group(2)) - 1
 
 
-def solve_steps(path):
-    """`clue20-tool solve --steps` on the file: per puzzle, in order, its steps as printed."""
+def solve_steps(path, ends=None):
+    """`clue20-tool solve --steps` on the file: per puzzle, in order, its steps as printed;
+    and into `ends`, when given, whether the ladder stopped short of each."""
     out = subprocess.run([TOOL, 'solve', '--steps', '--quiet', path], check=True, capture_output=True,
                          text=True).stdout
     puzzles = []
     for line in out.splitlines():
         if not line.startswith('  '):
             puzzles.append([])
+            if ends is not None:
+                ends.append(False)
             continue
         m = re.fullmatch(r'  \d+\. (.*)', line)
         if m:
             puzzles[-1].append(m.group(1))
+        elif ends is not None and line.startswith('  stuck: '):
+            ends[-1] = True
     return puzzles
 
 
 def placement(step):
-    """(cell, digit) of a step that fills a cell, or None."""
-    m = re.match(r'(r\dc\d) = (\d):', step)
+    """(cell, digit) of a step that fills a cell, or None: a single ("r3c7 = 4: ..."), or a
+    direct technique, which rules digits out and then places the single it leaves ("...; so
+    r5c7 = 3: hidden single in box 6")."""
+    m = re.match(r'(r\dc\d) = (\d):', step) or re.search(r'; so (r\dc\d) = (\d):', step)
     return (cell_index(m.group(1)), m.group(2)) if m else None
 
 
@@ -93,7 +100,8 @@ class BookPage(unittest.TestCase):
         made = subprocess.run([TOOL, 'book', cls.hard_input, '--out', os.path.join(OUT, 'hard.html')],
                               capture_output=True, text=True)
         assert made.returncode == 0, made.stderr
-        cls.hard_steps = solve_steps(cls.hard_input)
+        cls.hard_stuck = []
+        cls.hard_steps = solve_steps(cls.hard_input, cls.hard_stuck)
         # The book with an inline script and style smuggled in, as a hole in the escaping
         # would let them in: the page's policy names its own by their digests, so these must
         # neither run nor apply.
@@ -113,6 +121,8 @@ class BookPage(unittest.TestCase):
                                 text=True).stdout
         for line in solved.splitlines():
             cls.solutions.append(line.split()[1])
+        # Each puzzle's level word, as `solve` says it (book.txt needs no guessing).
+        cls.levels = [line.split()[2].rstrip(',') for line in solved.splitlines()]
         assert len(cls.steps) == len(cls.givens) == len(cls.solutions) == 12
 
         options = webdriver.ChromeOptions()
@@ -309,28 +319,35 @@ class BookPage(unittest.TestCase):
         self.wait_for(lambda _: 'clash' in self.cell(b).get_attribute('class'))
         self.assertTrue(self.label(b).endswith(', clashes'))
 
-    def follow_hints(self, steps):
+    def follow_hints(self, steps, stuck=False):
         """Plays the puzzle shown by its hints alone: each must begin with the first step not
-        yet done, as `solve --steps` words it, and run on to the placement it leads to. Ends
-        when the puzzle is solved, or when no placement is left and the hint says so."""
+        yet done, as `solve --steps` words it, and run on to the placement it leads to; the
+        cells that the steps ruling digits out name are highlighted. Ends when the puzzle is
+        solved, or (stuck) when no placement is left and the hint says so."""
         done = 0
         while done < len(steps):
             lines = self.hint_lines()
             k = next((i for i in range(done, len(steps)) if placement(steps[i])), None)
             if k is None:
                 self.assertEqual(lines, steps[done:] + [NO_STEP_LEFT])
+                self.assertGreater(len(self.driver.find_elements(By.CSS_SELECTOR, '.cell.hint-removed')), 0)
                 return
             self.assertEqual(lines, steps[done:k + 1], 'hint after %d steps' % done)
+            if any(not placement(s) for s in steps[done:k]):
+                self.assertGreater(len(self.driver.find_elements(By.CSS_SELECTOR, '.cell.hint-removed')), 0)
             cell, digit = placement(steps[k])
             self.assertIn('hint-focus', self.cell(cell).get_attribute('class'))
             self.click(self.cell(cell))
             self.keys(digit)
             self.wait_for(lambda _: self.label(cell).endswith(', ' + digit))
             done = k + 1
+        if stuck:
+            self.assertEqual(self.hint_lines(), [NO_STEP_LEFT])
+            return
         self.wait_for(lambda _: self.status().startswith('Solved in '))
 
     def test_hints_are_the_solvers_steps(self):
-        # Puzzle 9 needs naked pairs and triples, so some hints rule digits out first.
+        # Puzzle 9 takes steps that rule digits out (locked candidates, subsets), so some hints do first.
         self.assertTrue(any(not placement(s) for s in self.steps[8]))
         self.open(9)
         self.assertEqual(self.hint_lines()[0], self.steps[8][0])
@@ -348,19 +365,15 @@ class BookPage(unittest.TestCase):
         self.assertEqual(self.hint_lines(), [steps[2]])
 
     def test_hints_run_out_beyond_the_techniques(self):
-        # The first of hard_puzzles.txt takes an X-wing, then the solver is stuck.
-        steps = self.hard_steps[0]
-        self.assertTrue(steps[-1].startswith('x-wing '))
-        self.open(1, url=self.hard_url)
-        self.follow_hints(steps)
-        # The X-wing's four corners are highlighted, and the cells it rules a digit out of.
-        m = re.match(r'x-wing \d in (rows|columns) (\d) and (\d), (?:rows|columns) (\d) and (\d):', steps[-1])
-        lines, cover = (int(m.group(2)), int(m.group(3))), (int(m.group(4)), int(m.group(5)))
-        for a in lines:
-            for b in cover:
-                r, c = (a, b) if m.group(1) == 'rows' else (b, a)
-                self.assertIn('hint-focus', self.cell((r - 1) * 9 + c - 1).get_attribute('class'))
-        self.assertGreater(len(self.driver.find_elements(By.CSS_SELECTOR, '.cell.hint-removed')), 0)
+        # The first puzzle of hard_puzzles.txt that the ladder stops short of: its hints run
+        # out where the ladder's steps do.
+        stuck = [i for i, s in enumerate(self.hard_stuck) if s]
+        if not stuck:
+            self.skipTest('the ladder finishes every puzzle of hard_puzzles.txt')
+        steps = self.hard_steps[stuck[0]]
+        self.assertTrue(any(not placement(s) for s in steps), 'a step that rules digits out')
+        self.open(stuck[0] + 1, url=self.hard_url)
+        self.follow_hints(steps, stuck=True)
         self.driver.save_screenshot(os.path.join(OUT, 'desktop-x-wing.png'))
         self.assertFalse(self.status().startswith('Solved'))
 
@@ -423,7 +436,7 @@ class BookPage(unittest.TestCase):
         self.driver.execute_script('arguments[0].scrollIntoView({block: "end"})', rows[11])
         self.wait_for(lambda d: d.execute_script('return scrollY') > 0)
         self.click(link)
-        self.wait_for(lambda _: self.driver.find_element(By.ID, 'puzzle-name').text == 'Puzzle 9 · hard')
+        self.wait_for(lambda _: self.driver.find_element(By.ID, 'puzzle-name').text == 'Puzzle 9 · ' + self.levels[8])
         self.assertEqual(self.driver.find_element(By.ID, 'position').text, '9 of 12')
         # From the foot of the index, the page goes back up to the grid.
         self.assertEqual(self.driver.execute_script('return scrollY'), 0)
@@ -521,7 +534,8 @@ class BookPage(unittest.TestCase):
                 pages[i - 1] = page[:-len(number)]
         self.assertTrue(pages[1].startswith('Howtoplay'))
         self.assertTrue(pages[1].endswith('Thesolutionsareatthebackofthebook,frompage5.'))
-        for word in ('easySinglesareenough', 'mediumAlsopairs', 'hardAlsotriples', 'expertAlsoanX-wing'):
+        for word in ('easySinglesareenough', 'mediumAlsolockedcandidates', 'hardAlsofish', 'unfairAlsolongpatterns',
+                     'extremeAlsoforcingchains'):
             self.assertIn(word, pages[1])
         want = ['', '', 'Solutions']
         for i, g in enumerate(self.givens):
@@ -529,14 +543,14 @@ class BookPage(unittest.TestCase):
         for i, s in enumerate(self.solutions):
             want[2] += s + str(i + 1)
         for i, page in enumerate(pages[2:5]):
-            got = re.sub(r'(\d+·)(easy|medium|hard|expert|beyondthesetechniques)', r'\1', page)
+            got = re.sub(r'(\d+·)(easy|medium|hard|unfair|extreme|needsguessing)', r'\1', page)
             self.assertEqual(got, want[i], 'page %d' % (i + 3))
-        # The index: number, difficulty, score and record of each puzzle.
-        index = 'IndexNo.DifficultyScoreRecord'
+        # The index: number, difficulty, scale and record of each puzzle.
+        index = 'IndexNo.DifficultyScaleRecord'
         solved = subprocess.run([TOOL, 'solve', '--quiet', self.input], check=True, capture_output=True,
                                 text=True).stdout.splitlines()
         for i, line in enumerate(solved):
-            m = re.search(r' (easy|medium|hard|expert), score (\d+)', line)
+            m = re.search(r' (easy|medium|hard|unfair|extreme), scale (\d+\.\d)', line)
             index += '%d%s%s%s:%s' % (i + 1, m.group(1), m.group(2), self.input, line.split()[0].split(':')[-1])
         self.assertEqual(pages[5], re.sub(r'\s', '', index))
         for word in ('Undo', 'Redo', 'Hint', 'Check', 'Pencil', 'Restart', 'Pause', 'Previous', 'Next'):
