@@ -156,14 +156,28 @@ int write_all(int fd, std::string_view content) {
 
 // Writes every piece that `produce` makes to `fd`, in order, counting the bytes in `written`.
 // Returns 0 or an errno.
+// Small pieces are gathered up to a megabyte a write; a large one goes out as it is.
 int write_produced(int fd, const content_producer& produce, std::size_t* written = nullptr) {
+    constexpr std::size_t gathered = std::size_t{1} << 20;
     int err = 0;
     std::size_t total = 0;
+    std::string pending;
     const bool made = produce([&](std::string_view piece) {
-        err = write_all(fd, piece);
         total += piece.size();
+        if (pending.size() + piece.size() <= gathered) {
+            pending.append(piece);
+            return true;
+        }
+        err = write_all(fd, pending);
+        pending.clear();
+        if (err == 0 && piece.size() > gathered) {
+            err = write_all(fd, piece);
+        } else {
+            pending.append(piece);
+        }
         return err == 0;
     });
+    if (err == 0 && !pending.empty()) err = write_all(fd, pending);
     if (written != nullptr) *written = total;
     if (err == 0 && !made) err = EIO;
     return err;

@@ -429,19 +429,18 @@ TEST(OutputTargets, ToolsTakeADashForStandardOutput) {
 //    kernel's protection of such links may be off, and is not relied on).
 struct writer_case {
     const char* name;
-    std::vector<std::string> args;  // "<in>" the input, "<out>" the output
-    const char* input_name;         // the input file, made in the folder
-    bool reads_stdin;               // the input is given as "-", standard input reading <in>
+    std::vector<std::string> args;  // "<out>" stands for the output
+    const char* input_name;         // the input file, made in the folder; the first four read it as "-"
 };
 
 const writer_case writer_cases[] = {
-    {"Book", {"book", "-", "--out", "<out>"}, "p.txt", true},
-    {"Transform", {"transform", "-", "--out", "<out>", "--quiet"}, "p.txt", true},
-    {"ShowSvg", {"show", "--svg", "<out>", "--number", "1", "-"}, "p.txt", true},
-    {"Merge", {"merge", "<out>", "-"}, "c.csv", true},
-    {"Replay", {"replay", "--seed", "5", "--method", "climb/0123/easy-beyond", "--out", "<out>"}, "c.csv", false},
+    {"Book", {"book", "-", "--out", "<out>"}, "p.txt"},
+    {"Transform", {"transform", "-", "--out", "<out>", "--quiet"}, "p.txt"},
+    {"ShowSvg", {"show", "--svg", "<out>", "--number", "1", "-"}, "p.txt"},
+    {"Merge", {"merge", "<out>", "-"}, "c.csv"},
+    {"Replay", {"replay", "--seed", "5", "--method", "climb/0123/easy-beyond", "--out", "<out>"}, "c.csv"},
     {"Generate", {"generate", "--count", "1", "--first-seed", "5", "--method", "climb", "--quiet", "--out", "<out>"},
-     "c.csv", false},
+     "c.csv"},
 };
 
 void PrintTo(const writer_case& c, std::ostream* os) { *os << c.name; }
@@ -472,9 +471,11 @@ void make_inputs(const scratch_folder& dir) {
     write_file(dir / "c.csv", one_record);
 }
 
-TEST_P(OutputCheck, OutputThatIsStandardInputIsRefused) {
+// Only the writers that read an input: replay and generate read none.
+class OutputCheckOfAReader : public testing::TestWithParam<writer_case> {};
+
+TEST_P(OutputCheckOfAReader, OutputThatIsStandardInputIsRefused) {
     const writer_case& c = GetParam();
-    if (!c.reads_stdin) GTEST_SKIP() << c.name << " reads no input";
     scratch_folder dir;
     make_inputs(dir);
     const auto before = listing(dir.path());
@@ -526,6 +527,8 @@ TEST_P(OutputCheck, LinkPlantedInASharedFolderIsNotFollowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, OutputCheck, testing::ValuesIn(writer_cases),
+                         [](const testing::TestParamInfo<writer_case>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Readers, OutputCheckOfAReader, testing::ValuesIn(writer_cases, writer_cases + 4),
                          [](const testing::TestParamInfo<writer_case>& row) { return std::string(row.param.name); });
 
 // Every name of one output shares one journal and one lock: while a run holds the lock of
