@@ -5,6 +5,8 @@
 
 #include "puzzle/canonical_form.h"
 
+static_assert(sizeof(repeat_finder::record) == 60, "a record is kept in 60 bytes");
+
 namespace {
 
 // What every image of the puzzle under the grid's symmetries and a renaming of its digits has
@@ -84,7 +86,8 @@ cell_grid repeat_finder::givens_of(const record& r) const {
 }
 
 repeat_finder::place repeat_finder::place_of(const record& r) const {
-    return {sources_[r.source], r.line, r.stream};
+    const auto stream = static_cast<std::int64_t>(std::uint64_t{r.stream_high} << 32 | r.stream_low);
+    return {sources_[r.source], r.line, stream};
 }
 
 template <typename Same>
@@ -148,7 +151,9 @@ repeat repeat_finder::note(const std::string& source, const puzzle_entry& e) {
     if (source_index == sources_.size()) sources_.push_back(source);
     if (count_ % block_records == 0) blocks_.push_back(std::make_unique<record[]>(block_records));
     const auto index = static_cast<std::uint32_t>(count_++);
-    at(index) = {key, source_index, none, static_cast<std::uint32_t>(std::min<std::size_t>(e.line, none)), e.stream};
+    const auto stream = static_cast<std::uint64_t>(e.stream);
+    at(index) = {key, source_index, static_cast<std::uint32_t>(std::min<std::size_t>(e.line, none)),
+                 static_cast<std::uint32_t>(stream), static_cast<std::uint32_t>(stream >> 32)};
     by_givens_[slot] = index;
 
     // Filed under its invariant: the first of one starts a new form; a later one is compared
@@ -166,8 +171,12 @@ repeat repeat_finder::note(const std::string& source, const puzzle_entry& e) {
         return {};
     }
     const std::uint64_t mine = form_of(index);
+    const auto next_of = [&](std::uint32_t j) {
+        const auto it = next_alike_.find(j);
+        return it == next_alike_.end() ? none : it->second;
+    };
     std::uint32_t last = by_invariant_[filed];
-    for (std::uint32_t j = last; j != none; j = at(j).next_alike) {
+    for (std::uint32_t j = last; j != none; j = next_of(j)) {
         last = j;
         if (form_of(j) == mine) {
             ++repeats_;
@@ -176,7 +185,7 @@ repeat repeat_finder::note(const std::string& source, const puzzle_entry& e) {
                     repeats_ <= repeat_warnings_shown};
         }
     }
-    at(last).next_alike = index;
+    next_alike_[last] = index;
     ++forms_;
     return {};
 }

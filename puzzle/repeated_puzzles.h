@@ -57,15 +57,14 @@ public:
         std::int64_t stream;
     };
 
-    // A distinct puzzle as it is kept: its givens two cells a byte, where it was met, and the
-    // next distinct puzzle of the same invariant (see note). 64 bytes, so that a million
-    // puzzles take some 80 MB with the tables that find them.
+    // A distinct puzzle as it is kept: its givens two cells a byte and where it was met. 60
+    // bytes, every field aligned to four (the stream in two halves), so that a million
+    // puzzles take some 76 MB with the tables that find them.
     struct record {
         std::array<std::uint8_t, 41> givens;
-        std::uint32_t source;      // index into sources_
-        std::uint32_t next_alike;  // a record index, or none
-        std::uint32_t line;        // saturates at its largest value
-        std::int64_t stream;
+        std::uint32_t source;  // index into sources_
+        std::uint32_t line;    // saturates at its largest value
+        std::uint32_t stream_low, stream_high;
     };
 
 private:
@@ -95,6 +94,9 @@ private:
     // A canonical form costs about a millisecond, so the forms are computed only for puzzles
     // that share an invariant, and kept as digests.
     std::unordered_map<std::uint32_t, std::uint64_t> forms_of_;
+    // After the first puzzle of an invariant, the next of another form with that invariant,
+    // and so on: rare, so kept apart from the records.
+    std::unordered_map<std::uint32_t, std::uint32_t> next_alike_;
     std::vector<std::string> sources_;
     std::size_t forms_ = 0;
     std::size_t repeats_ = 0;

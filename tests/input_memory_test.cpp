@@ -95,7 +95,7 @@ TEST(InputMemory, ShowWritesAsItGoes) {
 // 60,000 puzzle lines (5 MB) of 22 givens each at cells and digits drawn by a fixed LCG,
 // nearly all of them with several solutions. check --brief held every puzzle and 450 bytes
 // of repeat records for each, and solve a 64 MiB read buffer: both ran out under a 40 MiB
-// address space. Now both read a megabyte at a time and check keeps 64 bytes a puzzle.
+// address space. Now both read a megabyte at a time and check keeps 60 bytes a puzzle.
 TEST(InputMemory, CheckAndSolveHoldASmallRecordAPuzzle) {
     scratch_folder dir;
     std::string text;
