@@ -215,7 +215,7 @@ std::string stated_profile_difference(const puzzle_entry& stated, const solve_pr
 }
 
 // Whether every profile column is stated and some layout order of the givens makes them.
-bool stated_profile_of_some_order(const puzzle_entry& stated, std::uint8_t kind) {
+bool stated_profile_of_some_order(const puzzle_entry& stated, std::uint8_t kind, std::uint8_t slot) {
     const std::int32_t* c = stated.stated_profile;
     for (std::size_t k = 0; k < puzzle_entry::stated_profile_size; ++k) {
         if (c[k] < 0 || c[k] > 0xFFFF || (k == 0 && c[k] > 0xFF)) return false;
@@ -227,19 +227,20 @@ bool stated_profile_of_some_order(const puzzle_entry& stated, std::uint8_t kind)
     p.ruled_out[technique_naked_triples] = static_cast<std::uint16_t>(c[3]);
     p.ruled_out[technique_x_wing] = static_cast<std::uint16_t>(c[4]);
     p.placed[technique_naked_singles] = static_cast<std::uint16_t>(c[5]);
-    return profile_of_some_layout_order(kind, stated.givens, p, check_worker);
+    return profile_of_some_layout_order(kind, stated.givens, p, slot);
 }
 
 check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cell_grid* solution,
-                       bool beyond_is_a_note = false, const puzzle_entry* stated = nullptr) {
-    const solve_check_result s = check_from_clues(clues, kind, check_worker);
+                       bool beyond_is_a_note = false, std::uint8_t slot = check_worker,
+                       const puzzle_entry* stated = nullptr) {
+    const solve_check_result s = check_from_clues(clues, kind, slot);
     const std::string how = profile_text(s.profile);
     // A record's profile columns are the solve check's counts in its layout order, which
     // the record does not keep: row order gives them for most records, and otherwise one of
     // the orders the layout builder can give its cells. A record whose counts no order gives
     // was edited.
     if (const std::string differs = stated != nullptr ? stated_profile_difference(*stated, s.profile) : "";
-        !differs.empty() && !stated_profile_of_some_order(*stated, kind)) {
+        !differs.empty() && !stated_profile_of_some_order(*stated, kind, slot)) {
         return {"logic", check_status::fail, "solved in " + how + "; " + differs};
     }
     if (s.outcome == outcome_contradiction) {
@@ -529,7 +530,7 @@ std::string format_report(const check_report& report) {
     return out;
 }
 
-check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected) {
+check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected, std::uint8_t slot) {
     check_report report{{}, 0};
     const cell_grid& givens = puzzle.givens;
     const cell_grid& stored = puzzle.solution;
@@ -566,7 +567,7 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& e
     // A puzzle the search made (a collection's, with its stream) was completed by its check,
     // so stopping short is a fault; one from elsewhere may simply need more.
     const bool from_elsewhere = puzzle.stream < 0 && unique.status == check_status::ok;
-    report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference, from_elsewhere,
+    report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference, from_elsewhere, slot,
                                        puzzle.stream >= 0 ? &puzzle : nullptr));
     report.lines.push_back(unique);
     // A collection's record states the puzzle's worth in this tool's own words; a file from

@@ -33,6 +33,14 @@ struct repeat {
 
 class repeat_finder {
 public:
+    // Gives a puzzle's solution when it has exactly one (false otherwise): the puzzle library
+    // has no solver of its own, so a caller that has one lends it.
+    using only_solution_fn = bool (*)(const cell_grid& givens, cell_grid& solution);
+
+    // With `only_solution`, two puzzles filed under one cheap invariant are first told apart
+    // by what their solutions have alike, far cheaper than canonical forms.
+    explicit repeat_finder(only_solution_fn only_solution = nullptr) : only_solution_(only_solution) {}
+
     // Notes the puzzle `e` read from `source`. For a repeat, says which kind and gives the
     // warning that names both places, e.g.
     //   "c.csv:37: stream 35 repeats the puzzle of stream 0 (c.csv:2)"
@@ -94,6 +102,12 @@ private:
     // A canonical form costs about a millisecond, so the forms are computed only for puzzles
     // that share an invariant, and kept as digests.
     std::unordered_map<std::uint32_t, std::uint64_t> forms_of_;
+    // What a puzzle's solution shows (solution_invariant), as a digest once needed; 0 for a
+    // puzzle without exactly one solution. Two puzzles whose digests differ are not
+    // equivalent, which is far cheaper to see than their canonical forms.
+    std::unordered_map<std::uint32_t, std::uint64_t> deep_of_;
+    std::uint64_t deep_of(std::uint32_t index);
+    only_solution_fn only_solution_;
     // After the first puzzle of an invariant, the next of another form with that invariant,
     // and so on: rare, so kept apart from the records.
     std::unordered_map<std::uint32_t, std::uint32_t> next_alike_;

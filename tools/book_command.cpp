@@ -19,6 +19,8 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
+#include "tools/parallel_work.h"
+#include "search/engine.h"
 #include "text/text.h"
 
 const option_def book_option_table[] = {
@@ -42,6 +44,8 @@ const option_def book_option_table[] = {
      .help = "input (as the inputs give them) or easiest (by difficulty, then scale; needs guessing last)",
      .default_text = "input"},
     shared_option::defaulting_text(shared_option::distinct, "exact: a book prints a puzzle once, repeats named"),
+    // The output is the same on any number of threads.
+    shared_option::defaulting_text(shared_option::ranged(shared_option::threads, 1, slot_capacity), "one a hardware thread"),
 };
 constinit const std::span<const option_def> book_options = book_option_table;
 static_assert(free_text_limit == 200, "--title's help states the limit");
@@ -50,6 +54,9 @@ namespace {
 
 // Which repeated puzzles the book leaves out.
 enum class leave_out { none, same, equivalent };
+
+// The solver the repeat finder borrows (puzzle/repeated_puzzles.h).
+bool only_solution(const cell_grid& givens, cell_grid& solution) { return count_solutions(givens, 2, &solution) == 1; }
 
 std::string where(const std::string& path, const puzzle_entry& e) {
     return path + ":" + std::to_string(e.line) + ": ";
@@ -87,7 +94,7 @@ bool make_book_entry(const puzzle_entry& e, book_entry& out, ladder_result& rati
 // within the difficulty range.
 int make_book(const std::vector<std::string>& inputs, puzzle_format format, const book_layout& layout,
               ladder_range wanted, bool easiest_first, leave_out repeats_out, bool html,
-              const std::string& out_path, std::FILE* err) {
+              const std::string& out_path, unsigned threads, std::FILE* err) {
     const auto complain = [&](const std::string& message, int status) {
         std::fprintf(err, "clue20-tool book: %s\n", printable(message).c_str());
         return status;
@@ -101,7 +108,7 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
         book_entry page;
     };
     std::vector<kept_puzzle> kept;
-    repeat_finder repeats;
+    repeat_finder repeats(only_solution);
     std::size_t skipped = 0, valid = 0, left_out = 0;
     // Before any work: an output that cannot take the book, or that is one of the inputs
     // under any name, is refused now.
@@ -117,31 +124,48 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
             std::fputs(input_error_text(bad, "clue20-tool book: ").c_str(), err);
             return exit_trouble;
         }
-        for (const puzzle_entry& e : entries) {
-            const repeat again = repeats.note(path, e);
-            if (again.kind != repeat_kind::none) {
-                if (again.shown) warn(again.warning);
-                // A repeat left out was judged as the puzzle it repeats.
-                if (repeats_out == leave_out::equivalent ||
-                    (repeats_out == leave_out::same && again.kind == repeat_kind::same)) {
-                    ++left_out;
-                    continue;
-                }
-            }
-            // An invalid puzzle is left out with a warning: it can never have been in a book,
-            // so leaving it out loses nothing, and the rest are still worth printing.
-            book_entry p;
+        // Each puzzle solved and rated on every thread, a window at a time, then taken in
+        // input order (a repeat left out is judged too, and its verdict dropped).
+        struct judged_entry {
+            book_entry page;
             ladder_result rating;
             std::string reason;
-            if (!make_book_entry(e, p, rating, reason)) {
-                warn(where(path, e) + "skipped: " + reason);
-                ++skipped;
-                continue;
-            }
-            p.source = path;
-            ++valid;
-            if (wanted.holds(rating.level)) kept.push_back({ladder_easiest_key(rating), std::move(p)});
-        }
+            bool valid = false;
+        };
+        const std::size_t window = 256 * std::max(1u, threads);
+        std::vector<judged_entry> judged(std::min(2 * window, entries.size()));
+        windowed_for(entries.size(), window, threads,
+            [&](std::size_t i, unsigned) {
+                judged_entry& j = judged[i % (2 * window)];
+                j.page = book_entry{};
+                j.reason.clear();
+                j.valid = make_book_entry(entries[i], j.page, j.rating, j.reason);
+            },
+            [&](std::size_t i) {
+                const puzzle_entry& e = entries[i];
+                judged_entry& j = judged[i % (2 * window)];
+                const repeat again = repeats.note(path, e);
+                if (again.kind != repeat_kind::none) {
+                    if (again.shown) warn(again.warning);
+                    // A repeat left out was judged as the puzzle it repeats.
+                    if (repeats_out == leave_out::equivalent ||
+                        (repeats_out == leave_out::same && again.kind == repeat_kind::same)) {
+                        ++left_out;
+                        return true;
+                    }
+                }
+                // An invalid puzzle is left out with a warning: it can never have been in a
+                // book, so leaving it out loses nothing, and the rest are still worth printing.
+                if (!j.valid) {
+                    warn(where(path, e) + "skipped: " + j.reason);
+                    ++skipped;
+                    return true;
+                }
+                j.page.source = path;
+                ++valid;
+                if (wanted.holds(j.rating.level)) kept.push_back({ladder_easiest_key(j.rating), std::move(j.page)});
+                return true;
+            });
     }
     if (const std::string more = repeats.unshown_repeats_text(); !more.empty()) warn(more);
     if (valid == 0) return complain("no valid puzzle in the input, so no book", exit_puzzle_failed);
@@ -236,6 +260,8 @@ int run_book(const command_def&, const parsed_args& args) {
         html = k == 1;
     }
 
+    const unsigned threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
+                                                   : default_thread_count();
     return make_book(args.positional, input_format_option(args), layout, wanted, ordered == 1, repeats_out, html,
-                     out_path, stderr);
+                     out_path, threads, stderr);
 }

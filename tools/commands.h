@@ -48,9 +48,9 @@ struct show_request {
 struct check_request {
     bool brief = false;
     bool replay = false;   // also replay every collection record from its seed and method
-    unsigned threads = 0;  // for the replay: 0 for one a hardware thread
     ladder_range expected;
     puzzle_format format = puzzle_format::detect;
+    unsigned threads = 1;  // threads to check on (the output is the same on any number)
 };
 
 // The commands without their command lines, writing to the given streams; each returns the
@@ -81,6 +81,8 @@ struct solve_request {
     puzzle_format format = puzzle_format::text;  // one of solve_output_formats
     int limit = 1000;             // solutions counted up to this; past it "more than"
     bool steps = false;           // the deductions under each puzzle (lines only)
+    bool rate = true;             // the difficulty too; false: count and solve only (--no-rating)
+    unsigned threads = 1;         // threads to solve on (the output is the same on any number)
     bool quiet = false;           // no summary on stderr
     bool filter = false;          // print only the valid puzzles whose level `range` holds
     ladder_range range;

@@ -237,7 +237,7 @@ int run_replay(const command_def&, const parsed_args& args) {
     bool solved = false;
     while (!solved && n < last) {
         ++n;
-        solved = at == 0 ? run_attempt(w) : run_stream_attempt(w) == outcome_solved && n == at;
+        solved = at == 0 ? run_search_attempt(w) : run_stream_attempt(w) == outcome_solved && n == at;
         // Every 4096 attempts: a stop asked for, and the clock; refresh about four times a
         // second.
         if ((n & 4095) != 0) continue;
