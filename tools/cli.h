@@ -134,5 +134,6 @@ puzzle_format format_option(const parsed_args& args, const std::string& option,
 ladder_range ladder_options(const parsed_args& args, const std::string& prefix = "--");
 
 // The same on the levels of the check's techniques (judges/levels.h: easy, medium, hard, expert,
-// beyond, or a technique name), which generate's filter and climb still take.
+// beyond, or a technique name), which generate still takes by the technique names, for runs
+// made before the ladder.
 difficulty_range difficulty_options(const parsed_args& args, const std::string& prefix = "--");

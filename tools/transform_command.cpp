@@ -8,8 +8,9 @@
 #include <pcg_random.hpp>
 
 #include "files/replace_file.h"
-#include "judges/difficulty.h"
 #include "judges/easier_puzzle.h"
+#include "judges/ladder.h"
+#include "judges/ladder_words.h"
 #include "judges/solution_counter.h"
 #include "puzzle/grid_transform.h"
 #include "puzzle/layout_symmetry.h"
@@ -71,24 +72,29 @@ struct made_puzzle {
     std::string transform;    // how it was made from the input's puzzle
 };
 
-std::string csv_header() { return "puzzle,solution,kind,difficulty,score,source,line,copy,transform\n"; }
+std::string csv_header() { return "puzzle,solution,kind,difficulty,scale,hardest,source,line,copy,transform\n"; }
 
+// A made puzzle as a line: its difficulty is the human technique ladder's (judges/ladder.h),
+// as solve gives it: the level's key, the scale with one decimal and the hardest technique's
+// column, those two empty (null) when the ladder took no step.
 std::string format_made(const made_puzzle& m, puzzle_format format) {
     if (format == puzzle_format::lines) return puzzle_text(m.givens) + "\n";
-    const puzzle_difficulty judged = judge_puzzle(m.givens);
+    const ladder_result judged = ladder_rate(m.givens);
     const int kind = layout_kind_of(m.givens);
     const std::string kind_text = kind < 0 ? "" : std::to_string(kind);
-    const std::string level = difficulty_key(judged.rating.level);
-    // A puzzle beyond the techniques has no score (judges/difficulty.h).
-    const bool rated = judged.rating.level != rating_level::beyond;
+    const std::string level = ladder_level_key(judged.level);
+    const bool stepped = ladder_step_total(judged) > 0;
+    const std::string scale = stepped ? scale_text(judged.scale) : "";
+    const std::string hardest = hardest_column(judged);
     if (format == puzzle_format::csv) {
-        return puzzle_text(m.givens) + "," + puzzle_text(m.solution) + "," + kind_text + "," + level + "," +
-               (rated ? std::to_string(judged.score) : "") + "," + csv_field(m.source) + "," + std::to_string(m.line) + "," +
+        return puzzle_text(m.givens) + "," + puzzle_text(m.solution) + "," + kind_text + "," + level + "," + scale +
+               "," + hardest + "," + csv_field(m.source) + "," + std::to_string(m.line) + "," +
                std::to_string(m.copy) + "," + csv_field(m.transform) + "\n";
     }
     return "{\"puzzle\":\"" + puzzle_text(m.givens) + "\",\"solution\":\"" + puzzle_text(m.solution) +
            "\",\"kind\":" + (kind < 0 ? "null" : kind_text) + ",\"difficulty\":\"" + level +
-           "\",\"score\":" + (rated ? std::to_string(judged.score) : "null") + ",\"source\":" + json_string(m.source) +
+           "\",\"scale\":" + (stepped ? scale : "null") + ",\"hardest\":" +
+           (stepped ? json_string(hardest) : "null") + ",\"source\":" + json_string(m.source) +
            ",\"line\":" + std::to_string(m.line) + ",\"copy\":" + std::to_string(m.copy) +
            ",\"transform\":" + json_string(m.transform) + "}\n";
 }
@@ -133,7 +139,7 @@ void prepare_puzzle(const puzzle_entry& e, const transform_request& request, pre
         r.failure = why;
         return;
     }
-    r.before = judge_puzzle(e.givens);
+    r.before = ladder_rate(e.givens);
 }
 
 }  // namespace
@@ -175,7 +181,7 @@ int run_transform(const command_def&, const parsed_args& args) {
             cell_grid solution;
             std::string failure;  // why it is skipped; "" when it is not
             easier_puzzle easier;
-            puzzle_difficulty before;
+            ladder_result before;  // the ladder's verdict before givens were added
         };
         const std::size_t window = 256 * std::max(1u, request.threads);
         std::vector<prepared> ready(std::min(window, entries.size()));
@@ -203,8 +209,8 @@ int run_transform(const command_def&, const parsed_args& args) {
                 if (request.add_givens != 0) {
                     if (!request.quiet) {
                         std::fprintf(stderr, "%s:%zu: %d givens, %s (was %s)\n", printable(source).c_str(), e.line,
-                                     request.add_givens, difficulty_text(r.easier.judged).c_str(),
-                                     difficulty_text(r.before).c_str());
+                                     request.add_givens, ladder_verdict_text(r.easier.judged).c_str(),
+                                     ladder_verdict_text(r.before).c_str());
                     }
                     base.givens = r.easier.givens;
                     base.transform = std::to_string(request.add_givens) + " givens";
