@@ -107,7 +107,7 @@ std::string puzzle_json(const book_texts& texts, std::size_t number, const book_
 // The printed book's fixed texts, in the book's language, as the PDF book has them.
 std::string texts_json(const std::vector<book_entry>& puzzles, const book_layout& layout, const book_texts& texts) {
     const std::string count = std::to_string(puzzles.size());
-    const std::string from = std::to_string(book_solutions_page(puzzles.size(), layout));
+    const std::string from = std::to_string(book_solutions_page(puzzles, layout));
     std::string out =
         "{\"titleLine\":" +
         script_string(fill_text(puzzles.size() == 1 ? texts.title_line_one : texts.title_line_many,

@@ -35,6 +35,7 @@ constexpr book_texts english{
     .solutions = "Solutions",
     .index = "Index",
     .index_columns = {"No.", "Difficulty", "Scale", "Record"},
+    .page_columns = {"No.", "Level", "Puzzle page", "Solution page"},
     .cells_left = "{left} cells left",
 };
 
@@ -67,6 +68,7 @@ constexpr book_texts japanese{
     .solutions = "解答",
     .index = "索引",
     .index_columns = {"番号", "難しさ", "尺度", "出典"},
+    .page_columns = {"番号", "難しさ", "問題ページ", "解答ページ"},
     .cells_left = "残り{left}マス",
 };
 

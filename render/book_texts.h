@@ -36,7 +36,8 @@ struct book_texts {
     const char* standard_input;  // the {file} of a puzzle read from standard input
     const char* solutions;       // the solution pages' heading
     const char* index;           // the index pages' heading
-    const char* index_columns[4];  // number, difficulty, scale, record
+    const char* index_columns[4];  // the web page's index: number, difficulty, scale, record
+    const char* page_columns[4];   // the PDF's index: number, level, the puzzle's page, its solution's
     // The index's scale for a puzzle that needs guessing, which has none: how far the ladder
     // got, {left} the cells it left empty.
     const char* cells_left;

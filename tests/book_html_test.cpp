@@ -141,7 +141,7 @@ TEST(HtmlBook, SamePuzzlesNumbersAndWarningsAsThePdfBook) {
         {{data + "/book.txt", data + "/good.csv"}, {}, 0},
         {{data + "/book.txt", data + "/good.csv"}, {"--order", "easiest"}, 0},
         {{data + "/book.txt"}, {"--difficulty", "medium"}, 0},
-        {{data + "/book.txt"}, {"--start", "101", "--no-rules", "--lang", "ja", "--paper", "a5"}, 0, 101},
+        {{data + "/book.txt"}, {"--start", "101", "--no-rules", "--lang", "ja", "--paper", "a5", "--number-style", "bare"}, 0, 101},
         {{data + "/book.txt", odd}, {"--distinct", "exact", "--order", "easiest"}, 1},
         {{odd, data + "/book.txt"}, {}, 1},
         {{data + "/book.txt", bad}, {}, 2},

@@ -28,8 +28,21 @@ const option_def book_option_table[] = {
         [] { return std::string("output as pdf, or html (one web page to play and print)"); }),
     {.name = "--paper", .value_name = "SIZE", .help = "a4, a5, letter, or WIDTHxHEIGHTmm (each side 100 to 600)",
      .default_text = "a4"},
-    {.name = "--per-page", .value_name = "N", .help = "puzzles a page",
-     .range = integer_range{1, 6}, .default_value = 6, .choices_text = "1, 2, 4 or 6"},
+    {.name = "--per-page", .value_name = "N", .help = "puzzles a page: 1, 2, 4 or 6",
+     .default_text = "the most whose grids are at least 60 mm: 6 on A4 and Letter, 2 on A5"},
+    {.name = "--solutions-per-page", .value_name = "N", .help = "solutions a page: 1, 2, 4, 6 or 12",
+     .default_text = "the most whose digits are at least 3 mm high: 12 on A4, 6 on Letter, 4 on A5"},
+    {.name = "--captions", .value_name = "LIST",
+     .help = "what a caption shows: number, level and record, any of them split by commas, or none",
+     .default_text = "number,level"},
+    {.name = "--number-style", .value_name = "STYLE",
+     .help = "how a caption writes the number: bare (7), plain (No. 7) or japanese (\u554f\u984c7)",
+     .default_text = "japanese with --lang ja, otherwise bare"},
+    {.name = "--records", .value_name = "FILE",
+     .help = "also write the records the puzzles came from to FILE, a line a puzzle with its pages (PDF only)"},
+    {.name = "--print", .value_name = "COLOUR",
+     .help = "colour (as drawn, in RGB) or gray (every colour DeviceGray, black on the black plate only)",
+     .default_text = "colour"},
     {.name = "--title", .value_name = "TEXT", .help = "open the book with a title page that reads TEXT (at most 200 characters)"},
     {"--no-rules", nullptr, "leave out the page on how to play"},
     {.name = "--start", .value_name = "N", .help = "number the puzzles from N (for a second volume)",
@@ -87,7 +100,7 @@ bool make_book_entry(const puzzle_entry& e, book_entry& out, ladder_result& rati
 // within the difficulty range.
 int make_book(const std::vector<std::string>& inputs, puzzle_format format, const book_layout& layout,
               ladder_range wanted, bool easiest_first, leave_out repeats_out, bool html,
-              const std::string& out_path, std::FILE* err) {
+              const std::string& out_path, const std::string& records_path, std::FILE* err) {
     const auto complain = [&](const std::string& message, int status) {
         std::fprintf(err, "clue20-tool book: %s\n", printable(message).c_str());
         return status;
@@ -106,6 +119,9 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
     for (const std::string& path : inputs) {
         if (path != "-" && same_file(path, out_path)) {
             return complain("--out " + out_path + " would overwrite the input " + path, exit_trouble);
+        }
+        if (path != "-" && !records_path.empty() && same_file(path, records_path)) {
+            return complain("--records " + records_path + " would overwrite the input " + path, exit_trouble);
         }
         std::vector<puzzle_entry> entries;
         input_error error;
@@ -167,10 +183,13 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
         if (notes.title_boxes > 0) warn("no installed font has glyphs for some characters of the title; they print as boxes");
     }
     if (!write_file_replacing(out_path, book, error)) return complain(error, exit_trouble);
+    if (!records_path.empty() && !write_file_replacing(records_path, book_records_text(puzzles, layout), error)) {
+        return complain(error, exit_trouble);
+    }
     std::fprintf(err, "wrote %s: %zu puzzle%s", printable(out_path).c_str(), puzzles.size(),
                  puzzles.size() == 1 ? "" : "s");
     if (!html) {
-        const std::size_t pages = book_page_count(puzzles.size(), layout);
+        const std::size_t pages = plan_book(puzzles, layout).pages;
         std::fprintf(err, " on %zu page%s", pages, pages == 1 ? "" : "s");
     }
     if (left_out != 0) std::fprintf(err, ", %zu repeat%s left out", left_out, left_out == 1 ? "" : "s");
@@ -197,20 +216,59 @@ int run_book(const command_def&, const parsed_args& args) {
     book_layout layout;
     std::string paper_error;
     if (!parse_paper(text_option(args, "--paper"), layout, paper_error)) throw usage_error{paper_error};
-    layout.per_page = static_cast<int>(integer_option(args, "--per-page"));
-    if (layout.per_page == 3 || layout.per_page == 5) {
-        throw usage_error{"--per-page must be 1, 2, 4 or 6, not '" + args.values.at("--per-page") + "'"};
-    }
+    // A count a page from a fixed list: 0 when not given, for the paper's own.
+    const auto page_count = [&](const char* option, std::initializer_list<int> allowed, const char* names) {
+        if (!args.has(option)) return 0;
+        const std::string text = args.values.at(option);
+        for (const int n : allowed) {
+            if (text == std::to_string(n)) return n;
+        }
+        throw usage_error{std::string(option) + " must be " + names + ", not '" + text + "'"};
+    };
+    layout.per_page = page_count("--per-page", {1, 2, 4, 6}, "1, 2, 4 or 6");
+    layout.solutions_per_page = page_count("--solutions-per-page", {1, 2, 4, 6, 12}, "1, 2, 4, 6 or 12");
     layout.title = free_text_option(args, "--title");
     layout.rules = !args.has("--no-rules");
     layout.start = static_cast<std::size_t>(integer_option(args, "--start"));
     const std::string lang = text_option(args, "--lang");
     if (!parse_book_language(lang, layout.language)) throw usage_error{"--lang must be en or ja, not '" + lang + "'"};
+    // --captions: the parts named, in any order; "none" for bare grids.
+    const std::string captions = text_option(args, "--captions");
+    layout.captions = 0;
+    if (captions != "none") {
+        static const char* const parts[] = {"number", "level", "record"};
+        std::size_t at = 0;
+        while (at <= captions.size()) {
+            const std::size_t comma = std::min(captions.find(',', at), captions.size());
+            const int part = find_name(std::string_view(captions).substr(at, comma - at), parts);
+            if (part < 0) {
+                throw usage_error{"--captions must be none or a list of number, level and record split by commas, not '" +
+                                  captions + "'"};
+            }
+            layout.captions |= static_cast<std::uint8_t>(1u << part);
+            at = comma + 1;
+        }
+    }
+    layout.numbers = layout.language == book_language::ja ? number_style::japanese : number_style::bare;
+    if (args.has("--number-style")) {
+        const std::string style = args.values.at("--number-style");
+        static const char* const styles[] = {"bare", "plain", "japanese"};
+        const int k = find_name(style, styles);
+        if (k < 0) throw usage_error{"--number-style must be bare, plain or japanese, not '" + style + "'"};
+        layout.numbers = static_cast<number_style>(k);
+    }
+    const std::string colour = text_option(args, "--print");
+    static const char* const colours[] = {"colour", "gray"};
+    const int c = find_name(colour, colours);
+    if (c < 0) throw usage_error{"--print must be colour or gray, not '" + colour + "'"};
+    layout.colour = static_cast<print_colour>(c);
     const ladder_range wanted = ladder_options(args);
     const std::string order = text_option(args, "--order");
     static const char* const orders[] = {"input", "easiest"};
     const int ordered = find_name(order, orders);
     if (ordered < 0) throw usage_error{"--order must be input or easiest, not '" + order + "'"};
+    // A book from easiest to hardest is a book of levels: each has a section of its own.
+    layout.sections = ordered == 1;
     // A book holds a puzzle once: an exact repeat is left out unless asked to stay.
     leave_out repeats_out = leave_out::same;
     if (args.has("--distinct")) {
@@ -229,7 +287,12 @@ int run_book(const command_def&, const parsed_args& args) {
         if (k < 0) throw usage_error{"--format must be pdf or html, not '" + kind + "'"};
         html = k == 1;
     }
+    const std::string records_path = args.has("--records") ? args.values.at("--records") : "";
+    if (args.has("--records") && records_path.empty()) throw usage_error{"--records needs a file name"};
+    if (args.has("--records") && html) throw usage_error{"--records goes with a PDF book, whose pages it lists"};
+    if (!records_path.empty() && records_path == out_path) throw usage_error{"--records and --out name the same file"};
+    if (layout.colour == print_colour::gray && html) throw usage_error{"--print gray goes with a PDF book"};
 
     return make_book(args.positional, input_format_option(args), layout, wanted, ordered == 1, repeats_out, html,
-                     out_path, stderr);
+                     out_path, records_path, stderr);
 }
