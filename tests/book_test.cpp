@@ -13,8 +13,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "render/book_pdf.h"
+#include "render/pdf_gray.h"
 #include "judges/difficulty.h"
 #include "puzzle/puzzle_input.h"
 #include "judges/ladder.h"
@@ -823,6 +825,95 @@ TEST(Book, JapaneseEditionIsJapaneseThroughout) {
     }
     EXPECT_EQ(joined, title);
     EXPECT_GE(title_lines, 2u);
+}
+
+// Every drawing stream of a PDF (content and forms, not font programs), inflated, in the
+// file's order.
+std::vector<std::string> drawing_streams(const std::string& pdf) {
+    std::vector<std::string> streams;
+    for (std::size_t at = 0; (at = pdf.find("\nstream\n", at)) != std::string::npos;) {
+        const std::size_t dict = pdf.rfind("obj", at);
+        const std::string dictionary = pdf.substr(dict, at - dict);
+        const std::size_t from = at + 8, end = pdf.find("\nendstream", from);
+        at = end;
+        if (dictionary.find("/FlateDecode") == std::string::npos || dictionary.find("/Length1") != std::string::npos ||
+            (dictionary.find("/Subtype") != std::string::npos && dictionary.find("/Subtype /Form") == std::string::npos)) {
+            continue;
+        }
+        std::string out(1 << 22, '\0');
+        uLongf size = static_cast<uLongf>(out.size());
+        EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                             reinterpret_cast<const Bytef*>(pdf.data() + from), static_cast<uLong>(end - from)),
+                  Z_OK);
+        out.resize(size);
+        streams.push_back(out);
+    }
+    return streams;
+}
+
+// How many of a stream's tokens (split at blanks) are one of `names`.
+std::size_t count_tokens(const std::string& stream, std::initializer_list<const char*> names) {
+    std::size_t count = 0, at = 0;
+    while (at < stream.size()) {
+        const std::size_t start = stream.find_first_not_of(" \n\r\t", at);
+        if (start == std::string::npos) break;
+        const std::size_t end = std::min(stream.find_first_of(" \n\r\t", start), stream.size());
+        const std::string token = stream.substr(start, end - start);
+        for (const char* name : names) count += token == name;
+        at = end;
+    }
+    return count;
+}
+
+// --print gray: the same book, page for page and word for word, whose every colour is
+// DeviceGray; the colour book, drawn by cairo in RGB, shows the test would see one.
+TEST(Book, GrayPrintHoldsNoRgbColour) {
+    scratch_folder dir;
+    for (const char* colour : {"colour", "gray"}) {
+        const child_result made = run_in_data({"book", "book.txt", "--title", "Winter", "--paper", "a5", "--out",
+                                               dir / (std::string(colour) + ".pdf"), "--print", colour});
+        ASSERT_EQ(made.status, 0) << made.err;
+    }
+    const std::string colour = read_file(dir / "colour.pdf"), gray = read_file(dir / "gray.pdf");
+    const std::vector<std::string> colour_streams = drawing_streams(colour), gray_streams = drawing_streams(gray);
+    ASSERT_EQ(colour_streams.size(), gray_streams.size());
+    ASSERT_GT(gray_streams.size(), 0u);
+    // Each stream's RGB colours, each now a gray one.
+    std::size_t rgb = 0;
+    for (std::size_t i = 0; i < gray_streams.size(); ++i) {
+        EXPECT_EQ(count_tokens(gray_streams[i], {"rg", "RG"}), 0u) << gray_streams[i].substr(0, 400);
+        EXPECT_EQ(count_tokens(gray_streams[i], {"g", "G"}), count_tokens(colour_streams[i], {"rg", "RG"}));
+        rgb += count_tokens(colour_streams[i], {"rg", "RG"});
+    }
+    EXPECT_GT(rgb, 20u);
+    EXPECT_NE(colour.find("/DeviceRGB"), std::string::npos);
+    EXPECT_EQ(gray.find("/DeviceRGB"), std::string::npos);
+
+    const poppler tools;
+    if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
+    const child_result a = run_program(tools.text, {"-raw", dir / "colour.pdf", "-"});
+    const child_result b = run_program(tools.text, {"-raw", dir / "gray.pdf", "-"});
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(b.err, "");  // no complaint about the rewritten cross-references
+    EXPECT_EQ(a.out, b.out);
+    const child_result png = run_program(tools.render, {"-r", "20", "-f", "3", "-l", "3", "-png", dir / "gray.pdf", dir / "g"});
+    EXPECT_EQ(png.status, 0);
+    EXPECT_EQ(png.err, "");
+}
+
+// The colour operators of a content stream, and what is not one: strings, names, and
+// operators of other kinds.
+TEST(Book, GrayContentRewritesOnlyColourOperators) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0 0 0 rg 1 0 0 1 5 5 cm", "0 g 1 0 0 1 5 5 cm"},
+        {"0.35 0.35 0.35 RG\n2 w", "0.35 G\n2 w"},
+        {"1 1 1 rg 0.25 0.25 .25 rg", "1 g 0.25 g"},
+        {"(0 0 0 rg) Tj [<0012> 3 <0014>] TJ", "(0 0 0 rg) Tj [<0012> 3 <0014>] TJ"},
+        {"(a \\) 1 1 1 rg) Tj 1 1 1 rg", "(a \\) 1 1 1 rg) Tj 1 g"},
+        {"/rg gs 0 0 rg", "/rg gs 0 0 rg"},  // two numbers: not an RGB colour
+        {"% 0 0 0 rg\n1 0 0 rg", "% 0 0 0 rg\n0.299 g"},
+    };
+    for (const auto& [in, want] : cases) EXPECT_EQ(gray_content(in), want) << in;
 }
 
 // The longest title, 200 characters of three bytes each, makes a book; --help states the cap.
