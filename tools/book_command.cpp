@@ -19,6 +19,7 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
+#include "tools/book_selection.h"
 #include "text/text.h"
 
 const option_def book_option_table[] = {
@@ -61,9 +62,6 @@ static_assert(free_text_limit == 200, "--title's help states the limit");
 
 namespace {
 
-// Which repeated puzzles the book leaves out.
-enum class leave_out { none, same, equivalent };
-
 std::string where(const std::string& path, const puzzle_entry& e) {
     return path + ":" + std::to_string(e.line) + ": ";
 }
@@ -96,17 +94,17 @@ bool make_book_entry(const puzzle_entry& e, book_entry& out, ladder_result& rati
     return true;
 }
 
-// Reads every input, solves and rates each puzzle, and writes the book of the valid ones
-// within the difficulty range.
-int make_book(const std::vector<std::string>& inputs, puzzle_format format, const book_layout& layout,
-              ladder_range wanted, bool easiest_first, leave_out repeats_out, bool html,
-              const std::string& out_path, const std::string& records_path, std::FILE* err) {
+}  // namespace
+
+int select_book_puzzles(const std::vector<std::string>& inputs, const book_choice& choice, const char* command,
+                        std::FILE* err, book_selection& out) {
+    const std::string prefix = std::string("clue20-tool ") + command + ": ";
     const auto complain = [&](const std::string& message, int status) {
-        std::fprintf(err, "clue20-tool book: %s\n", printable(message).c_str());
+        std::fprintf(err, "%s%s\n", prefix.c_str(), printable(message).c_str());
         return status;
     };
     const auto warn = [&](const std::string& message) {
-        std::fprintf(err, "clue20-tool book: warning: %s\n", printable(message).c_str());
+        std::fprintf(err, "%swarning: %s\n", prefix.c_str(), printable(message).c_str());
     };
     // Each kept puzzle with the key by which --order easiest sorts them.
     struct kept_puzzle {
@@ -115,20 +113,15 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
     };
     std::vector<kept_puzzle> kept;
     repeat_finder repeats;
-    std::size_t skipped = 0, valid = 0, left_out = 0;
+    std::size_t valid = 0;
+    out = book_selection{};
     for (const std::string& path : inputs) {
-        if (path != "-" && same_file(path, out_path)) {
-            return complain("--out " + out_path + " would overwrite the input " + path, exit_trouble);
-        }
-        if (path != "-" && !records_path.empty() && same_file(path, records_path)) {
-            return complain("--records " + records_path + " would overwrite the input " + path, exit_trouble);
-        }
         std::vector<puzzle_entry> entries;
         input_error error;
-        if (!load_puzzles(path, format, entries, error)) {
-            // Every bad line is named, but then no book is made: a book without the puzzles
+        if (!load_puzzles(path, choice.format, entries, error)) {
+            // Every bad line is named, but then nothing is made: a book without the puzzles
             // of lines that could not be read would replace an older one that had them.
-            std::fputs(input_error_text(error, "clue20-tool book: ").c_str(), err);
+            std::fputs(input_error_text(error, prefix.c_str()).c_str(), err);
             return exit_trouble;
         }
         for (const puzzle_entry& e : entries) {
@@ -136,9 +129,9 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
             if (again.kind != repeat_kind::none) {
                 if (again.shown) warn(again.warning);
                 // A repeat left out was judged as the puzzle it repeats.
-                if (repeats_out == leave_out::equivalent ||
-                    (repeats_out == leave_out::same && again.kind == repeat_kind::same)) {
-                    ++left_out;
+                if (choice.repeats == leave_out::equivalent ||
+                    (choice.repeats == leave_out::same && again.kind == repeat_kind::same)) {
+                    ++out.left_out;
                     continue;
                 }
             }
@@ -149,30 +142,79 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
             std::string reason;
             if (!make_book_entry(e, p, rating, reason)) {
                 warn(where(path, e) + "skipped: " + reason);
-                ++skipped;
+                ++out.skipped;
                 continue;
             }
             p.source = path;
             ++valid;
-            if (wanted.holds(rating.level)) kept.push_back({ladder_easiest_key(rating), std::move(p)});
+            if (choice.wanted.holds(rating.level)) kept.push_back({ladder_easiest_key(rating), std::move(p)});
         }
     }
     if (const std::string more = repeats.unshown_repeats_text(); !more.empty()) warn(more);
-    if (valid == 0) return complain("no valid puzzle in the input, so no book", exit_puzzle_failed);
-    if (easiest_first) {
+    const std::string nothing = std::string(", so no ") + (std::string(command) == "book" ? "book" : "file");
+    if (valid == 0) return complain("no valid puzzle in the input" + nothing, exit_puzzle_failed);
+    if (choice.easiest_first) {
+        // Stable: equal keys keep the inputs' order.
         std::stable_sort(kept.begin(), kept.end(), [](const kept_puzzle& a, const kept_puzzle& b) {
             return a.easiest < b.easiest;
         });
     }
-    std::vector<book_entry> puzzles;
-    for (kept_puzzle& k : kept) puzzles.push_back(std::move(k.page));
-    if (puzzles.empty()) {
-        const std::string range = ladder_range_text(wanted);
+    for (kept_puzzle& k : kept) out.puzzles.push_back(std::move(k.page));
+    if (out.puzzles.empty()) {
+        const std::string range = ladder_range_text(choice.wanted);
         return complain((valid == 1 ? "the one valid puzzle is not " + range
                                     : "none of the " + std::to_string(valid) + " valid puzzles is " + range) +
-                            ", so no book",
+                            nothing,
                         exit_puzzle_failed);
     }
+    return exit_ok;
+}
+
+book_choice book_choice_options(const parsed_args& args) {
+    book_choice choice;
+    choice.format = input_format_option(args);
+    choice.wanted = ladder_options(args);
+    const std::string order = text_option(args, "--order");
+    static const char* const orders[] = {"input", "easiest"};
+    const int ordered = find_name(order, orders);
+    if (ordered < 0) throw usage_error{"--order must be input or easiest, not '" + order + "'"};
+    choice.easiest_first = ordered == 1;
+    // A book holds a puzzle once: an exact repeat is left out unless asked to stay.
+    if (args.has("--distinct")) {
+        const std::string distinct = args.values.at("--distinct");
+        static const char* const ways[] = {"none", "exact", "equivalent"};
+        const int way = find_name(distinct, ways);
+        if (way < 0) throw usage_error{"--distinct must be none, exact or equivalent, not '" + distinct + "'"};
+        choice.repeats = static_cast<leave_out>(way);
+    }
+    return choice;
+}
+
+namespace {
+
+// Reads every input, solves and rates each puzzle, and writes the book of the valid ones
+// within the difficulty range.
+int make_book(const std::vector<std::string>& inputs, const book_choice& choice, const book_layout& layout, bool html,
+              const std::string& out_path, const std::string& records_path, std::FILE* err) {
+    const auto complain = [&](const std::string& message, int status) {
+        std::fprintf(err, "clue20-tool book: %s\n", printable(message).c_str());
+        return status;
+    };
+    const auto warn = [&](const std::string& message) {
+        std::fprintf(err, "clue20-tool book: warning: %s\n", printable(message).c_str());
+    };
+    for (const std::string& path : inputs) {
+        if (path != "-" && same_file(path, out_path)) {
+            return complain("--out " + out_path + " would overwrite the input " + path, exit_trouble);
+        }
+        if (path != "-" && !records_path.empty() && same_file(path, records_path)) {
+            return complain("--records " + records_path + " would overwrite the input " + path, exit_trouble);
+        }
+    }
+    book_selection chosen;
+    if (const int status = select_book_puzzles(inputs, choice, "book", err, chosen); status != exit_ok) return status;
+    const std::vector<book_entry>& puzzles = chosen.puzzles;
+    const std::size_t skipped = chosen.skipped, left_out = chosen.left_out;
 
     std::string book, error;
     if (html) {
@@ -262,22 +304,9 @@ int run_book(const command_def&, const parsed_args& args) {
     const int c = find_name(colour, colours);
     if (c < 0) throw usage_error{"--print must be colour or gray, not '" + colour + "'"};
     layout.colour = static_cast<print_colour>(c);
-    const ladder_range wanted = ladder_options(args);
-    const std::string order = text_option(args, "--order");
-    static const char* const orders[] = {"input", "easiest"};
-    const int ordered = find_name(order, orders);
-    if (ordered < 0) throw usage_error{"--order must be input or easiest, not '" + order + "'"};
+    const book_choice choice = book_choice_options(args);
     // A book from easiest to hardest is a book of levels: each has a section of its own.
-    layout.sections = ordered == 1;
-    // A book holds a puzzle once: an exact repeat is left out unless asked to stay.
-    leave_out repeats_out = leave_out::same;
-    if (args.has("--distinct")) {
-        const std::string distinct = args.values.at("--distinct");
-        static const char* const ways[] = {"none", "exact", "equivalent"};
-        const int way = find_name(distinct, ways);
-        if (way < 0) throw usage_error{"--distinct must be none, exact or equivalent, not '" + distinct + "'"};
-        repeats_out = way == 0 ? leave_out::none : way == 1 ? leave_out::same : leave_out::equivalent;
-    }
+    layout.sections = choice.easiest_first;
 
     bool html = names_web_page(out_path);
     if (args.has("--format")) {
@@ -293,6 +322,5 @@ int run_book(const command_def&, const parsed_args& args) {
     if (!records_path.empty() && records_path == out_path) throw usage_error{"--records and --out name the same file"};
     if (layout.colour == print_colour::gray && html) throw usage_error{"--print gray goes with a PDF book"};
 
-    return make_book(args.positional, input_format_option(args), layout, wanted, ordered == 1, repeats_out, html,
-                     out_path, records_path, stderr);
+    return make_book(args.positional, choice, layout, html, out_path, records_path, stderr);
 }

@@ -1,0 +1,45 @@
+// Which puzzles a book holds and in what order: shared by `book` and by `show --svg-folder`,
+// so that a folder of artwork is numbered as the book is.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "judges/ladder_words.h"
+#include "puzzle/puzzle_input.h"
+#include "render/book_pdf.h"
+#include "tools/cli.h"
+#include "tools/shared_options.h"
+
+// Which repeated puzzles are left out: none, exact repeats, or every puzzle equivalent to
+// one before it (--distinct none, exact, equivalent).
+enum class leave_out { none, same, equivalent };
+
+// How the book's puzzles are chosen from its inputs.
+struct book_choice {
+    puzzle_format format = puzzle_format::detect;
+    ladder_range wanted;        // the levels kept
+    bool easiest_first = false;  // --order easiest: by level, then scale, ties in input order
+    leave_out repeats = leave_out::same;
+};
+
+// The puzzles chosen, in the book's order, and what was left out.
+struct book_selection {
+    std::vector<book_entry> puzzles;
+    std::size_t skipped = 0;   // invalid: no single solution, or a stored solution that is wrong
+    std::size_t left_out = 0;  // repeats
+};
+
+// Reads every input in turn, solves and rates each puzzle, and keeps the valid ones of the
+// wanted levels that are not repeats left out, in input order or easiest first. Warnings
+// and the reason nothing is kept go to `err` under "clue20-tool COMMAND: ". exit_ok with at
+// least one puzzle in `out`, or the status to end with: exit_trouble for an input with a bad
+// line, exit_puzzle_failed when no puzzle is kept.
+int select_book_puzzles(const std::vector<std::string>& inputs, const book_choice& choice, const char* command,
+                        std::FILE* err, book_selection& out);
+
+// --order, --distinct, the level options and --input-format, as `book` reads them; a
+// usage_error for a value they do not take.
+book_choice book_choice_options(const parsed_args& args);
