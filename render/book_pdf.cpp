@@ -674,6 +674,56 @@ bool parse_paper(std::string_view text, book_layout& layout, std::string& error)
     return true;
 }
 
+std::string text_outline(const std::string& text, double size, bool bold, book_language language) {
+    // Set 100 times larger and scaled back, so that the font's hinting and Pango's rounding to
+    // its units leave no mark on a small size. One font map for every call, kept to the end.
+    constexpr double scale = 100;
+    static PangoFontMap* const fonts = pango_cairo_font_map_new();
+    cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+    cairo_t* cr = cairo_create(surface);
+    PangoContext* context = pango_font_map_create_context(fonts);
+    pango_cairo_update_context(cr, context);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    const book_texts& texts = texts_of(language);
+    pango_context_set_language(context, pango_language_from_string(texts.code));
+    const typesetter ts{cr, context, texts};
+    PangoLayout* layout = text_block(ts, text, size * scale, bold, -1, PANGO_ALIGN_LEFT);
+    pango_layout_set_width(layout, -1);
+    const double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    cairo_move_to(cr, -width_of(layout) / 2, -baseline);
+    pango_cairo_layout_path(cr, layout);
+    const bool unknown = pango_layout_get_unknown_glyphs_count(layout) > 0;
+    cairo_path_t* path = cairo_copy_path(cr);
+    std::string out;
+    char buffer[48];
+    const auto point = [&](const cairo_path_data_t& p) {
+        std::snprintf(buffer, sizeof buffer, "%.3f %.3f", p.point.x / scale, p.point.y / scale);
+        return std::string(buffer);
+    };
+    if (path->status == CAIRO_STATUS_SUCCESS && !unknown) {
+        // The path's parts in cairo's order: each element's header, then its points.
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+            const cairo_path_data_t* d = &path->data[i];
+            switch (d->header.type) {
+                case CAIRO_PATH_MOVE_TO: out += "M" + point(d[1]); break;
+                case CAIRO_PATH_LINE_TO: out += "L" + point(d[1]); break;
+                case CAIRO_PATH_CURVE_TO: out += "C" + point(d[1]) + " " + point(d[2]) + " " + point(d[3]); break;
+                case CAIRO_PATH_CLOSE_PATH: out += "Z"; break;
+            }
+        }
+    }
+    cairo_path_destroy(path);
+    g_object_unref(layout);
+    g_object_unref(context);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return out;
+}
+
 bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& layout, std::string& pdf,
                      book_notes& notes, std::string& error) {
     const page_size page = size_of(layout);

@@ -117,6 +117,11 @@ std::string book_index_scale(const book_texts& texts, const book_entry& entry);
 // collection's record, "puzzles.txt:12" for any other input.
 std::string book_record_id(const book_texts& texts, const book_entry& entry);
 
+// `text` set on one line in the book's face at `size` (any unit) in `language`, as SVG path
+// data: its outline, centred on x = 0 with its baseline at y = 0, each coordinate to 0.001.
+// "" for text no installed font can set, or when the drawing library fails.
+std::string text_outline(const std::string& text, double size, bool bold, book_language language);
+
 // What drawing the book found worth telling its user.
 struct book_notes {
     int title_boxes = 0;  // characters of the title that no installed font has: drawn as boxes
