@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int clue_count = 20;
+// The givens of a searched puzzle, and of one climbed on the builders' layouts.
+constexpr int searched_givens = 20;
 
 // The score of the steps taken one at a time, as the explanations take them: what
 // collections written before the rating counted in rounds hold.
@@ -50,9 +51,10 @@ std::string climbed_layout_fault(const collection_record& record) {
 }  // namespace
 
 bool check_collection_record(const collection_record& record, std::string& reason) {
-    // A climb off the builder's layouts names its count and layout in its method.
+    // A climb off the builder's layouts names its count and layout in its method; a searched
+    // record, or one climbed on the builders' layouts, has the search's count.
     const bool free_layout = record.method == stream_method::climb && record.aim.shape.layouts != layout_mode::builder;
-    const int wanted = free_layout ? record.aim.shape.givens : clue_count;
+    const int wanted = free_layout ? record.aim.shape.givens : searched_givens;
     int clues = 0;
     for (const std::uint8_t d : record.puzzle) clues += d != 0;
     if (clues != wanted) {

@@ -40,7 +40,7 @@ const collection_column columns[] = {
     {"attempts", false, [](const collection_record& r) { return number(r.attempts); },
      [](std::string_view t, collection_record& r) { return read_into(t, 1, INT64_MAX, r.attempts); }},
     {"kind", false, [](const collection_record& r) { return number(r.kind); },
-     [](std::string_view t, collection_record& r) { return read_into(t, 0, 3, r.kind); }},
+     [](std::string_view t, collection_record& r) { return read_into(t, 0, no_symmetry_kind, r.kind); }},
     {"puzzle", true, [](const collection_record& r) { return puzzle_text(r.puzzle); },
      [](std::string_view t, collection_record& r) { return read_cells(t, true, r.puzzle); }},
     {"solution", true, [](const collection_record& r) { return puzzle_text(r.solution); },

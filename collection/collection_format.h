@@ -92,7 +92,7 @@ struct collection_record {
     std::int64_t stream = 0;         // j, from 0
     std::int32_t seed = 0;           // S + j, as `replay --seed` takes it
     std::uint64_t attempts = 0;      // 1-based attempt of the stream's first counted solve
-    std::uint8_t kind = 0;           // layout kind 0..3
+    std::uint8_t kind = 0;           // layout kind 0..3, or 4 (no_symmetry_kind) for no symmetry
     cell_grid puzzle = {};           // the givens
     cell_grid solution = {};         // 1..9
     solve_profile profile;           // the solve check from the clues

@@ -15,7 +15,8 @@ struct easier_puzzle {
     puzzle_difficulty judged;  // of the easier puzzle
 };
 
-// The puzzle `givens` (valid, of layout kind `kind`, 0 to 3, with solution `solution`) with
+// The puzzle `givens` (valid, of layout kind `kind`, 0 to 3, or 4 (no_symmetry_kind) for one
+// cell at a time, with solution `solution`) with
 // givens added from the solution, whole orbits at a time, until it has exactly `target`
 // givens. Each round takes, of the orbits that still fit and leave `target` reachable with
 // the orbits left, the one whose puzzle is easiest; ties go to the orbit whose cells see the

@@ -335,24 +335,40 @@ check_line check_found_symmetry(const cell_grid& givens) {
     }
     const auto k = static_cast<std::uint8_t>(kind);
     std::string detail = std::string(layout_kind_name(k)) + " (kind " + std::to_string(kind) + "), from the givens";
-    const std::string fault = symmetry_fault(k, givens);
+    const std::string fault = builder_shape_fault(k, givens);
     if (!fault.empty()) detail += "; no layout of the search has it: " + fault.substr(fault.find(": ") + 2);
     return {"symmetry", check_status::ok, detail};
 }
 
-}  // namespace
+// For a pattern of its own (kind 4, or a record of a climb on a maker's pattern), which claims
+// no symmetry to be checked: a note of the symmetry its cells have, if any.
+check_line check_pattern_symmetry(const cell_grid& givens) {
+    const int kind = layout_kind_of(givens);
+    return {"symmetry", check_status::note,
+            std::string("a pattern of its own, ") +
+                (kind < 0 ? "of no symmetry" : std::string("of ") + layout_kind_name(static_cast<std::uint8_t>(kind)) +
+                                                   " symmetry (kind " + std::to_string(kind) + ")") +
+                ", from the givens"};
+}
 
-std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) {
-    if (kind > 3) return "no layout kind " + std::to_string(kind);
+// The symmetry rule of symmetry_fault, scanning the givens in row order and naming the first
+// cell that breaks it; with `builder_shapes`, the rule of the search's layouts too (no given
+// on the centre for the half turn, none in row 5 or column 5 for both mirrors), checked at
+// each cell as the scan reaches it, so that the first fault in row order is the one named.
+std::string layout_fault(std::uint8_t kind, const cell_grid& cells, bool builder_shapes) {
+    if (kind > no_symmetry_kind || (builder_shapes && kind == no_symmetry_kind)) {
+        return "no layout kind " + std::to_string(kind);
+    }
+    if (kind == no_symmetry_kind) return "";
     const std::string pattern = std::string("the ") + layout_kind_name(kind) + " pattern of kind " +
                                 std::to_string(kind);
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
             if (cells[r * 9 + c] == 0) continue;
-            if (kind == 2 && r == 4 && c == 4) {
+            if (builder_shapes && kind == 2 && r == 4 && c == 4) {
                 return "the given at r5c5 breaks " + pattern + ": the half turn never puts a given on the centre";
             }
-            if (kind == 3 && (r == 4 || c == 4)) {
+            if (builder_shapes && kind == 3 && (r == 4 || c == 4)) {
                 return "the given at " + cell_name(r, c) + " breaks " + pattern +
                        ": both mirrors put no given in row 5 or column 5";
             }
@@ -370,8 +386,14 @@ std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) {
     return "";
 }
 
+}  // namespace
+
+std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells) { return layout_fault(kind, cells, false); }
+
+std::string builder_shape_fault(std::uint8_t kind, const cell_grid& cells) { return layout_fault(kind, cells, true); }
+
 bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std::string& reason) {
-    reason = symmetry_fault(kind, givens_of(clues));
+    reason = builder_shape_fault(kind, givens_of(clues));
     if (!reason.empty()) return false;
     switch (kind) {
         case 0:
@@ -451,7 +473,9 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& e
     const cell_grid& givens = puzzle.givens;
     const cell_grid& stored = puzzle.solution;
     cell_grid only;
-    if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3) {
+    if (puzzle.layout_kind == no_symmetry_kind || puzzle.maker_pattern) {
+        report.lines.push_back(check_pattern_symmetry(puzzle.givens));
+    } else if (puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3) {
         report.lines.push_back(check_given_symmetry(static_cast<std::uint8_t>(puzzle.layout_kind), puzzle.givens));
     } else {
         report.lines.push_back(check_found_symmetry(puzzle.givens));
@@ -475,7 +499,9 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& e
     const cell_grid* reference = puzzle.has_solution                   ? &stored
                                  : unique.status == check_status::ok ? &only
                                                                        : nullptr;
-    const std::uint8_t kind = puzzle.layout_kind >= 0 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
+    // The check stores the kind and reads none of it; a pattern with no symmetry passes 0.
+    const std::uint8_t kind =
+        puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
     // A puzzle the search made (a collection's, with its stream) was completed by its check,
     // so stopping short is a fault; one from elsewhere may simply need more.
     const bool from_elsewhere = puzzle.stream < 0 && unique.status == check_status::ok;

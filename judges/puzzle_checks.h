@@ -13,24 +13,30 @@
 #include "puzzle/result_reader.h"
 
 
-// The one symmetry rule, for `check` (result files and collections alike) and for `merge`:
-// the clue cells (the non-zero entries of `cells`, row by row) are carried onto themselves by
-// the kind's symmetry and lie only where its layout ever puts a clue.
+// The symmetry rule of a puzzle in a collection or in puzzle lines, for `check` and for
+// `merge`: the clue cells (the non-zero entries of `cells`, row by row) are carried onto
+// themselves by the kind's symmetry, any orbit of it allowed (layout_symmetry.h):
 //
-//   kind 0, left-right mirror: any cell, column 5 (the axis) included;
-//   kind 1, top-bottom mirror: any cell, row 5 (the axis) included;
-//   kind 2, half turn: any cell but the centre r5c5, which is its own partner;
-//   kind 3, both mirrors: no cell of row 5 or column 5, since the clues come in fours, one
-//           in each corner quadrant (a set that both mirrors keep may still use those lines,
-//           but the layout never does).
+//   kind 0, left-right mirror: pairs, and cells on column 5 (the axis), each its own image;
+//   kind 1, top-bottom mirror: pairs, and cells on row 5 (the axis);
+//   kind 2, half turn: pairs, and the centre r5c5, its own partner;
+//   kind 3, both mirrors: groups of four, pairs on row 5 or column 5, and the centre;
+//   kind 4 (no_symmetry_kind): any cells, a maker's own pattern claims no symmetry.
 //
 // Empty when the rule holds; otherwise the reason, naming the first cell in row order that
-// breaks it. A kind past 3 breaks it.
+// breaks it. A kind past 4 breaks it.
 std::string symmetry_fault(std::uint8_t kind, const cell_grid& cells);
 
-// The clue cells form the kind's symmetric pattern, and the layout order is the one the
-// kind's builder produces: the partner of each clue at its fixed position. On failure
-// `reason` names the first clue that breaks it; on success it describes the pattern.
+// The stricter rule of the search's own layouts, which a result file is held to: the rule
+// above for kinds 0 to 3, and also no given on the centre for the half turn and none in
+// row 5 or column 5 for both mirrors (the builders never put one there). Empty when it
+// holds; otherwise the reason, naming the first cell in row order that breaks either rule.
+std::string builder_shape_fault(std::uint8_t kind, const cell_grid& cells);
+
+// The clue cells form the kind's pattern as the search's layouts make it
+// (builder_shape_fault), and the layout order is the one the kind's builder produces: the
+// partner of each clue at its fixed position. On failure `reason` names the first clue that
+// breaks it; on success it describes the pattern.
 bool check_layout(std::uint8_t kind, const clue (&clues)[result_clue_count], std::string& reason);
 
 // A check passes or fails, or is skipped for want of what it needs; a note reports what a
@@ -59,7 +65,8 @@ check_report run_checks(std::string_view bytes, const ladder_range& expected = {
 
 // The checks for a puzzle read from a collection or from puzzle lines, on what it carries:
 // symmetry of the given cells for its layout kind (when given; otherwise the kind the given
-// cells show (puzzle/layout_symmetry.h), or a note that they show none), agreement with and validity
+// cells show (puzzle/layout_symmetry.h), or a note that they show none; for a pattern of its
+// own, kind 4 or a record of a maker's pattern, a note of the symmetry its cells have), agreement with and validity
 // of its solution (when given), the solve check started from the givens in row order,
 // uniqueness, difficulty and minimal. A check without what it needs is skipped;
 // exit_status is 0 or 1. A puzzle with one solution that does not come from the search (no

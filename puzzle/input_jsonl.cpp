@@ -180,7 +180,7 @@ bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzl
     for (text_line l; lines.next(l);) {
         // The values live in `texts` so that the fields can point into them; a key is taken
         // once, so a place a field suffices.
-        std::string texts[12];
+        std::string texts[record_field_count];
         std::size_t used = 0;
         record_fields f;
         const std::string why = json_object_reader(l.content).read(
@@ -199,7 +199,8 @@ bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzl
                     if (!is_string && !is_boolean) return "'minimal' must be true or false";
                 } else {
                     const bool wants_string =
-                        key == "puzzle" || key == "solution" || key == "rating" || key == "difficulty" || key == "hardest";
+                        key == "puzzle" || key == "solution" || key == "rating" || key == "difficulty" ||
+                        key == "hardest" || key == "method";
                     if (wants_string != is_string || is_boolean || (!is_string && value.front() == '[') ||
                         value == "null") {
                         return "'" + key + "' must be " + (wants_string ? "a string" : key == "scale" ? "a number" : "an integer");

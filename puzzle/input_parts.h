@@ -99,11 +99,13 @@ std::string_view character_at(std::string_view text, std::size_t at);
 
 // The collection fields beside the puzzle, each as its text.
 struct record_fields {
-    std::string_view puzzle, solution, kind, stream, seed, attempts, rating, difficulty, scale, hardest, score, minimal;
+    std::string_view puzzle, solution, kind, stream, seed, attempts, rating, difficulty, scale, hardest, score, minimal,
+        method;
     bool has_puzzle = false, has_solution = false, has_kind = false, has_stream = false,
          has_seed = false, has_attempts = false, has_rating = false, has_difficulty = false, has_scale = false,
-         has_hardest = false, has_score = false, has_minimal = false;
+         has_hardest = false, has_score = false, has_minimal = false, has_method = false;
 };
+inline constexpr std::size_t record_field_count = 13;
 
 // The puzzle of a record on line `line`, kept when its fields are good, else a bad line.
 void add_record(const record_fields& f, const std::string& source, std::size_t line, std::vector<puzzle_entry>& out,

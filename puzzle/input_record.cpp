@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "puzzle/input_parts.h"
 #include "text/text.h"
@@ -83,7 +84,7 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     };
     constexpr std::int64_t big = 999999999999999999;
     std::int64_t kind = -1;
-    if (!number(f.has_kind, f.kind, "kind", 0, 3, kind)) return false;
+    if (!number(f.has_kind, f.kind, "kind", 0, no_symmetry_kind, kind)) return false;
     entry.layout_kind = static_cast<int>(kind);
     if (!number(f.has_stream, f.stream, "stream", 0, big, entry.stream)) return false;
     // Seeds are 32-bit and signed, as generate draws them and replay takes them.
@@ -116,6 +117,9 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
         }
         entry.stated_minimal = yes ? 1 : 0;
     }
+    // A climb on a maker's own pattern names it in its method ("climb/.../pattern/HEX"); the
+    // rest of the method is the climb's, and not read here.
+    entry.maker_pattern = f.has_method && f.method.find("/pattern/") != std::string_view::npos;
     return true;
 }
 
@@ -154,7 +158,9 @@ std::string_view* field_named(record_fields& f, std::string_view name, bool*& pr
         {"hardest", &record_fields::hardest, &record_fields::has_hardest},
         {"score", &record_fields::score, &record_fields::has_score},
         {"minimal", &record_fields::minimal, &record_fields::has_minimal},
+        {"method", &record_fields::method, &record_fields::has_method},
     };
+    static_assert(std::size(table) == record_field_count);
     for (const named& n : table) {
         if (name == n.name) {
             present = &(f.*n.has);

@@ -29,6 +29,11 @@ int layout_kind_of(const cell_grid& givens) {
     return count > 1 ? 3 : found;
 }
 
+int symmetry_kind_of(const puzzle_entry& puzzle) {
+    const bool stated = puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3 && !puzzle.maker_pattern;
+    return stated ? puzzle.layout_kind : layout_kind_of(puzzle.givens);
+}
+
 int orbit_of(int cell, int kind, int (&cells)[4]) {
     int n = 0;
     const auto add = [&](int i) {
@@ -38,6 +43,7 @@ int orbit_of(int cell, int kind, int (&cells)[4]) {
         cells[n++] = i;
     };
     add(cell);
+    if (kind == no_symmetry_kind) return n;
     if (kind == 3) {
         add(mirrored(cell, 0));
         add(mirrored(cell, 1));

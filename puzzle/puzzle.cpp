@@ -3,8 +3,8 @@
 #include "text/text.h"
 
 const char* layout_kind_name(std::uint8_t kind) {
-    static constexpr enum_names<std::uint8_t, 4> names{{"left-right mirror", "top-bottom mirror", "half turn",
-                                                         "both mirrors"}};
+    static constexpr enum_names<std::uint8_t, 5> names{{"left-right mirror", "top-bottom mirror", "half turn",
+                                                         "both mirrors", "no symmetry"}};
     return names.name(kind);
 }
 

@@ -17,6 +17,11 @@
 
 inline constexpr int cell_count = 81;
 
+// The layout kind a collection's record states for givens in no symmetric pattern (a maker's
+// own pattern): kinds 0 to 3 are the search's symmetries (puzzle/layout_symmetry.h), and this
+// one claims none, so that no symmetry is checked for it.
+inline constexpr int no_symmetry_kind = 4;
+
 // 81 cells row by row, 0 = empty: a value, copied, compared and returned whole. Any integer
 // indexes it, as it would the plain array it holds.
 struct cell_grid {
@@ -54,7 +59,7 @@ std::string unit_name(int unit);
 int cell_value(char ch, bool empty_allowed = true);
 
 // The layout kind in words: "left-right mirror", "top-bottom mirror", "half turn", "both
-// mirrors"; "?" past 3.
+// mirrors", and for kind 4 (no_symmetry_kind, a maker's own pattern) "no symmetry"; "?" past 4.
 const char* layout_kind_name(std::uint8_t kind);
 
 // The 81-character line: '.' for an empty cell, the digit otherwise.
@@ -68,7 +73,7 @@ struct puzzle_entry {
     cell_grid givens = {};
     bool has_solution = false;
     cell_grid solution = {};            // when has_solution
-    int layout_kind = -1;               // 0..3, or -1 when the input does not say
+    int layout_kind = -1;               // 0..4 (4: no symmetry), or -1 when the input does not say
     std::int64_t stream = -1;           // collection stream index, or -1
     std::int64_t seed = 0;              // collection stream seed (when stream >= 0)
     std::int64_t attempts = 0;          // collection attempt number (when stream >= 0)
@@ -87,4 +92,7 @@ struct puzzle_entry {
     std::int16_t stated_scale = -1;
     static constexpr std::size_t stated_column_size = 32;
     char stated_hardest[stated_column_size] = {};
+    // A collection's record of a climb on a maker's own pattern (its method names the pattern):
+    // its cells are the maker's, so the kind it states is no claim to check.
+    bool maker_pattern = false;
 };

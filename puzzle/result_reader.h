@@ -1,6 +1,10 @@
 // Reading a result file as clue20 writes it: 143 lines of "%d,", the clue triplets in
 // layout order, the clue count, the layout kind and the 81 solution digits row by row.
 //
+// A result file always holds 20 clues in the layout order of the search's builders: puzzles
+// of other counts and layouts live in collections (collection/collection_format.h), and
+// `replay` of a climb writes one as its record when no result file can hold it.
+//
 // One strict reader for every command that takes a result file. It works on bytes in
 // memory, so it can be handed anything (it is fuzzed), never reads past the buffer and
 // never trusts a value before it has been range-checked.

@@ -149,8 +149,7 @@ std::string book_json(const std::vector<book_entry>& puzzles, const book_layout&
 }  // namespace
 
 std::string symmetry_words(const puzzle_entry& puzzle) {
-    const int kind = puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3 ? puzzle.layout_kind
-                                                                         : layout_kind_of(puzzle.givens);
+    const int kind = symmetry_kind_of(puzzle);
     return kind < 0 ? "not symmetric" : layout_kind_name(static_cast<std::uint8_t>(kind));
 }
 

@@ -271,7 +271,8 @@ TEST(Check, LayoutShapesThatNoBuilderMakesAreRejected) {
 
 // `check` and `merge` judge the clue pattern of a record by the same rule, so neither passes
 // what the other refuses. The crafted rows keep a set that both mirrors carry onto itself
-// but use row 5 and column 5, which the both-mirrors layout never does.
+// but use row 5 and column 5, which the both-mirrors layout never does: fine in a
+// collection, not in a result file.
 TEST(SymmetryRule, CheckAndMergeAgreeOnEveryRecord) {
     result_puzzle golden;
     read_error error;
@@ -296,12 +297,15 @@ TEST(SymmetryRule, CheckAndMergeAgreeOnEveryRecord) {
         std::vector<std::pair<int, int>> cells;
         const char* fault;  // "" : the rule holds
     } cases[] = {
-        {"both mirrors on row 5 and column 5", 3, axes, "the given at r1c5 breaks the both mirrors pattern"},
+        // Cells the search's layouts never use are fine in a collection: any orbit of the kind.
+        {"both mirrors on row 5 and column 5", 3, axes, ""},
         {"the same cells as a left-right mirror", 0, axes, ""},
         {"the same cells as a top-bottom mirror", 1, axes, ""},
         {"the same cells as a half turn", 2, axes, ""},
         {"both mirrors, quadrants only", 3, pattern({{0, 3}, {0, 5}, {8, 3}, {8, 5}}), ""},
-        {"half turn through the centre", 2, centre_pair, "the given at r5c5 breaks the half turn pattern"},
+        {"half turn through the centre", 2, pattern({{4, 4}, {0, 1}, {8, 7}}), ""},
+        {"half turn through the centre, a cell without its image", 2, centre_pair,
+         "the given at r6c1 breaks the half turn pattern of kind 2: its image r4c9 holds no given"},
         {"left-right mirror without an image", 0, one_sided, "its image r2c9 holds no given"},
         {"top-bottom mirror without an image", 1, one_sided, "the given at r1c7 breaks the top-bottom mirror pattern of kind 1: its image r9c7 holds no given"},
         {"half turn without an image", 2, one_sided, "the given at r1c3 breaks the half turn pattern"},
@@ -333,6 +337,29 @@ TEST(SymmetryRule, CheckAndMergeAgreeOnEveryRecord) {
             EXPECT_EQ(merged, checked.detail);
         }
     }
+    // A result file is held to the search's own layouts, which never use those cells.
+    const auto cells_of = [&](const std::vector<std::pair<int, int>>& cells) {
+        cell_grid g;
+        for (const auto& [r, c] : cells) g[r * 9 + c] = golden.solution[r * 9 + c];
+        return g;
+    };
+    EXPECT_EQ(builder_shape_fault(3, cells_of(axes)),
+              "the given at r1c5 breaks the both mirrors pattern of kind 3: both mirrors put no given in row 5 or column 5");
+    EXPECT_EQ(builder_shape_fault(2, cells_of(centre_pair)),
+              "the given at r5c5 breaks the half turn pattern of kind 2: the half turn never puts a given on the centre");
+    // Kind 4 claims no symmetry: any cells pass, and check says so without judging.
+    EXPECT_EQ(symmetry_fault(4, cells_of(one_sided)), "");
+    EXPECT_EQ(symmetry_fault(5, cells_of(one_sided)), "no layout kind 5");
+    puzzle_entry entry;
+    entry.givens = cells_of(one_sided);
+    entry.layout_kind = no_symmetry_kind;
+    const check_line checked = run_puzzle_checks(entry).lines.at(0);
+    EXPECT_EQ(checked.status, check_status::note);
+    EXPECT_EQ(checked.detail, "a pattern of its own, of no symmetry, from the givens");
+    // A record of a climb on a maker's pattern states a kind its cells need not have.
+    entry.layout_kind = 0;
+    entry.maker_pattern = true;
+    EXPECT_EQ(run_puzzle_checks(entry).lines.at(0).status, check_status::note);
 }
 
 TEST(SolutionCounter, GoldenCluesForceOneGridAndFewerDoNot) {

@@ -185,7 +185,7 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
     } cases[] = {
         {header + "-0" + tail, "2: bad stream '-0'"},
         {header + "00" + tail, "2: bad stream '00'"},
-        {header + "0,1667,74823,4," + row_0.substr(15), "2: bad kind '4'"},
+        {header + "0,1667,74823,5," + row_0.substr(15), "2: bad kind '5'"},
         {header + "0,1667,0,2," + row_0.substr(15), "2: bad attempts '0'"},
         {header + row_0.substr(0, 16) + "x" + row_0.substr(17), "2: bad puzzle"},
         {header + row_0.substr(0, row_0.size() - 1) + ",7\n", "2: bad method '7'"},
@@ -270,6 +270,7 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
     } cases[] = {
         // The clues of r1c1 and r9c9 are partners under the half turn, not across row 5.
         {with([](collection_record& r) { r.kind = 1; }), "the given at r1c1 breaks the top-bottom mirror pattern of kind 1: its image r9c1 holds no given"},
+        // A searched record has the search's 20 givens; a climb names any other count.
         {with([](collection_record& r) { r.puzzle[0] = r.puzzle[80] = 0; }), "the puzzle has 18 givens, not 20"},
         {with([](collection_record& r) { r.puzzle[0] = 4; }), "the given at r1c1 is 4, the solution has 9 there"},
         // Two cells that are not clues swap their digits: the grid is no solution any more.

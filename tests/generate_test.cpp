@@ -923,14 +923,13 @@ TEST(GenerateClimb, AnyLayoutWithNineteenGivensIsTheSameOnAnyThreadCountAfterAKi
                                          method_text(last.method, last.aim), "--at", std::to_string(last.attempts),
                                          "--out", dir / "a.csv"});
     ASSERT_EQ(again.status, 0) << again.err;
-    const std::vector<std::string> lines = split_lines(read_file(dir / "a.csv"));
-    ASSERT_GT(lines.size(), 19u * 3);
-    cell_grid replayed = {};
-    for (std::size_t k = 0; k < 19; ++k) {
-        const int row = std::stoi(lines[3 * k]), col = std::stoi(lines[3 * k + 1]);
-        replayed[static_cast<std::size_t>(row * 9 + col)] = static_cast<std::uint8_t>(std::stoi(lines[3 * k + 2]));
-    }
-    EXPECT_EQ(puzzle_text(replayed), puzzle_text(last.puzzle));
+    // No result file holds 19 givens: replay writes the record, which every command reads.
+    const std::vector<collection_record> replayed = records_of(read_file(dir / "a.csv"));
+    ASSERT_EQ(replayed.size(), 1u);
+    EXPECT_EQ(puzzle_text(replayed[0].puzzle), puzzle_text(last.puzzle));
+    EXPECT_EQ(method_text(replayed[0].method, replayed[0].aim), method_text(last.method, last.aim));
+    const child_result checked = run_tool({"check", "--brief", dir / "a.csv"});
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
 
     // Killed once its journal holds a puzzle, then run again: the same file.
     scratch_folder killed_dir;

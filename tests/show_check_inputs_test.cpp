@@ -342,7 +342,7 @@ TEST(CheckInputs, NamesClashesAndTheSymmetryOfPlainGivens) {
                          "the givens");
     EXPECT_EQ(lines[14], "uniqueness  FAIL: the givens admit no solution: r1c1 and r1c9 both hold 9; r1c9 and r2c8 "
                          "both hold 9; r1c9 and r8c9 both hold 9");
-    EXPECT_NE(check.out.find(": 2 puzzles; symmetry 1/2, "), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find(": 2 puzzles; symmetry 1/2 (1 with no symmetry claimed), "), std::string::npos) << check.out;
 
     const child_result show = tool({"show", dir / "in.txt"});
     EXPECT_EQ(show.status, 1);

@@ -33,6 +33,7 @@ std::string shown_name(const std::string& path) { return path == "-" ? "standard
 struct tally {
     std::size_t passed = 0, ran = 0, failed = 0;
     std::size_t beyond_search = 0;  // logic notes: puzzles from elsewhere the search's check cannot finish
+    std::size_t no_symmetry = 0;    // symmetry notes: puzzles that claim no symmetry to check
     std::size_t levels[std::size(ladder_level_table)] = {};
 };
 
@@ -44,8 +45,9 @@ ladder_level level_named(const std::string& detail) {
     return level;
 }
 
-// "symmetry 48/50", "symmetry 3/4 (1 skipped)", "symmetry skipped", or for the difficulty
-// "difficulty easy 30, hard 2" (without the levels no puzzle has; the levels by key).
+// "symmetry 48/50", "symmetry 3/4 (1 skipped)", "symmetry 5/7 (2 with no symmetry claimed)",
+// "symmetry skipped", or for the difficulty "difficulty easy 30, hard 2" (without the levels
+// no puzzle has; the levels by key).
 std::string tally_text(const char* name, const tally& t, std::size_t puzzles) {
     std::string s = name;
     const bool difficulty = std::string_view(name) == "difficulty";
@@ -64,6 +66,7 @@ std::string tally_text(const char* name, const tally& t, std::size_t puzzles) {
     }
     s += " " + std::to_string(t.passed) + "/" + std::to_string(t.ran);
     if (t.beyond_search != 0) s += " (" + std::to_string(t.beyond_search) + " beyond the search's techniques)";
+    if (t.no_symmetry != 0) s += " (" + std::to_string(t.no_symmetry) + " with no symmetry claimed)";
     if (t.ran < puzzles) s += " (" + std::to_string(puzzles - t.ran) + " skipped)";
     // A note fails only where the input states otherwise (minimal).
     if (std::string_view(name) == "minimal" && t.failed != 0) {
@@ -123,6 +126,7 @@ public:
                 if (line.status == check_status::ok || line.detail.rfind("yes", 0) == 0) ++tallies_[k].passed;
                 if (line.status == check_status::fail) ++tallies_[k].failed;
                 if (line.status == check_status::note && std::string_view(line.name) == "logic") ++tallies_[k].beyond_search;
+                if (line.status == check_status::note && std::string_view(line.name) == "symmetry") ++tallies_[k].no_symmetry;
                 if (std::string_view(line.name) == "difficulty") ++tallies_[k].levels[static_cast<int>(level_named(line.detail))];
             }
         }

@@ -21,7 +21,10 @@ const command_def commands[] = {
     {"replay", "", "Write the first puzzle that one worker of a search cycle solves.\n"
                    "The worker runs alone until its first solved attempt, which is written as\n"
                    "clue20 writes its winner. A collection's record is found again with its seed,\n"
-                   "worker 0 and --at its attempts; a climbed one with its --method field too.",
+                   "worker 0 and --at its attempts; a climbed one with its --method field too.\n"
+                   "A climbed puzzle that a result file cannot hold (not 20 givens in the\n"
+                   "layout order of the search's builders) is written as its record, a csv\n"
+                   "collection of one.",
      replay_options, 0, run_replay},
     {"bench", "", "Measure attempts per second and per CPU-second (all threads, user and system).\n"
                   "Either K attempts of one worker, or workers 0 to T-1 of a base seed running\n"
@@ -74,9 +77,10 @@ const command_def commands[] = {
                                  "rows and columns reordered (turns and mirrors among them), drawn from --seed;\n"
                                  "its solution is moved alike and its difficulty is the puzzle's. With\n"
                                  "--keep-symmetry each copy keeps its puzzle's layout kind. --add-givens N first\n"
-                                 "gives N givens from the solution, whole symmetric orbits at a time, each\n"
-                                 "the orbit that leaves the puzzle easiest. Writes csv (puzzle, solution,\n"
-                                 "kind, difficulty, score, source, line, copy, transform), jsonl or lines.\n"
+                                 "gives N givens from the solution, whole symmetric orbits at a time (single\n"
+                                 "cells for a puzzle of no symmetry), each the orbit that leaves the puzzle\n"
+                                 "easiest. Writes csv (puzzle, solution, kind, difficulty, score, source,\n"
+                                 "line, copy, transform), jsonl or lines.\n"
                                  "A puzzle without exactly one solution is skipped (status 1).",
      transform_options, SIZE_MAX, run_transform},
     {"generate", "", "Make a collection of puzzles, one a stream, on every core.\n"

@@ -9,9 +9,12 @@
 #include <string>
 
 #include "collection/collection_climb.h"
+#include "collection/collection_format.h"
 #include "collection/collection_run.h"
 #include "files/replace_file.h"
 #include "files/result_file.h"
+#include "judges/puzzle_checks.h"
+#include "puzzle/result_reader.h"
 #include "search/engine.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
@@ -52,6 +55,32 @@ int write_replayed(std::uint8_t w, const std::string& out) {
     return exit_ok;
 }
 
+// Whether slot w's puzzle is one a result file holds as `check` reads it back: 20 givens in
+// the layout order of the kind's builder, as every climb on the builders' layouts makes.
+bool fits_result_file(std::uint8_t w) {
+    const attempt_view v = view_attempt(w);
+    if (v.clue_count != result_clue_count || v.layout_kind > 3) return false;
+    clue clues[result_clue_count];
+    std::copy(v.clues, v.clues + result_clue_count, clues);
+    std::string reason;
+    return check_layout(v.layout_kind, clues, reason);
+}
+
+// Writes a climbed record that no result file can hold as a csv collection of one: the
+// header and the record, as generate writes them.
+int write_record(const collection_record& record, const std::string& out) {
+    std::string error, notice;
+    const std::string text = collection_header(puzzle_format::csv, record.method) +
+                             format_collection_record(record, puzzle_format::csv);
+    if (!write_file_replacing(out, text, error, &notice)) {
+        std::fprintf(stderr, "clue20-tool replay: %s\n", printable(error).c_str());
+        return exit_trouble;
+    }
+    if (!notice.empty()) std::fprintf(stderr, "clue20-tool replay: %s\n", printable(notice).c_str());
+    if (out != "-") std::fprintf(stderr, "wrote %s (the record: no result file holds this puzzle)\n", printable(out).c_str());
+    return exit_ok;
+}
+
 // The climb from stream seed `seed`, as a collection's stream climbs it, on slot 0: its
 // puzzles one after another until the one found at check `at` (the first when 0).
 int replay_climb(std::int32_t seed, const stream_filter& aim, std::int64_t at, std::int64_t limit,
@@ -83,19 +112,10 @@ int replay_climb(std::int32_t seed, const stream_filter& aim, std::int64_t at, s
         return exit_puzzle_failed;
     }
     std::fprintf(stderr, "climbed to a puzzle at check %lld after %.2f s\n", static_cast<long long>(found), seconds);
-    if (aim.ladder) {
-        // The check need not complete a puzzle the ladder judges, so there is no completed
-        // attempt to write as a result file: the record is written as its collection holds it.
-        std::string error;
-        if (!write_file_replacing(out, collection_header(puzzle_format::csv, stream_method::climb) +
-                                           format_collection_record(record, puzzle_format::csv),
-                                  error)) {
-            std::fprintf(stderr, "clue20-tool replay: %s\n", printable(error).c_str());
-            return exit_trouble;
-        }
-        if (out != "-") std::fprintf(stderr, "wrote %s\n", printable(out).c_str());
-        return exit_ok;
-    }
+    // The check need not complete a puzzle the ladder judges, so there is no completed attempt
+    // to write as a result file; nor can one hold a puzzle off the builders' layouts. Either
+    // is written as its record, as its collection holds it.
+    if (aim.ladder || !fits_result_file(0)) return write_record(record, out);
     return write_replayed(0, out);
 }
 

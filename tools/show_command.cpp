@@ -17,6 +17,7 @@
 #include "puzzle/result_reader.h"
 #include "judges/solution_counter.h"
 #include "judges/solve_steps.h"
+#include "puzzle/layout_symmetry.h"
 
 const option_def show_option_table[] = {
     {"--line", nullptr, "print two lines a puzzle: the puzzle ('.' = empty) and its solution ('-' without a single one)"},
@@ -65,13 +66,19 @@ struct shown_puzzle {
     }
     const cell_grid* solution() const { return solutions == 1 ? &solved : nullptr; }
 
-    // "24 givens, half turn (layout kind 2), medium, score 84", or for a puzzle that keeps
+    // "24 givens, half turn (layout kind 2), medium, score 84" ("22 givens, a pattern of its
+    // own, easy, ..." for a pattern's record or kind 4), or for a puzzle that keeps
     // a solution from being shown, "..., invalid: several solutions".
     std::string header() const {
         std::size_t givens = 0;
         for (const std::uint8_t d : entry.givens) givens += d != 0;
         std::string s = std::to_string(givens) + " givens";
-        if (entry.layout_kind >= 0) {
+        if (entry.maker_pattern || entry.layout_kind == no_symmetry_kind) {
+            // The kind a pattern's record states is no claim: the cells say what they have.
+            const int kind = symmetry_kind_of(entry);
+            s += ", a pattern of its own";
+            if (kind >= 0) s += std::string(" of ") + layout_kind_name(static_cast<std::uint8_t>(kind)) + " symmetry";
+        } else if (entry.layout_kind >= 0) {
             s += std::string(", ") + layout_kind_name(static_cast<std::uint8_t>(entry.layout_kind)) +
                  " (layout kind " + std::to_string(entry.layout_kind) + ")";
         }

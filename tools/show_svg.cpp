@@ -47,8 +47,8 @@ bool draw_puzzle(const puzzle_entry& e, std::size_t number, const show_request& 
     const std::string difficulty = solution == nullptr
                                        ? (solutions == 0 ? "no solution" : "several solutions")
                                        : ladder_level_word(ladder_rate(e.givens).level);
-    // The input's own layout kind, else the symmetry its givens keep.
-    const std::string words = svg_caption(difficulty, e.layout_kind >= 0 ? e.layout_kind : layout_kind_of(e.givens));
+    // The input's own layout kind, else the symmetry its givens keep (symmetry_kind_of).
+    const std::string words = svg_caption(difficulty, symmetry_kind_of(e));
     const int digits = static_cast<int>(std::max<std::size_t>(3, std::to_string(number).size()));
     const std::string base = folder ? request.svg_folder + "/" : "";
     const auto add = [&](bool solved_grid) {

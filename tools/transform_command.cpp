@@ -32,7 +32,8 @@ const option_def transform_option_table[] = {
     {.name = "--keep-symmetry", .value_name = nullptr,
      .help = "draw only transformations that keep each puzzle's layout kind"},
     {.name = "--add-givens", .value_name = "N",
-     .help = "first make each puzzle easier: N givens, adding whole symmetric orbits of its solution",
+     .help = "first make each puzzle easier: N givens, adding whole symmetric orbits of its solution "
+             "(single cells for a puzzle of no symmetry)",
      .range = integer_range{1, 81}},
     shared_option::made(shared_option::defaulting_text(shared_option::format, "csv"),
                         [] { return "output as " + format_list(transform_formats); }),
@@ -149,16 +150,15 @@ int run_transform(const command_def&, const parsed_args& args) {
                 fail("the solution it carries is not its only solution");
                 continue;
             }
-            const int kind = e.layout_kind >= 0 ? e.layout_kind : layout_kind_of(e.givens);
+            // A pattern of its own is judged by its cells, as a puzzle without a kind is.
+            const int kind = symmetry_kind_of(e);
             made_puzzle base{e.givens, solution, source, e.line, 0, "none"};
             if (request.add_givens != 0) {
-                if (kind < 0) {
-                    fail("its givens have no symmetric layout, so there are no orbits to add");
-                    continue;
-                }
+                // Givens of no symmetry have none to keep: they gain cells one at a time.
                 easier_puzzle easier;
                 std::string why;
-                if (!add_givens(e.givens, solution, kind, request.add_givens, easier, why)) {
+                if (!add_givens(e.givens, solution, kind < 0 ? no_symmetry_kind : kind, request.add_givens, easier,
+                                why)) {
                     fail(why);
                     continue;
                 }
