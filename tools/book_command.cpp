@@ -46,15 +46,11 @@ const option_def book_option_table[] = {
      .default_text = "colour"},
     {.name = "--title", .value_name = "TEXT", .help = "open the book with a title page that reads TEXT (at most 200 characters)"},
     {"--no-rules", nullptr, "leave out the page on how to play"},
-    {.name = "--start", .value_name = "N", .help = "number the puzzles from N (for a second volume)",
-     .range = integer_range{1, 999'999}, .default_value = 1},
-    {.name = "--lang", .value_name = "LANG", .help = "the language of the book's own texts: en or ja (Japanese)",
-     .default_text = "en"},
+    book_start_option,
+    book_lang_option,
     shared_option::made(shared_option::input_format, input_format_help),
     CLUE20_DIFFICULTY_OPTIONS,
-    {.name = "--order", .value_name = "ORDER",
-     .help = "input (as the inputs give them) or easiest (by difficulty, then scale; needs guessing last)",
-     .default_text = "input"},
+    book_order_option,
     shared_option::defaulting_text(shared_option::distinct, "exact: a book prints a puzzle once, repeats named"),
 };
 constinit const std::span<const option_def> book_options = book_option_table;

@@ -13,6 +13,19 @@
 #include "tools/cli.h"
 #include "tools/shared_options.h"
 
+// The options by which `book` chooses, orders and numbers its puzzles, and `show
+// --svg-folder` numbers its files as the book does.
+inline constexpr option_def book_order_option{
+    .name = "--order", .value_name = "ORDER",
+    .help = "input (as the inputs give them) or easiest (by difficulty, then scale; needs guessing last)",
+    .default_text = "input"};
+inline constexpr option_def book_start_option{.name = "--start", .value_name = "N",
+                                              .help = "number the puzzles from N (for a second volume)",
+                                              .range = integer_range{1, 999'999}, .default_value = 1};
+inline constexpr option_def book_lang_option{
+    .name = "--lang", .value_name = "LANG",
+    .help = "the language of the book's own texts and captions: en or ja (Japanese)", .default_text = "en"};
+
 // Which repeated puzzles are left out: none, exact repeats, or every puzzle equivalent to
 // one before it (--distinct none, exact, equivalent).
 enum class leave_out { none, same, equivalent };
