@@ -135,11 +135,19 @@ std::string texts_json(const std::vector<book_entry>& puzzles, const book_layout
 std::string book_json(const std::vector<book_entry>& puzzles, const book_layout& layout) {
     const book_texts& texts = texts_of(layout.language);
     const paper_mm paper = paper_of(layout);
-    std::string out = "{\"title\":" + script_string(layout.title) + ",\"lang\":\"" + texts.code +
+    // The page prints as many puzzles a page as asked (6 unless asked), 12 solutions a page and
+    // no sections: its texts name its own pages.
+    book_layout printed = layout;
+    if (printed.per_page == 0) printed.per_page = 6;
+    printed.solutions_per_page = 12;
+    printed.sections = false;
+    // A Japanese title holds word joiners where it may not break, which a browser keeps to.
+    const std::string title = layout.language == book_language::ja ? with_word_joiners(layout.title) : layout.title;
+    std::string out = "{\"title\":" + script_string(title) + ",\"lang\":\"" + texts.code +
                       "\",\"paper\":[" + number_text(paper.w) + "," + number_text(paper.h) + "," +
-                      number_text(paper.margin) + "],\"perPage\":" + std::to_string(layout.per_page) +
+                      number_text(paper.margin) + "],\"perPage\":" + std::to_string(printed.per_page) +
                       ",\"rules\":" + (layout.rules ? "true" : "false") + ",\"texts\":" +
-                      texts_json(puzzles, layout, texts) + ",\"puzzles\":[";
+                      texts_json(puzzles, printed, texts) + ",\"puzzles\":[";
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
         out += (i > 0 ? ",\n" : "\n") + puzzle_json(texts, layout.start + i, puzzles[i]);
     }

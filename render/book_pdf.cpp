@@ -156,73 +156,20 @@ PangoLayout* text_block(const typesetter& ts, const std::string& text, double si
     return layout;
 }
 
-// Japanese is written without spaces, and a line may break between any two of its
-// characters; a title reads badly broken inside a word ("ヒン / ト"). Its phrases are kept
-// whole instead: a run of Japanese characters breaks only where kana follow a word as its
-// ending or particle and a new word starts, the places a typesetter would choose. What
-// kind of character each one is: kanji (with 々), katakana (with ー), hiragana, or other.
-enum class script_kind { kanji, katakana, hiragana, other };
-
-script_kind kind_of(gunichar ch) {
-    if (ch >= 0x3041 && ch <= 0x309F) return script_kind::hiragana;
-    if ((ch >= 0x30A0 && ch <= 0x30FF) || (ch >= 0x31F0 && ch <= 0x31FF) || ch == 0xFF70) return script_kind::katakana;
-    if ((ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0x3400 && ch <= 0x4DBF) || ch == 0x3005) return script_kind::kanji;
-    return script_kind::other;
-}
-
-// Characters no line may start with (small kana, the prolonged sound mark, closing
-// punctuation and brackets) and those no line may end with (opening brackets).
-bool no_line_start(gunichar ch) {
-    static constexpr gunichar small[] = {0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087,
-                                         0x308E, 0x3095, 0x3096, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3,
-                                         0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0x30FC, 0x3001, 0x3002,
-                                         0x30FB, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019,
-                                         0x301F, 0x3005, 0x309D, 0x309E, 0x30FD, 0x30FE, 0xFF09, 0xFF0C, 0xFF0E,
-                                         0xFF1A, 0xFF1B, 0xFF01, 0xFF1F, 0xFF5D, 0xFF60, 0xFF70};
-    return (ch >= 0x31F0 && ch <= 0x31FF) || std::find(std::begin(small), std::end(small), ch) != std::end(small);
-}
-
-bool no_line_end(gunichar ch) {
-    static constexpr gunichar opening[] = {0x3008, 0x300A, 0x300C, 0x300E, 0x3010, 0x3014, 0x3016,
-                                           0x3018, 0x301D, 0xFF08, 0xFF3B, 0xFF5B, 0xFF5F};
-    return std::find(std::begin(opening), std::end(opening), ch) != std::end(opening);
-}
-
-// Marks every phrase of Japanese in `layout`'s text as a place where no line may break, and
-// joins each character that may not start a line to the one before it, and each that may
-// not end one to the one after it.
+// Marks each place of `layout`'s text where Japanese may not break (japanese_joins:
+// phrases kept whole, the rules of Japanese typesetting) as one where no line breaks.
 void keep_phrases(PangoLayout* layout) {
     const char* text = pango_layout_get_text(layout);
+    const std::string_view view(text);
     PangoAttrList* list = pango_attr_list_new();
-    const auto keep = [&](const char* from, const char* to) {
-        if (from == nullptr || to - from <= 3) return;  // one character holds no break
+    for (const std::size_t at : japanese_joins(view)) {
+        // The two characters either side of the join, held on one line.
+        const char* before = g_utf8_find_prev_char(text, text + at);
+        const char* after = g_utf8_next_char(text + at);
         PangoAttribute* a = pango_attr_allow_breaks_new(FALSE);
-        a->start_index = static_cast<guint>(from - text);
-        a->end_index = static_cast<guint>(to - text);
+        a->start_index = static_cast<guint>((before == nullptr ? text + at : before) - text);
+        a->end_index = static_cast<guint>(after - text);
         pango_attr_list_insert(list, a);
-    };
-    const char* phrase = nullptr;  // where the phrase being read starts
-    script_kind before = script_kind::other;
-    for (const char* p = text; *p != '\0'; p = g_utf8_next_char(p)) {
-        const script_kind k = kind_of(g_utf8_get_char(p));
-        const bool starts = k != script_kind::other &&
-                            (phrase == nullptr || (before == script_kind::hiragana && k != script_kind::hiragana));
-        if (k == script_kind::other || starts) {
-            keep(phrase, p);
-            phrase = k == script_kind::other ? nullptr : p;
-        }
-        before = k;
-    }
-    keep(phrase, text + std::char_traits<char>::length(text));
-    // Pairs of characters held together, read from the start: a pair holds no break however
-    // the phrases above fall.
-    const char* last = nullptr;  // the character before p
-    for (const char* p = text; *p != '\0'; p = g_utf8_next_char(p)) {
-        const gunichar ch = g_utf8_get_char(p);
-        if (last != nullptr && (no_line_start(ch) || no_line_end(g_utf8_get_char(last)))) {
-            keep(last, g_utf8_next_char(p));
-        }
-        last = p;
     }
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "judges/techniques.h"
 
@@ -51,6 +52,18 @@ std::string fill_text(std::string_view text, std::initializer_list<std::pair<con
 
 // The difficulty word of `level` in the table's language.
 const char* level_word(const book_texts& texts, ladder_level level);
+
+// Where a line of `text` (UTF-8) may not break by the rules of Japanese typesetting: the
+// byte offsets between two characters that stay on one line, in increasing order. Japanese
+// is written without spaces; its phrases are kept whole, a run of Japanese breaking only
+// where kana follow a word as its ending or particle and a new word starts. And no line
+// starts with a small kana, ー, 々 or closing punctuation, nor ends with an opening bracket.
+// Text without Japanese has none.
+std::vector<std::size_t> japanese_joins(std::string_view text);
+
+// `text` with U+2060 WORD JOINER at each of its japanese_joins: for a browser, which
+// breaks Japanese between any two characters.
+std::string with_word_joiners(std::string_view text);
 
 // The language named by `name` ("en" or "ja", case-blind); false for any other.
 bool parse_book_language(std::string_view name, book_language& out);

@@ -901,6 +901,25 @@ TEST(Book, GrayPrintHoldsNoRgbColour) {
     EXPECT_EQ(png.err, "");
 }
 
+// Japanese stays whole within its phrases, and no line starts with a small kana, ー or a
+// closing mark, nor ends with an opening bracket: U+2060 marks each place held together.
+TEST(Book, JapaneseJoinsKeepPhrasesAndTheLineRules) {
+    const std::string j = "\u2060";
+    const std::pair<std::string, std::string> cases[] = {
+        // Breaks only after の, で and く, where a new word follows its particle.
+        {"二十のヒントで解くナンバープレース傑作選",
+         "二" + j + "十" + j + "のヒ" + j + "ン" + j + "ト" + j + "で解" + j + "くナ" + j + "ン" + j + "バ" + j + "ー" + j +
+             "プ" + j + "レ" + j + "ー" + j + "ス" + j + "傑" + j + "作" + j + "選"},
+        {"ん。", "ん" + j + "。"},
+        // A break may come before an opening bracket, not after it.
+        {"行（横）", "行（" + j + "横" + j + "）"},
+        {"ちょっと", "ち" + j + "ょ" + j + "っ" + j + "と"},
+        {"3×3のブロック", "3×3のブ" + j + "ロ" + j + "ッ" + j + "ク"},
+        {"Fill in the cells.", "Fill in the cells."},
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(with_word_joiners(text), want) << text;
+}
+
 // The colour operators of a content stream, and what is not one: strings, names, and
 // operators of other kinds.
 TEST(Book, GrayContentRewritesOnlyColourOperators) {
