@@ -167,16 +167,23 @@ TEST(ShowSvg, TextAsPathsNeedsNoFont) {
     EXPECT_EQ(svg.find("<text"), std::string::npos);
     EXPECT_EQ(svg.find("font"), std::string::npos);
     const cell_grid givens = puzzles_of(data + "/book.txt")[0].givens;
-    static const std::regex glyph(R"re(<path transform="translate\(([0-9.]+) ([0-9.]+)\)"[^>]* d="(M[^"]+)"/>)re");
+    // Read by hand: std::regex recurses once a character, and a path is long.
     std::map<int, std::string> outline_of;  // digit -> its outline
     int paths = 0;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), glyph); it != std::sregex_iterator(); ++it) {
-        const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
+    const std::string tag = "<path transform=\"translate(";
+    for (std::size_t at = svg.find(tag); at != std::string::npos; at = svg.find(tag, at + 1)) {
+        const std::size_t numbers = at + tag.size(), close = svg.find(')', numbers);
+        const std::size_t space = svg.find(' ', numbers);
+        const double x = std::stod(svg.substr(numbers, space - numbers));
+        const double y = std::stod(svg.substr(space + 1, close - space - 1));
+        const std::size_t d = svg.find(" d=\"", close) + 4, d_end = svg.find('"', d);
+        const std::string outline = svg.substr(d, d_end - d);
         if (y > 91) continue;  // the caption, under the grid
         const int cell = static_cast<int>((y - 0.35) / 10) * 9 + static_cast<int>((x - 0.35) / 10);
         ASSERT_NE(givens[cell], 0) << "an outline in the empty cell " << cell;
-        const auto [place, fresh] = outline_of.emplace(givens[cell], (*it)[3]);
-        EXPECT_EQ(place->second, (*it)[3].str()) << "digit " << int(givens[cell]);
+        ASSERT_EQ(outline.front(), 'M');
+        const auto [place, fresh] = outline_of.emplace(givens[cell], outline);
+        EXPECT_EQ(place->second, outline) << "digit " << int(givens[cell]);
         ++paths;
     }
     int count = 0;
