@@ -1,11 +1,12 @@
 // A printable book of puzzles as a PDF: an optional title page, a page that says how to play
-// and what the difficulty words mean (unless left out), the puzzles a few to a page, each with
-// its number and difficulty under it and, in small type, the record it came from, then their
-// solutions, smaller, 12 to a page, then an index from the printed numbers to the records.
-// Every page but the title page has its number at the foot. Text is set with Pango, told the
-// book's language, so that lines break as that language breaks them, a long title wraps and
+// and what the difficulty words of the levels it holds mean (unless left out), the puzzles a
+// few to a page (in a book ordered by level, a section a level under its heading), each with
+// what its caption is asked to show, then their solutions, then an index of each puzzle's page
+// and its solution's. Every page but the title page has its number at the foot. Text is set
+// with Pango, told the book's language, so that lines break as that language breaks them
+// (Japanese by the rules of Japanese typesetting, book_texts.h), a long title wraps and
 // characters that the main font lacks come from another installed font. The fixed texts are
-// the language's table (book_texts.h).
+// the language's table (book_texts.h). On request every colour is written as DeviceGray.
 #pragma once
 
 #include <cstddef>
