@@ -706,8 +706,16 @@ bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& 
     }
     const book_plan plan = plan_book(puzzles, layout);
     for (const book_plan::page_run& run : plan.puzzle_pages) {
-        const char* title = run.opens_section ? level_word(texts, puzzles[run.first].level) : nullptr;
-        draw_page(ts, page, layout, puzzles, run.first, run.count, plan.per_page, false, title);
+        // A section's heading is its level's word, begun with a capital as a heading is.
+        std::string heading_text;
+        if (run.opens_section) {
+            heading_text = level_word(texts, puzzles[run.first].level);
+            if (heading_text[0] >= 'a' && heading_text[0] <= 'z') {
+                heading_text[0] = static_cast<char>(heading_text[0] - 'a' + 'A');
+            }
+        }
+        draw_page(ts, page, layout, puzzles, run.first, run.count, plan.per_page, false,
+                  run.opens_section ? heading_text.c_str() : nullptr);
         draw_page_number(ts, page, number);
         next_page();
     }

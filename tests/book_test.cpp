@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -108,7 +109,9 @@ std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, 
     for (std::size_t i = 0; i < n; ++i) {
         if (i == 0 || page_of[i] != page_of[i - 1]) {
             const bool opens = layout.sections && (i == 0 || puzzles[i].level != puzzles[i - 1].level);
-            pages.emplace_back(opens ? without_blanks(ladder_level_word(puzzles[i].level)) : "");
+            std::string heading = opens ? without_blanks(ladder_level_word(puzzles[i].level)) : "";
+            if (!heading.empty()) heading[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(heading[0])));
+            pages.emplace_back(heading);
         }
         for (const std::uint8_t d : puzzles[i].puzzle.givens) {
             if (d != 0) pages.back() += static_cast<char>('0' + d);
