@@ -460,12 +460,15 @@ std::uint32_t ladder_key(const ladder_result& r) {
            r.counts[static_cast<int>(r.hardest)];
 }
 
-// From a puzzle the check completed, for a climb the ladder judges: kept when the ladder
-// rates it within the filter's levels; else, below them, the climb goes on with the same
-// steps, keeping a change when the puzzle keeps one solution, the ladder completes it no
-// harder than the highest level, and its ladder key is no lower; 3,000 checks without a
-// higher key end in a restart, as a puzzle above the highest level does at once. The kept
-// puzzle is in c.judged.
+// From a puzzle the check completed, on the ladder's levels: kept when the ladder rates it
+// within the filter's levels; else, below them, the climb goes on with the same steps,
+// keeping a change when the puzzle keeps one solution, the ladder completes it no harder
+// than the highest level, and its ladder key is no lower; 3,000 checks without a higher key
+// end in a restart, as a puzzle above the highest level does at once. The kept puzzle is in
+// c.judged. A climb the check judges (f.ladder_levels) also keeps a change only when the
+// check still completes the puzzle (empty_left), and the slot then holds the check of the
+// kept puzzle, which its record is taken from; a climb the ladder judges counts solutions
+// alone.
 climb_turn climb_by_ladder(climber& c, const stream_filter& f, const cell_grid& start, const std::atomic<bool>& stop,
                            std::atomic<std::uint64_t>& checks, std::uint64_t& n) {
     ladder_result r = ladder_rate(start);
@@ -484,8 +487,14 @@ climb_turn climb_by_ladder(climber& c, const stream_filter& f, const cell_grid& 
         checks.fetch_add(1, std::memory_order_relaxed);
         ++idle;
         if (made == 0) continue;
-        const cell_grid puzzle = givens_of(std::span<const clue>(c.clues, c.clue_count));
-        if (count_solutions(puzzle, 2) != 1) {
+        cell_grid puzzle;
+        if (f.ladder) {
+            puzzle = givens_of(std::span<const clue>(c.clues, c.clue_count));
+            if (count_solutions(puzzle, 2) != 1) {
+                undo_step(c, undo);
+                continue;
+            }
+        } else if (empty_left(c, puzzle) != 0) {
             undo_step(c, undo);
             continue;
         }
@@ -506,8 +515,8 @@ climb_turn climb_by_ladder(climber& c, const stream_filter& f, const cell_grid& 
 }
 
 // The record of a puzzle the ladder kept: the check's profile from its givens in row order
-// (which leaves the slot as that check does), its one solution, the check's rating, score
-// and minimality.
+// (which leaves the slot as that check does), its one solution, the check's rating, score,
+// the ladder's level, scale and hardest technique, and minimality.
 void record_judged_puzzle(const climber& c, collection_record& out) {
     out.kind = c.kind;
     out.puzzle = c.judged;
@@ -515,6 +524,7 @@ void record_judged_puzzle(const climber& c, collection_record& out) {
     const puzzle_rating rating = rate_puzzle(out.puzzle);
     out.rating = rating.level;
     out.score = static_cast<std::uint16_t>(difficulty_score(rating));
+    set_ladder_fields(out);
     out.minimal = is_minimal(out.puzzle);
     clue clues[81];
     std::size_t k = 0;
@@ -550,7 +560,7 @@ climb_turn climb_restart(climber& c, const stream_filter& f, const std::atomic<b
         best = left;
         if (best != 0) continue;
         // A completed puzzle with one solution: kept, climbed on, or left for a restart.
-        if (f.ladder) return climb_by_ladder(c, f, puzzle, stop, checks, n);
+        if (counts_ladder_levels(f)) return climb_by_ladder(c, f, puzzle, stop, checks, n);
         const puzzle_rating rating = rate_puzzle(puzzle);
         if (rating.level > f.max_rating) return climb_turn::exhausted;
         if (rating.level < f.min_rating) return climb_harder(c, f, rating_key(c, rating), stop, checks, n);

@@ -51,6 +51,12 @@
 // needs (any and pattern: naked singles for easy, pairs, triples, X-wing rounds); 3,000
 // checks without a higher key end in a restart. A completed puzzle above the highest level,
 // or not minimal when only minimal ones count, also ends in a restart.
+// On the ladder's levels (filter.ladder_levels: the check judges, the ladder rates) it is the
+// same with the ladder's rating (judges/ladder.h) in place of the check's: the ladder's level
+// decides, and the key is the ladder's level, then its scale, then the steps of its hardest
+// technique, on every layout mode; a change stays only while the check still completes the
+// puzzle with one solution. (With filter.ladder, the ladder judges alone: a change stays
+// while the puzzle has one solution and the ladder completes it.)
 //
 // A climb is deterministic: from one seed and filter it makes the same checks and finds the
 // same puzzle on any slot, and starting it from the position of a restart (the checks made

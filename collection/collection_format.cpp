@@ -146,6 +146,9 @@ std::string method_text(stream_method method, const stream_filter& aim) {
     if (aim.shape.layouts == layout_mode::any) text += "/any/" + std::to_string(aim.shape.givens);
     if (aim.shape.layouts == layout_mode::pattern) text += "/pattern/" + pattern_text(aim.shape.cells);
     if (aim.ladder) text += std::string("/ladder/") + ladder_level_key(aim.ladder_lo) + "-" + ladder_level_key(aim.ladder_hi);
+    if (aim.ladder_levels && !aim.ladder) {
+        text += std::string("/levels/") + ladder_level_key(aim.ladder_lo) + "-" + ladder_level_key(aim.ladder_hi);
+    }
     return text;
 }
 
@@ -242,7 +245,14 @@ bool parse_method_text(std::string_view text, stream_method& method, stream_filt
     const bool minimal = rest.substr(0, 8) == "/minimal" && (rest.size() == 8 || rest[8] == '/');
     if (minimal) rest.remove_prefix(8);
     stream_filter read{kinds, lo, hi, minimal};
-    const std::size_t ladder_at = rest.find("/ladder/");
+    // The ladder's levels, after either marker: "/ladder/" (the ladder judges) or "/levels/"
+    // (the check judges, on the ladder's levels). method_text writes at most one.
+    std::size_t ladder_at = rest.find("/ladder/");
+    bool by_ladder = true;
+    if (ladder_at == std::string_view::npos) {
+        ladder_at = rest.find("/levels/");
+        by_ladder = false;
+    }
     if (ladder_at != std::string_view::npos) {
         const std::string_view levels = rest.substr(ladder_at + 8);
         const std::size_t to = levels.find('-');
@@ -252,12 +262,15 @@ bool parse_method_text(std::string_view text, stream_method& method, stream_filt
             read.ladder_hi == ladder_level::guessing) {
             return false;
         }
-        read.ladder = true;
+        read.ladder = by_ladder;
+        read.ladder_levels = !by_ladder;
         rest = rest.substr(0, ladder_at);
     }
     if (!parse_shape_text(rest, read.shape)) return false;
     // Only the form method_text writes: the levels by their keys, in lower case, in order.
     if (lo > hi || whole != method_text(stream_method::climb, read)) return false;
+    // On the ladder's levels the check's levels are not a filter, and are written as none.
+    if (read.ladder_levels && (lo != rating_level::singles || hi != rating_level::beyond)) return false;
     aim = read;
     method = stream_method::climb;
     return true;

@@ -66,8 +66,24 @@ struct stream_filter {
     bool ladder = false;
     ladder_level ladder_lo = ladder_level::easy;
     ladder_level ladder_hi = ladder_level::extreme;
+    // A run the check judges whose levels are the ladder's: its puzzles are those the check
+    // completes, as ever, that the ladder rates from `ladder_lo` to `ladder_hi`; `min_rating`
+    // and `max_rating` then keep their defaults. Off, with `ladder` off too, the levels are
+    // `min_rating` to `max_rating`, the check's techniques, as runs made before the ladder
+    // counted them.
+    bool ladder_levels = false;
     bool operator==(const stream_filter&) const = default;
 };
+
+// Whether the filter counts the ladder's levels (either solver) rather than the check's.
+inline bool counts_ladder_levels(const stream_filter& f) { return f.ladder || f.ladder_levels; }
+
+// Whether a record's levels are ones the filter counts: the ladder's level, or the check's
+// rating, as the filter counts them.
+inline bool level_counted(const stream_filter& f, rating_level rating, ladder_level level) {
+    if (counts_ladder_levels(f)) return level >= f.ladder_lo && level <= f.ladder_hi;
+    return rating >= f.min_rating && rating <= f.max_rating;
+}
 
 // The pattern as 21 lower-case hex digits: the 81 cells row by row, r1c1 first, four to a
 // digit, the first cell of each four its highest bit, three zero bits after r9c9 at the end.
@@ -84,7 +100,10 @@ enum class stream_method : std::uint8_t { search, climb };
 // (N givens) or "/pattern/HEX" (pattern_text), e.g. "climb/3/easy-beyond/any/20". A climb on
 // the builder's layouts names no layout mode, as every climb's record did before there were
 // others. A climb the ladder judges ends in "/ladder/LO-HI" (its levels by their keys), e.g.
-// "climb/2/easy-beyond/any/20/ladder/hard-hard". A searched record is "search".
+// "climb/2/easy-beyond/any/20/ladder/hard-hard"; one the check judges on the ladder's levels
+// ends in "/levels/LO-HI", e.g. "climb/3/easy-beyond/any/20/levels/hard-hard", its LO-HI of
+// the check's levels then always "easy-beyond". A text without either marker names the
+// check's levels, as every climb's did before the ladder. A searched record is "search".
 std::string method_text(stream_method method, const stream_filter& aim);
 bool parse_method_text(std::string_view text, stream_method& method, stream_filter& aim);
 

@@ -43,8 +43,8 @@ bool run_stream(const run_plan& plan, std::int64_t j, std::uint8_t w, const std:
 bool belongs_to_run(const run_plan& plan, const collection_record& r) {
     return r.method == plan.method && (r.method == stream_method::search || r.aim == plan.filter) &&
            stream_of_shard(plan, r.stream) && r.seed == stream_seed(plan, r.stream) &&
-           (plan.filter.kinds >> r.kind & 1) != 0 && r.rating >= plan.filter.min_rating &&
-           r.rating <= plan.filter.max_rating && (r.minimal || !plan.filter.minimal_only);
+           (plan.filter.kinds >> r.kind & 1) != 0 && level_counted(plan.filter, r.rating, r.level) &&
+           (r.minimal || !plan.filter.minimal_only);
 }
 
 std::string kinds_text(std::uint8_t kinds) {
@@ -83,6 +83,11 @@ std::string run_identity(const run_plan& plan) {
            (f.ladder ? std::string(" solver=ladder levels=") + ladder_level_key(f.ladder_lo) + "-" +
                            ladder_level_key(f.ladder_hi)
                      : std::string()) +
+           // A run the check judges on the ladder's levels: "min-rating=singles" (the check's
+           // levels, none) is followed by them, which no run made before the ladder names.
+           (f.ladder_levels && !f.ladder ? std::string(" levels=") + ladder_level_key(f.ladder_lo) + "-" +
+                                               ladder_level_key(f.ladder_hi)
+                                         : std::string()) +
            " shard=" + std::to_string(plan.shard) + "/" + std::to_string(plan.shards);
 }
 

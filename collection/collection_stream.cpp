@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "judges/ladder.h"
 #include "search/engine.h"
 
 void prepare_stream_searches() { prepare_stream_workers(); }
@@ -54,10 +55,15 @@ bool search_stream(std::int64_t stream, std::int32_t stream_seed, const stream_f
         // count leaves the slot as the attempt left it and the stream goes on exactly as
         // replay runs it.
         if (filter.min_rating != rating_level::singles || filter.max_rating != rating_level::beyond ||
-            filter.minimal_only) {
+            filter.minimal_only || filter.ladder_levels) {
             const cell_grid givens = givens_of(std::span<const clue>(v.clues, v.clue_count));
-            const rating_level level = rate_puzzle(givens).level;
-            if (level < filter.min_rating || level > filter.max_rating) continue;
+            if (filter.ladder_levels) {
+                const ladder_level level = ladder_rate(givens).level;
+                if (level < filter.ladder_lo || level > filter.ladder_hi) continue;
+            } else {
+                const rating_level level = rate_puzzle(givens).level;
+                if (level < filter.min_rating || level > filter.max_rating) continue;
+            }
             int removable[cell_count];
             if (filter.minimal_only && removable_clues(givens, removable) != 0) continue;
         }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "collection/collection_run.h"
 #include "collection/collection_stream.h"
 
 // Solves of the measured sample that `filter` keeps.
@@ -28,3 +29,9 @@ std::string rare_filter_notice(const stream_filter& filter);
 // last of k such streams ends is the mean times 1 + 1/2 + ... + 1/k, not the mean of one.
 double seconds_until_last_stream(double streams_left, unsigned threads, double attempts_per_stream,
                                  double per_thread_rate);
+
+// Why the check cannot promise a puzzle the human technique ladder rates hard for the plan
+// (its method, kinds and shape), from the measured figures; "" where it can. A searched
+// stream keeps what its attempts solve, so hard is as rare as the search's figures say; a
+// climb aims at it.
+std::string hard_unreachable_reason(const run_plan& plan);

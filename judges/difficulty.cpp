@@ -47,13 +47,20 @@ std::string difficulty_text(const puzzle_difficulty& judged) {
     return rating_text(judged.rating);
 }
 
+// With one solution S, the puzzle less a given g has S and perhaps others, and any other T
+// differs from S at g (a T that agrees at g meets every given, so it is S). So g can go
+// exactly when no solution has another digit than S's at g: one search for one solution a
+// given, not a count to two. A puzzle without exactly one solution is counted given by given.
 int removable_clues(const cell_grid& givens, int (&cells)[cell_count]) {
     cell_grid fewer = givens;
+    cell_grid solution;
+    const bool unique = count_solutions(givens, 2, &solution) == 1;
     int count = 0;
     for (int i = 0; i < cell_count; ++i) {
         if (givens[i] == 0) continue;
         fewer[i] = 0;
-        if (count_solutions(fewer, 2) == 1) cells[count++] = i;
+        const bool goes = unique ? !has_solution_other_than(fewer, i, solution) : count_solutions(fewer, 2) == 1;
+        if (goes) cells[count++] = i;
         fewer[i] = givens[i];
     }
     return count;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "judges/ladder_words.h"
 #include "puzzle/layout_symmetry.h"
 
 namespace {
@@ -45,13 +46,17 @@ struct tried_orbit {
     int crowding = 0;
 };
 
-// Whether `a` is the better orbit to add than `b`: an easier puzzle (lower level, then lower
-// score, or for puzzles beyond the techniques fewer cells left), then, since many orbits often leave a puzzle equally easy, the less crowded cells,
-// so that the givens spread over the grid rather than fill its first rows.
+// Whether `a` is the better orbit to add than `b`: an easier puzzle on the ladder (lower
+// level, then lower scale, or for puzzles that need guessing fewer cells left; then fewer
+// steps of the hardest technique), then, since many orbits often leave a puzzle equally easy,
+// the less crowded cells, so that the givens spread over the grid rather than fill its first
+// rows. Equal in all of these, the earlier orbit stays (the caller's scan order).
 bool better(const tried_orbit& a, const tried_orbit& b) {
-    const puzzle_difficulty &x = a.puzzle.judged, &y = b.puzzle.judged;
-    const std::uint32_t kx = easiest_first_key(x.rating), ky = easiest_first_key(y.rating);
+    const ladder_result &x = a.puzzle.judged, &y = b.puzzle.judged;
+    const std::uint32_t kx = ladder_easiest_key(x), ky = ladder_easiest_key(y);
     if (kx != ky) return kx < ky;
+    const int sx = x.counts[static_cast<int>(x.hardest)], sy = y.counts[static_cast<int>(y.hardest)];
+    if (sx != sy) return sx < sy;
     return a.crowding < b.crowding;
 }
 
@@ -85,10 +90,12 @@ bool add_givens(const cell_grid& givens, const cell_grid& solution, int kind, in
         return false;
     }
     out.givens = givens;
-    out.judged = judge_puzzle(out.givens);
+    out.judged = ladder_rate(out.givens);
     while (have < target) {
         std::size_t best = orbits.size();
         tried_orbit best_orbit;
+        // Orbits in the order of their earliest cell, row by row; a later one replaces the best
+        // only when it is strictly better, so ties go to the earliest.
         for (std::size_t o = 0; o < orbits.size(); ++o) {
             const int left = target - have - orbits[o].size;
             if (left < 0 || !reachable(orbits, o, left)) continue;
@@ -96,7 +103,7 @@ bool add_givens(const cell_grid& givens, const cell_grid& solution, int kind, in
             for (int k = 0; k < orbits[o].size; ++k) {
                 tried.puzzle.givens[orbits[o].cells[k]] = solution[orbits[o].cells[k]];
             }
-            tried.puzzle.judged = judge_puzzle(tried.puzzle.givens);
+            tried.puzzle.judged = ladder_rate(tried.puzzle.givens);
             if (best == orbits.size() || better(tried, best_orbit)) best = o, best_orbit = tried;
         }
         have += orbits[best].size;

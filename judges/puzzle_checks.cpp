@@ -178,8 +178,8 @@ constexpr const char* narrower_check =
 // solution), the line is a note that the puzzle is beyond the search's techniques, not a
 // failure.
 check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cell_grid* solution,
-                       bool beyond_is_a_note = false) {
-    const solve_check_result s = check_from_clues(clues, kind, check_worker);
+                       bool beyond_is_a_note = false, std::uint8_t slot = check_worker) {
+    const solve_check_result s = check_from_clues(clues, kind, slot);
     const std::string how = profile_text(s.profile);
     if (s.outcome == outcome_contradiction) {
         return {"logic", check_status::fail, "the solve check meets an empty cell with no possible digit; " + how};
@@ -468,7 +468,7 @@ std::string format_report(const check_report& report) {
     return out;
 }
 
-check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected) {
+check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected, std::uint8_t slot) {
     check_report report{{}, 0};
     const cell_grid& givens = puzzle.givens;
     const cell_grid& stored = puzzle.solution;
@@ -505,7 +505,7 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& e
     // A puzzle the search made (a collection's, with its stream) was completed by its check,
     // so stopping short is a fault; one from elsewhere may simply need more.
     const bool from_elsewhere = puzzle.stream < 0 && unique.status == check_status::ok;
-    report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference, from_elsewhere));
+    report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference, from_elsewhere, slot));
     report.lines.push_back(unique);
     // A collection's record states the puzzle's worth in this tool's own words; a file from
     // elsewhere may have columns of those names in words of its own, which are not compared.

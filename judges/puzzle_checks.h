@@ -75,8 +75,11 @@ check_report run_checks(std::string_view bytes, const ladder_range& expected = {
 // A collection's record also has what it states compared: its rating and score (the check's
 // techniques), and its difficulty, scale and hardest technique (the ladder's; a record
 // written before the ladder states the difficulty in the older words, easy to beyond, which
-// are compared with the rating of the check's techniques instead).
-check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected = {});
+// are compared with the rating of the check's techniques instead). The solve check runs in
+// engine slot `slot`: threads that check at once each use a slot of their own, and check
+// puzzles of one given count at a time, since the engine's clue count is shared
+// (check_from_clues, search/engine.h).
+check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected = {}, std::uint8_t slot = 0);
 
 // The report as text, one line per check.
 std::string format_report(const check_report& report);

@@ -14,3 +14,10 @@
 // nodes visited, a measure of how hard the puzzle was for the counter.
 int count_solutions(const cell_grid& givens, int limit, cell_grid* first = nullptr, cell_grid* second = nullptr,
                     std::uint64_t* nodes = nullptr);
+
+// Whether `givens` has a solution with a digit other than solution[cell] at `cell`, which the
+// givens leave empty: a search for one solution with that digit ruled out there, guessing
+// the digits of `solution` first. For a puzzle with one solution S less its given at `cell`,
+// this says whether the given can go (no) or not (yes), at the cost of one search for one
+// solution rather than a count to two.
+bool has_solution_other_than(const cell_grid& givens, int cell, const cell_grid& solution);

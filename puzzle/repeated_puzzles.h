@@ -31,6 +31,14 @@ struct repeat {
 
 class repeat_finder {
 public:
+    // Gives a puzzle's solution when it has exactly one (false otherwise): the puzzle library
+    // has no solver of its own, so a caller that has one lends it.
+    using only_solution_fn = bool (*)(const cell_grid& givens, cell_grid& solution);
+
+    // With `only_solution`, two puzzles filed under one cheap invariant are first told apart
+    // by what their solutions have alike, far cheaper than canonical forms.
+    explicit repeat_finder(only_solution_fn only_solution = nullptr) : only_solution_(only_solution) {}
+
     // Notes the puzzle `e` read from `source`. For a repeat, says which kind and gives the
     // warning that names both places, e.g.
     //   "c.csv:37: stream 35 repeats the puzzle of stream 0 (c.csv:2)"
@@ -61,7 +69,10 @@ private:
     struct form_seen {
         const std::pair<const std::string, place>* first;
         std::optional<cell_grid> form;
+        // What its solution shows (solution_invariant), once needed; "" without one solution.
+        std::optional<std::string> deep;
     };
+    only_solution_fn only_solution_;
     std::unordered_map<std::string, place> seen_;
     // A canonical form costs about a millisecond, so the forms are filed under a cheap
     // invariant that equivalent puzzles share, and computed only for puzzles filed together.

@@ -36,8 +36,15 @@ std::uint32_t worker_seed(std::int32_t base, std::uint8_t w);
 // Takes: a worker set up by start_solo_worker. Runs one attempt of worker w: reset, layout,
 // clue digits, solve check. Returns true when the worker must stop: `searching` was found
 // cleared between stages, or the solve check solved the grid (then w's done flag is set
-// and `searching` cleared, in that order).
+// and `searching` cleared, in that order). Every attempt gets the full check: `trace` and
+// the tests that compare attempts one by one use it.
 bool run_attempt(std::uint8_t w);
+
+// Takes: a worker set up by start_solo_worker. The attempt as the search runs it: as
+// run_attempt, except that an attempt whose clues cannot have one solution skips the check
+// (verdict outcome_hopeless). Every attempt draws what it would draw under run_attempt, so
+// the first solved attempt is the same one. `replay` uses it.
+bool run_search_attempt(std::uint8_t w);
 
 // Returns how worker w's latest attempt ended.
 attempt_outcome last_outcome(std::uint8_t w);
@@ -60,7 +67,8 @@ std::uint64_t stream_draws(std::uint32_t value, std::uint8_t w);
 
 // Runs the stages of one attempt on slot w (reset, layout, clue digits, solve check),
 // acting on no verdict: the stream decides what a solve means. Returns the attempt's
-// verdict, as last_outcome(w) would.
+// verdict, as last_outcome(w) would. The check is skipped, as run_search_attempt skips it,
+// on an attempt that cannot succeed (outcome_hopeless).
 attempt_outcome run_stream_attempt(std::uint8_t w);
 
 // The latest attempt of a slot as a value: its layout kind, its verdict, its clues in

@@ -1,7 +1,11 @@
-// The engine's test hooks: what the tests and bench/stage_bench.cpp reach behind the face
-// (search/engine.h) for, and nothing else does. The stages of an attempt one at a time, the
-// check on a slot set up by hand, and the techniques one by one. The slots themselves are
-// in state/shared_state.h.
+// Test hooks of the engine that no room header declares: the stages of an attempt one at a
+// time, the check on a slot set up by hand, and the techniques one by one. Only the tests and
+// bench/stage_bench.cpp call them. These are not all that the tests reach behind the face
+// (search/engine.h): they also include the rooms' own headers, for the slots and generators
+// (state/shared_state.h, state/random.h), the layout builders (layouts/layouts.h), the
+// candidate model and clue digits (candidates/), the check and its boards (solver/
+// solve_check.h, solver/boards.h), and the attempt loop, cycles and validator (search/
+// attempt_loop.h, search/search_cycle.h, search/validate_solution.h).
 #pragma once
 
 #include <cstdint>
@@ -41,17 +45,12 @@ void exclude_digit(std::uint8_t row, std::uint8_t col, std::uint8_t digit, std::
 void hidden_singles(std::uint8_t w);
 void hidden_singles_rows(std::uint8_t w);
 void hidden_singles_columns(std::uint8_t w);
-void hidden_singles_boxes(std::uint8_t w);
 
 void naked_pairs(std::uint8_t w);
 void naked_pairs_rows(std::uint8_t w);
-void naked_pairs_columns(std::uint8_t w);
-void naked_pairs_boxes(std::uint8_t w);
 
 void naked_triples(std::uint8_t w);
 void naked_triples_rows(std::uint8_t w);
-void naked_triples_columns(std::uint8_t w);
-void naked_triples_boxes(std::uint8_t w);
 
 void x_wing(std::uint8_t w);
 

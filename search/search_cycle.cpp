@@ -78,4 +78,3 @@ search_summary run_search(const search_inputs& inputs) {
     }
 }
 
-std::uint8_t search_until_valid(const search_inputs& inputs) { return run_search(inputs).winner; }

@@ -39,6 +39,3 @@ struct search_summary {
 // Runs cycles until a winner passes the check.
 search_summary run_search(const search_inputs& inputs = {});
 
-// run_search(inputs).winner.
-std::uint8_t search_until_valid(const search_inputs& inputs = {});
-

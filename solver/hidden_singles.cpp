@@ -83,8 +83,3 @@ void hidden_singles_columns(std::uint8_t w) {
     boards::sync_boards(w);
     hidden_singles_of<kind_columns>(w);
 }
-
-void hidden_singles_boxes(std::uint8_t w) {
-    boards::sync_boards(w);
-    hidden_singles_of<kind_boxes>(w);
-}

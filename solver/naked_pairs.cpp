@@ -60,13 +60,3 @@ void naked_pairs_rows(std::uint8_t w) {
     boards::sync_boards(w);
     naked_pairs_of<kind_rows>(w);
 }
-
-void naked_pairs_columns(std::uint8_t w) {
-    boards::sync_boards(w);
-    naked_pairs_of<kind_columns>(w);
-}
-
-void naked_pairs_boxes(std::uint8_t w) {
-    boards::sync_boards(w);
-    naked_pairs_of<kind_boxes>(w);
-}

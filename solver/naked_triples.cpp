@@ -112,13 +112,3 @@ void naked_triples_rows(std::uint8_t w) {
     boards::sync_boards(w);
     naked_triples_of<kind_rows>(w);
 }
-
-void naked_triples_columns(std::uint8_t w) {
-    boards::sync_boards(w);
-    naked_triples_of<kind_columns>(w);
-}
-
-void naked_triples_boxes(std::uint8_t w) {
-    boards::sync_boards(w);
-    naked_triples_of<kind_boxes>(w);
-}

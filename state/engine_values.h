@@ -27,6 +27,10 @@ enum attempt_outcome : std::uint8_t {
     outcome_stuck = 0,          // a pass placed nothing, or the passes ran out
     outcome_solved = 1,         // every cell holds a digit
     outcome_contradiction = 2,  // an empty cell can take no digit
+    // The check was not run: the clues cannot have one solution (two clue-free lines of a
+    // band or stack, or two digits unused; see search/attempt_loop.cpp), so it could not solve.
+    // Only the search's own loops skip it: run_search_attempt and run_stream_attempt.
+    outcome_hopeless = 3,
 };
 
 // A clue: its cell and its digit.

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "judges/solution_counter.h"
 #include "puzzle/canonical_form.h"
 #include "puzzle/puzzle_input.h"
 #include "puzzle/repeated_puzzles.h"
@@ -118,31 +119,39 @@ puzzle_entry entry_of(const std::array<std::uint8_t, 81>& cells, std::size_t lin
     return e;
 }
 
-TEST(RepeatFinder, NamesEveryImageAsTheFirstPuzzleOfItsForm) {
-    std::mt19937 rng(29);
-    repeat_finder finder;
-    std::size_t line = 0;
-    for (const char* p : puzzles) {
-        const auto cells = cells_of(p);
-        const std::size_t first = ++line;
-        EXPECT_EQ(finder.note("a.txt", entry_of(cells, first)).kind, repeat_kind::none) << p;
-        for (int n = 0; n < 3; ++n) {
-            const auto image = random_image(cells, rng);
-            const repeat again = finder.note("b.txt", entry_of(image, ++line));
-            // A nearly empty puzzle can be its own image; then it is the same puzzle.
-            EXPECT_EQ(again.kind, image == cells ? repeat_kind::same : repeat_kind::other_form) << p;
-            EXPECT_NE(again.warning.find("at a.txt:" + std::to_string(first)), std::string::npos) << again.warning;
-        }
-    }
-    EXPECT_EQ(finder.distinct_forms(), std::size(puzzles));
+// The solver a finder may borrow, so that solutions tell most puzzles apart before forms do.
+bool only_solution(const cell_grid& givens, cell_grid& solution) { return count_solutions(givens, 2, &solution) == 1; }
 
-    // Two clues whose digits are as frequent exchanged: every count a quick comparison could
-    // look at is kept, yet the puzzle is another one.
-    auto exchanged = cells_of(puzzles[0]);
-    std::swap(exchanged[0], exchanged[7]);
-    ASSERT_NE(form_of(exchanged), form_of(cells_of(puzzles[0])));
-    EXPECT_EQ(finder.note("c.txt", entry_of(exchanged, 1)).kind, repeat_kind::none);
-    EXPECT_EQ(finder.distinct_forms(), std::size(puzzles) + 1);
+// With or without a solver: images of a puzzle with one solution go through the solution's
+// rectangles first, the others (nearly empty puzzles) straight to the forms.
+TEST(RepeatFinder, NamesEveryImageAsTheFirstPuzzleOfItsForm) {
+    for (const repeat_finder::only_solution_fn solver : {repeat_finder::only_solution_fn{}, &only_solution}) {
+        SCOPED_TRACE(solver == nullptr ? "without a solver" : "with a solver");
+        std::mt19937 rng(29);
+        repeat_finder finder(solver);
+        std::size_t line = 0;
+        for (const char* p : puzzles) {
+            const auto cells = cells_of(p);
+            const std::size_t first = ++line;
+            EXPECT_EQ(finder.note("a.txt", entry_of(cells, first)).kind, repeat_kind::none) << p;
+            for (int n = 0; n < 3; ++n) {
+                const auto image = random_image(cells, rng);
+                const repeat again = finder.note("b.txt", entry_of(image, ++line));
+                // A nearly empty puzzle can be its own image; then it is the same puzzle.
+                EXPECT_EQ(again.kind, image == cells ? repeat_kind::same : repeat_kind::other_form) << p;
+                EXPECT_NE(again.warning.find("at a.txt:" + std::to_string(first)), std::string::npos) << again.warning;
+            }
+        }
+        EXPECT_EQ(finder.distinct_forms(), std::size(puzzles));
+
+        // Two clues whose digits are as frequent exchanged: every count a quick comparison could
+        // look at is kept, yet the puzzle is another one.
+        auto exchanged = cells_of(puzzles[0]);
+        std::swap(exchanged[0], exchanged[7]);
+        ASSERT_NE(form_of(exchanged), form_of(cells_of(puzzles[0])));
+        EXPECT_EQ(finder.note("c.txt", entry_of(exchanged, 1)).kind, repeat_kind::none);
+        EXPECT_EQ(finder.distinct_forms(), std::size(puzzles) + 1);
+    }
 }
 
 TEST(RepeatFinder, WarningsNameBothPlacesAndStreams) {

@@ -81,8 +81,6 @@ TEST(OptionTable, ValuesAndDefaultsComeFromTheTable) {
     EXPECT_EQ(integer_option(given, "--limit"), 7);
     EXPECT_EQ(text_option(given, "--out"), "b.csv");
     EXPECT_EQ(text_option(given, "--name"), "x");
-    // The older accessor, for tables without ranges.
-    EXPECT_EQ(integer_option(given, "--count", 0, 100, 1), 9);
 
     // Mistakes of a command, not of its user.
     EXPECT_THROW(integer_option(given, "--name"), std::logic_error);

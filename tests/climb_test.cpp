@@ -240,6 +240,37 @@ TEST(ClimbAnyLayout, AnEasyCompletionClimbsOnToTheLevelAskedFor) {
               format_collection_record(c.record, puzzle_format::csv));
 }
 
+// On the ladder's levels with the check judging, an easier completion climbs on to the
+// ladder's medium, and each kept puzzle is one the check completes, on any layout mode and
+// again from its restart; the method text says its levels are the ladder's.
+TEST(ClimbOnLadderLevels, TheCheckStillCompletesWhatTheLadderRatesAsAsked) {
+    stream_filter builder{0x04};
+    stream_filter any = any_layout(0x04, 20);
+    for (stream_filter* f : {&builder, &any}) {
+        f->ladder_levels = true;
+        f->ladder_lo = f->ladder_hi = ladder_level::medium;
+    }
+    const struct {
+        const stream_filter& filter;
+        std::int32_t seed;
+        const char* method;
+    } cases[] = {
+        {builder, 21, "climb/2/easy-beyond/levels/medium-medium"},
+        {any, 22, "climb/2/easy-beyond/any/20/levels/medium-medium"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        const climbed a = climb(c.seed, c.filter, 4);
+        EXPECT_EQ(ladder_rate(a.record.puzzle).level, ladder_level::medium);
+        EXPECT_EQ(a.record.level, ladder_level::medium);
+        expect_completed_in_row_order(a.record);
+        EXPECT_EQ(method_text(a.record.method, a.record.aim), c.method);
+        const climbed again = climb(c.seed, c.filter, 6, a.how.start);
+        EXPECT_EQ(format_collection_record(again.record, puzzle_format::csv),
+                  format_collection_record(a.record, puzzle_format::csv));
+    }
+}
+
 // Judged by the human technique ladder, a climb reaches each level asked for, with one
 // solution, whether or not the search's check completes the puzzle, and again on any slot.
 TEST(ClimbByLadder, EachLevelAskedForIsReachedWithOneSolution) {

@@ -229,7 +229,11 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
                                "climb/0/easy-beyond/pattern/ff0000000000000000000",
                                "climb/2/easy-beyond/any/20/ladder/hard", "climb/2/easy-beyond/any/20/ladder/unfair-hard",
                                "climb/2/easy-beyond/any/20/ladder/hard-needs-guessing",
-                               "climb/2/easy-beyond/any/20/ladder/Hard-hard", "climb/2/easy-beyond/ladder/hard-hard/any/20"}) {
+                               "climb/2/easy-beyond/any/20/ladder/Hard-hard", "climb/2/easy-beyond/ladder/hard-hard/any/20",
+                               // The ladder's levels for the check: the check's own then none.
+                               "climb/2/medium-beyond/any/20/levels/hard-hard", "climb/2/easy-beyond/levels/hard",
+                               "climb/2/easy-beyond/any/20/levels/easy-easy/ladder/hard-hard",
+                               "climb/2/easy-beyond/levels/medium-easy"}) {
         stream_method m{};
         stream_filter aim;
         EXPECT_FALSE(parse_method_text(method, m, aim)) << method;
@@ -237,7 +241,9 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
     // Each layout mode reads back to the filter it was written from.
     for (const char* method : {"climb/2/easy-beyond", "climb/3/easy-beyond/any/20", "climb/02/medium-expert/minimal/any/17",
                                "climb/2/easy-beyond/pattern/880082d4880895a080088",
-                               "climb/2/easy-beyond/any/20/ladder/hard-extreme", "climb/2/easy-beyond/ladder/easy-easy"}) {
+                               "climb/2/easy-beyond/any/20/ladder/hard-extreme", "climb/2/easy-beyond/ladder/easy-easy",
+                               "climb/3/easy-beyond/any/20/levels/hard-hard", "climb/2/easy-beyond/levels/easy-medium",
+                               "climb/2/easy-beyond/minimal/pattern/880082d4880895a080088/levels/medium-extreme"}) {
         stream_method m{};
         stream_filter aim;
         ASSERT_TRUE(parse_method_text(method, m, aim)) << method;
@@ -252,6 +258,21 @@ TEST(CollectionFormat, ReadingRefusesAnythingGenerateDoesNotWrite) {
     EXPECT_TRUE(pattern_has(aim.shape.cells, 0));    // r1c1
     EXPECT_TRUE(pattern_has(aim.shape.cells, 80));   // r9c9
     EXPECT_FALSE(pattern_has(aim.shape.cells, 1));
+    // A text without a marker names the check's older levels; "/levels/" the ladder's, for
+    // the check; "/ladder/" the ladder's, for the ladder.
+    ASSERT_TRUE(parse_method_text("climb/2/hard-expert/any/20", m, aim));
+    EXPECT_FALSE(counts_ladder_levels(aim));
+    EXPECT_EQ(aim.min_rating, rating_level::triples);
+    EXPECT_FALSE(level_counted(aim, rating_level::pairs, ladder_level::hard));
+    EXPECT_TRUE(level_counted(aim, rating_level::triples, ladder_level::medium));
+    ASSERT_TRUE(parse_method_text("climb/2/easy-beyond/any/20/levels/hard-hard", m, aim));
+    EXPECT_TRUE(aim.ladder_levels);
+    EXPECT_FALSE(aim.ladder);
+    EXPECT_TRUE(level_counted(aim, rating_level::x_wing, ladder_level::hard));
+    EXPECT_FALSE(level_counted(aim, rating_level::x_wing, ladder_level::medium));
+    ASSERT_TRUE(parse_method_text("climb/2/easy-beyond/any/20/ladder/hard-hard", m, aim));
+    EXPECT_TRUE(aim.ladder);
+    EXPECT_FALSE(aim.ladder_levels);
 }
 
 TEST(CollectionCheck, FindsEachFaultOfARecord) {

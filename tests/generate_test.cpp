@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "collection/collection_format.h"
+#include "collection/collection_run.h"
 #include "collection/collection_journal.h"
 #include "collection/collection_parse.h"
 #include "collection/collection_stream.h"
@@ -507,14 +508,17 @@ TEST(Generate, DifficultyAndMinimalFiltersKeepOnlyWhatWasAskedFor) {
         std::vector<std::string> filter;
         const char* first_seed;
         std::uint64_t attempts;  // of the stream's kept solve
-        const char* difficulty;
+        const char* difficulty;  // the check's older level
+        const char* level;       // the ladder's
     } cases[] = {
-        // Stream 1668 first solves a hard puzzle at attempt 1506.
-        {{"--difficulty", "hard"}, "1668", 1506, "hard"},
-        {{"--min-rating", "medium", "--max-rating", "expert"}, "1668", 1506, "hard"},
+        // Stream 1668 first solves a puzzle that needs a naked triple at attempt 1506, which
+        // the ladder rates medium. The check's technique names keep their older meaning.
+        {{"--difficulty", "triples"}, "1668", 1506, "hard", "medium"},
+        {{"--min-rating", "pairs", "--max-rating", "expert"}, "1668", 1506, "hard", "medium"},
+        {{"--difficulty", "medium"}, "1668", 1506, "hard", "medium"},
         // Stream 1667 first solves an easy one at 74823; both are minimal.
-        {{"--max-rating", "easy"}, "1667", 74823, "easy"},
-        {{"--max-rating", "singles", "--minimal"}, "1667", 74823, "easy"},
+        {{"--max-rating", "easy"}, "1667", 74823, "easy", "easy"},
+        {{"--max-rating", "singles", "--minimal"}, "1667", 74823, "easy", "easy"},
     };
     for (const auto& c : cases) {
         std::string first;
@@ -532,6 +536,7 @@ TEST(Generate, DifficultyAndMinimalFiltersKeepOnlyWhatWasAskedFor) {
             ASSERT_EQ(records.size(), 1u);
             EXPECT_EQ(records[0].attempts, c.attempts) << c.filter[0];
             EXPECT_STREQ(difficulty_key(records[0].rating), c.difficulty);
+            EXPECT_STREQ(ladder_level_key(records[0].level), c.level);
             EXPECT_TRUE(records[0].minimal);
         }
     }
@@ -1034,6 +1039,108 @@ TEST(GenerateClimb, ACountWithNoPuzzleKnownSaysSoAndRunsUntilStopped) {
     EXPECT_EQ(again.status, 130) << again.err;
 }
 
+// With the check, the levels are the ladder's: a climb aimed at medium grows like any run, to
+// the bytes a larger run writes at once, and names the ladder's levels in its method and
+// journal, where a run on the check's older technique names keeps the identity it always had.
+// Levels the check does not reach are refused with the reason and the way to them.
+TEST(GenerateClimb, TheCheckCountsTheLaddersLevels) {
+    scratch_folder dir;
+    const auto climb = [&](const std::string& out, const char* count, std::vector<std::string> levels) {
+        std::vector<std::string> args = {"generate", "--method", "climb", "--kinds", "half-turn", "--count", count,
+                                         "--first-seed", "9", "--threads", "2", "--quiet", "--out", out};
+        args.insert(args.end(), levels.begin(), levels.end());
+        return run_tool(args);
+    };
+    ASSERT_EQ(climb(dir / "two.csv", "2", {"--difficulty", "medium"}).status, 0);
+    ASSERT_EQ(climb(dir / "grown.csv", "1", {"--difficulty", "medium"}).status, 0);
+    const child_result grown = climb(dir / "grown.csv", "2", {"--difficulty", "medium"});
+    ASSERT_EQ(grown.status, 0) << grown.err;
+    const std::string bytes = read_file(dir / "two.csv");
+    EXPECT_EQ(read_file(dir / "grown.csv"), bytes);
+    for (const collection_record& r : records_of(bytes)) {
+        EXPECT_EQ(r.level, ladder_level::medium);
+        EXPECT_EQ(method_text(r.method, r.aim), "climb/2/easy-beyond/any/20/levels/medium-medium");
+    }
+    run_plan plan;
+    plan.method = stream_method::climb;
+    plan.filter.min_rating = plan.filter.max_rating = rating_level::triples;
+    EXPECT_EQ(run_identity(plan), "first-seed=1 count=0 kinds=0,1,2,3 min-rating=triples max-rating=triples "
+                                  "method=climb shard=0/1");
+    plan.filter = stream_filter{};
+    plan.filter.ladder_levels = true;
+    plan.filter.ladder_lo = plan.filter.ladder_hi = ladder_level::medium;
+    EXPECT_EQ(run_identity(plan), "first-seed=1 count=0 kinds=0,1,2,3 min-rating=singles method=climb "
+                                  "levels=medium-medium shard=0/1");
+
+    // A journal of a run made before the ladder with the older --difficulty hard (the check's
+    // naked triples) resumes under the technique's name, and finds what it found then.
+    const std::string old_identity = "first-seed=9 count=1 kinds=2 min-rating=triples max-rating=triples "
+                                     "method=climb layouts=any givens=20 shard=0/1";
+    write_file(dir / "old.csv.journal", "clue20-tool generate journal: " + old_identity + "\n");
+    const child_result resumed = run_tool({"generate", "--method", "climb", "--kinds", "half-turn", "--count", "1",
+                                           "--first-seed", "9", "--difficulty", "triples", "--out", dir / "old.csv"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find("resuming from " + dir / "old.csv.journal"), std::string::npos) << resumed.err;
+    const std::vector<collection_record> old = records_of(read_file(dir / "old.csv"));
+    ASSERT_EQ(old.size(), 1u);
+    EXPECT_EQ(old[0].rating, rating_level::triples);
+    EXPECT_EQ(method_text(old[0].method, old[0].aim), "climb/2/hard-hard/any/20");
+
+    const struct {
+        std::vector<std::string> args;
+        const char* words;
+    } refused[] = {
+        {{"--method", "search", "--difficulty", "hard"}, "too few to promise one; give --solver ladder"},
+        {{"--method", "climb", "--difficulty", "hard"}, "too rarely to promise one"},
+        {{"--method", "climb", "--min-rating", "unfair"}, "no puzzle it keeps is unfair; give --solver ladder"},
+        {{"--difficulty", "needs-guessing"}, "completed without guessing"},
+        {{"--min-rating", "medium", "--max-rating", "x-wing"}, "mix the ladder's levels"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"generate", "--count", "1", "--out", dir / "x.csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const child_result r = run_tool(args);
+        EXPECT_EQ(r.status, 2) << c.words;
+        EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+        EXPECT_FALSE(exists(dir / "x.csv.journal"));
+    }
+}
+
+// A climb on the builder's layouts without a level, or with the check's older levels by their
+// technique names, finds what it found before the ladder's levels were counted: the records
+// below are those such runs wrote then.
+TEST(GenerateClimb, TheBuildersClimbWithoutTheLaddersLevelsIsAsBefore) {
+    const struct {
+        std::vector<std::string> levels;
+        const char* method;
+        std::uint64_t attempts[2];
+        const char* puzzles[2];
+    } cases[] = {
+        {{}, "climb/2/easy-beyond", {18209, 715},
+         {"..1...8......8...7..3...5...9..6...4...5.3...2...7..1...5...1..7...4......6...2..",
+          "...6.5....7......3....8.5....6.4....2.3...9.1....7.3....8.3....9......5....2.6..."}},
+        {{"--difficulty", "x-wing"}, "climb/2/expert-expert", {44078, 130316},
+         {"8.1..........9.2.4.7.6............3.4.2...9.8.6............8.7.1.9.3..........5.6",
+          ".8..........6.3.2.7.1............7.4.6.3.9.8.9.5............6.9.3.8.2..........5."}},
+    };
+    for (const auto& c : cases) {
+        scratch_folder dir;
+        std::vector<std::string> args = {"generate", "--method", "climb", "--layouts", "builder", "--kinds", "half-turn",
+                                         "--count", "2", "--first-seed", "5", "--threads", "2", "--quiet",
+                                         "--out", dir / "c.csv"};
+        args.insert(args.end(), c.levels.begin(), c.levels.end());
+        const child_result run = run_tool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<collection_record> records = records_of(read_file(dir / "c.csv"));
+        ASSERT_EQ(records.size(), 2u);
+        for (std::size_t j = 0; j < 2; ++j) {
+            EXPECT_EQ(records[j].attempts, c.attempts[j]) << c.method;
+            EXPECT_EQ(puzzle_text(records[j].puzzle), c.puzzles[j]) << c.method;
+            EXPECT_EQ(method_text(records[j].method, records[j].aim), c.method);
+        }
+    }
+}
+
 // --solver ladder climbs to levels the check never reaches, named in the records' method so
 // that replay climbs to the same record; without it those levels are refused with the
 // reason.
@@ -1048,6 +1155,11 @@ TEST(GenerateClimb, TheLadderJudgesLevelsTheCheckCannotReach) {
     for (const collection_record& r : records) {
         EXPECT_EQ(method_text(r.method, r.aim), "climb/2/easy-beyond/any/20/ladder/unfair-unfair");
         EXPECT_EQ(count_solutions(r.puzzle, 2), 1);
+        // The record states the ladder's verdict that kept it, as check works it out.
+        const ladder_result rated = ladder_rate(r.puzzle);
+        EXPECT_EQ(r.level, ladder_level::unfair);
+        EXPECT_EQ(r.scale, rated.scale);
+        EXPECT_EQ(r.hardest, rated.hardest);
     }
     const collection_record& last = records.back();
     const child_result again = run_tool({"replay", "--seed", std::to_string(last.seed), "--method",

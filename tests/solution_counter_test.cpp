@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "judges/difficulty.h"
 #include "puzzle/puzzle_input.h"
+#include "tests/reference/legacy_counter.h"
 #include "tests/result_file_fixture.h"
 
 namespace {
@@ -165,6 +168,112 @@ TEST(SolutionCounter, AgreesWithAPlainBacktracker) {
         ++seen[expected];
     }
     for (int k = 0; k < 4; ++k) EXPECT_GT(seen[k], 0) << k << " solutions never seen";
+}
+
+// The bit-board counter against the mask-per-cell one it replaced: the same count, the same
+// first two solutions and the same number of nodes, on every puzzle of the tests' data (a
+// slice of the 17-given list among them), on each of them less one given (where most have
+// several solutions and the order they are found in shows), and on random partial grids up
+// to several limits. CLUE20_COUNTER_FILE names another list (one puzzle a line) to run too.
+// The puzzles of the tests' data, and of the list CLUE20_COUNTER_FILE names.
+std::vector<cell_grid> data_puzzles() {
+    std::vector<cell_grid> grids;
+    std::vector<std::string> files = {"sudoku17_slice.txt", "hard_puzzles.txt", "rated_puzzles.txt", "good.txt",
+                                      "book.txt"};
+    for (std::string& f : files) f = std::string(CLUE20_TEST_DATA) + "/" + f;
+    if (const char* more = std::getenv("CLUE20_COUNTER_FILE")) files.push_back(more);
+    for (const std::string& f : files) {
+        std::vector<puzzle_entry> puzzles;
+        input_error error;
+        EXPECT_TRUE(load_puzzles(f, puzzle_format::detect, puzzles, error)) << error.message;
+        for (const puzzle_entry& p : puzzles) grids.push_back(p.givens);
+    }
+    return grids;
+}
+
+TEST(SolutionCounter, FindsWhatTheMaskCounterFound) {
+    std::vector<cell_grid> grids;
+    std::vector<std::string> files = {"sudoku17_slice.txt", "hard_puzzles.txt", "rated_puzzles.txt", "good.txt",
+                                      "book.txt"};
+    for (std::string& f : files) f = std::string(CLUE20_TEST_DATA) + "/" + f;
+    if (const char* more = std::getenv("CLUE20_COUNTER_FILE")) files.push_back(more);
+    for (const std::string& f : files) {
+        std::vector<puzzle_entry> puzzles;
+        input_error error;
+        ASSERT_TRUE(load_puzzles(f, puzzle_format::detect, puzzles, error)) << error.message;
+        for (const puzzle_entry& p : puzzles) {
+            grids.push_back(p.givens);
+            for (int i = 0; i < 81; ++i) {
+                if (p.givens[i] == 0) continue;
+                cell_grid fewer = p.givens;
+                fewer[i] = 0;
+                grids.push_back(fewer);
+            }
+        }
+    }
+    std::mt19937 rng(38);
+    cell_grid full;
+    grid_of(solved, full);
+    for (int n = 0; n < 2000; ++n) {
+        cell_grid g = {};
+        const int keep = std::uniform_int_distribution<int>(0, 40)(rng);
+        for (int k = 0; k < keep; ++k) {
+            const int i = std::uniform_int_distribution<int>(0, 80)(rng);
+            g[i] = n % 2 ? full[i] : static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 9)(rng));
+        }
+        grids.push_back(g);
+    }
+    ASSERT_GT(grids.size(), 10000u);
+    int limit = 0;
+    for (const cell_grid& g : grids) {
+        limit = limit % 4 + 1;
+        cell_grid a{}, b{}, ra{}, rb{};
+        std::uint64_t nodes = 0, ref_nodes = 0;
+        const int n = count_solutions(g, limit, &a, &b, &nodes);
+        const int expected = legacy_count_solutions(g, limit, &ra, &rb, &ref_nodes);
+        ASSERT_EQ(n, expected) << "limit " << limit;
+        ASSERT_EQ(nodes, ref_nodes);
+        if (n >= 1) {
+            ASSERT_EQ(a, ra);
+        }
+        if (n >= 2) {
+            ASSERT_EQ(b, rb);
+        }
+    }
+}
+
+// The givens that can go, by one search for another solution a given, are those whose
+// removal leaves one solution by the mask counter's count to two; on puzzles with one
+// solution, and on some with none or several (a given changed or dropped).
+TEST(SolutionCounter, RemovableGivensAsByCountingToTwo) {
+    std::vector<cell_grid> grids = data_puzzles();
+    const std::size_t whole = grids.size();
+    for (std::size_t k = 0; k < whole; k += 7) {
+        cell_grid g = grids[k];
+        for (int i = 0; i < 81; ++i) {
+            if (g[i] == 0) continue;
+            if (k % 2 == 0) g[i] = 0;
+            else g[i] = static_cast<std::uint8_t>(g[i] % 9 + 1);
+            break;
+        }
+        grids.push_back(g);
+    }
+    int some_removable = 0;
+    for (const cell_grid& g : grids) {
+        int cells[81];
+        const int n = removable_clues(g, cells);
+        int expected[81], m = 0;
+        cell_grid fewer = g;
+        for (int i = 0; i < 81; ++i) {
+            if (g[i] == 0) continue;
+            fewer[i] = 0;
+            if (legacy_count_solutions(fewer, 2) == 1) expected[m++] = i;
+            fewer[i] = g[i];
+        }
+        ASSERT_EQ(std::vector<int>(cells, cells + n), std::vector<int>(expected, expected + m)) << puzzle_text(g);
+        some_removable += n > 0;
+    }
+    EXPECT_GT(some_removable, 0);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "judges/difficulty.h"
+#include "judges/ladder.h"
+#include "judges/ladder_words.h"
 #include "judges/easier_puzzle.h"
 #include "judges/solution_counter.h"
 #include "puzzle/canonical_form.h"
@@ -103,7 +105,7 @@ TEST(EasierPuzzle, GivensComeInWholeOrbitsAndThePuzzleGetsNoHarder) {
         kinds.insert(kind);
         cell_grid solution;
         ASSERT_EQ(count_solutions(p.givens, 2, &solution), 1);
-        const puzzle_difficulty before = judge_puzzle(p.givens);
+        const ladder_result before = ladder_rate(p.givens);
         for (const int target : {20, 28, 36}) {
             easier_puzzle easier;
             std::string error;
@@ -121,9 +123,12 @@ TEST(EasierPuzzle, GivensComeInWholeOrbitsAndThePuzzleGetsNoHarder) {
             EXPECT_EQ(count, target);
             const int now = layout_kind_of(easier.givens);
             EXPECT_TRUE(now == kind || now == 3) << "kind " << kind << " became " << now;
-            ASSERT_TRUE(easier.judged.valid());
-            EXPECT_EQ(easier.judged.score, judge_puzzle(easier.givens).score);
-            EXPECT_LE(easier.judged.rating.level, before.rating.level);
+            // Judged by the ladder, and no harder on it than before.
+            const ladder_result now_rated = ladder_rate(easier.givens);
+            EXPECT_TRUE(easier.judged.solved());
+            EXPECT_EQ(easier.judged.level, now_rated.level);
+            EXPECT_EQ(easier.judged.scale, now_rated.scale);
+            EXPECT_LE(easier.judged.level, before.level);
             if (target == 20) {
                 EXPECT_EQ(easier.givens, p.givens);
             }
@@ -182,9 +187,18 @@ TEST(TransformCommand, CopiesReadBackWithTheirSolutionsAndTheSameDifficulty) {
         ASSERT_EQ(count_solutions(copy.givens, 2, &only), 1);
         EXPECT_EQ(only, copy.solution);
         EXPECT_EQ(canonical_text(copy.givens), canonical_text(original.givens));
-        const puzzle_difficulty a = judge_puzzle(copy.givens), b = judge_puzzle(original.givens);
-        EXPECT_EQ(difficulty_text(a), difficulty_text(b)) << "line " << copy.line;
+        EXPECT_EQ(ladder_verdict_text(ladder_rate(copy.givens)), ladder_verdict_text(ladder_rate(original.givens)))
+            << "line " << copy.line;
     }
+    // The difficulty columns are the ladder's verdict on each copy.
+    const std::string csv = read_file(dir / "t.csv");
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), "puzzle,solution,kind,difficulty,scale,hardest,source,line,copy,transform");
+    const ladder_result first = ladder_rate(copies[0].givens);
+    const std::string row = csv.substr(csv.find('\n') + 1, csv.find('\n', csv.find('\n') + 1) - csv.find('\n') - 1);
+    EXPECT_NE(row.find(std::string(",") + ladder_level_key(first.level) + "," + scale_text(first.scale) + "," +
+                       hardest_column(first) + ","),
+              std::string::npos)
+        << row;
 
     // With --add-givens alone, each puzzle itself with more givens, symmetric as before.
     const child_result easier = run_tool({"transform", input, "--add-givens", "30", "--format", "lines", "--quiet"});
@@ -195,7 +209,7 @@ TEST(TransformCommand, CopiesReadBackWithTheirSolutionsAndTheSameDifficulty) {
     for (std::size_t i = 0; i < originals.size(); ++i) {
         EXPECT_EQ(std::count_if(made_easier[i].givens.begin(), made_easier[i].givens.end(), [](std::uint8_t v) { return v != 0; }), 30);
         EXPECT_EQ(layout_kind_of(made_easier[i].givens), layout_kind_of(originals[i].givens));
-        EXPECT_LE(judge_puzzle(made_easier[i].givens).rating.level, judge_puzzle(originals[i].givens).rating.level);
+        EXPECT_LE(ladder_rate(made_easier[i].givens).level, ladder_rate(originals[i].givens).level);
     }
 }
 

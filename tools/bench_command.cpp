@@ -38,14 +38,14 @@ double cpu_seconds() {
 // Attempts and verdicts of one worker. Padded so that counting workers share no line.
 struct alignas(64) tally {
     std::uint64_t attempts = 0;
-    std::uint64_t outcomes[3] = {};
+    std::uint64_t outcomes[4] = {};  // by attempt_outcome: stuck, solved, contradiction, hopeless
 };
 
 // One attempt, counted; a solved attempt does not stop anybody here.
 inline void counted_attempt(tally& t, std::uint8_t w) {
     const std::uint8_t outcome = run_stream_attempt(w);
     ++t.attempts;
-    ++t.outcomes[outcome < 3 ? outcome : 0];
+    ++t.outcomes[outcome < 4 ? outcome : 0];
 }
 
 // Attempts per solved attempt, measured once over `generate --count 200 --first-seed 1`
@@ -67,12 +67,14 @@ void print_figures(const tally& total, double seconds, double cpu, unsigned thre
     std::printf("expected seconds per puzzle: %.1f "
                 "(%.2f million attempts per solved attempt / %.0f attempts per second)\n",
                 attempts_per_success / rate, attempts_per_success / 1e6, rate);
-    std::printf("stuck: %llu\nsolved: %llu\ncontradiction: %llu\n",
+    std::printf("stuck: %llu\nsolved: %llu\ncontradiction: %llu\nskipped: %llu\n",
                 static_cast<unsigned long long>(total.outcomes[0]),
                 static_cast<unsigned long long>(total.outcomes[1]),
-                static_cast<unsigned long long>(total.outcomes[2]));
+                static_cast<unsigned long long>(total.outcomes[2]),
+                static_cast<unsigned long long>(total.outcomes[3]));
     std::printf("(stuck: a pass of the solver placed no digit, or nine passes ran out; "
-                "contradiction: an empty cell was left with no possible digit)\n");
+                "contradiction: an empty cell was left with no possible digit; "
+                "skipped: the clues cannot have one solution, so the check was not run)\n");
 }
 
 int bench_fixed(std::int32_t base, std::uint8_t w, std::int64_t attempts) {
@@ -108,7 +110,7 @@ int bench_threads(std::int32_t base, unsigned threads, std::int64_t seconds) {
     tally total;
     for (const tally& t : tallies) {
         total.attempts += t.attempts;
-        for (int i = 0; i < 3; ++i) total.outcomes[i] += t.outcomes[i];
+        for (int i = 0; i < 4; ++i) total.outcomes[i] += t.outcomes[i];
     }
     print_figures(total, elapsed, cpu_seconds() - cpu_start, threads);
     return exit_ok;

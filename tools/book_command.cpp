@@ -20,6 +20,8 @@
 #include "tools/commands.h"
 #include "tools/input_file.h"
 #include "tools/book_selection.h"
+#include "tools/parallel_work.h"
+#include "search/engine.h"
 #include "text/text.h"
 
 const option_def book_option_table[] = {
@@ -52,11 +54,16 @@ const option_def book_option_table[] = {
     CLUE20_DIFFICULTY_OPTIONS,
     book_order_option,
     shared_option::defaulting_text(shared_option::distinct, "exact: a book prints a puzzle once, repeats named"),
+    // The output is the same on any number of threads.
+    shared_option::defaulting_text(shared_option::ranged(shared_option::threads, 1, slot_capacity), "one a hardware thread"),
 };
 constinit const std::span<const option_def> book_options = book_option_table;
 static_assert(free_text_limit == 200, "--title's help states the limit");
 
 namespace {
+
+// The solver the repeat finder borrows (puzzle/repeated_puzzles.h).
+bool only_solution(const cell_grid& givens, cell_grid& solution) { return count_solutions(givens, 2, &solution) == 1; }
 
 std::string where(const std::string& path, const puzzle_entry& e) {
     return path + ":" + std::to_string(e.line) + ": ";
@@ -108,7 +115,7 @@ int select_book_puzzles(const std::vector<std::string>& inputs, const book_choic
         book_entry page;
     };
     std::vector<kept_puzzle> kept;
-    repeat_finder repeats;
+    repeat_finder repeats(only_solution);
     std::size_t valid = 0;
     out = book_selection{};
     for (const std::string& path : inputs) {
@@ -120,31 +127,51 @@ int select_book_puzzles(const std::vector<std::string>& inputs, const book_choic
             std::fputs(input_error_text(error, prefix.c_str()).c_str(), err);
             return exit_trouble;
         }
-        for (const puzzle_entry& e : entries) {
-            const repeat again = repeats.note(path, e);
-            if (again.kind != repeat_kind::none) {
-                if (again.shown) warn(again.warning);
-                // A repeat left out was judged as the puzzle it repeats.
-                if (choice.repeats == leave_out::equivalent ||
-                    (choice.repeats == leave_out::same && again.kind == repeat_kind::same)) {
-                    ++out.left_out;
-                    continue;
-                }
-            }
-            // An invalid puzzle is left out with a warning: it can never have been in a book,
-            // so leaving it out loses nothing, and the rest are still worth printing.
-            book_entry p;
+        // Each puzzle solved and rated on every thread, a window at a time, then taken in
+        // input order (a repeat left out is judged too, and its verdict dropped).
+        struct judged_entry {
+            book_entry page;
             ladder_result rating;
             std::string reason;
-            if (!make_book_entry(e, p, rating, reason)) {
-                warn(where(path, e) + "skipped: " + reason);
-                ++out.skipped;
-                continue;
-            }
-            p.source = path;
-            ++valid;
-            if (choice.wanted.holds(rating.level)) kept.push_back({ladder_easiest_key(rating), std::move(p)});
-        }
+            bool valid = false;
+        };
+        const unsigned threads = choice.threads;
+        const std::size_t window = 256 * std::max(1u, threads);
+        std::vector<judged_entry> judged(std::min(2 * window, entries.size()));
+        windowed_for(entries.size(), window, threads,
+            [&](std::size_t i, unsigned) {
+                judged_entry& j = judged[i % (2 * window)];
+                j.page = book_entry{};
+                j.reason.clear();
+                j.valid = make_book_entry(entries[i], j.page, j.rating, j.reason);
+            },
+            [&](std::size_t i) {
+                const puzzle_entry& e = entries[i];
+                judged_entry& j = judged[i % (2 * window)];
+                const repeat again = repeats.note(path, e);
+                if (again.kind != repeat_kind::none) {
+                    if (again.shown) warn(again.warning);
+                    // A repeat left out was judged as the puzzle it repeats.
+                    if (choice.repeats == leave_out::equivalent ||
+                        (choice.repeats == leave_out::same && again.kind == repeat_kind::same)) {
+                        ++out.left_out;
+                        return true;
+                    }
+                }
+                // An invalid puzzle is left out with a warning: it can never have been in a
+                // book, so leaving it out loses nothing, and the rest are still worth printing.
+                if (!j.valid) {
+                    warn(where(path, e) + "skipped: " + j.reason);
+                    ++out.skipped;
+                    return true;
+                }
+                j.page.source = path;
+                ++valid;
+                if (choice.wanted.holds(j.rating.level)) {
+                    kept.push_back({ladder_easiest_key(j.rating), std::move(j.page)});
+                }
+                return true;
+            });
     }
     if (const std::string more = repeats.unshown_repeats_text(); !more.empty()) warn(more);
     const std::string nothing = std::string(", so no ") + (std::string(command) == "book" ? "book" : "file");
@@ -175,6 +202,8 @@ book_choice book_choice_options(const parsed_args& args) {
     const int ordered = find_name(order, orders);
     if (ordered < 0) throw usage_error{"--order must be input or easiest, not '" + order + "'"};
     choice.easiest_first = ordered == 1;
+    choice.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
+                                           : default_thread_count();
     // A book holds a puzzle once: an exact repeat is left out unless asked to stay.
     if (args.has("--distinct")) {
         const std::string distinct = args.values.at("--distinct");

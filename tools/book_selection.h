@@ -36,6 +36,7 @@ struct book_choice {
     ladder_range wanted;        // the levels kept
     bool easiest_first = false;  // --order easiest: by level, then scale, ties in input order
     leave_out repeats = leave_out::same;
+    unsigned threads = 1;  // puzzles judged at once; the choice is the same on any number
 };
 
 // The puzzles chosen, in the book's order, and what was left out.
@@ -53,6 +54,7 @@ struct book_selection {
 int select_book_puzzles(const std::vector<std::string>& inputs, const book_choice& choice, const char* command,
                         std::FILE* err, book_selection& out);
 
-// --order, --distinct, the level options and --input-format, as `book` reads them; a
+// --order, --distinct, the level options, --input-format and --threads (absent: one a
+// hardware thread), as `book` reads them; a
 // usage_error for a value they do not take.
 book_choice book_choice_options(const parsed_args& args);

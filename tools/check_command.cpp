@@ -1,13 +1,19 @@
 // clue20-tool check: verifies result files on their own terms, one line per check, and
 // collections or puzzle lines on what they carry, with a summary line per input.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tools/command_output.h"
 #include "puzzle/repeated_puzzles.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
+#include "tools/parallel_work.h"
+#include "search/engine.h"
 #include "judges/puzzle_checks.h"
+#include "judges/solution_counter.h"
 #include "files/result_file.h"
 
 const option_def check_option_table[] = {
@@ -21,10 +27,17 @@ const option_def check_option_table[] = {
     {.name = "--expect-difficulty", .value_name = "LEVEL", .help = "a puzzle of another level fails",
      .choices_text = shared_option::every_level},
     shared_option::made(shared_option::input_format, input_format_help),
+    // The output is the same on any number of threads.
+    shared_option::defaulting_text(shared_option::ranged(shared_option::threads, 1, slot_capacity), "one a hardware thread"),
 };
 constinit const std::span<const option_def> check_options = check_option_table;
 
 namespace {
+
+// The solver the repeat finder borrows (puzzle/repeated_puzzles.h).
+bool only_solution(const cell_grid& givens, cell_grid& solution) {
+    return count_solutions(givens, 2, &solution) == 1;
+}
 
 std::string shown_name(const std::string& path) { return path == "-" ? "standard input" : path; }
 
@@ -101,34 +114,74 @@ std::string result_summary(const std::string& path, const check_report& report) 
 class puzzle_checks_run {
 public:
     puzzle_checks_run(const std::string& path, const check_request& request, std::FILE* err)
-        : path_(path), brief_(request.brief), expected_(request.expected), err_(err) {}
+        : path_(path), brief_(request.brief), expected_(request.expected), err_(err), repeats_(only_solution),
+          threads_(std::max(1u, std::min<unsigned>(request.threads, slot_capacity))) {}
 
-    // Checks the puzzles; their reports go to `text` unless brief.
+    // Checks the puzzles; their reports go to `text` unless brief. The puzzles are checked in
+    // windows on every thread, then taken in input order; while one window is taken, the
+    // next is checked by a thread of its own and its helpers.
     void add(const std::vector<puzzle_entry>& puzzles, std::string& text) {
-        for (const puzzle_entry& p : puzzles) {
-            const repeat again = repeats_.note(shown_name(path_), p);
-            if (again.shown) std::fprintf(err_, "clue20-tool check: warning: %s\n", printable(again.warning).c_str());
-            const check_report report = run_puzzle_checks(p, expected_);
-            if (report.exit_status > status_) status_ = report.exit_status;
-            ++count_;
-            if (!brief_) {
-                text += "puzzle " + std::to_string(count_) + " (line " + std::to_string(p.line) + ")\n" +
-                        format_report(report) + "\n";
+        const std::size_t window = 2048 * threads_;
+        if (puzzles.empty()) return;
+        check_window(puzzles, 0, std::min(puzzles.size(), window), reports_[0]);
+        for (std::size_t from = 0, k = 0; from < puzzles.size(); from += window, k ^= 1) {
+            const std::size_t to = std::min(puzzles.size(), from + window);
+            std::thread next;
+            if (to < puzzles.size()) {
+                next = std::thread([&, k] {
+                    check_window(puzzles, to, std::min(puzzles.size(), to + window), reports_[k ^ 1]);
+                });
             }
-            tallies_.resize(report.lines.size());
-            names_.resize(report.lines.size());
-            for (std::size_t k = 0; k < report.lines.size(); ++k) {
-                names_[k] = report.lines[k].name;
-                const check_line& line = report.lines[k];
-                if (line.status == check_status::skipped) continue;
-                ++tallies_[k].ran;
-                // A minimal line says "yes" for a minimal puzzle, also when the record states no.
-                if (line.status == check_status::ok || line.detail.rfind("yes", 0) == 0) ++tallies_[k].passed;
-                if (line.status == check_status::fail) ++tallies_[k].failed;
-                if (line.status == check_status::note && std::string_view(line.name) == "logic") ++tallies_[k].beyond_search;
-                if (line.status == check_status::note && std::string_view(line.name) == "symmetry") ++tallies_[k].no_symmetry;
-                if (std::string_view(line.name) == "difficulty") ++tallies_[k].levels[static_cast<int>(level_named(line.detail))];
-            }
+            for (std::size_t i = from; i < to; ++i) take(puzzles[i], reports_[k][i - from], text);
+            if (next.joinable()) next.join();
+        }
+    }
+
+    // Checks puzzles [from, to) into `reports`, a given count at a time: the engine's clue
+    // count is shared by its slots, so the first puzzle of a count is checked alone (which
+    // sets it) and the rest of that count on every thread, each on a slot of its own.
+    void check_window(const std::vector<puzzle_entry>& puzzles, std::size_t from, std::size_t to,
+                      std::vector<check_report>& reports) const {
+        reports.assign(to - from, check_report{});
+        std::vector<std::size_t> order[cell_count + 1];
+        for (std::size_t i = from; i < to; ++i) {
+            const auto givens = std::count_if(puzzles[i].givens.begin(), puzzles[i].givens.end(),
+                                              [](std::uint8_t d) { return d != 0; });
+            order[givens].push_back(i);
+        }
+        for (const std::vector<std::size_t>& same : order) {
+            if (same.empty()) continue;
+            reports[same[0] - from] = run_puzzle_checks(puzzles[same[0]], expected_, 0);
+            parallel_for(same.size() - 1, threads_, [&](std::size_t k, unsigned t) {
+                const std::size_t i = same[k + 1];
+                reports[i - from] = run_puzzle_checks(puzzles[i], expected_, static_cast<std::uint8_t>(t));
+            });
+        }
+    }
+
+    // Counts one checked puzzle, in input order.
+    void take(const puzzle_entry& p, const check_report& report, std::string& text) {
+        const repeat again = repeats_.note(shown_name(path_), p);
+        if (again.shown) std::fprintf(err_, "clue20-tool check: warning: %s\n", printable(again.warning).c_str());
+        if (report.exit_status > status_) status_ = report.exit_status;
+        ++count_;
+        if (!brief_) {
+            text += "puzzle " + std::to_string(count_) + " (line " + std::to_string(p.line) + ")\n" +
+                    format_report(report) + "\n";
+        }
+        tallies_.resize(report.lines.size());
+        names_.resize(report.lines.size());
+        for (std::size_t k = 0; k < report.lines.size(); ++k) {
+            names_[k] = report.lines[k].name;
+            const check_line& line = report.lines[k];
+            if (line.status == check_status::skipped) continue;
+            ++tallies_[k].ran;
+            // A minimal line says "yes" for a minimal puzzle, also when the record states no.
+            if (line.status == check_status::ok || line.detail.rfind("yes", 0) == 0) ++tallies_[k].passed;
+            if (line.status == check_status::fail) ++tallies_[k].failed;
+            if (line.status == check_status::note && std::string_view(line.name) == "logic") ++tallies_[k].beyond_search;
+            if (line.status == check_status::note && std::string_view(line.name) == "symmetry") ++tallies_[k].no_symmetry;
+            if (std::string_view(line.name) == "difficulty") ++tallies_[k].levels[static_cast<int>(level_named(line.detail))];
         }
     }
 
@@ -164,6 +217,8 @@ private:
     repeat_finder repeats_;
     std::size_t count_ = 0;
     int status_ = exit_ok;
+    unsigned threads_;
+    std::vector<check_report> reports_[2];  // two neighbouring windows', in input order
 };
 
 // `check --brief` of a file too large to hold: read a piece at a time, one summary line.
@@ -239,6 +294,8 @@ int run_check(const command_def&, const parsed_args& args) {
     request.brief = args.has("--brief");
     request.expected = ladder_options(args, "--expect-");
     request.format = input_format_option(args);
+    request.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
+                                            : default_thread_count();
     const std::vector<std::string> paths =
         args.positional.empty() ? std::vector<std::string>{result_file_name} : args.positional;
     return check_files(paths, request, stdout, stderr);

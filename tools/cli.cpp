@@ -218,18 +218,6 @@ std::string free_text_option(const parsed_args& args, const std::string& option)
     return text;
 }
 
-std::int64_t integer_option(const parsed_args& args, const std::string& option, std::int64_t lo,
-                            std::int64_t hi, std::int64_t fallback) {
-    const auto it = args.values.find(option);
-    return it == args.values.end() ? fallback : parse_integer(option, it->second, lo, hi);
-}
-
-std::int64_t required_integer(const parsed_args& args, const std::string& option,
-                              std::int64_t lo, std::int64_t hi) {
-    if (!args.has(option)) throw usage_error{"missing required option " + option};
-    return integer_option(args, option, lo, hi, 0);
-}
-
 difficulty_range difficulty_options(const parsed_args& args, const std::string& prefix) {
     const std::string min = prefix + "min-rating", max = prefix + "max-rating", exactly = prefix + "difficulty";
     const auto level = [&](const std::string& option) {

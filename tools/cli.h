@@ -115,15 +115,6 @@ constexpr std::size_t free_text_limit = 200;
 // U+001F, U+007F to U+009F) is a usage_error that says which.
 std::string free_text_option(const parsed_args& args, const std::string& option);
 
-// For tables without ranges: the value of a numeric option in [lo, hi], or `fallback` when
-// it is absent.
-std::int64_t integer_option(const parsed_args& args, const std::string& option, std::int64_t lo,
-                            std::int64_t hi, std::int64_t fallback);
-
-// The value of a required numeric option.
-std::int64_t required_integer(const parsed_args& args, const std::string& option,
-                              std::int64_t lo, std::int64_t hi);
-
 // The value of a format option: one of `accepted` (puzzle/formats.h), or `fallback` when the
 // option is absent. Any other value is a usage_error "OPTION VERB LIST, not 'VALUE'", where
 // LIST names `accepted` in its order ("--format takes csv, jsonl or lines, not 'xml'").
@@ -143,5 +134,6 @@ puzzle_format format_option(const parsed_args& args, const std::string& option,
 ladder_range ladder_options(const parsed_args& args, const std::string& prefix = "--");
 
 // The same on the levels of the check's techniques (judges/levels.h: easy, medium, hard, expert,
-// beyond, or a technique name), which generate's filter and climb still take.
+// beyond, or a technique name), which generate still takes by the technique names, for runs
+// made before the ladder.
 difficulty_range difficulty_options(const parsed_args& args, const std::string& prefix = "--");

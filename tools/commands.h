@@ -57,6 +57,7 @@ struct check_request {
     bool brief = false;
     ladder_range expected;
     puzzle_format format = puzzle_format::detect;
+    unsigned threads = 1;  // threads to check on (the output is the same on any number)
 };
 
 // The commands without their command lines, writing to the given streams; each returns the
@@ -87,6 +88,8 @@ struct solve_request {
     puzzle_format format = puzzle_format::text;  // one of solve_output_formats
     int limit = 1000;             // solutions counted up to this; past it "more than"
     bool steps = false;           // the deductions under each puzzle (lines only)
+    bool rate = true;             // the difficulty too; false: count and solve only (--no-rating)
+    unsigned threads = 1;         // threads to solve on (the output is the same on any number)
     bool quiet = false;           // no summary on stderr
     bool filter = false;          // print only the valid puzzles whose level `range` holds
     ladder_range range;

@@ -32,8 +32,12 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 
-// The levels a generated puzzle can have.
-constexpr const char* generated_levels = "easy, medium, hard or expert";
+// The levels a generated puzzle can have: the ladder's, of which the check makes easy and
+// medium (refuse_unreachable says why no more), and the check's older technique names, kept
+// so that runs made with them resume and grow.
+constexpr const char* generated_levels =
+    "the human technique ladder's easy or medium; hard, unfair or extreme with --solver ladder; or, as runs made "
+    "before the ladder named them, the check's singles, pairs, triples, x-wing";
 
 const option_def generate_option_table[] = {
     shared_option::required(shared_option::count),
@@ -189,49 +193,93 @@ bool read_pattern(generate_request& request) {
 
 generate_request finish_request(const parsed_args& args, generate_request& request);
 
+// The option that asked for the levels, as the command line gave it, for a refusal's words.
+std::string asked_levels(const parsed_args& args) {
+    for (const char* option : {"--difficulty", "--min-rating", "--max-rating"}) {
+        if (args.has(option)) return std::string(option) + " " + printable(args.values.at(option));
+    }
+    return "";
+}
+
+// Refuses, with the reason and the way to such puzzles, ladder levels that the check does not
+// reach: unfair and extreme never (every puzzle it completes falls to the ladder's hard
+// techniques at most), and hard where the measured figures are too few to promise one
+// (collection/collection_yield.h). Only the lowest level asked for matters: a range that
+// reaches down to a level the check makes is served by it.
+void refuse_unreachable(const parsed_args& args, const generate_request& request) {
+    const stream_filter& f = request.plan.filter;
+    const std::string asked = asked_levels(args);
+    const std::string way = "; give --solver ladder to climb to puzzles the human technique ladder completes at that "
+                            "level, with one solution, whether or not the check completes them";
+    if (f.ladder_lo >= ladder_level::unfair) {
+        throw usage_error{asked + ": the search's check completes only puzzles that a person finds easy or medium "
+                          "(rarely hard) on the human technique ladder, since its techniques (singles, naked pairs "
+                          "and triples, x-wing) are all among the ladder's hard ones or below, so no puzzle it "
+                          "keeps is " + ladder_level_key(f.ladder_lo) + way};
+    }
+    if (f.ladder_lo != ladder_level::hard) return;
+    const std::string why = hard_unreachable_reason(request.plan);
+    if (!why.empty()) throw usage_error{asked + ": " + why + way};
+}
+
 // The levels of the human technique ladder (judges/techniques.h) that --difficulty,
-// --min-rating and --max-rating name, as `level_of` reads one; "" when `text` names none.
+// --min-rating and --max-rating name, as `level_of` reads one.
 constexpr const char* ladder_levels_text = "easy, medium, hard, unfair or extreme";
 
-// With --solver ladder: the levels, on the ladder's words, into the plan (the run is then a
-// climb), and true. With the check: refuses a ladder level the check cannot reach, with the
-// reason, and returns false, the levels left to difficulty_options.
+// Where a level option's text names the check's older levels: a technique name of the check
+// (singles, pairs, triples, x-wing) or an older word that is no ladder level (expert, beyond),
+// into `old`; false for a ladder level's key or word, and for anything else.
+bool older_level(const std::string& text, rating_level& old) {
+    ladder_level level{};
+    return !parse_ladder_level(text, level) && parse_difficulty(text, old);
+}
+
+// The levels of either solver on the ladder's words, into the filter, and true; false when no
+// level option is given, or (the check only) when they name the check's older levels, which
+// are left to difficulty_options so that a run made with them resumes and grows as before.
+// With the check, a level it cannot reach is refused with the reason (reachable_words).
 bool read_ladder_levels(const parsed_args& args, generate_request& request) {
     const bool ladder = args.has("--solver") && args.values.at("--solver") == "ladder";
     if (args.has("--solver") && !ladder && args.values.at("--solver") != "check") {
         throw usage_error{"--solver takes check or ladder, not '" + args.values.at("--solver") + "'"};
     }
     static const char* const options[] = {"--difficulty", "--min-rating", "--max-rating"};
-    if (!ladder) {
+    stream_filter& f = request.plan.filter;
+    if (ladder) {
+        if (args.has("--method") && request.plan.method != stream_method::climb) {
+            throw usage_error{"--solver ladder judges a climb: give it with --method climb, or without --method"};
+        }
+        if (request.plan.method != stream_method::climb) {
+            request.plan.method = stream_method::climb;
+            request.plan.filter.shape.layouts = layout_mode::any;
+        }
+        f.ladder = true;
+    } else {
+        // The check's older levels, all or none: a run names its levels in one vocabulary.
+        int older = 0, given = 0;
         for (const char* option : options) {
-            ladder_level level{};
             rating_level old{};
             if (!args.has(option)) continue;
-            const std::string& text = args.values.at(option);
-            if (!parse_difficulty(text, old) && parse_ladder_level(text, level) && level >= ladder_level::unfair) {
-                throw usage_error{std::string(option) + " " + text + ": the search's check completes only puzzles "
-                                  "that a person finds easy or medium (rarely hard) on the human technique ladder, so "
-                                  "no puzzle it keeps is " + text + "; give --solver ladder to climb to " + text +
-                                  " puzzles the ladder completes"};
-            }
+            ++given;
+            if (older_level(args.values.at(option), old)) ++older;
         }
-        return false;
+        if (given == 0) return false;
+        if (older == given) return false;
+        if (older != 0) {
+            throw usage_error{"the level options mix the ladder's levels (" + std::string(ladder_levels_text) +
+                              ") with the check's older ones (singles, pairs, triples, x-wing, expert): give "
+                              "all of them in one"};
+        }
     }
-    if (args.has("--method") && request.plan.method != stream_method::climb) {
-        throw usage_error{"--solver ladder judges a climb: give it with --method climb, or without --method"};
-    }
-    if (request.plan.method != stream_method::climb) {
-        request.plan.method = stream_method::climb;
-        request.plan.filter.shape.layouts = layout_mode::any;
-    }
-    stream_filter& f = request.plan.filter;
-    f.ladder = true;
     const auto level_of = [&](const char* option) {
         ladder_level level{};
         const std::string& text = args.values.at(option);
         if (!parse_ladder_level(text, level) || level == ladder_level::guessing) {
-            throw usage_error{std::string(option) + " takes " + ladder_levels_text + " with --solver ladder, not '" +
-                              text + "'"};
+            throw usage_error{std::string(option) + " takes " + ladder_levels_text +
+                              (ladder ? " with --solver ladder" : "") + ", not '" + printable(text) + "'" +
+                              (ladder || level != ladder_level::guessing
+                                   ? ""
+                                   : ": every puzzle the search's check keeps is completed without guessing")};
         }
         return level;
     };
@@ -246,6 +294,10 @@ bool read_ladder_levels(const parsed_args& args, generate_request& request) {
     if (f.ladder_lo > f.ladder_hi) {
         throw usage_error{std::string("--min-rating ") + ladder_level_key(f.ladder_lo) + " is harder than --max-rating " +
                           ladder_level_key(f.ladder_hi) + ": no puzzle is both"};
+    }
+    if (!ladder) {
+        f.ladder_levels = true;
+        refuse_unreachable(args, request);
     }
     return true;
 }
@@ -281,7 +333,8 @@ generate_request read_request(const parsed_args& args) {
     request.plan.filter.max_rating = range.hi;
     if (request.plan.filter.min_rating == rating_level::beyond) {
         throw usage_error{"no generated puzzle is beyond these techniques, since the search keeps only puzzles "
-                          "that its techniques complete: ask for expert at most"};
+                          "that its techniques complete: ask for x-wing at most, or for the human technique "
+                          "ladder's levels (hard, unfair and extreme with --solver ladder)"};
     }
     return finish_request(args, request);
 }

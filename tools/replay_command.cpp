@@ -163,7 +163,7 @@ int run_replay(const command_def&, const parsed_args& args) {
     bool solved = false;
     while (!solved && n < last) {
         ++n;
-        solved = at == 0 ? run_attempt(w) : run_stream_attempt(w) == outcome_solved && n == at;
+        solved = at == 0 ? run_search_attempt(w) : run_stream_attempt(w) == outcome_solved && n == at;
         // Look at the clock only every 4096 attempts; refresh about four times a second.
         if (show_progress && (n & 4095) == 0 && clock_type::now() >= next_report) {
             next_report = clock_type::now() + std::chrono::milliseconds(250);

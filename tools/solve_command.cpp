@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "judges/solve_steps.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
+#include "tools/parallel_work.h"
+#include "search/engine.h"
 #include "text/text.h"
 
 namespace {
@@ -39,9 +42,13 @@ const option_def solve_option_table[] = {
     {.name = "--limit", .value_name = "N",
      .help = "count the solutions of a puzzle up to N; past that it has 'more than N'",
      .range = integer_range{2, 1000000}, .default_value = 1000},
+    {.name = "--no-rating", .value_name = nullptr,
+     .help = "count and solve only, without the difficulty: the quickest answer to which puzzles have one solution"},
     {.name = "--steps", .value_name = nullptr,
      .help = "after each puzzle, the deductions a person makes, one a line, then the grid (text only)"},
     shared_option::quiet,
+    // The output is the same on any number of threads.
+    shared_option::defaulting_text(shared_option::ranged(shared_option::threads, 1, slot_capacity), "one a hardware thread"),
     CLUE20_DIFFICULTY_OPTIONS,
 };
 constinit const std::span<const option_def> solve_options = solve_option_table;
@@ -71,15 +78,17 @@ struct solved_puzzle {
 void solve_one(const puzzle_entry& p, const solve_request& request, solved_puzzle& s) {
     s.solutions = count_solutions(p.givens, request.limit + 1, &s.first);
     s.steps.clear();
-    s.ladder = ladder_rate(p.givens, request.steps ? &s.steps : nullptr);
-    s.rating = rate_puzzle(p.givens);
-    s.score = difficulty_score(s.rating);
+    // Without the rating (--no-rating), counted and solved only.
+    s.ladder = request.rate ? ladder_rate(p.givens, request.steps ? &s.steps : nullptr) : ladder_result{};
+    s.rating = request.rate ? rate_puzzle(p.givens) : puzzle_rating{};
+    s.score = request.rate ? difficulty_score(s.rating) : 0;
     s.clash_total = s.solutions == 0 ? given_clashes(p.givens, s.clashes, clashes_at_most) : 0;
 }
 
 // What a person reads after the puzzle's name: its solution and difficulty, or why it is
 // invalid.
-std::string result_words(const solved_puzzle& s, int limit) {
+std::string result_words(const solved_puzzle& s, int limit, bool rated) {
+    if (s.valid() && !rated) return puzzle_text(s.first);
     if (s.valid()) {
         const std::string counts = ladder_counts_text(s.ladder);
         return puzzle_text(s.first) + " " + ladder_verdict_text(s.ladder) + (counts.empty() ? "" : " (" + counts + ")");
@@ -135,10 +144,12 @@ std::string format_record(const solve_request& request, const std::string& sourc
     const std::string clashes =
         s.clash_total == 0 ? "" : clash_text(s.clashes, std::min(s.clash_total, clashes_at_most), s.clash_total);
     const bool capped = s.solutions > request.limit;
-    // Only a puzzle with one solution has a rating: an invalid one's fields are empty (null).
+    // Only a puzzle with one solution has a rating: an invalid one's fields are empty (null),
+    // and so are a valid one's without the rating (--no-rating).
     const std::string none = request.format == puzzle_format::jsonl ? "null" : "";
+    const bool rated = s.valid() && request.rate;
     if (request.format != puzzle_format::csv && request.format != puzzle_format::jsonl) {  // text
-        out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit) + "\n";
+        out = escape_bytes(source, 4096) + ":" + std::to_string(p.line) + " " + result_words(s, request.limit, request.rate) + "\n";
         if (request.steps) out += steps_block(p, s);
         return out;
     }
@@ -153,15 +164,18 @@ std::string format_record(const solve_request& request, const std::string& sourc
         {"line", std::to_string(p.line)},
         {"puzzle", text(puzzle_text(p.givens))},
         {"result", text(result_field(s))},
-        {"difficulty", s.valid() ? text(ladder_level_key(s.ladder.level)) : json ? "\"invalid\"" : "invalid"},
-        {"scale", s.valid() && ladder_step_total(s.ladder) > 0 ? scale_text(s.ladder.scale) : none},
-        {"hardest", s.valid() && !hardest.empty() ? text(hardest) : none},
+        {"difficulty", rated      ? text(ladder_level_key(s.ladder.level))
+                       : s.valid() ? none
+                       : json      ? "\"invalid\""
+                                   : "invalid"},
+        {"scale", rated && ladder_step_total(s.ladder) > 0 ? scale_text(s.ladder.scale) : none},
+        {"hardest", rated && !hardest.empty() ? text(hardest) : none},
     };
     for (const technique_def& t : technique_table) {
-        fields.emplace_back(t.column, s.valid() ? std::to_string(s.ladder.counts[t.id]) : none);
+        fields.emplace_back(t.column, rated ? std::to_string(s.ladder.counts[t.id]) : none);
     }
-    fields.emplace_back("rating", s.valid() ? text(rating_name(s.rating.level)) : none);
-    fields.emplace_back("score", s.scored() ? std::to_string(s.score) : none);
+    fields.emplace_back("rating", rated ? text(rating_name(s.rating.level)) : none);
+    fields.emplace_back("score", rated && s.scored() ? std::to_string(s.score) : none);
     fields.emplace_back("solutions", solutions_field(s, request.limit));
     fields.emplace_back("solutions_capped", json ? (capped ? "true" : "false") : (capped ? "yes" : "no"));
     fields.emplace_back("clashes", json ? clash_list(s) : csv_field(clashes));
@@ -195,7 +209,7 @@ struct solve_tally {
 // 2 with no solution), 12 printed (medium to hard) in 0.21 s, 205 puzzles/s".
 std::string summary_text(const solve_tally& t, const solve_request& request, double seconds) {
     std::string text = counted(t.puzzles, "puzzle", "puzzles") + ", " + std::to_string(t.valid) + " valid";
-    if (t.valid > 0) text += " (" + std::to_string(t.by_ladder) + " solved without guessing)";
+    if (t.valid > 0 && request.rate) text += " (" + std::to_string(t.by_ladder) + " solved without guessing)";
     text += ", " + std::to_string(t.several + t.none) + " invalid";
     if (t.several + t.none > 0) {
         text += " (" + std::to_string(t.several) + " with several solutions, " + std::to_string(t.none) +
@@ -227,34 +241,57 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
     int status = exit_ok;
     bool write_failed = false;
     solve_tally tally;
-    solved_puzzle s;
+    // A thread's scratch, and what the calling thread needs of each puzzle of a window to
+    // count it and write it, in input order.
+    std::vector<std::unique_ptr<solved_puzzle>> scratch;
+    for (unsigned t = 0; t < std::max(1u, request.threads); ++t) scratch.push_back(std::make_unique<solved_puzzle>());
+    struct outcome {
+        std::string text;  // the record when printed
+        int solutions = 0;
+        bool by_ladder = false;
+        bool printed = false;
+    };
+    std::vector<outcome> outcomes;
     for (const std::string& path : paths) {
         // Read a piece at a time, so that an input of any size is solved, puzzle by puzzle.
         input_error error;
         const bool read = stream_puzzles(path, request.in, puzzle_input_max_bytes, [&](const std::vector<puzzle_entry>& puzzles) {
+            if (write_failed) return;
+            // Windows of some thousands of puzzles a thread: solved on every thread, then
+            // counted and written in order.
+            const std::size_t window = 4096 * std::max(1u, request.threads);
+            outcomes.resize(std::min(2 * window, puzzles.size()));
             std::string text;
-            for (const puzzle_entry& p : puzzles) {
-                if (write_failed) return;
-                solve_one(p, request, s);
-                ++tally.puzzles;
-                if (s.valid()) {
-                    ++tally.valid;
-                    if (s.by_ladder()) ++tally.by_ladder;
-                } else {
-                    ++(s.solutions == 0 ? tally.none : tally.several);
-                    if (status == exit_ok) status = exit_puzzle_failed;
-                }
-                // A filter keeps the valid puzzles of its levels; the invalid still count.
-                if (request.filter && !(s.valid() && request.range.holds(s.ladder.level))) {
-                    continue;
-                }
-                ++tally.printed;
-                text += format_record(request, path, p, s);
-                if (text.size() >= (1u << 16)) {
-                    write_failed = !write_all(text, out);
-                    text.clear();
-                }
-            }
+            write_failed = !windowed_for(puzzles.size(), window, request.threads,
+                [&](std::size_t i, unsigned t) {
+                    solved_puzzle& s = *scratch[t];
+                    outcome& o = outcomes[i % (2 * window)];
+                    solve_one(puzzles[i], request, s);
+                    o.solutions = s.solutions;
+                    o.by_ladder = s.by_ladder();
+                    // A filter keeps the valid puzzles of its levels; the invalid still count.
+                    o.printed = !request.filter || (s.valid() && request.range.holds(s.ladder.level));
+                    o.text = o.printed ? format_record(request, path, puzzles[i], s) : std::string();
+                },
+                [&](std::size_t i) {
+                    const outcome& o = outcomes[i % (2 * window)];
+                    ++tally.puzzles;
+                    if (o.solutions == 1) {
+                        ++tally.valid;
+                        if (o.by_ladder) ++tally.by_ladder;
+                    } else {
+                        ++(o.solutions == 0 ? tally.none : tally.several);
+                        if (status == exit_ok) status = exit_puzzle_failed;
+                    }
+                    if (!o.printed) return true;
+                    ++tally.printed;
+                    text += o.text;
+                    if (text.size() >= (1u << 16)) {
+                        if (!write_all(text, out)) return false;
+                        text.clear();
+                    }
+                    return true;
+                });
             if (!write_failed) write_failed = !write_all(text, out);
         }, error);
         if (write_failed) return cannot_write();
@@ -286,9 +323,16 @@ int run_solve(const command_def&, const parsed_args& args) {
     if (request.steps && request.format != puzzle_format::text) {
         throw usage_error{"--steps prints lines for people: give it without --format " + format_list(program_formats)};
     }
+    request.rate = !args.has("--no-rating");
+    if (!request.rate && request.steps) throw usage_error{"--no-rating leaves out the deductions: give it without --steps"};
     request.quiet = args.has("--quiet");
+    request.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
+                                            : default_thread_count();
     request.range = ladder_options(args);
     request.filter = args.has("--min-rating") || args.has("--max-rating") || args.has("--difficulty");
+    if (!request.rate && request.filter) {
+        throw usage_error{"--no-rating leaves out the difficulty, which a level filter needs: give one or the other"};
+    }
     std::vector<std::string> paths = args.positional;
     if (paths.empty()) paths.push_back("-");
     return solve_files(paths, request, stdout, stderr);

@@ -8,8 +8,9 @@
 #include <pcg_random.hpp>
 
 #include "files/replace_file.h"
-#include "judges/difficulty.h"
 #include "judges/easier_puzzle.h"
+#include "judges/ladder.h"
+#include "judges/ladder_words.h"
 #include "judges/solution_counter.h"
 #include "puzzle/grid_transform.h"
 #include "puzzle/layout_symmetry.h"
@@ -18,6 +19,8 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
+#include "tools/parallel_work.h"
+#include "search/engine.h"
 
 namespace {
 
@@ -40,6 +43,8 @@ const option_def transform_option_table[] = {
     shared_option::made(shared_option::input_format, [] { return "read the inputs as " + format_list(input_formats); }),
     shared_option::defaulting_text(shared_option::out, "-"),
     shared_option::quiet,
+    // The output is the same on any number of threads.
+    shared_option::defaulting_text(shared_option::ranged(shared_option::threads, 1, slot_capacity), "one a hardware thread"),
 };
 constinit const std::span<const option_def> transform_options = transform_option_table;
 
@@ -55,6 +60,7 @@ struct transform_request {
     puzzle_format in = puzzle_format::detect;
     std::string out = "-";
     bool quiet = false;
+    unsigned threads = 1;
 };
 
 // One puzzle written: its givens, solution and where it came from.
@@ -66,24 +72,29 @@ struct made_puzzle {
     std::string transform;    // how it was made from the input's puzzle
 };
 
-std::string csv_header() { return "puzzle,solution,kind,difficulty,score,source,line,copy,transform\n"; }
+std::string csv_header() { return "puzzle,solution,kind,difficulty,scale,hardest,source,line,copy,transform\n"; }
 
+// A made puzzle as a line: its difficulty is the human technique ladder's (judges/ladder.h),
+// as solve gives it: the level's key, the scale with one decimal and the hardest technique's
+// column, those two empty (null) when the ladder took no step.
 std::string format_made(const made_puzzle& m, puzzle_format format) {
     if (format == puzzle_format::lines) return puzzle_text(m.givens) + "\n";
-    const puzzle_difficulty judged = judge_puzzle(m.givens);
+    const ladder_result judged = ladder_rate(m.givens);
     const int kind = layout_kind_of(m.givens);
     const std::string kind_text = kind < 0 ? "" : std::to_string(kind);
-    const std::string level = difficulty_key(judged.rating.level);
-    // A puzzle beyond the techniques has no score (judges/difficulty.h).
-    const bool rated = judged.rating.level != rating_level::beyond;
+    const std::string level = ladder_level_key(judged.level);
+    const bool stepped = ladder_step_total(judged) > 0;
+    const std::string scale = stepped ? scale_text(judged.scale) : "";
+    const std::string hardest = hardest_column(judged);
     if (format == puzzle_format::csv) {
-        return puzzle_text(m.givens) + "," + puzzle_text(m.solution) + "," + kind_text + "," + level + "," +
-               (rated ? std::to_string(judged.score) : "") + "," + csv_field(m.source) + "," + std::to_string(m.line) + "," +
+        return puzzle_text(m.givens) + "," + puzzle_text(m.solution) + "," + kind_text + "," + level + "," + scale +
+               "," + hardest + "," + csv_field(m.source) + "," + std::to_string(m.line) + "," +
                std::to_string(m.copy) + "," + csv_field(m.transform) + "\n";
     }
     return "{\"puzzle\":\"" + puzzle_text(m.givens) + "\",\"solution\":\"" + puzzle_text(m.solution) +
            "\",\"kind\":" + (kind < 0 ? "null" : kind_text) + ",\"difficulty\":\"" + level +
-           "\",\"score\":" + (rated ? std::to_string(judged.score) : "null") + ",\"source\":" + json_string(m.source) +
+           "\",\"scale\":" + (stepped ? scale : "null") + ",\"hardest\":" +
+           (stepped ? json_string(hardest) : "null") + ",\"source\":" + json_string(m.source) +
            ",\"line\":" + std::to_string(m.line) + ",\"copy\":" + std::to_string(m.copy) +
            ",\"transform\":" + json_string(m.transform) + "}\n";
 }
@@ -100,7 +111,35 @@ transform_request read_request(const parsed_args& args) {
     r.in = input_format_option(args);
     r.out = text_option(args, "--out");
     r.quiet = args.has("--quiet");
+    r.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads")) : default_thread_count();
     return r;
+}
+
+// What a puzzle needs before its copies are drawn, none of it drawn at random: its only
+// solution and, with --add-givens, the easier puzzle and how hard it was before. Sets
+// `failure` to why it is skipped instead.
+template <typename prepared>
+void prepare_puzzle(const puzzle_entry& e, const transform_request& request, prepared& r) {
+    r.failure.clear();
+    const int solutions = count_solutions(e.givens, 2, &r.solution);
+    if (solutions != 1) {
+        r.failure = solutions == 0 ? "it has no solution" : "it has more than one solution";
+        return;
+    }
+    if (e.has_solution && e.solution != r.solution) {
+        r.failure = "the solution it carries is not its only solution";
+        return;
+    }
+    if (request.add_givens == 0) return;
+    // A pattern of its own is judged by its cells, as a puzzle without a kind is; givens of
+    // no symmetry have none to keep: they gain cells one at a time.
+    const int kind = symmetry_kind_of(e);
+    std::string why;
+    if (!add_givens(e.givens, r.solution, kind < 0 ? no_symmetry_kind : kind, request.add_givens, r.easier, why)) {
+        r.failure = why;
+        return;
+    }
+    r.before = ladder_rate(e.givens);
 }
 
 }  // namespace
@@ -133,55 +172,61 @@ int run_transform(const command_def&, const parsed_args& args) {
             status = exit_trouble;
         }
         const std::string source = path == "-" ? "standard input" : path;
-        for (const puzzle_entry& e : entries) {
-            ++read;
-            const auto fail = [&](const std::string& reason) {
-                std::fprintf(stderr, "clue20-tool transform: %s:%zu: skipped: %s\n", printable(source).c_str(), e.line,
-                             reason.c_str());
-                if (status == exit_ok) status = exit_puzzle_failed;
-            };
+        // A window of puzzles at a time: each solved (and made easier) on every thread, then
+        // taken in input order, which draws the copies' transformations from the one
+        // generator in that order; then every puzzle made is rated on every thread and
+        // written in order.
+        struct prepared {
             cell_grid solution;
-            const int solutions = count_solutions(e.givens, 2, &solution);
-            if (solutions != 1) {
-                fail(solutions == 0 ? "it has no solution" : "it has more than one solution");
-                continue;
-            }
-            if (e.has_solution && e.solution != solution) {
-                fail("the solution it carries is not its only solution");
-                continue;
-            }
-            // A pattern of its own is judged by its cells, as a puzzle without a kind is.
-            const int kind = symmetry_kind_of(e);
-            made_puzzle base{e.givens, solution, source, e.line, 0, "none"};
-            if (request.add_givens != 0) {
-                // Givens of no symmetry have none to keep: they gain cells one at a time.
-                easier_puzzle easier;
-                std::string why;
-                if (!add_givens(e.givens, solution, kind < 0 ? no_symmetry_kind : kind, request.add_givens, easier,
-                                why)) {
-                    fail(why);
+            std::string failure;  // why it is skipped; "" when it is not
+            easier_puzzle easier;
+            ladder_result before;  // the ladder's verdict before givens were added
+        };
+        const std::size_t window = 256 * std::max(1u, request.threads);
+        std::vector<prepared> ready(std::min(window, entries.size()));
+        std::vector<made_puzzle> made_here;
+        std::vector<std::string> texts;
+        for (std::size_t from = 0; from < entries.size(); from += window) {
+            const std::size_t to = std::min(entries.size(), from + window);
+            parallel_for(to - from, request.threads, [&](std::size_t k, unsigned) {
+                prepare_puzzle(entries[from + k], request, ready[k]);
+            });
+            made_here.clear();
+            for (std::size_t i = from; i < to; ++i) {
+                const puzzle_entry& e = entries[i];
+                const prepared& r = ready[i - from];
+                ++read;
+                if (!r.failure.empty()) {
+                    std::fprintf(stderr, "clue20-tool transform: %s:%zu: skipped: %s\n", printable(source).c_str(),
+                                 e.line, r.failure.c_str());
+                    if (status == exit_ok) status = exit_puzzle_failed;
                     continue;
                 }
-                const puzzle_difficulty before = judge_puzzle(e.givens);
-                if (!request.quiet) {
-                    std::fprintf(stderr, "%s:%zu: %d givens, %s (was %s)\n", printable(source).c_str(), e.line,
-                                 request.add_givens, difficulty_text(easier.judged).c_str(),
-                                 difficulty_text(before).c_str());
+                // A pattern of its own is judged by its cells, as a puzzle without a kind is.
+                const int kind = symmetry_kind_of(e);
+                made_puzzle base{e.givens, r.solution, source, e.line, 0, "none"};
+                if (request.add_givens != 0) {
+                    if (!request.quiet) {
+                        std::fprintf(stderr, "%s:%zu: %d givens, %s (was %s)\n", printable(source).c_str(), e.line,
+                                     request.add_givens, ladder_verdict_text(r.easier.judged).c_str(),
+                                     ladder_verdict_text(r.before).c_str());
+                    }
+                    base.givens = r.easier.givens;
+                    base.transform = std::to_string(request.add_givens) + " givens";
+                    if (request.copies == 0) made_here.push_back(base);
                 }
-                base.givens = easier.givens;
-                base.transform = std::to_string(request.add_givens) + " givens";
-                if (request.copies == 0) {
-                    text += format_made(base, request.format);
-                    ++made;
+                for (int c = 1; c <= request.copies; ++c) {
+                    const grid_transform t = draw_transform(g, request.keep_symmetry ? kind : -1);
+                    made_here.push_back({apply_transform(t, base.givens), apply_transform(t, base.solution), source,
+                                         e.line, c,
+                                         (request.add_givens != 0 ? base.transform + " / " : "") + transform_text(t)});
                 }
             }
-            for (int c = 1; c <= request.copies; ++c) {
-                const grid_transform t = draw_transform(g, request.keep_symmetry ? kind : -1);
-                made_puzzle copy{apply_transform(t, base.givens), apply_transform(t, base.solution), source, e.line, c,
-                                 (request.add_givens != 0 ? base.transform + " / " : "") + transform_text(t)};
-                text += format_made(copy, request.format);
-                ++made;
-            }
+            texts.assign(made_here.size(), std::string());
+            parallel_for(made_here.size(), request.threads,
+                         [&](std::size_t k, unsigned) { texts[k] = format_made(made_here[k], request.format); });
+            for (const std::string& t : texts) text += t;
+            made += made_here.size();
         }
     }
     std::string error;
