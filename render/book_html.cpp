@@ -92,7 +92,7 @@ std::string puzzle_json(const book_texts& texts, std::size_t number, const book_
                       script_string(fill_text(texts.caption, {{"number", std::to_string(number)}, {"level", level}})) +
                       ",\"level\":" + script_string(level) +
                       ",\"score\":" + script_string(book_index_scale(texts, entry)) +
-                      ",\"symmetry\":" + script_string(symmetry_words(entry.puzzle)) +
+                      ",\"symmetry\":" + script_string(texts.symmetry[symmetry_kind(entry.puzzle)]) +
                       ",\"record\":" + script_string(book_record_id(texts, entry)) + ",\"givens\":\"" +
                       puzzle_text(entry.puzzle.givens) + "\",\"solution\":\"" + puzzle_text(entry.puzzle.solution) +
                       "\",\"steps\":[";
@@ -102,6 +102,15 @@ std::string puzzle_json(const book_texts& texts, std::size_t number, const book_
         out += "\n" + step_json(steps[k], units_of[k]);
     }
     return out + "]}";
+}
+
+// The web page's own texts as one object, each under its name.
+std::string page_texts_json(const book_page_texts& texts) {
+    std::string out = "{";
+    for (const page_text_name& t : page_text_names()) {
+        out += (out.size() > 1 ? ",\"" : "\"") + std::string(t.name) + "\":" + script_string(texts.*t.text);
+    }
+    return out + "}";
 }
 
 // The printed book's fixed texts, in the book's language, as the PDF book has them.
@@ -129,7 +138,7 @@ std::string texts_json(const std::vector<book_entry>& puzzles, const book_layout
            ",\"solutions\":" + script_string(texts.solutions) + ",\"index\":" + script_string(texts.index) +
            ",\"indexColumns\":[" + script_string(texts.index_columns[0]) + "," +
            script_string(texts.index_columns[1]) + "," + script_string(texts.index_columns[2]) + "," +
-           script_string(texts.index_columns[3]) + "]}";
+           script_string(texts.index_columns[3]) + "],\"page\":" + page_texts_json(texts.page) + "}";
 }
 
 std::string book_json(const std::vector<book_entry>& puzzles, const book_layout& layout) {
@@ -156,25 +165,31 @@ std::string book_json(const std::vector<book_entry>& puzzles, const book_layout&
 
 }  // namespace
 
+int symmetry_kind(const puzzle_entry& puzzle) {
+    const int kind = symmetry_kind_of(puzzle);
+    return kind < 0 ? 4 : kind;
+}
+
 std::string symmetry_words(const puzzle_entry& puzzle) {
     const int kind = symmetry_kind_of(puzzle);
     return kind < 0 ? "not symmetric" : layout_kind_name(static_cast<std::uint8_t>(kind));
 }
 
 std::string render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout) {
-    const std::string title = layout.title.empty() ? "Puzzles" : layout.title;
+    const book_texts& texts = texts_of(layout.language);
+    const std::string title = layout.title.empty() ? texts.page.default_title : layout.title;
     const std::string title_text = html_text(title);
     const std::string data = book_json(puzzles, layout);
     // Each place is filled once, in the order it stands, so that nothing filled in is
-    // searched again for a marker.
+    // searched again for a marker. A marker that names none of these nor a page text stays.
     const struct {
         std::string_view marker;
         std::string_view text;
-    } fills[] = {
-        {"@TITLE@", title_text}, {"@STYLE@", book_page_style}, {"@DATA@", data}, {"@SCRIPT@", book_page_script}};
+    } fills[] = {{"@TITLE@", title_text}, {"@LANG@", texts.code}, {"@STYLE@", book_page_style},
+                 {"@DATA@", data}, {"@SCRIPT@", book_page_script}};
     std::string page;
     page.reserve(book_page_markup.size() + book_page_style.size() + book_page_script.size() + data.size() +
-                 2 * title_text.size());
+                 2 * title_text.size() + 4096);
     std::string_view rest = book_page_markup;
     while (!rest.empty()) {
         const std::size_t at = rest.find('@');
@@ -186,6 +201,15 @@ std::string render_book_html(const std::vector<book_entry>& puzzles, const book_
             if (rest.starts_with(f.marker)) {
                 page.append(f.text);
                 rest.remove_prefix(f.marker.size());
+                filled = true;
+                break;
+            }
+        }
+        const std::size_t end = filled ? std::string_view::npos : rest.find('@', 1);
+        for (const page_text_name& t : page_text_names()) {
+            if (end != std::string_view::npos && rest.substr(1, end - 1) == t.name) {
+                page.append(html_text(texts.page.*t.text));
+                rest.remove_prefix(end + 1);
                 filled = true;
                 break;
             }

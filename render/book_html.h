@@ -5,8 +5,10 @@
 // The page is self-contained: its style (book_page.css) and script (book_page.js) are
 // copied into it from the files beside this one, which the build embeds into the program
 // (book_page_assets.h), and it loads nothing else, so it works opened from disk or from any
-// web server. The markup around them is book_page.html, with four places filled in:
-// @TITLE@ (the title as HTML text), @STYLE@, @DATA@ (the book as JSON) and @SCRIPT@.
+// web server. The markup around them is book_page.html, with places filled in: @TITLE@ (the
+// title as HTML text), @LANG@ (the language's code), @STYLE@, @DATA@ (the book as JSON),
+// @SCRIPT@, and @name@ for each of the page's own texts (book_page_texts in book_texts.h),
+// in the book's language.
 //
 // The data, one object:
 //   title     the title, "" for none; lang: the language of the book's texts ("en")
@@ -15,11 +17,13 @@
 //   texts     the printed book's fixed texts in its language (book_texts.h): titleLine,
 //             howToPlay, rules (three paragraphs), levels ([word, what it asks] for each
 //             level, the last only when a puzzle of it is in the book), solutionsFrom,
-//             solutions and index (headings), indexColumns (the index's four)
+//             solutions and index (headings), indexColumns (the index's four); page: the
+//             web page's own texts (book_page_texts), each under its field's name
 //   puzzles   in book order, each
 //     number    as the PDF book prints it (from --start); caption: "7 · hard", as printed
 //     level     the difficulty word; score: the scale as the index prints it (the cells
-//               left, for a puzzle that needs guessing); symmetry: the layout's symmetry in words
+//               left, for a puzzle that needs guessing); symmetry: the layout's symmetry in the
+//               book's words
 //     record    where it came from, as the PDF book says it (book_record_id)
 //     givens, solution   81 characters each, '.' for an empty cell
 //     steps     the ladder's steps in its order, each [text, cell, unit, focus, removed]:
@@ -47,4 +51,7 @@ std::string render_book_html(const std::vector<book_entry>& puzzles, const book_
 // one, otherwise the kind the pattern of givens has (puzzle/layout_symmetry.h), or "not
 // symmetric".
 std::string symmetry_words(const puzzle_entry& puzzle);
+
+// The same symmetry as an index into book_texts::symmetry: the layout kind, or 4 for none.
+int symmetry_kind(const puzzle_entry& puzzle);
 

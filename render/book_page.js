@@ -8,6 +8,15 @@
 
   var book = JSON.parse(document.getElementById('book-data').textContent);
   var puzzles = book.puzzles;
+  // Every word the page shows or says, in the book's language (book_texts.h names them).
+  var T = book.texts.page;
+
+  // `text` with each {name} replaced by values[name]; a name without a value stays.
+  function fill(text, values) {
+    return text.replace(/\{(\w+)\}/g, function (whole, name) {
+      return Object.prototype.hasOwnProperty.call(values, name) ? String(values[name]) : whole;
+    });
+  }
 
   // ===== The grid's units =====
 
@@ -42,10 +51,10 @@
   function cellName(c) { return 'r' + (rowOf(c) + 1) + 'c' + (colOf(c) + 1); }
   function digitAt(text, c) { var ch = text.charAt(c); return ch >= '1' && ch <= '9' ? ch.charCodeAt(0) - 48 : 0; }
 
-  // "2", "2 and 6", "2, 6 and 8".
+  // "2", "2 and 6", "2, 6 and 8", in the book's language.
   function wordList(items) {
     if (items.length < 2) return items.join('');
-    return items.slice(0, -1).join(', ') + ' and ' + items[items.length - 1];
+    return items.slice(0, -1).join(T.list_comma) + T.list_and + items[items.length - 1];
   }
 
   function clockText(ms) {
@@ -98,11 +107,13 @@
   // values: the digit in each cell, givens included, 0 when empty; marks: pencil marks, bit
   // d-1 for digit d; undo and redo: the changes, each a list of [cell, value before, marks
   // before, value after, marks after]; elapsed: milliseconds played; paused; solved: false,
-  // or once solved the milliseconds it took.
+  // or once solved the milliseconds it took; mistakes: digits entered wrong while instant
+  // checking was on (undo does not take them back).
   function newGame(p) {
     var values = [], marks = [];
     for (var c = 0; c < 81; c++) { values.push(digitAt(p.givens, c)); marks.push(0); }
-    return { values: values, marks: marks, undo: [], redo: [], elapsed: 0, paused: false, solved: false };
+    return { values: values, marks: marks, undo: [], redo: [], elapsed: 0, paused: false, solved: false,
+             mistakes: 0 };
   }
 
   function loadGame(p) {
@@ -115,6 +126,7 @@
           g.undo = g.undo || [];
           g.redo = g.redo || [];
           g.elapsed = g.elapsed || 0;
+          g.mistakes = g.mistakes || 0;
           return g;
         }
       } catch (e) { /* a damaged record starts the game afresh */ }
@@ -122,12 +134,26 @@
     return newGame(p);
   }
 
+  // The player's settings, kept for every book: theme ('dark', 'light', or none to follow
+  // the system), instant (each digit checked as it is entered), digitFirst (a digit is
+  // chosen first, then the cells it goes in).
+  var settingsKey = 'clue20-book:settings';
+  var settings = (function () {
+    try {
+      var s = JSON.parse(readStored(settingsKey));
+      if (s && typeof s === 'object') return s;
+    } catch (e) { /* damaged settings are the defaults */ }
+    return {};
+  })();
+  function saveSettings() { writeStored(settingsKey, JSON.stringify(settings)); }
+
   // ===== The state of the page =====
 
   var current = -1;        // index of the puzzle shown
   var puzzle = null;       // puzzles[current]
   var game = null;
   var chosen = 0;          // the chosen cell
+  var chosenDigit = 0;     // in digit-first mode, the digit chosen, 0 for none
   var pencil = false;      // pencil-mark mode
   var wrongShown = {};     // cells that Check found wrong, until they change
   var hintCells = null;    // {focus, unit, removed}: cells the shown hint names
@@ -215,21 +241,38 @@
     return list;
   }
 
-  function cellLabel(c, clash) {
-    var label = 'row ' + (rowOf(c) + 1) + ', column ' + (colOf(c) + 1) + ', ';
+  function cellLabel(c, clash, wrong) {
+    var parts = [fill(T.cell_place, { row: rowOf(c) + 1, column: colOf(c) + 1 })];
     var d = game.values[c];
-    if (digitAt(puzzle.givens, c)) label += 'given ' + d;
-    else if (d) label += String(d);
-    else if (game.marks[c]) label += 'pencil marks ' + wordList(markDigits(game.marks[c]));
-    else label += 'empty';
-    if (wrongShown[c]) label += ', wrong';
-    if (clash) label += ', clashes';
-    return label;
+    if (digitAt(puzzle.givens, c)) parts.push(fill(T.cell_given, { digit: d }));
+    else if (d) parts.push(String(d));
+    else if (game.marks[c]) parts.push(fill(T.cell_marks, { digits: wordList(markDigits(game.marks[c])) }));
+    else parts.push(T.cell_empty);
+    if (wrong) parts.push(T.cell_wrong);
+    if (clash) parts.push(T.cell_clash);
+    return parts.join(T.label_join);
+  }
+
+  // How many of each digit are still to place: index d for digit d, never below 0.
+  function digitsLeft() {
+    var left = [0, 9, 9, 9, 9, 9, 9, 9, 9, 9];
+    for (var c = 0; c < 81; c++) if (game.values[c]) left[game.values[c]]--;
+    return left.map(function (n) { return Math.max(0, n); });
+  }
+
+  // Whether the cell shows as wrong: found by Check until it changes, or with instant
+  // checking on, whenever its digit is not the solution's.
+  function shownWrong(c) {
+    if (wrongShown[c]) return true;
+    return !!settings.instant && game.values[c] !== 0 && !digitAt(puzzle.givens, c) &&
+        game.values[c] !== digitAt(puzzle.solution, c);
   }
 
   function render() {
     var clash = clashingCells();
-    var chosenDigit = game.values[chosen];
+    // The digit whose cells are highlighted: the one chosen in digit-first mode, otherwise
+    // the chosen cell's.
+    var sameDigit = settings.digitFirst && chosenDigit ? chosenDigit : game.values[chosen];
     var focus = {}, unit = {}, removed = {};
     if (hintCells) {
       hintCells.focus.forEach(function (c) { focus[c] = true; });
@@ -242,18 +285,19 @@
       var names = ['cell', edgeClasses(c)];
       if (given) names.push('given');
       if (c === chosen) names.push('chosen');
-      else if (chosenDigit && d === chosenDigit) names.push('same');
+      else if (sameDigit && d === sameDigit) names.push('same');
       else if (peers[chosen].indexOf(c) >= 0) names.push('peer');
       if (focus[c]) names.push('hint-focus');
       else if (removed[c]) names.push('hint-removed');
       else if (unit[c]) names.push('hint-unit');
+      var wrong = shownWrong(c);
       if (clash[c]) names.push('clash');
-      if (wrongShown[c]) names.push('wrong');
+      if (wrong) names.push('wrong');
       el.className = names.join(' ');
       el.firstChild.textContent = d ? String(d) : '';
       var marks = d ? 0 : game.marks[c];
       for (var k = 0; k < 9; k++) el.lastChild.children[k].textContent = marks & (1 << k) ? String(k + 1) : '';
-      el.setAttribute('aria-label', cellLabel(c, clash[c]));
+      el.setAttribute('aria-label', cellLabel(c, clash[c], wrong));
       el.setAttribute('aria-selected', c === chosen ? 'true' : 'false');
       el.setAttribute('aria-readonly', given ? 'true' : 'false');
       el.setAttribute('tabindex', c === chosen ? '0' : '-1');
@@ -261,7 +305,7 @@
     document.getElementById('undo').disabled = game.undo.length === 0 || !!game.solved;
     document.getElementById('redo').disabled = game.redo.length === 0 || !!game.solved;
     var pauseButton = document.getElementById('pause');
-    pauseButton.textContent = game.paused ? 'Resume' : 'Pause';
+    pauseButton.textContent = game.paused ? T.resume : T.pause;
     pauseButton.setAttribute('aria-pressed', game.paused ? 'true' : 'false');
     pauseButton.disabled = !!game.solved;
     document.getElementById('paused-cover').hidden = !game.paused;
@@ -269,7 +313,27 @@
     var pencilButton = document.getElementById('pencil');
     pencilButton.setAttribute('aria-pressed', pencil ? 'true' : 'false');
     document.body.classList.toggle('pencil', pencil);
+    renderPad();
+    var mistakes = document.getElementById('mistakes');
+    mistakes.hidden = !settings.instant;
+    mistakes.textContent = fill(T.mistakes, { count: game.mistakes || 0 });
+    document.getElementById('instant').setAttribute('aria-pressed', settings.instant ? 'true' : 'false');
+    document.getElementById('digit-first').setAttribute('aria-pressed', settings.digitFirst ? 'true' : 'false');
     showTime();
+  }
+
+  // Each digit key with the count of that digit still to place; a digit all placed is
+  // greyed out. In digit-first mode the chosen digit's key is pressed.
+  function renderPad() {
+    var left = digitsLeft();
+    for (var d = 1; d <= 9; d++) {
+      var key = padKeys[d];
+      key.lastChild.textContent = String(left[d]);
+      key.classList.toggle('complete', left[d] === 0);
+      key.setAttribute('aria-label', fill(T.key_digit, { digit: d, left: left[d] }));
+      if (settings.digitFirst) key.setAttribute('aria-pressed', chosenDigit === d ? 'true' : 'false');
+      else key.removeAttribute('aria-pressed');
+    }
   }
 
   function say(text, className) {
@@ -288,8 +352,8 @@
 
   // Whether the board takes input now; says why not when it does not.
   function playable() {
-    if (game.solved) { say('This puzzle is solved. Restart it to play it again.'); return false; }
-    if (game.paused) { say('The game is paused.'); return false; }
+    if (game.solved) { say(T.solved_play); return false; }
+    if (game.paused) { say(T.paused_play); return false; }
     return true;
   }
 
@@ -303,22 +367,22 @@
     });
   }
 
-  function commit(change) {
+  function commit(change, message) {
     if (change.length === 0) return;
     applyChange(change, 3);
     game.undo.push(change);
     game.redo = [];
-    afterChange();
+    afterChange(message);
   }
 
-  function afterChange() {
+  function afterChange(message) {
     clearHint();
-    say('');
+    say(message || '');
     if (isSolved()) {
       settleClock();
       game.solved = game.elapsed || 1;
       settleClock();
-      say('Solved in ' + clockText(game.solved) + '. Well done!', 'solved');
+      say(fill(T.solved_done, { time: clockText(game.solved) }), 'solved');
     }
     save();
     render();
@@ -345,34 +409,85 @@
     afterChange();
   }
 
-  // A digit typed or tapped: placed in the chosen cell (its pencil marks go, and the digit
-  // leaves its peers' marks), or in pencil-mark mode toggled among the cell's marks.
-  function enterDigit(d) {
+  // Digit d into cell c: placed (its pencil marks go, and the digit leaves its peers'
+  // marks), or in pencil-mark mode toggled among the cell's marks. With instant checking
+  // on, a digit that is not the solution's counts as a mistake. `toggle` (a tap in
+  // digit-first mode) takes the digit out again when the cell holds it already.
+  function enterDigit(d, c, toggle) {
     if (!playable()) return;
-    var c = chosen;
-    if (digitAt(puzzle.givens, c)) { say(cellName(c) + ' is given and cannot change.'); return; }
+    if (digitAt(puzzle.givens, c)) { say(fill(T.given_fixed, { cell: cellName(c) })); return; }
     var value = game.values[c], marks = game.marks[c];
     if (pencil) {
-      if (value) { say('Clear ' + cellName(c) + ' before giving it pencil marks.'); return; }
+      if (value) { say(fill(T.clear_first, { cell: cellName(c) })); return; }
       commit([[c, 0, marks, 0, marks ^ (1 << (d - 1))]]);
       return;
     }
-    if (value === d) return;
+    if (value === d) {
+      if (toggle) commit([[c, value, marks, 0, 0]]);
+      return;
+    }
     var change = [[c, value, marks, d, 0]];
     peers[c].forEach(function (p) {
       var m = game.marks[p];
       if (!game.values[p] && m & (1 << (d - 1))) change.push([p, 0, m, 0, m & ~(1 << (d - 1))]);
     });
-    commit(change);
+    var message = '';
+    if (settings.instant && d !== digitAt(puzzle.solution, c)) {
+      game.mistakes = (game.mistakes || 0) + 1;
+      message = fill(T.wrong_now, { cell: cellName(c), digit: d });
+    }
+    commit(change, message);
   }
 
   // Clears the chosen cell's digit, or when it has none, its pencil marks.
   function clearCell() {
     if (!playable()) return;
     var c = chosen;
-    if (digitAt(puzzle.givens, c)) { say(cellName(c) + ' is given and cannot change.'); return; }
+    if (digitAt(puzzle.givens, c)) { say(fill(T.given_fixed, { cell: cellName(c) })); return; }
     if (game.values[c]) commit([[c, game.values[c], game.marks[c], 0, 0]]);
     else if (game.marks[c]) commit([[c, 0, game.marks[c], 0, 0]]);
+  }
+
+  // Every empty cell's pencil marks set to the digits that no digit in its row, column or
+  // box rules out; one change, undone as one.
+  function fillMarks() {
+    if (!playable()) return;
+    var change = [];
+    for (var c = 0; c < 81; c++) {
+      if (game.values[c]) continue;
+      var m = 511;
+      peers[c].forEach(function (p) { if (game.values[p]) m &= ~(1 << (game.values[p] - 1)); });
+      if (m !== game.marks[c]) change.push([c, 0, game.marks[c], 0, m]);
+    }
+    commit(change, T.marks_filled);
+    if (change.length === 0) say(T.marks_filled);
+  }
+
+  // Every pencil mark taken away; one change.
+  function clearMarks() {
+    if (!playable()) return;
+    var change = [];
+    for (var c = 0; c < 81; c++) {
+      if (!game.values[c] && game.marks[c]) change.push([c, 0, game.marks[c], 0, 0]);
+    }
+    if (change.length === 0) say(T.no_marks);
+    else commit(change, T.marks_cleared);
+  }
+
+  // A digit from the pad or the keys: in digit-first mode it becomes the chosen digit
+  // (chosen again, none), otherwise it goes into the chosen cell.
+  function digitPressed(d) {
+    if (!settings.digitFirst) { enterDigit(d, chosen, false); return; }
+    chosenDigit = chosenDigit === d ? 0 : d;
+    say(chosenDigit ? fill(T.digit_chosen, { digit: d }) : '');
+    render();
+  }
+
+  // A cell tapped, or Enter or Space on the chosen cell, in digit-first mode: the chosen
+  // digit goes in (or comes out, when the cell holds it).
+  function placeChosenDigit() {
+    if (!chosenDigit) { say(T.choose_digit); return; }
+    enterDigit(chosenDigit, chosen, true);
   }
 
   // ===== Check and hint =====
@@ -393,17 +508,17 @@
   }
 
   function check() {
-    if (game.solved) { say('Solved in ' + clockText(game.solved) + '.', 'solved'); return; }
-    if (game.paused) { say('The game is paused.'); return; }
+    if (game.solved) { say(fill(T.solved_in, { time: clockText(game.solved) }), 'solved'); return; }
+    if (game.paused) { say(T.paused_play); return; }
     var wrong = wrongCells();
     wrongShown = {};
     wrong.forEach(function (c) { wrongShown[c] = true; });
     var left = emptyCount();
     if (wrong.length === 0) {
-      say('No wrong digits. ' + left + (left === 1 ? ' cell' : ' cells') + ' to go.');
+      say(left === 1 ? T.no_wrong_one : fill(T.no_wrong_many, { left: left }));
     } else {
-      say(wrong.length + (wrong.length === 1 ? ' wrong digit: ' : ' wrong digits: ') +
-          wordList(wrong.map(cellName)) + '.');
+      say(fill(wrong.length === 1 ? T.wrong_one : T.wrong_many,
+               { count: wrong.length, cells: wordList(wrong.map(cellName)) }));
     }
     render();
   }
@@ -416,16 +531,16 @@
   // to it). After the last placement only the steps that rule digits out can remain, and
   // the solver went no further.
   function hint() {
-    if (game.solved) { say('Solved in ' + clockText(game.solved) + '.', 'solved'); return; }
-    if (game.paused) { say('The game is paused.'); return; }
+    if (game.solved) { say(fill(T.solved_in, { time: clockText(game.solved) }), 'solved'); return; }
+    if (game.paused) { say(T.paused_play); return; }
     clearHint();
     var lines = [], note = '', cells = { focus: [], unit: [], removed: [] };
     var wrong = wrongCells();
     if (wrong.length > 0) {
       var c = wrong[0];
-      note = cellName(c) + ' holds ' + game.values[c] + ', which is wrong: clear it first.' +
-             (wrong.length > 1 ? ' ' + (wrong.length - 1) + ' more wrong ' +
-               (wrong.length === 2 ? 'digit' : 'digits') + ' after it.' : '');
+      note = fill(T.hint_wrong, { cell: cellName(c), digit: game.values[c] }) +
+             (wrong.length > 1 ? fill(wrong.length === 2 ? T.hint_more_one : T.hint_more_many,
+                                      { count: wrong.length - 1 }) : '');
       cells.focus.push(c);
     } else {
       var steps = puzzle.steps, k = 0;
@@ -443,7 +558,7 @@
         if (s.length > 4) cells.removed = cells.removed.concat(s[4]);
       }
       if (k === steps.length) {
-        note = 'No step of the ladder is left: the empty cells need reasoning beyond its techniques.';
+        note = T.no_step_left;
       }
     }
     lines.forEach(function (line) { hintList.appendChild(element('li', '', line)); });
@@ -459,13 +574,13 @@
     if (game.solved) return;
     game.paused = !game.paused;
     save();
-    say(game.paused ? 'Paused.' : '');
+    say(game.paused ? T.paused : '');
     render();
     if (!game.paused) cellEls[chosen].focus();
   }
 
   function restart() {
-    if (!window.confirm('Restart puzzle ' + puzzle.number + '? Its digits, pencil marks and time are cleared.')) return;
+    if (!window.confirm(fill(T.restart_ask, { number: puzzle.number }))) return;
     runningSince = null;
     game = newGame(puzzle);
     wrongShown = {};
@@ -473,7 +588,7 @@
     writeStored(storeKey(puzzle), null);
     settleClock();
     updateIndexRow(current);
-    say('Restarted.');
+    say(T.restarted);
     render();
     cellEls[chosen].focus();
   }
@@ -488,6 +603,7 @@
 
   function onCellClick(event) {
     choose(Number(event.currentTarget.dataset.cell), true);
+    if (settings.digitFirst) placeChosenDigit();
   }
 
   function move(dr, dc) {
@@ -498,7 +614,7 @@
 
   function togglePencil() {
     pencil = !pencil;
-    say(pencil ? 'Pencil marks on: digits toggle marks.' : 'Pencil marks off: digits fill cells.');
+    say(pencil ? T.pencil_on : T.pencil_off);
     render();
   }
 
@@ -520,7 +636,9 @@
       if (!boardEl.contains(document.activeElement)) return;
       move(arrows[key][0], arrows[key][1]);
     } else if (key >= '1' && key <= '9' && key.length === 1) {
-      enterDigit(key.charCodeAt(0) - 48);
+      digitPressed(key.charCodeAt(0) - 48);
+    } else if ((key === 'Enter' || key === ' ') && settings.digitFirst && boardEl.contains(document.activeElement)) {
+      placeChosenDigit();
     } else if (key === '0' || key === 'Backspace' || key === 'Delete') {
       clearCell();
     } else if (key === 'p' || key === 'P') {
@@ -539,14 +657,13 @@
     var body = document.getElementById('index-rows');
     puzzles.forEach(function (p, i) {
       var tr = element('tr');
-      var link = element('a', '', 'Puzzle ' + p.number);
+      var link = element('a', '', fill(T.puzzle_link, { number: p.number }));
       link.href = '#' + p.number;
       var first = element('td');
       first.appendChild(link);
       tr.appendChild(first);
       tr.appendChild(element('td', '', p.level));
       tr.appendChild(element('td', '', p.symmetry));
-      tr.appendChild(element('td', '', p.record));
       tr.appendChild(element('td', 'progress'));
       body.appendChild(tr);
       indexRows.push(tr);
@@ -562,8 +679,8 @@
       try { g = text ? JSON.parse(text) : null; } catch (e) { g = null; }
     }
     var words = '';
-    if (g && g.solved) words = 'solved in ' + clockText(g.solved);
-    else if (g && g.undo && g.undo.length > 0) words = 'started';
+    if (g && g.solved) words = fill(T.progress_solved, { time: clockText(g.solved) });
+    else if (g && g.undo && g.undo.length > 0) words = T.progress_started;
     indexRows[i].lastChild.textContent = words;
     indexRows[i].className = i === current ? 'current' : '';
   }
@@ -580,15 +697,15 @@
     clearHint();
     chosen = 0;
     settleClock();
-    var name = 'Puzzle ' + puzzle.number + ' · ' + puzzle.level;
+    var name = fill(T.puzzle_name, { number: puzzle.number, level: puzzle.level });
     document.getElementById('puzzle-name').textContent = name;
-    document.getElementById('puzzle-facts').textContent =
-        'Symmetry: ' + puzzle.symmetry + ' · record: ' + puzzle.record;
-    document.getElementById('position').textContent = (i + 1) + ' of ' + puzzles.length;
+    document.getElementById('puzzle-symmetry').textContent = fill(T.symmetry_line, { symmetry: puzzle.symmetry });
+    document.getElementById('puzzle-record').textContent = fill(T.record_line, { record: puzzle.record });
+    document.getElementById('position').textContent = fill(T.position, { at: i + 1, count: puzzles.length });
     document.getElementById('prev').disabled = i === 0;
     document.getElementById('next').disabled = i === puzzles.length - 1;
-    document.title = name + ' · ' + document.getElementById('book-title').textContent;
-    say(game.solved ? 'Solved in ' + clockText(game.solved) + '.' : '', game.solved ? 'solved' : '');
+    document.title = fill(T.page_title, { puzzle: name, title: document.getElementById('book-title').textContent });
+    say(game.solved ? fill(T.solved_in, { time: clockText(game.solved) }) : '', game.solved ? 'solved' : '');
     updateIndexRow(before);
     updateIndexRow(i);
     render();
@@ -645,7 +762,8 @@
 
   function printGrid(p, solution, side) {
     var markup = '<svg class="pgrid" viewBox="0 0 90 90" width="' + side.toFixed(2) + 'mm" height="' +
-        side.toFixed(2) + 'mm" role="img" aria-label="' + (solution ? 'solution' : 'puzzle') + '">' + gridLines;
+        side.toFixed(2) + 'mm" role="img" aria-label="' + (solution ? T.print_solution : T.print_puzzle) + '">' +
+        gridLines;
     for (var c = 0; c < 81; c++) {
       var given = digitAt(p.givens, c);
       var shown = solution ? digitAt(p.solution, c) : given;
@@ -730,27 +848,66 @@
 
   // ===== Start =====
 
+  // The pad: keys 1 to 9, each with the count of its digit still to place, then the key
+  // that clears the chosen cell.
+  var padKeys = [];
   function buildPad() {
     var pad = document.getElementById('pad');
     function key(text, label, action, className) {
-      var b = element('button', className, text);
+      var b = element('button', className);
+      b.appendChild(element('span', 'key-digit', text));
       b.type = 'button';
       b.setAttribute('aria-label', label);
       // The pad leaves the focus on the grid, so typing carries on where it was.
       b.addEventListener('mousedown', function (event) { event.preventDefault(); });
       b.addEventListener('click', action);
       pad.appendChild(b);
+      return b;
     }
     for (var d = 1; d <= 9; d++) {
       (function (digit) {
-        key(String(digit), 'digit ' + digit, function () { enterDigit(digit); }, 'digit-key');
+        padKeys[digit] = key(String(digit), '', function () { digitPressed(digit); }, 'digit-key');
+        padKeys[digit].appendChild(element('span', 'key-left'));
+        padKeys[digit].lastChild.setAttribute('aria-hidden', 'true');
       })(d);
     }
-    key('⌫', 'clear the cell', clearCell, 'clear-key');
+    key('⌫', T.key_clear, clearCell, 'clear-key');
   }
 
+  // ===== Settings =====
+
+  // The theme: the one chosen with the switch, or the system's; the page follows a change
+  // of the system's while none is chosen.
+  var systemDark = window.matchMedia ? window.matchMedia('(prefers-color-scheme: dark)') : null;
+  function applyTheme() {
+    var dark = settings.theme ? settings.theme === 'dark' : !!(systemDark && systemDark.matches);
+    document.documentElement.dataset.theme = dark ? 'dark' : 'light';
+    document.getElementById('dark').setAttribute('aria-pressed', dark ? 'true' : 'false');
+  }
+  function toggleDark() {
+    settings.theme = document.documentElement.dataset.theme === 'dark' ? 'light' : 'dark';
+    saveSettings();
+    applyTheme();
+  }
+  function toggleInstant() {
+    settings.instant = !settings.instant;
+    saveSettings();
+    say(settings.instant ? T.instant_on : T.instant_off);
+    render();
+  }
+  function toggleDigitFirst() {
+    settings.digitFirst = !settings.digitFirst;
+    chosenDigit = 0;
+    saveSettings();
+    say(settings.digitFirst ? T.digit_first_on : T.digit_first_off);
+    render();
+  }
+
+  applyTheme();
+  if (systemDark && systemDark.addEventListener) systemDark.addEventListener('change', applyTheme);
   buildBoard();
   buildPad();
+  document.getElementById('rules-name').textContent = book.texts.howToPlay;
   buildIndex();
   rulesInto(document.querySelector('#rules .rules-text'));
   buildPrint();
@@ -763,6 +920,11 @@
   document.getElementById('check').addEventListener('click', check);
   document.getElementById('hint').addEventListener('click', hint);
   document.getElementById('restart').addEventListener('click', restart);
+  document.getElementById('fill-marks').addEventListener('click', fillMarks);
+  document.getElementById('clear-marks').addEventListener('click', clearMarks);
+  document.getElementById('digit-first').addEventListener('click', toggleDigitFirst);
+  document.getElementById('instant').addEventListener('click', toggleInstant);
+  document.getElementById('dark').addEventListener('click', toggleDark);
   document.addEventListener('keydown', onKey);
   document.addEventListener('visibilitychange', function () { if (game) save(); });
   window.addEventListener('pagehide', function () { if (game) save(); });

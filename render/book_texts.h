@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,95 @@ enum class book_language : std::uint8_t { en, ja };
 
 // The levels of the human technique ladder (judges/techniques.h), easy to needs guessing.
 inline constexpr int level_count = static_cast<int>(ladder_level::guessing) + 1;
+
+// The web page's own words (render/book_page.*): its buttons, labels and messages. The markup
+// names a text as @name@ and the script as T.name, both by the field's name
+// (render/book_html.cpp lists them); a text with values names them as {name}.
+struct book_page_texts {
+    // Standing in the markup.
+    const char* default_title;  // the page's title when the book has none
+    const char* nav_label;      // the row of buttons that go from puzzle to puzzle
+    const char* previous;
+    const char* next;
+    const char* all_puzzles;  // the link to the index, and its heading
+    const char* paused_cover;  // over the grid while paused
+    const char* time_label;
+    const char* pause;
+    const char* resume;
+    const char* pad_label;
+    const char* tools_label;
+    const char* options_label;
+    const char* pencil;
+    const char* undo;
+    const char* redo;
+    const char* check;
+    const char* hint;
+    const char* restart;
+    const char* fill_marks;
+    const char* clear_marks;
+    const char* digit_first;
+    const char* instant_check;
+    const char* dark;
+    const char* keys;  // what the keys do
+    const char* column_puzzle;  // the index's columns
+    const char* column_level;
+    const char* column_symmetry;
+    const char* column_progress;
+    const char* details;      // the disclosure that holds where a puzzle came from
+    const char* symmetry_line;  // {symmetry}
+    const char* record_line;    // {record}
+    const char* no_script;
+    // Written by the script.
+    const char* puzzle_name;  // {number}, {level}
+    const char* puzzle_link;  // {number}
+    const char* position;     // {at}, {count}
+    const char* page_title;   // {puzzle}, {title}
+    const char* list_comma;   // between the items of a list but the last two
+    const char* list_and;     // between the last two
+    const char* label_join;   // between the parts of a cell's label
+    const char* cell_place;   // {row}, {column}
+    const char* cell_given;   // {digit}
+    const char* cell_marks;   // {digits}
+    const char* cell_empty;
+    const char* cell_wrong;
+    const char* cell_clash;
+    const char* key_digit;  // a pad key: {digit}, {left} still to place
+    const char* key_clear;
+    const char* solved_play;
+    const char* paused_play;
+    const char* solved_done;  // {time}
+    const char* solved_in;    // {time}
+    const char* given_fixed;  // {cell}
+    const char* clear_first;  // {cell}
+    const char* no_wrong_one;
+    const char* no_wrong_many;  // {left}
+    const char* wrong_one;      // {cells}
+    const char* wrong_many;     // {count}, {cells}
+    const char* hint_wrong;     // {cell}, {digit}
+    const char* hint_more_one;
+    const char* hint_more_many;  // {count}
+    const char* no_step_left;
+    const char* paused;
+    const char* restart_ask;  // {number}
+    const char* restarted;
+    const char* pencil_on;
+    const char* pencil_off;
+    const char* progress_solved;  // {time}
+    const char* progress_started;
+    const char* print_puzzle;  // a printed grid's label
+    const char* print_solution;
+    const char* mistakes;   // {count}
+    const char* wrong_now;  // {cell}, {digit}
+    const char* instant_on;
+    const char* instant_off;
+    const char* marks_filled;
+    const char* marks_cleared;
+    const char* no_marks;
+    const char* digit_first_on;
+    const char* digit_first_off;
+    const char* digit_chosen;  // {digit}
+    const char* choose_digit;
+};
 
 struct book_texts {
     const char* code;  // the language as Pango and --lang name it: "en", "ja"
@@ -42,7 +132,19 @@ struct book_texts {
     // The index's scale for a puzzle that needs guessing, which has none: how far the ladder
     // got, {left} the cells it left empty.
     const char* cells_left;
+    // A layout's symmetry (puzzle.h's layout kinds in order), then none.
+    const char* symmetry[5];
+    book_page_texts page;
 };
+
+// A page text's name, as the markup (@name@) and the script (T.name) give it, and its field.
+struct page_text_name {
+    std::string_view name;
+    const char* book_page_texts::*text;
+};
+
+// Every field of book_page_texts, in the order they are declared.
+std::span<const page_text_name> page_text_names();
 
 // The table of `language`.
 const book_texts& texts_of(book_language language);

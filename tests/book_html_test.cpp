@@ -16,6 +16,7 @@
 #include "judges/ladder.h"
 #include "puzzle/puzzle_input.h"
 #include "render/book_html.h"
+#include "render/book_texts.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
 
@@ -295,3 +296,51 @@ TEST(HtmlBook, PageIsSelfContainedAndItsTextEscaped) {
 }
 
 }  // namespace
+
+// The page in the book's language: `lang` set, each @name@ of the markup filled with the
+// language's own text, and the script given every text of the table, none missing.
+TEST(HtmlBook, PageSpeaksTheBooksLanguage) {
+    struct language_case {
+        const char* lang;
+        const char* previous;  // one filled place of the markup
+        const char* pause;     // one text the script takes
+        const char* symmetry;  // the symmetry of book.txt's first puzzle
+    };
+    const language_case cases[] = {
+        {"en", "← Previous", "\"pause\":\"Pause\"", "half turn"},
+        {"ja", "← 前の問題", "\"pause\":\"一時停止\"", "点対称"},
+    };
+    for (const language_case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        scratch_folder dir;
+        const child_result made = run_tool({"book", data + "/book.txt", "--lang", c.lang, "--out", dir / "b.html"});
+        ASSERT_EQ(made.status, 0) << made.err;
+        const std::string page = read_file(dir / "b.html");
+        EXPECT_NE(page.find(std::string("<html lang=\"") + c.lang + "\">"), std::string::npos);
+        EXPECT_NE(page.find(std::string(">") + c.previous + "</button>"), std::string::npos);
+        EXPECT_NE(page.find(c.pause), std::string::npos);
+        EXPECT_EQ(values_of(page, "symmetry")[0], c.symmetry);
+        // The markup alone: the page without its style, data and script.
+        std::string markup = page;
+        const std::pair<const char*, const char*> parts[] = {
+            {"<style>", "</style>"}, {"<script type=\"application/json\"", "</script>"}, {"<script>", "</script>"}};
+        for (const auto& [open, close] : parts) {
+            const std::size_t at = markup.find(open);
+            ASSERT_NE(at, std::string::npos) << open;
+            markup.erase(at, markup.find(close, at) - at);
+        }
+        for (std::size_t at = 0; (at = markup.find('@', at)) != std::string::npos; ++at) {
+            ADD_FAILURE() << "a place left unfilled: " << markup.substr(at, 24);
+        }
+    }
+    // Every page text in every language, so that no table lacks one.
+    for (const book_language language : {book_language::en, book_language::ja}) {
+        const book_page_texts& page = texts_of(language).page;
+        EXPECT_EQ(page_text_names().size() * sizeof(const char*), sizeof page) << "a field not in the list";
+        for (const page_text_name& t : page_text_names()) {
+            const char* text = page.*t.text;
+            EXPECT_TRUE(text != nullptr && text[0] != '\0') << texts_of(language).code << " " << t.name;
+        }
+        for (const char* words : texts_of(language).symmetry) EXPECT_NE(words, nullptr);
+    }
+}

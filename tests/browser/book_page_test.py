@@ -7,8 +7,9 @@ with real key presses and mouse clicks (Selenium's ActionChains), never scripted
 TOOL is clue20-tool, DATA_DIR the test data (book.txt, hard_puzzles.txt), OUT_DIR where the
 books, the printed PDF and the screenshots are left to look at: desktop.png (a hint shown),
 desktop-check.png (wrong digits and clashes), desktop-x-wing.png (hints that run out),
-phone.png, and print-N.png for each printed page. Names of tests after the three arguments
-run only those.
+light.png and dark.png (the two themes, with every kind of cell), phone.png and phone-ja.png
+(a 390x700 phone), and print-N.png for each printed page. Names of tests after the three
+arguments run only those.
 
 Exits 77 (skipped) when Chromium, chromedriver or Python's selenium is missing, saying which;
 scripts/install-deps.sh test installs them. Every wait is for something the page or a process
@@ -44,6 +45,42 @@ except ImportError:
 
 # The last hint once the ladder's placements are all done and the grid is not complete.
 NO_STEP_LEFT = 'No step of the ladder is left: the empty cells need reasoning beyond its techniques.'
+
+# Latin words that may stand in a Japanese page: the names printed on the keys the page's key
+# help names.
+KEY_NAMES = {'Backspace', 'Delete', 'Ctrl', 'Enter', 'Space'}
+
+# The contrast ratio, as WCAG defines it, of every piece of text the page shows against the
+# background it stands on (the nearest box with a background colour); those under `least`.
+LOW_CONTRAST = """
+var least = arguments[0], out = [];
+function rgb(text) { var m = text.match(/[\\d.]+/g).map(Number); return m; }
+function luminance(c) {
+  var v = c.slice(0, 3).map(function (x) { x /= 255; return x <= 0.03928 ? x / 12.92 : Math.pow((x + 0.055) / 1.055, 2.4); });
+  return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2];
+}
+function background(e) {
+  for (; e; e = e.parentElement) {
+    var c = rgb(getComputedStyle(e).backgroundColor);
+    if (c.length < 4 || c[3] > 0) return c;
+  }
+  return [255, 255, 255];
+}
+var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+for (var n = walker.nextNode(); n; n = walker.nextNode()) {
+  var e = n.parentElement;
+  if (!n.textContent.trim() || !e.getClientRects().length || e.closest('[hidden], .print-only, noscript, script')) continue;
+  if (getComputedStyle(e).visibility === 'hidden') continue;
+  var a = luminance(rgb(getComputedStyle(e).color)), b = luminance(background(e));
+  var ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+  if (ratio < least) {
+    var where = e.closest('[id]');
+    out.push((where ? where.id + ' ' + where.className : e.tagName) + ' "' + n.textContent.trim().slice(0, 20) + '" ' +
+             ratio.toFixed(2) + ' ' + getComputedStyle(e).color + ' on ' + background(e));
+  }
+}
+return out;
+"""
 
 TOOL, DATA, OUT = (sys.argv[1:4] + [None, None, None])[:3]
 WAIT = 20  # seconds at most for the page to reach a state; a loaded machine is slow
@@ -102,6 +139,11 @@ class BookPage(unittest.TestCase):
         assert made.returncode == 0, made.stderr
         cls.hard_stuck = []
         cls.hard_steps = solve_steps(cls.hard_input, cls.hard_stuck)
+        # The same book in Japanese.
+        cls.ja_url = 'file://' + os.path.abspath(os.path.join(OUT, 'ja.html'))
+        made = subprocess.run([TOOL, 'book', cls.input, '--lang', 'ja', '--title', '十二の問題', '--out',
+                               os.path.join(OUT, 'ja.html')], capture_output=True, text=True)
+        assert made.returncode == 0, made.stderr
         with open(cls.input) as f:
             cls.givens = [l.strip() for l in f if re.fullmatch(r'[.1-9]{81}', l.strip())]
         cls.solutions = []
@@ -130,21 +172,38 @@ class BookPage(unittest.TestCase):
 
     # ----- helpers -----
 
-    def open(self, number=1, url=None, fresh=True):
+    def open(self, number=1, url=None, fresh=True, defaults=True):
         """Loads the book anew at puzzle `number`; when `fresh`, restarts that puzzle, as its
-        button does, so that no earlier test's progress is in the way."""
+        button does, so that no earlier test's progress is in the way; when `defaults`, turns
+        off with their switches whatever settings an earlier test left on (dark, Check as I
+        go, Digit first)."""
         d = self.driver
         d.get('about:blank')
         d.get((url or self.url) + '#' + str(number))
         self.wait_ready()
-        self.wait_for(lambda _: d.find_element(By.ID, 'puzzle-name').text.startswith('Puzzle %d ' % number))
+        name = ('問題%d・' if url == self.ja_url else 'Puzzle %d ') % number
+        self.wait_for(lambda _: d.find_element(By.ID, 'puzzle-name').text.startswith(name))
         if fresh:
-            self.restart()
+            self.restart('最初からやり直しました。' if url == self.ja_url else 'Restarted.')
+        for switch in ('dark', 'instant', 'digit-first') if defaults else ():
+            if self.pressed(switch):
+                self.click(self.button(switch))
+                self.wait_pressed(switch, False)
 
-    def restart(self):
+    def reload_until(self, condition, message=''):
+        """Reloads the page until it shows what `condition` looks for. A setting written just
+        before a reload can reach the reloaded page's storage late in Chromium (the new page
+        then reads the value before it), so the page is asked again until it says so."""
+        def reloaded(d):
+            d.refresh()
+            self.wait_ready()
+            return condition(d)
+        self.wait_for(reloaded, message)
+
+    def restart(self, said='Restarted.'):
         self.click(self.button('restart'))
         self.wait_for(expected_conditions.alert_is_present()).accept()
-        self.wait_for(lambda _: self.status() == 'Restarted.')
+        self.wait_for(lambda _: self.status() == said)
 
     def wait_ready(self):
         self.wait_for(lambda d: d.execute_script('return document.body.dataset.ready') == 'true')
@@ -201,6 +260,35 @@ class BookPage(unittest.TestCase):
     def empty_cells(self, number):
         return [c for c, ch in enumerate(self.givens[number - 1]) if ch == '.']
 
+    def labels(self):
+        """Every cell's label, in cell order, read in one go."""
+        return self.driver.execute_script(
+            'return Array.prototype.map.call(document.querySelectorAll(".cell"),'
+            ' function (e) { return e.getAttribute("aria-label"); });')
+
+    def classes(self, c):
+        return self.cell(c).get_attribute('class').split()
+
+    def pad_key(self, d):
+        """The pad's key for digit d (1-9), or its clear key (0)."""
+        return self.driver.find_elements(By.CSS_SELECTOR, '#pad button')[d - 1 if d else 9]
+
+    def pressed(self, name):
+        return self.button(name).get_attribute('aria-pressed') == 'true'
+
+    def wait_pressed(self, name, want=True):
+        self.wait_for(lambda _: self.pressed(name) == want, '%s never %s' % (name, 'pressed' if want else 'released'))
+
+    @staticmethod
+    def candidates(values, c):
+        """The digits no digit in the cell's row, column or box rules out."""
+        r, k = divmod(c, 9)
+        seen = set()
+        for o in range(81):
+            if o != c and (o // 9 == r or o % 9 == k or (o // 27 == c // 27 and o % 9 // 3 == k // 3)):
+                seen.add(values[o])
+        return [str(d) for d in range(1, 10) if str(d) not in seen]
+
     # ----- the tests -----
 
     def test_a_whole_puzzle_by_keyboard_alone(self):
@@ -230,7 +318,7 @@ class BookPage(unittest.TestCase):
         self.keys(Keys.BACKSPACE)
         self.assertIn('solved', self.status())
         row = self.driver.find_elements(By.CSS_SELECTOR, '#index-rows tr')[0]
-        self.assertTrue(row.find_elements(By.TAG_NAME, 'td')[4].get_attribute('textContent').startswith('solved in '))
+        self.assertTrue(row.find_elements(By.TAG_NAME, 'td')[3].get_attribute('textContent').startswith('solved in '))
 
     def test_check_marks_a_wrong_digit(self):
         self.open(2)
@@ -417,9 +505,15 @@ class BookPage(unittest.TestCase):
         self.assertEqual(len(rows), 12)
         first = [td.text for td in rows[0].find_elements(By.TAG_NAME, 'td')]
         record = self.input + ':3'   # as the PDF book names it
-        self.assertEqual(first[:4], ['Puzzle 1', 'easy', 'half turn', record])
-        self.assertEqual(self.driver.find_element(By.ID, 'puzzle-facts').text,
-                         'Symmetry: half turn · record: ' + record)
+        self.assertEqual(first, ['Puzzle 1', 'easy', 'half turn', ''])
+        # Where the puzzle came from shows only when the player opens Details.
+        record_line = self.driver.find_element(By.ID, 'puzzle-record')
+        self.assertFalse(record_line.is_displayed())
+        self.assertNotIn(record, self.driver.find_element(By.TAG_NAME, 'body').text)
+        self.click(self.driver.find_element(By.CSS_SELECTOR, '#details summary'))
+        self.wait_for(lambda _: record_line.is_displayed())
+        self.assertEqual(record_line.text, 'Record: ' + record)
+        self.assertEqual(self.driver.find_element(By.ID, 'puzzle-symmetry').text, 'Symmetry: half turn')
         link = rows[8].find_element(By.TAG_NAME, 'a')
         self.driver.execute_script('arguments[0].scrollIntoView({block: "end"})', rows[11])
         self.wait_for(lambda d: d.execute_script('return scrollY') > 0)
@@ -435,39 +529,328 @@ class BookPage(unittest.TestCase):
         self.assertEqual(self.label(given), 'row %d, column %d, given %s'
                          % (given // 9 + 1, given % 9 + 1, self.givens[8][given]))
 
-    def test_phone_sized_window_shows_the_whole_grid(self):
+    def phone(self, width=390, height=700):
+        """The page in a phone's viewport, as a phone's browser lays it out."""
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': 2, 'mobile': True})
+
+    def test_phone_shows_grid_pad_check_and_hint_without_scrolling(self):
         d = self.driver
         try:
-            d.set_window_size(390, 844)
-            self.open(5)
-            self.wait_for(lambda _: d.execute_script('return innerWidth') <= 400)
-            box = d.execute_script(
-                'var r = document.getElementById("board").getBoundingClientRect();'
-                'return [r.left, r.top, r.right, r.bottom, document.documentElement.clientWidth,'
-                ' innerHeight, document.documentElement.scrollWidth];')
-            left, top, right, bottom, width, height, scroll_width = box
-            self.assertGreaterEqual(left, 0)
-            self.assertLessEqual(right, width)
-            self.assertLessEqual(bottom, height, 'the grid runs below the first screen')
-            wide = d.execute_script(
-                'var w = document.documentElement.clientWidth, out = [];'
-                'document.querySelectorAll("*").forEach(function (e) {'
-                '  var r = e.getBoundingClientRect();'
-                '  if (r.right > w + 0.5) out.push(e.tagName + "#" + e.id + "." + e.className + " " + r.right); });'
-                'return out;')
-            self.assertLessEqual(scroll_width, width, 'the page scrolls sideways: %s' % wide)
-            # The digit pad is there and fills a cell when tapped.
-            empty = self.empty_cells(5)[0]
-            self.click(self.cell(empty))
-            pad = d.find_elements(By.CSS_SELECTOR, '#pad button')
-            self.assertEqual(len(pad), 10)
-            self.click(pad[int(self.solutions[4][empty]) - 1])
-            self.wait_for(lambda _: self.label(empty).endswith(', ' + self.solutions[4][empty]))
-            d.execute_script('window.scrollTo(0, 0)')
-            self.wait_for(lambda _: d.execute_script('return scrollY') == 0)
-            d.save_screenshot(os.path.join(OUT, 'phone.png'))
+            self.phone()
+            for url, shot in ((self.url, 'phone.png'), (self.ja_url, 'phone-ja.png')):
+                self.open(5, url=url)
+                self.wait_for(lambda _: d.execute_script('return [innerWidth, innerHeight]') == [390, 700])
+                # Restart (in open) is below the first screen, so the page scrolled to it.
+                d.execute_script('window.scrollTo(0, 0)')
+                self.wait_for(lambda _: d.execute_script('return scrollY') == 0)
+                boxes = d.execute_script(
+                    'var out = {}, w = document.documentElement.clientWidth;'
+                    'function box(name, e) { var r = e.getBoundingClientRect();'
+                    '  out[name] = [r.left, r.top, r.right, r.bottom, r.width, r.height]; }'
+                    '["board", "check", "hint", "pencil", "undo", "status"].forEach(function (id) {'
+                    '  box(id, document.getElementById(id)); });'
+                    'document.querySelectorAll("#pad button").forEach(function (e, i) { box("key " + i, e); });'
+                    'out.scroll = [document.documentElement.scrollWidth, w];'
+                    'return out;')
+                scroll_width, width = boxes.pop('scroll')
+                self.assertLessEqual(scroll_width, width, 'the page scrolls sideways')
+                for name, (left, top, right, bottom, w, h) in boxes.items():
+                    self.assertGreaterEqual(left, 0, name)
+                    self.assertGreaterEqual(top, 0, name)
+                    self.assertLessEqual(right, width, name)
+                    self.assertLessEqual(bottom, 700, '%s runs below the first screen (%s)' % (name, url))
+                    if name.startswith('key'):
+                        self.assertGreaterEqual(min(w, h), 44, '%s is %gx%g px' % (name, w, h))
+                self.assertGreaterEqual(boxes['board'][4], 300, 'the grid is squeezed')
+                # The digit pad fills a cell when tapped.
+                empty = self.empty_cells(5)[0]
+                self.click(self.cell(empty))
+                self.click(self.pad_key(int(self.solutions[4][empty])))
+                self.wait_for(lambda _: self.label(empty).split('、')[-1].endswith(self.solutions[4][empty]))
+                self.assertEqual(d.execute_script('return scrollY'), 0, 'a tap scrolled the page')
+                d.save_screenshot(os.path.join(OUT, shot))
         finally:
-            d.set_window_size(1280, 900)
+            d.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
+    def test_dark_theme_follows_the_system_and_the_switch_is_remembered(self):
+        d = self.driver
+
+        def system(scheme):
+            d.execute_cdp_cmd('Emulation.setEmulatedMedia',
+                              {'features': [{'name': 'prefers-color-scheme', 'value': scheme}]})
+
+        def theme():
+            return d.execute_script('return [document.documentElement.dataset.theme,'
+                                    ' getComputedStyle(document.documentElement).backgroundColor]')
+
+        try:
+            system('dark')
+            self.open(6, defaults=False)
+            self.assertEqual(theme(), ['dark', 'rgb(18, 20, 23)'])
+            self.assertTrue(self.pressed('dark'))
+            # The system changing its mind is followed while the player has chosen nothing.
+            system('light')
+            self.wait_for(lambda _: theme() == ['light', 'rgb(255, 255, 255)'])
+            self.assertFalse(self.pressed('dark'))
+            # The switch wins over the system, and is remembered.
+            self.click(self.button('dark'))
+            self.wait_for(lambda _: theme()[0] == 'dark')
+            self.wait_pressed('dark')
+            self.reload_until(lambda _: theme()[0] == 'dark', 'the dark theme chosen is forgotten')
+            system('dark')
+            self.click(self.button('dark'))
+            self.wait_for(lambda _: theme()[0] == 'light')
+            self.reload_until(lambda _: theme() == ['light', 'rgb(255, 255, 255)'], 'the light theme chosen is forgotten')
+            # Paper is light whatever the screen shows.
+            self.click(self.button('dark'))
+            self.wait_for(lambda _: theme()[0] == 'dark')
+            d.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': 'print'})
+            self.assertEqual(theme()[1], 'rgb(255, 255, 255)')
+        finally:
+            d.execute_cdp_cmd('Emulation.setEmulatedMedia', {'media': '', 'features': []})
+
+    def test_text_contrast_in_both_themes(self):
+        # A board with every kind of cell: given, entered, pencil marks, wrong (by Check),
+        # clashing, the chosen cell, its peers and digit, a hint's cells; a completed digit on
+        # the pad, pressed and disabled buttons. Then every piece of text is measured.
+        self.open(11)
+        givens, solution = self.givens[10], self.solutions[10]
+        empty = self.empty_cells(11)
+        digit = min('123456789', key=lambda x: solution.count(x) - givens.count(x))
+        rest = [c for c in empty if solution[c] == digit]
+        for c in rest:
+            self.click(self.cell(c))
+            self.keys(digit)
+        others = [c for c in empty if solution[c] != digit]
+        self.click(self.cell(others[0]))
+        self.keys(str(int(solution[others[0]]) % 9 + 1))
+        self.click(self.cell(others[1]))
+        self.keys('p', '1', '2', '9', 'p')
+        clash_cell = others[-1]
+        clash = next(ch for ch in givens[clash_cell // 9 * 9:clash_cell // 9 * 9 + 9] if ch != '.')
+        self.click(self.cell(clash_cell))
+        self.keys(clash)
+        self.click(self.button('check'))
+        self.wait_for(lambda _: 'wrong' in self.classes(others[0]))
+        self.click(self.cell(others[0]))
+        self.keys(Keys.DELETE)
+        self.click(self.cell(clash_cell))
+        self.keys(Keys.DELETE, clash)
+        self.hint_lines()
+        self.click(self.button('pencil'))
+        self.wait_pressed('pencil')
+        self.wait_for(lambda _: 'complete' in self.pad_key(int(digit)).get_attribute('class'))
+        # Instant checking marks the wrong digits, and counts.
+        self.click(self.button('instant'))
+        self.wait_for(lambda _: 'wrong' in self.classes(clash_cell))
+        self.assertTrue(self.button('mistakes').is_displayed())
+
+        def measure(shot):
+            for name in ('light', 'dark'):
+                if self.pressed('dark') != (name == 'dark'):
+                    self.click(self.button('dark'))
+                    self.wait_pressed('dark', name == 'dark')
+                low = self.driver.execute_script(LOW_CONTRAST, 4.5)
+                self.assertEqual(low, [], 'text under 4.5:1 in the %s theme' % name)
+                if shot:
+                    self.driver.save_screenshot(os.path.join(OUT, name + '.png'))
+
+        measure(True)
+        # Then no wrong digit: the hint is a step, with the row, column or box it works in.
+        for c in (clash_cell, others[0]):
+            self.click(self.cell(c))
+            self.keys(Keys.DELETE)
+            self.wait_for(lambda _: 'wrong' not in self.classes(c))
+        self.hint_lines()
+        measure(False)
+
+    def test_instant_checking_counts_mistakes_and_is_remembered(self):
+        self.open(6)
+        givens, solution = self.givens[5], self.solutions[5]
+        values = list(givens)
+        # Cells where a digit that is neither the solution's nor a clash can go.
+        spots = [(c, next(x for x in self.candidates(values, c) if x != solution[c]))
+                 for c in self.empty_cells(6) if len(self.candidates(values, c)) > 1]
+        (a, wrong_a), (b, wrong_b) = spots[0], spots[1]
+        right = next(c for c, _ in spots[2:] if solution[c] not in (wrong_a, wrong_b))
+        # Off at first: a wrong digit that clashes with nothing shows nothing.
+        self.assertFalse(self.pressed('instant'))
+        self.assertFalse(self.button('mistakes').is_displayed())
+        self.click(self.cell(a))
+        self.keys(wrong_a)
+        self.wait_for(lambda _: self.label(a).endswith(', ' + wrong_a))
+        self.assertNotIn('wrong', self.classes(a))
+        # On: the digits on the board are checked, and each wrong one entered counts.
+        self.click(self.button('instant'))
+        self.wait_pressed('instant')
+        self.assertEqual(self.button('mistakes').text, 'Mistakes: 0')
+        self.wait_for(lambda _: 'wrong' in self.classes(a))
+        self.assertTrue(self.label(a).endswith(', wrong'))
+        self.click(self.cell(b))
+        self.keys(wrong_b)
+        self.wait_for(lambda _: self.button('mistakes').text == 'Mistakes: 1')
+        self.assertIn('wrong', self.classes(b))
+        self.assertEqual(self.status(), 'r%dc%d = %s is wrong.' % (b // 9 + 1, b % 9 + 1, wrong_b))
+        self.click(self.cell(right))
+        self.keys(solution[right])
+        self.wait_for(lambda _: self.label(right).endswith(', ' + solution[right]))
+        self.assertNotIn('wrong', self.classes(right))
+        self.assertEqual(self.button('mistakes').text, 'Mistakes: 1')
+        # Undo takes the digit back but not the mistake; both survive a reload.
+        self.control('z')
+        self.control('z')
+        self.wait_for(lambda _: self.label(b).endswith(', empty'))
+        self.reload_until(lambda _: self.pressed('instant') and self.button('mistakes').text == 'Mistakes: 1'
+                          and 'wrong' in self.classes(a), 'instant checking or its count is forgotten')
+        # Off again: nothing marked, no count.
+        self.click(self.button('instant'))
+        self.wait_pressed('instant', False)
+        self.assertNotIn('wrong', self.classes(a))
+        self.assertFalse(self.button('mistakes').is_displayed())
+
+    def test_pad_counts_the_digits_left(self):
+        self.open(7)
+        givens, solution = self.givens[6], self.solutions[6]
+
+        def counts():
+            return [self.pad_key(x).find_element(By.CLASS_NAME, 'key-left').text for x in range(1, 10)]
+
+        left = {x: 9 - givens.count(str(x)) for x in range(1, 10)}
+        self.assertEqual(counts(), [str(left[x]) for x in range(1, 10)])
+        digit = min(range(1, 10), key=lambda x: left[x])
+        cells = [c for c in self.empty_cells(7) if solution[c] == str(digit)]
+        for i, c in enumerate(cells):
+            self.click(self.cell(c))
+            self.click(self.pad_key(digit))
+            self.wait_for(lambda _: counts()[digit - 1] == str(left[digit] - i - 1))
+        key = self.pad_key(digit)
+        self.assertIn('complete', key.get_attribute('class'))
+        self.assertEqual(key.get_attribute('aria-label'), 'digit %d, 0 left' % digit)
+        self.assertEqual([k for k in range(1, 10) if 'complete' in self.pad_key(k).get_attribute('class')], [digit])
+        # The clear key takes one back.
+        self.click(self.pad_key(0))
+        self.wait_for(lambda _: counts()[digit - 1] == '1')
+        self.assertNotIn('complete', key.get_attribute('class'))
+
+    def test_fill_in_and_clear_every_pencil_mark(self):
+        self.open(8)
+        givens, solution = self.givens[7], self.solutions[7]
+        placed = self.empty_cells(8)[0]
+        self.click(self.cell(placed))
+        self.keys(solution[placed])
+        values = list(givens)
+        values[placed] = solution[placed]
+        self.click(self.button('fill-marks'))
+        self.wait_for(lambda _: self.status().startswith('Pencil marks filled in'))
+        labels = self.labels()
+        for c in self.empty_cells(8):
+            if c == placed:
+                continue
+            marks = self.candidates(values, c)
+            words = marks[0] if len(marks) == 1 else ', '.join(marks[:-1]) + ' and ' + marks[-1]
+            self.assertEqual(labels[c], 'row %d, column %d, pencil marks %s' % (c // 9 + 1, c % 9 + 1, words))
+        self.assertTrue(labels[placed].endswith(', ' + solution[placed]))
+        # One change: one undo takes every mark away, and redo brings them back.
+        self.control('z')
+        self.wait_for(lambda _: all(l.endswith(', empty') for c, l in enumerate(self.labels())
+                                    if givens[c] == '.' and c != placed))
+        self.control('y')
+        self.wait_for(lambda _: self.labels() == labels)
+        self.click(self.button('clear-marks'))
+        self.wait_for(lambda _: self.status() == 'Pencil marks cleared.')
+        self.assertTrue(all('pencil marks' not in l for l in self.labels()))
+        self.click(self.button('clear-marks'))
+        self.wait_for(lambda _: self.status() == 'There are no pencil marks to clear.')
+        self.control('z')
+        self.wait_for(lambda _: self.labels() == labels)
+
+    def test_digit_first_mode(self):
+        self.open(10)
+        givens, solution = self.givens[9], self.solutions[9]
+        self.click(self.button('digit-first'))
+        self.wait_pressed('digit-first')
+        # A tap on a cell with no digit chosen asks for one.
+        empty = self.empty_cells(10)
+        self.click(self.cell(empty[0]))
+        self.wait_for(lambda _: self.status() == 'Choose a digit first.')
+        digit = solution[empty[0]]
+        cells = [c for c in empty if solution[c] == digit][:3]
+        self.click(self.pad_key(int(digit)))
+        self.wait_for(lambda _: self.pad_key(int(digit)).get_attribute('aria-pressed') == 'true')
+        self.assertEqual(self.status(), 'Digit %s: tap cells to place it.' % digit)
+        for c in cells:
+            self.click(self.cell(c))
+            self.wait_for(lambda _: self.label(c).endswith(', ' + digit))
+        # Every cell of that digit is highlighted, wherever the chosen cell is.
+        self.assertTrue(all('same' in self.classes(c) or c == cells[-1] for c in range(81)
+                            if givens[c] == digit))
+        # A tap on a cell holding it takes it out again; a given stays.
+        self.click(self.cell(cells[0]))
+        self.wait_for(lambda _: self.label(cells[0]).endswith(', empty'))
+        given = next(c for c in range(81) if givens[c] != '.' and givens[c] != digit)
+        self.click(self.cell(given))
+        self.wait_for(lambda _: self.status() == 'r%dc%d is given and cannot change.' % (given // 9 + 1, given % 9 + 1))
+        # By keys: a digit chooses it, Enter puts it in the chosen cell.
+        # The chosen digit's key again chooses none; then a tap on a cell only chooses it.
+        self.click(self.pad_key(int(digit)))
+        self.wait_for(lambda _: self.pad_key(int(digit)).get_attribute('aria-pressed') == 'false')
+        other = next(c for c in empty if solution[c] != digit)
+        self.click(self.cell(other))
+        self.wait_for(lambda _: self.status() == 'Choose a digit first.')
+        self.keys(solution[other])
+        self.wait_for(lambda _: self.pad_key(int(solution[other])).get_attribute('aria-pressed') == 'true')
+        self.assertTrue(self.label(other).endswith(', empty'))
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda _: self.label(other).endswith(', ' + solution[other]))
+        # The mode is remembered; off again, a digit goes straight into the chosen cell.
+        self.reload_until(lambda _: self.pressed('digit-first'), 'digit first is forgotten')
+        self.click(self.button('digit-first'))
+        self.wait_pressed('digit-first', False)
+        self.click(self.cell(cells[0]))
+        self.click(self.pad_key(int(digit)))
+        self.wait_for(lambda _: self.label(cells[0]).endswith(', ' + digit))
+
+    def test_japanese_page_has_no_english_word(self):
+        d = self.driver
+        self.open(2, url=self.ja_url, fresh=False)
+        self.click(self.button('restart'))
+        alert = self.wait_for(expected_conditions.alert_is_present())
+        said = [alert.text]
+        alert.accept()
+        self.assertEqual(d.execute_script('return document.documentElement.lang'), 'ja')
+        empty = self.empty_cells(2)
+        # What the page says as it is played: each message, and the board and pad with marks,
+        # digits, a wrong one and a completed one.
+        self.click(self.cell(empty[0]))
+        self.keys(str(int(self.solutions[1][empty[0]]) % 9 + 1))
+        for button in ('check', 'instant', 'pencil', 'fill-marks', 'pencil', 'digit-first', 'digit-first',
+                       'clear-marks', 'clear-marks', 'pause', 'pause', 'dark', 'check'):
+            before = self.status()
+            self.click(self.button(button))
+            self.wait_for(lambda _: self.status() != before or button in ('pause', 'dark', 'pencil'))
+            said.append(self.status())
+        self.click(self.cell(empty[1]))
+        self.keys('p', '3', '4', 'p')
+        self.click(self.button('hint'))
+        self.wait_for(expected_conditions.visibility_of_element_located((By.ID, 'hint-box')))
+        said.append(d.find_element(By.ID, 'hint-note').text)
+        self.click(d.find_element(By.CSS_SELECTOR, '#details summary'))
+        texts = d.execute_script(
+            'var out = [document.title, document.body.innerText];'
+            'document.querySelectorAll("[aria-label]").forEach(function (e) { out.push(e.getAttribute("aria-label")); });'
+            'return out;')
+        # The record names the input file, which is not the page's own word.
+        record = d.find_element(By.ID, 'puzzle-record').text
+        words = set()
+        for text in texts + said:
+            text = text.replace(record, '')
+            # Cell names (r1c1), and the Latin letters of a technique's name as Japanese books
+            # print it (XYウィング), are no English words.
+            text = re.sub(r'r\dc\d|[A-Z]+(?=[\u30a0-\u30ff])', '', text)
+            words |= set(re.findall(r'[A-Za-z]{2,}', text))
+        self.assertEqual(words - KEY_NAMES, set())
+        self.assertTrue(record.startswith('出典：'))
 
     def test_desktop_screenshots(self):
         # A game under way: digits, pencil marks, a wrong digit found by check and a clash
@@ -571,7 +954,7 @@ class BookPage(unittest.TestCase):
             server.shutdown()
             server.server_close()
         self.collect_log()
-        pages = {self.url, self.hard_url, url}
+        pages = {self.url, self.hard_url, self.ja_url, url}
         for request in self.requests:
             # The browser's own pages (its new-tab page at start) are not the book's doing, and
             # a data: address is no request to anywhere.
