@@ -117,7 +117,7 @@ std::string page_texts_json(const book_page_texts& texts) {
 // The printed book's fixed texts, in the book's language, as the PDF book has them.
 std::string texts_json(const std::vector<book_entry>& puzzles, const book_layout& layout, const book_texts& texts) {
     const std::string count = std::to_string(puzzles.size());
-    const std::string from = std::to_string(book_solutions_page(puzzles.size(), layout));
+    const std::string from = std::to_string(book_solutions_page(puzzles, layout));
     std::string out =
         "{\"titleLine\":" +
         script_string(fill_text(puzzles.size() == 1 ? texts.title_line_one : texts.title_line_many,
@@ -147,11 +147,19 @@ bool put_book_json(const std::vector<book_entry>& puzzles, const book_layout& la
                    const std::function<bool(std::string_view)>& put) {
     const book_texts& texts = texts_of(layout.language);
     const paper_mm paper = paper_of(layout);
-    const std::string head = "{\"title\":" + script_string(layout.title) + ",\"lang\":\"" + texts.code +
+    // The page prints as many puzzles a page as asked (6 unless asked), 12 solutions a page and
+    // no sections: its texts name its own pages.
+    book_layout printed = layout;
+    if (printed.per_page == 0) printed.per_page = 6;
+    printed.solutions_per_page = 12;
+    printed.sections = false;
+    // A Japanese title holds word joiners where it may not break, which a browser keeps to.
+    const std::string title = layout.language == book_language::ja ? with_word_joiners(layout.title) : layout.title;
+    const std::string head = "{\"title\":" + script_string(title) + ",\"lang\":\"" + texts.code +
                              "\",\"paper\":[" + number_text(paper.w) + "," + number_text(paper.h) + "," +
-                             number_text(paper.margin) + "],\"perPage\":" + std::to_string(layout.per_page) +
+                             number_text(paper.margin) + "],\"perPage\":" + std::to_string(printed.per_page) +
                              ",\"rules\":" + (layout.rules ? "true" : "false") + ",\"texts\":" +
-                             texts_json(puzzles, layout, texts) + ",\"puzzles\":[";
+                             texts_json(puzzles, printed, texts) + ",\"puzzles\":[";
     if (!put(head)) return false;
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
         if (!put((i > 0 ? ",\n" : "\n") + puzzle_json(texts, layout.start + i, puzzles[i]))) return false;

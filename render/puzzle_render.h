@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "judges/rating.h"
@@ -30,6 +31,10 @@ struct svg_art {
     bool solution = false;  // every digit, the givens in bold and the others in grey
     std::string caption;    // a line under the grid, or "" for none
     std::string title;      // the file's <title>, the name programs list it by; UTF-8
+    // Set: the digits and the caption drawn as outlines rather than text, so that no font is
+    // needed where the file is placed. Takes the text, its size and whether it is bold, and
+    // gives SVG path data of the text set on one line, centred on x = 0, its baseline at y = 0.
+    std::function<std::string(const std::string& text, double size, bool bold)> outline;
 };
 
 // An SVG of the grid alone, as artwork for a layout program: 90 mm square, thin cell lines,

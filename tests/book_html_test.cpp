@@ -143,7 +143,7 @@ TEST(HtmlBook, SamePuzzlesNumbersAndWarningsAsThePdfBook) {
         {{data + "/book.txt", data + "/good.csv"}, {}, 0},
         {{data + "/book.txt", data + "/good.csv"}, {"--order", "easiest"}, 0},
         {{data + "/book.txt"}, {"--difficulty", "medium"}, 0},
-        {{data + "/book.txt"}, {"--start", "101", "--no-rules", "--lang", "ja", "--paper", "a5"}, 0, 101},
+        {{data + "/book.txt"}, {"--start", "101", "--no-rules", "--lang", "ja", "--paper", "a5", "--number-style", "bare"}, 0, 101},
         {{data + "/book.txt", odd}, {"--distinct", "exact", "--order", "easiest"}, 1},
         {{odd, data + "/book.txt"}, {}, 1},
         {{data + "/book.txt", bad}, {}, 2},
@@ -255,6 +255,21 @@ TEST(HtmlBook, SymmetryInWords) {
 
 // The page loads nothing: no address, no external style, script, font or image; and no
 // text (a title) can end its script or style early or add markup.
+// A Japanese title reaches the page with word joiners where it may not break, so that the
+// printed title page breaks it between phrases only, as the PDF does; an English one as given.
+TEST(HtmlBook, JapaneseTitleBreaksOnlyBetweenPhrases) {
+    scratch_folder dir;
+    const std::string title = "二十のヒントで解くナンバープレース傑作選";
+    ASSERT_EQ(run_tool({"book", data + "/book.txt", "--lang", "ja", "--title", title, "--out", dir / "ja.html"}).status, 0);
+    const std::string page = read_file(dir / "ja.html");
+    const std::string j = "\u2060";
+    EXPECT_NE(page.find("\"title\":\"二" + j + "十" + j + "のヒ" + j + "ン" + j + "ト" + j + "で解" + j + "くナ" + j + "ン" + j +
+                        "バ"),
+              std::string::npos);
+    ASSERT_EQ(run_tool({"book", data + "/book.txt", "--title", "Winter puzzles", "--out", dir / "en.html"}).status, 0);
+    EXPECT_NE(read_file(dir / "en.html").find("\"title\":\"Winter puzzles\""), std::string::npos);
+}
+
 TEST(HtmlBook, PageIsSelfContainedAndItsTextEscaped) {
     scratch_folder dir;
     const std::string title = "</script><script>alert(1)</script> <b>&amp;</b> \"quoted\" 二十";

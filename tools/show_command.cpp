@@ -27,6 +27,15 @@ const option_def show_option_table[] = {
      .range = integer_range{1, 1'000'000'000}},
     {"--solution", nullptr, "with --svg: draw the solution, the givens in bold; with --svg-folder: beside each puzzle"},
     {"--caption", nullptr, "with --svg or --svg-folder: the difficulty and symmetry in words under the grid"},
+    {.name = "--svg-text", .value_name = "HOW",
+     .help = "with --svg or --svg-folder: text (live text in a common face) or paths (every character as an outline)",
+     .default_text = "text"},
+    // With --svg-folder, any of these numbers the files as book numbers its puzzles.
+    book_order_option,
+    book_start_option,
+    shared_option::defaulting_text(shared_option::distinct, "exact: a book prints a puzzle once, repeats named"),
+    book_lang_option,
+    CLUE20_DIFFICULTY_OPTIONS,
     shared_option::made(shared_option::input_format, input_format_help),
 };
 constinit const std::span<const option_def> show_options = show_option_table;
@@ -196,6 +205,28 @@ int run_show(const command_def&, const parsed_args& args) {
             if (args.has(option)) throw usage_error{std::string(option) + " goes with --svg or --svg-folder"};
         }
     }
+    // Any of book's options: the folder holds the book's puzzles, numbered as it numbers them.
+    bool book_option = false;
+    for (const char* option : {"--order", "--start", "--distinct", "--lang", "--min-rating", "--max-rating", "--difficulty"}) {
+        if (!args.has(option)) continue;
+        if (!args.has("--svg-folder")) throw usage_error{std::string(option) + " goes with --svg-folder"};
+        book_option = true;
+    }
+    if (book_option) {
+        request.as_book = true;
+        request.choice = book_choice_options(args);
+        request.start = static_cast<std::size_t>(integer_option(args, "--start"));
+        const std::string lang = text_option(args, "--lang");
+        if (!parse_book_language(lang, request.language)) {
+            throw usage_error{"--lang must be en or ja, not '" + lang + "'"};
+        }
+    }
+    const std::string svg_text = text_option(args, "--svg-text");
+    static const char* const ways[] = {"text", "paths"};
+    const int way = find_name(svg_text, ways);
+    if (way < 0) throw usage_error{"--svg-text must be text or paths, not '" + svg_text + "'"};
+    if (args.has("--svg-text") && !svg) throw usage_error{"--svg-text goes with --svg or --svg-folder"};
+    request.outlines = way == 1;
     const std::vector<std::string> paths =
         args.positional.empty() ? std::vector<std::string>{result_file_name} : args.positional;
     return show_files(paths, request, stdout, stderr);

@@ -16,12 +16,20 @@
 #include "judges/solution_counter.h"
 #include "puzzle/layout_symmetry.h"
 #include "puzzle/result_reader.h"
+#include "render/book_pdf.h"
 #include "render/puzzle_render.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
 
 namespace {
+
+// The outlines of text in `language`'s faces, for svg_art.
+std::function<std::string(const std::string&, double, bool)> outliner(book_language language) {
+    return [language](const std::string& text, double size, bool bold) {
+        return text_outline(text, size, bold, language);
+    };
+}
 
 // One SVG to write: where, and what.
 struct artwork {
@@ -51,6 +59,7 @@ bool draw_puzzle(const puzzle_entry& e, std::size_t number, const show_request& 
         art.solution = solved_grid;
         art.caption = request.caption ? words : "";
         art.title = std::string(solved_grid ? "Solution " : "Puzzle ") + std::to_string(number) + ": " + words;
+        if (request.outlines) art.outline = outliner(book_language::en);
         files.push_back({folder ? base + svg_file_name(number, digits, solved_grid) : request.svg_path,
                          render_svg(e.givens, solution, art)});
     };
@@ -68,6 +77,27 @@ bool draw_puzzle(const puzzle_entry& e, std::size_t number, const show_request& 
     }
     if (request.solution) add(true);
     return true;
+}
+
+// The artwork of the book's puzzle `number`, numbered and captioned as the book prints it
+// ("41 · hard", "問題41・上級"), the solution beside it when asked.
+void draw_book_puzzle(const book_entry& e, std::size_t number, int digits, const show_request& request,
+                      std::vector<artwork>& files) {
+    book_layout layout;
+    layout.language = request.language;
+    layout.numbers = request.language == book_language::ja ? number_style::japanese : number_style::bare;
+    const book_texts& texts = texts_of(request.language);
+    const std::string caption = book_caption(layout, number, e);
+    for (const bool solved_grid : {false, true}) {
+        if (solved_grid && !request.solution) break;
+        svg_art art;
+        art.solution = solved_grid;
+        art.caption = request.caption ? caption : "";
+        art.title = solved_grid ? std::string(texts.solutions) + " " + caption : caption;
+        if (request.outlines) art.outline = outliner(request.language);
+        files.push_back({request.svg_folder + "/" + svg_file_name(number, digits, solved_grid),
+                         render_svg(e.puzzle.givens, &e.puzzle.solution, art)});
+    }
 }
 
 // How much of a written file's path is the folder it went into: the part left out when the
@@ -103,6 +133,35 @@ int show_svg_file(const std::string& path, const show_request& request, std::FIL
     output_target target;
     if (!request.svg_path.empty() && !target.check(request.svg_path, error, {path})) {
         return complain(error, exit_trouble);
+    }
+    if (request.as_book) {
+        // The book's puzzles from this one input, in its order, numbered from --start.
+        book_selection chosen;
+        if (const int status = select_book_puzzles({path}, request.choice, "show", err, chosen); status != exit_ok) {
+            return status;
+        }
+        if (!make_folder(request.svg_folder, error)) return complain(error, exit_trouble);
+        const std::size_t last = request.start + chosen.puzzles.size() - 1;
+        const int digits = static_cast<int>(std::max<std::size_t>(3, std::to_string(last).size()));
+        std::size_t written = 0;
+        std::string first_name, last_name;
+        for (std::size_t i = 0; i < chosen.puzzles.size(); ++i) {
+            std::vector<artwork> files;
+            draw_book_puzzle(chosen.puzzles[i], request.start + i, digits, request, files);
+            for (const artwork& f : files) {
+                output_target file_target;
+                if (!file_target.check(f.path, error, {path})) return complain(error, exit_trouble);
+                std::string notice;
+                if (!write_file_replacing(f.path, f.svg, error, &notice)) return complain(error, exit_trouble);
+                if (!notice.empty()) complain(notice, exit_ok);
+                ++written;
+                (first_name.empty() ? first_name : last_name) = f.path.substr(base_length(request));
+            }
+        }
+        std::fprintf(err, "wrote %zu SVG file%s to %s: %s\n", written, written == 1 ? "" : "s",
+                     printable(request.svg_folder).c_str(),
+                     (printable(first_name) + (last_name.empty() ? "" : " to " + printable(last_name))).c_str());
+        return chosen.skipped == 0 ? exit_ok : exit_puzzle_failed;
     }
     input_file input;
     if (!load_input_file(path, request.format, input, error)) return complain(error, exit_trouble);
