@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 #include "puzzle/layout_symmetry.h"
 #include "puzzle/puzzle.h"
@@ -9,6 +10,8 @@
 #include "judges/puzzle_checks.h"
 #include "judges/solution_counter.h"
 #include "judges/solve_steps.h"
+#include "judges/layout_orders.h"
+#include "search/engine.h"
 
 namespace {
 
@@ -83,6 +86,37 @@ bool check_collection_record(const collection_record& record, std::string& reaso
     for (int i = 0; i < 81; ++i) {
         if (found[i] != record.solution[i]) {
             reason = "the solution is not the givens' only solution: it differs at " + cell_name(i);
+            return false;
+        }
+    }
+    // The profile columns are the solve check's counts from the givens (in row order, which
+    // gives the counts of the record's own clue order on every record generate has made).
+    clue in_rows[cell_count];
+    std::size_t given = 0;
+    for (std::uint8_t i = 0; i < cell_count; ++i) {
+        if (record.puzzle[i] == 0) continue;
+        in_rows[given++] = {static_cast<std::uint8_t>(i / 9), static_cast<std::uint8_t>(i % 9), record.puzzle[i]};
+    }
+    const solve_profile made = check_from_clues(std::span<const clue>(in_rows, given), record.kind, 0).profile;
+    const solve_profile& stated = record.profile;
+    // Most records' counts are those of row order; the rest those of an order their layout
+    // builder gives the cells (judges/layout_orders.h).
+    const bool some_order = same_profile(made, stated) || profile_of_some_layout_order(record.kind, record.puzzle, stated, 0);
+    const struct {
+        const char* column;
+        int stated, made;
+    } counts[] = {
+        {"passes", stated.passes, made.passes},
+        {"hidden_singles", stated.placed[technique_hidden_singles], made.placed[technique_hidden_singles]},
+        {"naked_pairs", stated.ruled_out[technique_naked_pairs], made.ruled_out[technique_naked_pairs]},
+        {"naked_triples", stated.ruled_out[technique_naked_triples], made.ruled_out[technique_naked_triples]},
+        {"x_wing", stated.ruled_out[technique_x_wing], made.ruled_out[technique_x_wing]},
+        {"naked_singles", stated.placed[technique_naked_singles], made.placed[technique_naked_singles]},
+    };
+    for (const auto& c : counts) {
+        if (!some_order && c.stated != c.made) {
+            reason = std::string("the solve check makes ") + c.column + " " + std::to_string(c.made) + ", not " +
+                     std::to_string(c.stated) + ", in any order the layout gives its givens";
             return false;
         }
     }

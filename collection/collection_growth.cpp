@@ -48,8 +48,17 @@ output_growth collection_to_grow(const run_plan& plan, const std::string& out, s
                     " streams, and would be lost: give --count " + std::to_string(last + 1) +
                     " or more to grow the collection, or another --out";
         } else if (!belongs_to_run(plan, r)) {
-            error = where + " is not one this run makes (it was made with other arguments): give the arguments "
-                            "it was made with to grow it, or another --out";
+            // A climb made before there was a choice of layouts was on the builder's, which is
+            // no longer the default: the same command line no longer names its run.
+            run_plan on_builder = plan;
+            on_builder.filter.shape = climb_shape{};
+            if (plan.filter.shape.layouts != layout_mode::builder && belongs_to_run(on_builder, r)) {
+                error = where + " was climbed on the search's own layouts, as climbs were before --layouts: give "
+                                "--layouts builder to grow it, or another --out";
+            } else {
+                error = where + " is not one this run makes (it was made with other arguments): give the arguments "
+                                "it was made with to grow it, or another --out";
+            }
         } else if (!streams.insert(r.stream).second) {
             error = where + " appears twice";
         } else if (!check_collection_record(r, reason)) {

@@ -189,12 +189,41 @@ bool read_journal(std::string_view bytes, const std::string& identity, std::vect
 
 collection_journal::~collection_journal() {
     if (fd_ >= 0) ::close(fd_);
+    if (folder_ >= 0) ::close(folder_);
+}
+
+std::string collection_journal::gone_reason() const {
+    struct stat folder {}, open_file {}, named {};
+    // A removed folder keeps no link, even while it is held open; nor does a removed file.
+    if (folder_ >= 0 && ::fstat(folder_, &folder) == 0 && folder.st_nlink == 0) {
+        return "the journal " + path_ + " is gone: its folder was removed while the run went on";
+    }
+    if (fd_ < 0 || ::fstat(fd_, &open_file) != 0) return "";
+    if (open_file.st_nlink == 0 || ::stat(path_.c_str(), &named) != 0 || named.st_dev != open_file.st_dev ||
+        named.st_ino != open_file.st_ino) {
+        return "the journal " + path_ + " is gone: it was removed or moved while the run went on";
+    }
+    return "";
+}
+
+bool collection_journal::gone() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return !gone_reason().empty();
+}
+
+std::size_t collection_journal::record_count() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<std::size_t>(std::count(records_.begin(), records_.end(), '\n'));
 }
 
 bool collection_journal::open(const std::string& path, const std::string& identity,
                               std::vector<collection_record>& kept, stream_positions& positions, std::size_t& dropped,
                               std::string& error) {
     path_ = path;
+    if (folder_ >= 0) ::close(folder_);
+    const std::size_t slash = path.rfind('/');
+    folder_ = ::open(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(),
+                     O_PATH | O_DIRECTORY | O_CLOEXEC);
     kept.clear();
     positions.clear();
     dropped = 0;
@@ -247,6 +276,10 @@ bool collection_journal::open(const std::string& path, const std::string& identi
 }
 
 bool collection_journal::rewrite(std::string& error) {
+    if (std::string why = gone_reason(); !why.empty()) {
+        error = why;
+        return false;
+    }
     std::string clean = header_ + records_;
     for (const auto& [stream, position] : positions_) clean += journal_position_line(stream, position);
     if (fd_ >= 0) ::close(fd_);
@@ -270,6 +303,9 @@ bool collection_journal::append(const collection_record& record, std::string& er
 }
 
 bool collection_journal::append_position(std::int64_t stream, const stream_position& position, std::string& error) {
+    // A stream stopped before its first attempt stands where it starts: a line for it would
+    // say nothing, and the reader counts a position of 0 attempts as damaged.
+    if (position.attempts == 0) return true;
     const std::string line = journal_position_line(stream, position);
     const std::lock_guard<std::mutex> lock(mutex_);
     positions_[stream] = position;
@@ -282,6 +318,10 @@ bool collection_journal::append_position(std::int64_t stream, const stream_posit
 
 // Called with the mutex held.
 bool collection_journal::append_line(const std::string& line, std::string& error) {
+    if (std::string why = gone_reason(); !why.empty()) {
+        error = why;
+        return false;
+    }
     std::size_t written = 0;
     while (written < line.size()) {
         const ssize_t n = ::write(fd_, line.data() + written, line.size() - written);

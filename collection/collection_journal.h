@@ -48,7 +48,8 @@ public:
     // Appends one record with a single write and flushes it to disk. Safe from any thread.
     bool append(const collection_record& record, std::string& error);
 
-    // Appends where stream `stream` stands, the same way.
+    // Appends where stream `stream` stands, the same way; a stream that has made no attempt
+    // yet gets no line, since it resumes from its start.
     bool append_position(std::int64_t stream, const stream_position& position, std::string& error);
 
     // Closes the journal and deletes it.
@@ -62,12 +63,24 @@ public:
     // The attempts that the unfinished streams have made, as their last positions say.
     std::uint64_t unfinished_attempts();
 
+    // Whether the journal is gone from under the run: the file was removed or renamed, or
+    // its folder was. Looked at before every write, by the open journal and folder, so that a
+    // write never goes on into a file nobody can find; `append` fails then, saying so.
+    bool gone();
+
+    // The records in the journal: those it was opened with and those appended since.
+    std::size_t record_count();
+
 private:
     bool append_line(const std::string& line, std::string& error);
     bool rewrite(std::string& error);
 
+    // Called with the mutex held: "" while the journal is where it was, else why not.
+    std::string gone_reason() const;
+
     run_lock lock_;
     int fd_ = -1;
+    int folder_ = -1;                  // the journal's folder, held open (O_PATH)
     std::string header_;
     std::string records_;              // every record line, as in the file
     stream_positions positions_;       // last position of each unfinished stream

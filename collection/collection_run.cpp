@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "collection/collection_climb.h"
+#include "files/replace_file.h"
 #include "puzzle/canonical_form.h"
 
 std::int32_t stream_seed(const run_plan& plan, std::int64_t j) {
@@ -94,10 +95,16 @@ std::string run_identity(const run_plan& plan) {
 std::string journal_path(const run_plan& plan, const std::string& out) {
     struct stat info {};
     const bool beside = out != "-" && (::stat(out.c_str(), &info) != 0 || S_ISREG(info.st_mode));
-    if (beside) return out + ".journal";
+    // Named from the file the output's links lead to, so that every name of it shares one
+    // journal and one lock.
+    if (beside) return output_real_name(out) + ".journal";
     std::string name = "clue20-generate-" + std::to_string(plan.first_seed) + "-" + std::to_string(plan.count);
     if (plan.shards > 1) name += "-shard-" + std::to_string(plan.shard) + "-of-" + std::to_string(plan.shards);
     return name + ".journal";
+}
+
+bool journal_beside(const std::string& journal, const std::string& out) {
+    return journal == output_real_name(out) + ".journal";
 }
 
 collection_run::collection_run(const run_plan& plan, unsigned threads, collection_journal& journal,

@@ -65,9 +65,13 @@ std::string kinds_text(std::uint8_t kinds);
 // names.
 std::string run_identity(const run_plan& plan);
 
-// Where the journal of a run writing to `out` lives: beside the output; for standard output
-// ("-") or a device, in the working folder, named after the run.
+// Where the journal of a run writing to `out` lives: beside the file the output's links lead
+// to, named after it; for standard output ("-") or a device, in the working folder, named
+// after the run.
 std::string journal_path(const run_plan& plan, const std::string& out);
+
+// Whether `journal` is the one beside the output `out` (not one named after the run).
+bool journal_beside(const std::string& journal, const std::string& out);
 
 // Repeats in a row after which settling gives a stream up.
 inline constexpr int settle_patience = 100;

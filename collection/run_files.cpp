@@ -3,12 +3,29 @@
 #include <algorithm>
 
 #include "collection/collection_growth.h"
+#include "collection/collection_journal.h"
+#include "text/text.h"
 #include "files/replace_file.h"
 
 bool start_run(const run_plan& plan, const std::string& out, collection_journal& journal, run_start& start,
                std::string& error) {
     start = run_start{};
     if (!journal.open(journal_path(plan, out), run_identity(plan), start.kept, start.positions, start.dropped, error)) {
+        // A climb's journal left before there was a choice of layouts names the builder's
+        // layouts, no longer the default: the same command line no longer names its run.
+        run_plan on_builder = plan;
+        on_builder.filter.shape = climb_shape{};
+        std::string bytes, ignored;
+        std::vector<collection_record> records;
+        std::size_t dropped = 0;
+        if (error.find("left by a different run") != std::string::npos && plan.method == stream_method::climb &&
+            plan.filter.shape.layouts == layout_mode::any &&
+            read_bounded(journal_path(plan, out), 1 << 20, bytes) == 0 &&
+            read_journal(bytes.substr(0, bytes.find('\n') + 1), run_identity(on_builder), records, dropped, ignored)) {
+            error = "the journal " + journal_path(plan, out) +
+                    " was left by a climb on the search's own layouts, as climbs were before --layouts: give "
+                    "--layouts builder to resume it";
+        }
         return false;
     }
     // The journal's lock keeps every other run off this output, so temporary files of its

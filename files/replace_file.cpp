@@ -39,10 +39,25 @@ std::string folder_of(const std::string& name) {
     return prefix.empty() ? "." : prefix;
 }
 
+// Whether the link `name`, owned by `link_owner`, is one the kernel's protection of shared
+// folders refuses to follow: it stands in a sticky folder that everyone may write (/tmp),
+// and neither the caller nor the folder's owner owns it. Decided here, whatever that
+// protection is set to, since a link planted there by another user is never ours to follow.
+bool planted_in_shared_folder(const std::string& name, uid_t link_owner) {
+    struct stat folder;
+    if (::stat(folder_of(name).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return shared && link_owner != ::geteuid() && link_owner != folder.st_uid;
+}
+
+// An errno of our own: a link in the chain was planted in a shared folder (see above).
+constexpr int planted_link = -2;
+
 // Reads the chain of symbolic links that starts at `path` to the name that is to be written:
 // the target of the last link in the chain (which need not exist), or `path` itself. Only
-// reads the links; whether they may be followed is the kernel's to say (see open_target).
-// Returns 0 or an errno.
+// reads the links; whether they may be followed is the kernel's to say (see open_target),
+// except that a link planted in a shared folder is refused here, every link of the chain
+// checked in turn. Returns 0, an errno or planted_link.
 int resolve_links(const std::string& path, std::string& target) {
     target = path;
     std::vector<char> buffer(PATH_MAX);
@@ -51,6 +66,7 @@ int resolve_links(const std::string& path, std::string& target) {
         // Anything but a link (or nothing at all) ends the chain; the write itself reports
         // a name that cannot be looked at.
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        if (planted_in_shared_folder(target, st.st_uid)) return planted_link;
         const ::ssize_t n = ::readlink(target.c_str(), buffer.data(), buffer.size());
         if (n < 0) return errno;
         if (static_cast<std::size_t>(n) == buffer.size()) return ENAMETOOLONG;
@@ -138,9 +154,38 @@ int write_all(int fd, std::string_view content) {
     return 0;
 }
 
+// Writes every piece that `produce` makes to `fd`, in order, counting the bytes in `written`.
+// Returns 0 or an errno.
+// Small pieces are gathered up to a megabyte a write; a large one goes out as it is.
+int write_produced(int fd, const content_producer& produce, std::size_t* written = nullptr) {
+    constexpr std::size_t gathered = std::size_t{1} << 20;
+    int err = 0;
+    std::size_t total = 0;
+    std::string pending;
+    const bool made = produce([&](std::string_view piece) {
+        total += piece.size();
+        if (pending.size() + piece.size() <= gathered) {
+            pending.append(piece);
+            return true;
+        }
+        err = write_all(fd, pending);
+        pending.clear();
+        if (err == 0 && piece.size() > gathered) {
+            err = write_all(fd, piece);
+        } else {
+            pending.append(piece);
+        }
+        return err == 0;
+    });
+    if (err == 0 && !pending.empty()) err = write_all(fd, pending);
+    if (written != nullptr) *written = total;
+    if (err == 0 && !made) err = EIO;
+    return err;
+}
+
 // Writes and closes `fd`; a failed close counts, since it can carry a delayed write error.
-int write_and_close(int fd, std::string_view content) {
-    const int err = write_all(fd, content);
+int write_and_close(int fd, const content_producer& content) {
+    const int err = write_produced(fd, content);
     if (::close(fd) != 0 && err == 0) return errno;
     return err;
 }
@@ -168,7 +213,7 @@ int connect_socket(const std::string& name) {
 // A device, FIFO or socket: written as it stands. A socket is reached by the user's path,
 // which the kernel looks up with its own checks, since connect takes no folder. Returns 0 or
 // an errno.
-int write_special(const std::string& path, const open_target_t& t, std::string_view content) {
+int write_special(const std::string& path, const open_target_t& t, const content_producer& content) {
     const int fd = S_ISSOCK(t.st.st_mode)
                        ? connect_socket(path)
                        : ::openat(t.folder, t.name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
@@ -179,13 +224,14 @@ int write_special(const std::string& path, const open_target_t& t, std::string_v
 // An existing regular file rewritten through its own descriptor: not atomic, a failure part
 // way leaves it damaged. Keeps mode and owner by its nature. Returns 0 or an errno; `opened`
 // tells whether the file was reached at all.
-int write_in_place(const open_target_t& t, std::string_view content, bool& opened) {
+int write_in_place(const open_target_t& t, const content_producer& content, bool& opened) {
     // Not truncated on opening: a file that cannot be written is not emptied either.
     const int fd = ::openat(t.folder, t.name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     opened = fd >= 0;
     if (!opened) return errno;
-    int err = write_all(fd, content);
-    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(content.size())) != 0) err = errno;
+    std::size_t size = 0;
+    int err = write_produced(fd, content, &size);
+    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0) err = errno;
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     return err;
@@ -207,7 +253,7 @@ int make_temporary(const open_target_t& t, std::string& temp) {
 
 // A fresh temporary file next to the target, renamed over it once complete. Returns 0 or an
 // errno; sets `create_err` when no temporary file could be made.
-int replace_through_temporary(const open_target_t& t, std::string_view content, int& create_err) {
+int replace_through_temporary(const open_target_t& t, const content_producer& content, int& create_err) {
     std::string temp;
     const int fd = make_temporary(t, temp);
     if (fd < 0) {
@@ -231,7 +277,7 @@ int replace_through_temporary(const open_target_t& t, std::string_view content, 
         ::close(fd);
         return give_up(err);
     }
-    int err = write_all(fd, content);
+    int err = write_produced(fd, content);
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err != 0) return give_up(err);
@@ -245,6 +291,10 @@ int replace_through_temporary(const open_target_t& t, std::string_view content, 
 // kernel would not follow the link at `path`.
 std::string reason(const std::string& path, int err, bool refused = false) {
     if (err == links_changed) return "cannot write '" + path + "': its links changed while they were followed";
+    if (err == planted_link) {
+        return "cannot write '" + path + "': it leads through a link that another user made in a shared "
+               "folder, which is never followed";
+    }
     std::string line = "cannot write '" + path + "': " + std::strerror(err);
     if (refused) line += " (the system does not let this link be followed here)";
     return line;
@@ -254,10 +304,17 @@ std::string reason(const std::string& path, int err, bool refused = false) {
 
 bool write_file_replacing(const std::string& path, std::string_view content, std::string& error,
                           std::string* notice) {
+    return write_file_replacing(
+        path, content_producer([content](const std::function<bool(std::string_view)>& put) { return put(content); }),
+        error, notice);
+}
+
+bool write_file_replacing(const std::string& path, const content_producer& content, std::string& error,
+                          std::string* notice) {
     if (path == "-") {
         // What this process has already put into stdout's buffer goes first.
         int err = std::fflush(stdout) == 0 ? 0 : errno;
-        if (err == 0) err = write_all(STDOUT_FILENO, content);
+        if (err == 0) err = write_produced(STDOUT_FILENO, content);
         if (err == 0) return true;
         error = std::string("cannot write to standard output: ") + std::strerror(err);
         return false;
@@ -313,6 +370,12 @@ bool check_writable(const std::string& path, std::string& error) {
     return writable(".", W_OK | X_OK) || writable(t.name.c_str(), W_OK) || fail(errno);
 }
 
+std::string output_real_name(const std::string& path) {
+    if (path == "-") return path;
+    std::string target;
+    return resolve_links(path, target) == 0 ? target : path;
+}
+
 void remove_stale_temporaries(const std::string& path) {
     if (path == "-") return;
     open_target_t t;
@@ -346,7 +409,7 @@ output_target::~output_target() {
     if (held_ >= 0) ::close(held_);
 }
 
-bool output_target::check(const std::string& path, std::string& error) {
+bool output_target::check(const std::string& path, std::string& error, const std::vector<std::string>& inputs) {
     if (!check_writable(path, error)) return false;
     if (path == "-") return true;
     open_target_t t;
@@ -355,6 +418,19 @@ bool output_target::check(const std::string& path, std::string& error) {
         return false;
     }
     if (!t.exists) return true;
+    // The same file under any name (a link, a hard link, "..", standard input redirected
+    // from it) is refused: the output would replace what is still to be read.
+    for (const std::string& input : inputs) {
+        struct stat in;
+        const bool known = input == "-" ? ::fstat(STDIN_FILENO, &in) == 0 : ::stat(input.c_str(), &in) == 0;
+        if (!known || in.st_dev != t.st.st_dev || in.st_ino != t.st.st_ino) continue;
+        // A terminal or /dev/null read and written is no clash; only a file is replaced.
+        if (!S_ISREG(in.st_mode)) continue;
+        error = "'" + path + "' would overwrite " +
+                (input == "-" ? std::string("the file standard input reads") : "the input '" + input + "' itself") +
+                "; write the output elsewhere";
+        return false;
+    }
     const auto open_for_writing = [&] {
         return ::openat(t.folder, t.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     };

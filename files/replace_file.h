@@ -3,8 +3,10 @@
 // Writing a whole output file without ever destroying what the user pointed us at.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Writes `content` to `path`, according to what stands there:
 //  - "-": standard output (the stdio buffer is flushed first, so earlier output stays ahead);
@@ -26,11 +28,25 @@
 bool write_file_replacing(const std::string& path, std::string_view content, std::string& error,
                           std::string* notice = nullptr);
 
+// An output made a piece at a time, so that a large one is never held whole: hands each piece
+// to `put` in order and returns true, or false as soon as `put` returns false.
+using content_producer = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+
+// The same as above, the content written as `content` makes it, piece by piece.
+bool write_file_replacing(const std::string& path, const content_producer& content, std::string& error,
+                          std::string* notice = nullptr);
+
 // Whether write_file_replacing(path) can be expected to succeed, decided without writing: "-"
 // always; otherwise, after following links, a folder cannot, a device, FIFO or socket must be
 // writable, and a file must be either new or replaceable in a folder that takes a new file,
 // or writable itself. On false, `error` is set as by write_file_replacing.
 bool check_writable(const std::string& path, std::string& error);
+
+// The file that `path` names once its chain of links is followed (the chain's last target,
+// relative to the working folder as `path` is), or `path` itself when it is no link or the
+// chain cannot be read. Every name of one file leads to the same folder and name, so a lock
+// or journal named from this is shared by them all.
+std::string output_real_name(const std::string& path);
 
 // Removes the temporary files that write_file_replacing(path) makes and that a run killed in
 // the middle of a write left behind. Call it only when no other process can be writing
@@ -49,8 +65,10 @@ public:
     output_target(const output_target&) = delete;
     output_target& operator=(const output_target&) = delete;
 
-    // Whether `path` can take the output; on false, `error` is set as by write_file_replacing.
-    bool check(const std::string& path, std::string& error);
+    // Whether `path` can take the output; on false, `error` is set as by write_file_replacing,
+    // or says that the output is one of `inputs` ("-": standard input), the same file under
+    // any name. Every command that writes a file calls this before any work.
+    bool check(const std::string& path, std::string& error, const std::vector<std::string>& inputs = {});
 
 private:
     int held_ = -1;

@@ -1,10 +1,12 @@
 #include "judges/puzzle_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "search/engine.h"
 #include "puzzle/puzzle.h"
+#include "judges/layout_orders.h"
 #include "judges/ladder.h"
 #include "judges/ladder_words.h"
 #include "judges/rating.h"
@@ -130,6 +132,22 @@ std::string first_bad_unit(const cell_grid& g) {
     return "";
 }
 
+}  // namespace
+
+std::string stored_solution_fault(const cell_grid& givens, const cell_grid& solution) {
+    // Row order: the first given that disagrees is the one named.
+    for (int i = 0; i < cell_count; ++i) {
+        if (givens[i] != 0 && givens[i] != solution[i]) {
+            return "the stored solution has " + std::to_string(solution[i]) + " at " + cell_name(i) +
+                   ", where the given is " + std::to_string(givens[i]);
+        }
+    }
+    const std::string bad = first_bad_unit(solution);
+    return bad.empty() ? "" : "the stored solution breaks the rules: " + bad;
+}
+
+namespace {
+
 check_line check_agreement(const result_puzzle& p) {
     std::size_t wrong = 0, first = 0;
     for (std::size_t i = clue_count; i-- > 0;) {
@@ -177,10 +195,54 @@ constexpr const char* narrower_check =
 // check stops short and `beyond_is_a_note` (a puzzle from outside the search, with one
 // solution), the line is a note that the puzzle is beyond the search's techniques, not a
 // failure.
+// The profile's counts in the columns' order (puzzle_entry::profile_columns).
+std::array<std::int64_t, puzzle_entry::stated_profile_size> profile_columns_of(const solve_profile& p) {
+    return {p.passes, p.placed[technique_hidden_singles], p.ruled_out[technique_naked_pairs],
+            p.ruled_out[technique_naked_triples], p.ruled_out[technique_x_wing], p.placed[technique_naked_singles]};
+}
+
+// Where the profile a record states differs from the one the check makes: "" when every
+// stated column agrees, else "the record states passes 5, x_wing 2".
+std::string stated_profile_difference(const puzzle_entry& stated, const solve_profile& made) {
+    const auto counts = profile_columns_of(made);
+    std::string said;
+    for (std::size_t k = 0; k < puzzle_entry::stated_profile_size; ++k) {
+        if (stated.stated_profile[k] < 0 || stated.stated_profile[k] == counts[k]) continue;
+        said += std::string(said.empty() ? "the record states " : ", ") + puzzle_entry::profile_columns[k] + " " +
+                std::to_string(stated.stated_profile[k]);
+    }
+    return said;
+}
+
+// Whether every profile column is stated and some layout order of the givens makes them.
+bool stated_profile_of_some_order(const puzzle_entry& stated, std::uint8_t kind, std::uint8_t slot) {
+    const std::int32_t* c = stated.stated_profile;
+    for (std::size_t k = 0; k < puzzle_entry::stated_profile_size; ++k) {
+        if (c[k] < 0 || c[k] > 0xFFFF || (k == 0 && c[k] > 0xFF)) return false;
+    }
+    solve_profile p;
+    p.passes = static_cast<std::uint8_t>(c[0]);
+    p.placed[technique_hidden_singles] = static_cast<std::uint16_t>(c[1]);
+    p.ruled_out[technique_naked_pairs] = static_cast<std::uint16_t>(c[2]);
+    p.ruled_out[technique_naked_triples] = static_cast<std::uint16_t>(c[3]);
+    p.ruled_out[technique_x_wing] = static_cast<std::uint16_t>(c[4]);
+    p.placed[technique_naked_singles] = static_cast<std::uint16_t>(c[5]);
+    return profile_of_some_layout_order(kind, stated.givens, p, slot);
+}
+
 check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cell_grid* solution,
-                       bool beyond_is_a_note = false, std::uint8_t slot = check_worker) {
+                       bool beyond_is_a_note = false, std::uint8_t slot = check_worker,
+                       const puzzle_entry* stated = nullptr) {
     const solve_check_result s = check_from_clues(clues, kind, slot);
     const std::string how = profile_text(s.profile);
+    // A record's profile columns are the solve check's counts in its layout order, which
+    // the record does not keep: row order gives them for most records, and otherwise one of
+    // the orders the layout builder can give its cells. A record whose counts no order gives
+    // was edited.
+    if (const std::string differs = stated != nullptr ? stated_profile_difference(*stated, s.profile) : "";
+        !differs.empty() && !stated_profile_of_some_order(*stated, kind, slot)) {
+        return {"logic", check_status::fail, "solved in " + how + "; " + differs};
+    }
     if (s.outcome == outcome_contradiction) {
         return {"logic", check_status::fail, "the solve check meets an empty cell with no possible digit; " + how};
     }
@@ -503,9 +565,12 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& e
     const std::uint8_t kind =
         puzzle.layout_kind >= 0 && puzzle.layout_kind <= 3 ? static_cast<std::uint8_t>(puzzle.layout_kind) : 0;
     // A puzzle the search made (a collection's, with its stream) was completed by its check,
-    // so stopping short is a fault; one from elsewhere may simply need more.
-    const bool from_elsewhere = puzzle.stream < 0 && unique.status == check_status::ok;
-    report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference, from_elsewhere, slot));
+    // so stopping short is a fault; one from elsewhere, or one the ladder accepted, may simply
+    // need more.
+    const bool from_elsewhere =
+        (puzzle.stream < 0 || puzzle.ladder_accepted) && unique.status == check_status::ok;
+    report.lines.push_back(check_logic(std::span<const clue>(clues, count), kind, reference, from_elsewhere, slot,
+                                       puzzle.stream >= 0 ? &puzzle : nullptr));
     report.lines.push_back(unique);
     // A collection's record states the puzzle's worth in this tool's own words; a file from
     // elsewhere may have columns of those names in words of its own, which are not compared.

@@ -81,5 +81,12 @@ check_report run_checks(std::string_view bytes, const ladder_range& expected = {
 // (check_from_clues, search/engine.h).
 check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected = {}, std::uint8_t slot = 0);
 
+// What is wrong with a solution stored beside `givens`, as check's agreement and solution
+// lines say it: "" when it holds every given and 1 to 9 in every row, column and box;
+// otherwise "the stored solution " and the first fault ("has 4 at r1c2, where the given is
+// 7", "breaks the rules: row 3 lacks 4 and holds 8 twice"). For show, which must not draw
+// such a solution as the puzzle's.
+std::string stored_solution_fault(const cell_grid& givens, const cell_grid& solution);
+
 // The report as text, one line per check.
 std::string format_report(const check_report& report);

@@ -180,7 +180,7 @@ bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzl
     for (text_line l; lines.next(l);) {
         // The values live in `texts` so that the fields can point into them; a key is taken
         // once, so a place a field suffices.
-        std::string texts[record_field_count];
+        std::string texts[record_field_count + puzzle_entry::stated_profile_size];
         std::size_t used = 0;
         record_fields f;
         const std::string why = json_object_reader(l.content).read(
@@ -194,6 +194,12 @@ bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzl
                 const bool may_be_null = key == "rating" || key == "difficulty" || key == "score" || key == "scale" ||
                                          key == "hardest";
                 if (may_be_null && !is_string && value == "null") return {};
+                // The solve check's counts are a collection's; another record may use those
+                // names for something else (solve's step lists), which is passed over.
+                if (key_is_profile_column(key) && (is_string || value.empty() || value.front() < '0' ||
+                                                   value.front() > '9')) {
+                    return {};
+                }
                 const bool is_boolean = !is_string && (value == "true" || value == "false");
                 if (key == "minimal") {
                     if (!is_string && !is_boolean) return "'minimal' must be true or false";

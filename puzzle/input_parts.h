@@ -104,12 +104,18 @@ struct record_fields {
     bool has_puzzle = false, has_solution = false, has_kind = false, has_stream = false,
          has_seed = false, has_attempts = false, has_rating = false, has_difficulty = false, has_scale = false,
          has_hardest = false, has_score = false, has_minimal = false, has_method = false;
+    // The solve check's profile, in the order of puzzle_entry::stated_profile.
+    std::string_view profile[puzzle_entry::stated_profile_size];
+    bool has_profile[puzzle_entry::stated_profile_size] = {};
 };
 inline constexpr std::size_t record_field_count = 13;
 
 // The puzzle of a record on line `line`, kept when its fields are good, else a bad line.
 void add_record(const record_fields& f, const std::string& source, std::size_t line, std::vector<puzzle_entry>& out,
                 input_error& error);
+
+// Whether `name` is one of the solve check's count columns (puzzle_entry::profile_columns).
+bool key_is_profile_column(std::string_view name);
 
 // Which record field a column or key name stands for, or nullptr for one that is not read.
 std::string_view* field_named(record_fields& f, std::string_view name, bool*& present);

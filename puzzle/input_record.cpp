@@ -109,6 +109,14 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     std::int64_t score = -1;
     if (!number(f.has_score, f.score, "score", 0, INT32_MAX, score)) return false;
     entry.stated_score = static_cast<std::int32_t>(score);
+    // The solve check's counts, when they are counts: another kind of record may hold other
+    // things under those names, and they are compared only for a collection's records.
+    for (std::size_t k = 0; k < puzzle_entry::stated_profile_size; ++k) {
+        std::int64_t count = -1;
+        if (f.has_profile[k] && parse_decimal(f.profile[k], 0, INT32_MAX, count)) {
+            entry.stated_profile[k] = static_cast<std::int32_t>(count);
+        }
+    }
     if (f.has_minimal && !f.minimal.empty()) {
         const bool yes = f.minimal == "yes" || f.minimal == "true";
         if (!yes && f.minimal != "no" && f.minimal != "false") {
@@ -120,6 +128,7 @@ bool fill_entry(const record_fields& f, puzzle_entry& entry, std::string& reason
     // A climb on a maker's own pattern names it in its method ("climb/.../pattern/HEX"); the
     // rest of the method is the climb's, and not read here.
     entry.maker_pattern = f.has_method && f.method.find("/pattern/") != std::string_view::npos;
+    entry.ladder_accepted = f.has_method && f.method.find("/ladder/") != std::string_view::npos;
     return true;
 }
 
@@ -137,6 +146,13 @@ void add_record(const record_fields& f, const std::string& source, std::size_t l
     } else {
         bad_line(error, source, line, reason);
     }
+}
+
+bool key_is_profile_column(std::string_view name) {
+    for (const char* column : puzzle_entry::profile_columns) {
+        if (name == column) return true;
+    }
+    return false;
 }
 
 std::string_view* field_named(record_fields& f, std::string_view name, bool*& present) {
@@ -165,6 +181,12 @@ std::string_view* field_named(record_fields& f, std::string_view name, bool*& pr
         if (name == n.name) {
             present = &(f.*n.has);
             return &(f.*n.text);
+        }
+    }
+    for (std::size_t k = 0; k < puzzle_entry::stated_profile_size; ++k) {
+        if (name == puzzle_entry::profile_columns[k]) {
+            present = &f.has_profile[k];
+            return &f.profile[k];
         }
     }
     return nullptr;

@@ -86,6 +86,12 @@ struct puzzle_entry {
     char stated_difficulty[stated_word_size] = {};
     std::int32_t stated_score = -1;   // -1: not stated
     std::int8_t stated_minimal = -1;  // -1: not stated
+    // The solve check's profile as the record states it, in the columns' order: passes, then
+    // what each technique placed or ruled out; -1 where not stated.
+    static constexpr std::size_t stated_profile_size = 6;
+    static constexpr const char* profile_columns[stated_profile_size] = {
+        "passes", "hidden_singles", "naked_pairs", "naked_triples", "x_wing", "naked_singles"};
+    std::int32_t stated_profile[stated_profile_size] = {-1, -1, -1, -1, -1, -1};
     // The ladder's scale in tenths (-1: not stated; a record that states it is of the ladder's
     // form, whose difficulty is a ladder level) and its hardest technique's column name as
     // written ("" when not stated; cut as the words are, where no column name reaches).
@@ -95,4 +101,7 @@ struct puzzle_entry {
     // A collection's record of a climb on a maker's own pattern (its method names the pattern):
     // its cells are the maker's, so the kind it states is no claim to check.
     bool maker_pattern = false;
+    // A collection's record of a climb the ladder judged (its method holds "/ladder/"): the
+    // ladder, not the search's check, accepted it, so the check may stop short of it.
+    bool ladder_accepted = false;
 };

@@ -5,6 +5,8 @@
 
 #include "puzzle/canonical_form.h"
 
+static_assert(sizeof(repeat_finder::record) == 60, "a record is kept in 60 bytes");
+
 namespace {
 
 // What every image of the puzzle under the grid's symmetries and a renaming of its digits has
@@ -68,17 +70,28 @@ std::string solution_invariant(const cell_grid& givens, const cell_grid& solutio
     return at_givens + '|' + everywhere;
 }
 
-cell_grid canonical_form_of(const cell_grid& cells) {
-    cell_grid form;
-    canonical_form(cells, form);
-    return form;
+// FNV-1a, 64 bits: a digest to file puzzles by, compared whole where it matters.
+std::uint64_t digest(const std::uint8_t* bytes, std::size_t size) {
+    std::uint64_t h = 14695981039346656037u;
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= bytes[i];
+        h *= 1099511628211u;
+    }
+    return h;
 }
 
-// The givens a key of seen_ holds, one byte a cell.
-cell_grid givens_of_key(const std::string& key) {
-    cell_grid cells;
-    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<std::uint8_t>(key[i]);
-    return cells;
+std::uint64_t invariant_digest(const cell_grid& cells) {
+    const std::string invariant = form_invariant(cells);
+    return digest(reinterpret_cast<const std::uint8_t*>(invariant.data()), invariant.size());
+}
+
+// Two cells a byte: cell 2k in the low half, cell 2k + 1 in the high half.
+std::array<std::uint8_t, 41> packed(const cell_grid& cells) {
+    std::array<std::uint8_t, 41> out{};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        out[i / 2] = static_cast<std::uint8_t>(out[i / 2] | (cells[i] & 0x0F) << (i % 2 * 4));
+    }
+    return out;
 }
 
 // The warning for the puzzle at `here`, a repeat of the kind given of the one at `first`.
@@ -104,39 +117,131 @@ std::string repeat_warning(const repeat_finder::place& here, const repeat_finder
 
 }  // namespace
 
+cell_grid repeat_finder::givens_of(const record& r) const {
+    cell_grid cells;
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<std::uint8_t>(r.givens[i / 2] >> (i % 2 * 4) & 0x0F);
+    return cells;
+}
+
+repeat_finder::place repeat_finder::place_of(const record& r) const {
+    const auto stream = static_cast<std::int64_t>(std::uint64_t{r.stream_high} << 32 | r.stream_low);
+    return {sources_[r.source], r.line, stream};
+}
+
+template <typename Same>
+std::size_t repeat_finder::find_slot(const std::vector<std::uint32_t>& table, std::uint64_t hash, Same same) const {
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        if (table[i] == none || same(table[i])) return i;
+    }
+}
+
+template <typename HashOf>
+void repeat_finder::grow(std::vector<std::uint32_t>& table, HashOf hash_of) {
+    std::size_t used = 0;
+    for (const std::uint32_t index : table) used += index != none;
+    if (!table.empty() && 2 * (used + 1) <= table.size()) return;
+    std::vector<std::uint32_t> bigger(table.empty() ? 1024 : 2 * table.size(), none);
+    const std::size_t mask = bigger.size() - 1;
+    for (const std::uint32_t index : table) {
+        if (index == none) continue;
+        std::size_t i = hash_of(index) & mask;
+        while (bigger[i] != none) i = (i + 1) & mask;
+        bigger[i] = index;
+    }
+    table.swap(bigger);
+}
+
+std::uint64_t repeat_finder::form_of(std::uint32_t index) {
+    const auto [it, fresh] = forms_of_.try_emplace(index, 0);
+    if (fresh) {
+        cell_grid form;
+        canonical_form(givens_of(at(index)), form);
+        it->second = digest(form.data(), form.size());
+    }
+    return it->second;
+}
+
+std::uint64_t repeat_finder::deep_of(std::uint32_t index) {
+    if (only_solution_ == nullptr) return 0;
+    const auto [it, fresh] = deep_of_.try_emplace(index, 0);
+    if (fresh) {
+        const cell_grid givens = givens_of(at(index));
+        cell_grid solution;
+        if (only_solution_(givens, solution)) {
+            const std::string deep = solution_invariant(givens, solution);
+            // 0 stands for no single solution: a digest of 0 is taken as 1.
+            it->second = std::max<std::uint64_t>(1, digest(reinterpret_cast<const std::uint8_t*>(deep.data()), deep.size()));
+        }
+    }
+    return it->second;
+}
+
 repeat repeat_finder::note(const std::string& source, const puzzle_entry& e) {
-    const place here{source, e.line, e.stream};
-    const std::string key(reinterpret_cast<const char*>(e.givens.data()), e.givens.size());
-    const auto [it, fresh] = seen_.try_emplace(key, here);
-    if (!fresh) {
+    const std::array<std::uint8_t, 41> key = packed(e.givens);
+    const auto givens_hash = [](const std::array<std::uint8_t, 41>& k) { return digest(k.data(), k.size()); };
+    // The tables grow only as records are added: counted exactly when the record goes in.
+    if (by_givens_.empty() || 2 * (count_ + 1) > by_givens_.size()) {
+        grow(by_givens_, [&](std::uint32_t i) { return givens_hash(at(i).givens); });
+    }
+    const std::size_t slot =
+        find_slot(by_givens_, givens_hash(key), [&](std::uint32_t i) { return at(i).givens == key; });
+    if (by_givens_[slot] != none) {
         ++repeats_;
-        return {repeat_kind::same, repeat_warning(here, it->second, repeat_kind::same),
+        const place first = place_of(at(by_givens_[slot]));
+        return {repeat_kind::same, repeat_warning({source, e.line, e.stream}, first, repeat_kind::same),
                 repeats_ <= repeat_warnings_shown};
     }
 
-    std::vector<form_seen>& alike = forms_by_invariant_[form_invariant(e.givens)];
-    form_seen mine{&*it, std::nullopt, std::nullopt};
-    const auto deep_of = [&](const cell_grid& givens) {
-        cell_grid solution;
-        return only_solution_ != nullptr && only_solution_(givens, solution) ? solution_invariant(givens, solution)
-                                                                              : std::string();
-    };
-    if (!alike.empty()) {
-        mine.deep = deep_of(e.givens);
-        for (form_seen& other : alike) {
-            if (!other.deep) other.deep = deep_of(givens_of_key(other.first->first));
-            // Both with one solution, and their solutions unlike: not equivalent.
-            if (!mine.deep->empty() && !other.deep->empty() && *mine.deep != *other.deep) continue;
-            if (!mine.form) mine.form = canonical_form_of(e.givens);
-            if (!other.form) other.form = canonical_form_of(givens_of_key(other.first->first));
-            if (*other.form == *mine.form) {
-                ++repeats_;
-                return {repeat_kind::other_form, repeat_warning(here, other.first->second, repeat_kind::other_form),
-                        repeats_ <= repeat_warnings_shown};
-            }
+    // A new distinct puzzle. The inputs are few: their names are kept once each.
+    std::uint32_t source_index = static_cast<std::uint32_t>(sources_.size());
+    for (std::size_t k = sources_.size(); k-- > 0;) {
+        if (sources_[k] == source) {
+            source_index = static_cast<std::uint32_t>(k);
+            break;
         }
     }
-    alike.push_back(mine);
+    if (source_index == sources_.size()) sources_.push_back(source);
+    if (count_ % block_records == 0) blocks_.push_back(std::make_unique<record[]>(block_records));
+    const auto index = static_cast<std::uint32_t>(count_++);
+    const auto stream = static_cast<std::uint64_t>(e.stream);
+    at(index) = {key, source_index, static_cast<std::uint32_t>(std::min<std::size_t>(e.line, none)),
+                 static_cast<std::uint32_t>(stream), static_cast<std::uint32_t>(stream >> 32)};
+    by_givens_[slot] = index;
+
+    // Filed under its invariant: the first of one starts a new form; a later one is compared
+    // with each of that invariant's forms in the order met.
+    const std::uint64_t invariant = invariant_digest(e.givens);
+    if (by_invariant_.empty() || 2 * (invariants_ + 1) > by_invariant_.size()) {
+        grow(by_invariant_, [&](std::uint32_t i) { return invariant_digest(givens_of(at(i))); });
+    }
+    const std::size_t filed = find_slot(by_invariant_, invariant,
+                                        [&](std::uint32_t i) { return invariant_digest(givens_of(at(i))) == invariant; });
+    if (by_invariant_[filed] == none) {
+        by_invariant_[filed] = index;
+        ++invariants_;
+        ++forms_;
+        return {};
+    }
+    const auto next_of = [&](std::uint32_t j) {
+        const auto it = next_alike_.find(j);
+        return it == next_alike_.end() ? none : it->second;
+    };
+    const std::uint64_t my_deep = deep_of(index);
+    std::uint32_t last = by_invariant_[filed];
+    for (std::uint32_t j = last; j != none; j = next_of(j)) {
+        last = j;
+        // Both with one solution, and their solutions unlike: not equivalent.
+        const std::uint64_t other_deep = deep_of(j);
+        if (my_deep != 0 && other_deep != 0 && my_deep != other_deep) continue;
+        if (form_of(j) == form_of(index)) {
+            ++repeats_;
+            return {repeat_kind::other_form,
+                    repeat_warning({source, e.line, e.stream}, place_of(at(j)), repeat_kind::other_form),
+                    repeats_ <= repeat_warnings_shown};
+        }
+    }
+    next_alike_[last] = index;
     ++forms_;
     return {};
 }

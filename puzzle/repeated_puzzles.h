@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <optional>
 #include <unordered_map>
@@ -48,7 +50,7 @@ public:
     repeat note(const std::string& source, const puzzle_entry& e);
 
     // The puzzles told apart exactly, and up to equivalence.
-    std::size_t distinct() const { return seen_.size(); }
+    std::size_t distinct() const { return count_; }
     std::size_t distinct_forms() const { return forms_; }
 
     // The warning that ends the shown ones when there were more repeats, e.g.
@@ -63,20 +65,53 @@ public:
         std::int64_t stream;
     };
 
-private:
-    // The first puzzle met of a form (its entry in seen_, whose key is its givens), and that
-    // form once it is needed.
-    struct form_seen {
-        const std::pair<const std::string, place>* first;
-        std::optional<cell_grid> form;
-        // What its solution shows (solution_invariant), once needed; "" without one solution.
-        std::optional<std::string> deep;
+    // A distinct puzzle as it is kept: its givens two cells a byte and where it was met. 60
+    // bytes, every field aligned to four (the stream in two halves), so that a million
+    // puzzles take some 76 MB with the tables that find them.
+    struct record {
+        std::array<std::uint8_t, 41> givens;
+        std::uint32_t source;  // index into sources_
+        std::uint32_t line;    // saturates at its largest value
+        std::uint32_t stream_low, stream_high;
     };
+
+private:
+    static constexpr std::uint32_t none = 0xFFFFFFFF;
+
+    cell_grid givens_of(const record& r) const;
+    place place_of(const record& r) const;
+    // The slot of `table` for `key`, by linear probing from its hash: the one that holds a
+    // record `same` accepts, or the empty one where such a record goes.
+    template <typename Same>
+    std::size_t find_slot(const std::vector<std::uint32_t>& table, std::uint64_t hash, Same same) const;
+    // Doubles `table` once it is half full, filing every record again by `hash_of`.
+    template <typename HashOf>
+    void grow(std::vector<std::uint32_t>& table, HashOf hash_of);
+    std::uint64_t form_of(std::uint32_t index);
+
+    // Every distinct puzzle, in the order met, in blocks that never move.
+    static constexpr std::size_t block_records = 4096;
+    std::vector<std::unique_ptr<record[]>> blocks_;
+    std::size_t count_ = 0;
+    record& at(std::size_t i) const { return blocks_[i / block_records][i % block_records]; }
+    // Open-addressed tables of record indexes (none where empty): by givens, and, for the
+    // first record of each invariant, by invariant.
+    std::vector<std::uint32_t> by_givens_;
+    std::vector<std::uint32_t> by_invariant_;
+    std::size_t invariants_ = 0;
+    // A canonical form costs about a millisecond, so the forms are computed only for puzzles
+    // that share an invariant, and kept as digests.
+    std::unordered_map<std::uint32_t, std::uint64_t> forms_of_;
+    // What a puzzle's solution shows (solution_invariant), as a digest once needed; 0 for a
+    // puzzle without exactly one solution. Two puzzles whose digests differ are not
+    // equivalent, which is far cheaper to see than their canonical forms.
+    std::unordered_map<std::uint32_t, std::uint64_t> deep_of_;
+    std::uint64_t deep_of(std::uint32_t index);
     only_solution_fn only_solution_;
-    std::unordered_map<std::string, place> seen_;
-    // A canonical form costs about a millisecond, so the forms are filed under a cheap
-    // invariant that equivalent puzzles share, and computed only for puzzles filed together.
-    std::unordered_map<std::string, std::vector<form_seen>> forms_by_invariant_;
+    // After the first puzzle of an invariant, the next of another form with that invariant,
+    // and so on: rare, so kept apart from the records.
+    std::unordered_map<std::uint32_t, std::uint32_t> next_alike_;
+    std::vector<std::string> sources_;
     std::size_t forms_ = 0;
     std::size_t repeats_ = 0;
 };

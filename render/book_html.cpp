@@ -10,6 +10,7 @@
 #include "puzzle/layout_symmetry.h"
 #include "render/book_page_assets.h"
 #include "render/book_texts.h"
+#include "text/sha256.h"
 #include "text/text.h"
 
 namespace {
@@ -116,7 +117,7 @@ std::string page_texts_json(const book_page_texts& texts) {
 // The printed book's fixed texts, in the book's language, as the PDF book has them.
 std::string texts_json(const std::vector<book_entry>& puzzles, const book_layout& layout, const book_texts& texts) {
     const std::string count = std::to_string(puzzles.size());
-    const std::string from = std::to_string(book_solutions_page(puzzles.size(), layout));
+    const std::string from = std::to_string(book_solutions_page(puzzles, layout));
     std::string out =
         "{\"titleLine\":" +
         script_string(fill_text(puzzles.size() == 1 ? texts.title_line_one : texts.title_line_many,
@@ -141,18 +142,29 @@ std::string texts_json(const std::vector<book_entry>& puzzles, const book_layout
            script_string(texts.index_columns[3]) + "],\"page\":" + page_texts_json(texts.page) + "}";
 }
 
-std::string book_json(const std::vector<book_entry>& puzzles, const book_layout& layout) {
+// The book's data, handed to `put` as its head, then one puzzle a piece, then its end.
+bool put_book_json(const std::vector<book_entry>& puzzles, const book_layout& layout,
+                   const std::function<bool(std::string_view)>& put) {
     const book_texts& texts = texts_of(layout.language);
     const paper_mm paper = paper_of(layout);
-    std::string out = "{\"title\":" + script_string(layout.title) + ",\"lang\":\"" + texts.code +
-                      "\",\"paper\":[" + number_text(paper.w) + "," + number_text(paper.h) + "," +
-                      number_text(paper.margin) + "],\"perPage\":" + std::to_string(layout.per_page) +
-                      ",\"rules\":" + (layout.rules ? "true" : "false") + ",\"texts\":" +
-                      texts_json(puzzles, layout, texts) + ",\"puzzles\":[";
+    // The page prints as many puzzles a page as asked (6 unless asked), 12 solutions a page and
+    // no sections: its texts name its own pages.
+    book_layout printed = layout;
+    if (printed.per_page == 0) printed.per_page = 6;
+    printed.solutions_per_page = 12;
+    printed.sections = false;
+    // A Japanese title holds word joiners where it may not break, which a browser keeps to.
+    const std::string title = layout.language == book_language::ja ? with_word_joiners(layout.title) : layout.title;
+    const std::string head = "{\"title\":" + script_string(title) + ",\"lang\":\"" + texts.code +
+                             "\",\"paper\":[" + number_text(paper.w) + "," + number_text(paper.h) + "," +
+                             number_text(paper.margin) + "],\"perPage\":" + std::to_string(printed.per_page) +
+                             ",\"rules\":" + (layout.rules ? "true" : "false") + ",\"texts\":" +
+                             texts_json(puzzles, printed, texts) + ",\"puzzles\":[";
+    if (!put(head)) return false;
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
-        out += (i > 0 ? ",\n" : "\n") + puzzle_json(texts, layout.start + i, puzzles[i]);
+        if (!put((i > 0 ? ",\n" : "\n") + puzzle_json(texts, layout.start + i, puzzles[i]))) return false;
     }
-    return out + "\n]}";
+    return put("\n]}");
 }
 
 }  // namespace
@@ -168,49 +180,60 @@ std::string symmetry_words(const puzzle_entry& puzzle) {
 }
 
 std::string render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout) {
+    std::string page;
+    render_book_html(puzzles, layout, [&](std::string_view piece) {
+        page.append(piece);
+        return true;
+    });
+    return page;
+}
+
+bool render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout,
+                      const std::function<bool(std::string_view)>& put) {
     const book_texts& texts = texts_of(layout.language);
     const std::string title = layout.title.empty() ? texts.page.default_title : layout.title;
     const std::string title_text = html_text(title);
-    const std::string data = book_json(puzzles, layout);
+    // The page's own script and style, and nothing else inline, may run: each named by its
+    // digest (the element's whole text, which the markup gives as the file, without a line
+    // end around it), with no 'unsafe-inline', so that markup a title or field smuggled in
+    // past the escaping still could not run.
+    const std::string policy = "script-src 'sha256-" + sha256_base64(book_page_script) + "'; style-src 'sha256-" +
+                               sha256_base64(book_page_style) + "'";
     // Each place is filled once, in the order it stands, so that nothing filled in is
-    // searched again for a marker. A marker that names none of these nor a page text stays.
+    // searched again for a marker; the data a puzzle at a time. A marker that names none of
+    // these nor a page text stays.
     const struct {
         std::string_view marker;
         std::string_view text;
-    } fills[] = {{"@TITLE@", title_text}, {"@LANG@", texts.code}, {"@STYLE@", book_page_style},
-                 {"@DATA@", data}, {"@SCRIPT@", book_page_script}};
-    std::string page;
-    page.reserve(book_page_markup.size() + book_page_style.size() + book_page_script.size() + data.size() +
-                 2 * title_text.size() + 4096);
+    } fills[] = {{"@POLICY@", policy},          {"@TITLE@", title_text}, {"@LANG@", texts.code},
+                 {"@STYLE@", book_page_style}, {"@DATA@", {}},          {"@SCRIPT@", book_page_script}};
     std::string_view rest = book_page_markup;
     while (!rest.empty()) {
         const std::size_t at = rest.find('@');
         if (at == std::string_view::npos) break;
-        page.append(rest.substr(0, at));
+        if (!put(rest.substr(0, at))) return false;
         rest.remove_prefix(at);
         bool filled = false;
         for (const auto& f : fills) {
-            if (rest.starts_with(f.marker)) {
-                page.append(f.text);
-                rest.remove_prefix(f.marker.size());
-                filled = true;
-                break;
-            }
+            if (!rest.starts_with(f.marker)) continue;
+            if (!(f.marker == "@DATA@" ? put_book_json(puzzles, layout, put) : put(f.text))) return false;
+            rest.remove_prefix(f.marker.size());
+            filled = true;
+            break;
         }
         const std::size_t end = filled ? std::string_view::npos : rest.find('@', 1);
         for (const page_text_name& t : page_text_names()) {
             if (end != std::string_view::npos && rest.substr(1, end - 1) == t.name) {
-                page.append(html_text(texts.page.*t.text));
+                if (!put(html_text(texts.page.*t.text))) return false;
                 rest.remove_prefix(end + 1);
                 filled = true;
                 break;
             }
         }
         if (!filled) {
-            page += '@';
+            if (!put("@")) return false;
             rest.remove_prefix(1);
         }
     }
-    page.append(rest);
-    return page;
+    return put(rest);
 }

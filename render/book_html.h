@@ -38,7 +38,9 @@
 //               stopped.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/book_pdf.h"
@@ -46,6 +48,11 @@
 // The whole page for the puzzles; the title, paper, per-page count, rules page, first number
 // and language taken from `layout`.
 std::string render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout);
+
+// The same page handed to `put` a piece at a time (one puzzle's data a piece), so that a book
+// of many puzzles is never held whole; false as soon as `put` returns false.
+bool render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout,
+                      const std::function<bool(std::string_view)>& put);
 
 // The layout's symmetry in words ("half turn"): the input's own layout kind when it has
 // one, otherwise the kind the pattern of givens has (puzzle/layout_symmetry.h), or "not

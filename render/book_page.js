@@ -807,11 +807,13 @@
   // left out), the puzzles, the solutions, the index; each part starts a page, and every page
   // but the title page has its number at the foot, where the browser draws page margins.
   function buildPrint() {
-    var style = document.createElement('style');
-    style.textContent = '@page { size: ' + paper[0] + 'mm ' + paper[1] + 'mm; margin: ' + margin + 'mm; ' +
+    // A sheet built through the style-sheet API, not a style element: the page's policy lets
+    // no inline style apply but its own, named by its digest, and this one depends on the paper.
+    var pageRules = new CSSStyleSheet();
+    pageRules.replaceSync('@page { size: ' + paper[0] + 'mm ' + paper[1] + 'mm; margin: ' + margin + 'mm; ' +
         '@bottom-center { content: counter(page); font: 9pt system-ui, sans-serif; color: #555; } }\n' +
-        '@page title { @bottom-center { content: none; } }';
-    document.head.appendChild(style);
+        '@page title { @bottom-center { content: none; } }');
+    document.adoptedStyleSheets = document.adoptedStyleSheets.concat([pageRules]);
     var root = document.getElementById('print');
     root.lang = book.lang;
     if (book.title) {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "judges/difficulty.h"
+#include "render/pdf_gray.h"
 #include "text/text.h"
 
 namespace {
@@ -60,13 +61,48 @@ page_grid grid_for(int per_page) {
         case 1: return {1, 1};
         case 2: return {1, 2};
         case 4: return {2, 2};
-        case solutions_per_page: return {3, 4};
+        case 12: return {3, 4};
         default: return {2, 3};
     }
 }
 
 std::size_t pages_for(std::size_t count, int per_page) {
     return (count + static_cast<std::size_t>(per_page) - 1) / static_cast<std::size_t>(per_page);
+}
+
+// A grid in a slot of a page: its caption's size, the record line's (0 without one), the
+// height of both under the grid, and the grid's side. A solution's grid takes more of its
+// slot's width, its caption being short.
+struct slot_geometry {
+    double caption_size, id_size, caption_h, side;
+};
+
+slot_geometry geometry_of(double w, double h, bool solution, bool record) {
+    slot_geometry g{};
+    g.caption_size = solution ? 7.5 : std::clamp(w * 0.04, 9.0, 12.0);
+    g.id_size = !record ? 0 : solution ? 5.5 : std::max(6.5, g.caption_size * 0.62);
+    g.caption_h = g.caption_size * 1.9 + g.id_size * 1.4;
+    g.side = std::max(0.0, std::min(w * (solution ? 0.92 : 0.86), (h - g.caption_h) * (solution ? 0.95 : 0.9)));
+    return g;
+}
+
+// A digit's size as a share of its cell, and the height of a digit's ink as a share of the
+// size (DejaVu Sans's figures: 1493 of 2048 units).
+constexpr double puzzle_digit = 0.62, solution_digit = 0.7, digit_ink = 0.729;
+
+// The top of the content box: below the heading band on solution pages and, in a book of
+// sections, on every puzzle page, so that all its grids are of one size.
+double content_top(page_size page, const book_layout& layout, bool solutions) {
+    return page.margin + (solutions || layout.sections ? heading : 0);
+}
+
+// The slot of one grid at `per_page` on the layout's paper.
+slot_geometry slot_of(const book_layout& layout, int per_page, bool solutions) {
+    const page_size page = size_of(layout);
+    const page_grid g = grid_for(per_page);
+    const double w = (page.w - 2 * page.margin) / g.cols;
+    const double h = (page.h - page.margin - footer - content_top(page, layout, solutions)) / g.rows;
+    return geometry_of(w, h, solutions, (layout.captions & caption_record) != 0);
 }
 
 struct rgb {
@@ -98,10 +134,13 @@ struct typesetter {
     const book_texts& texts;
 };
 
+void keep_phrases(PangoLayout* layout);
+
 // A block of text `width` wide, broken at word boundaries (inside a word only when the word
-// alone is wider than the block).
+// alone is wider than the block), Japanese by its phrases and the rules of Japanese
+// typesetting unless `phrases` is false (keep_phrases).
 PangoLayout* text_block(const typesetter& ts, const std::string& text, double size, bool bold, double width,
-                        PangoAlignment align) {
+                        PangoAlignment align, bool phrases = true) {
     PangoLayout* layout = pango_layout_new(ts.context);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, face);
@@ -113,47 +152,25 @@ PangoLayout* text_block(const typesetter& ts, const std::string& text, double si
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout, align);
     pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    if (phrases) keep_phrases(layout);
     return layout;
 }
 
-// Japanese is written without spaces, and a line may break between any two of its
-// characters; a title reads badly broken inside a word ("ヒン / ト"). Its phrases are kept
-// whole instead: a run of Japanese characters breaks only where kana follow a word as its
-// ending or particle and a new word starts, the places a typesetter would choose. What
-// kind of character each one is: kanji (with 々), katakana (with ー), hiragana, or other.
-enum class script_kind { kanji, katakana, hiragana, other };
-
-script_kind kind_of(gunichar ch) {
-    if (ch >= 0x3041 && ch <= 0x309F) return script_kind::hiragana;
-    if ((ch >= 0x30A0 && ch <= 0x30FF) || (ch >= 0x31F0 && ch <= 0x31FF) || ch == 0xFF70) return script_kind::katakana;
-    if ((ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0x3400 && ch <= 0x4DBF) || ch == 0x3005) return script_kind::kanji;
-    return script_kind::other;
-}
-
-// Marks every phrase of Japanese in `layout`'s text as a place where no line may break.
+// Marks each place of `layout`'s text where Japanese may not break (japanese_joins:
+// phrases kept whole, the rules of Japanese typesetting) as one where no line breaks.
 void keep_phrases(PangoLayout* layout) {
     const char* text = pango_layout_get_text(layout);
+    const std::string_view view(text);
     PangoAttrList* list = pango_attr_list_new();
-    const auto keep = [&](const char* from, const char* to) {
-        if (from == nullptr || to - from <= 3) return;  // one character holds no break
+    for (const std::size_t at : japanese_joins(view)) {
+        // The two characters either side of the join, held on one line.
+        const char* before = g_utf8_find_prev_char(text, text + at);
+        const char* after = g_utf8_next_char(text + at);
         PangoAttribute* a = pango_attr_allow_breaks_new(FALSE);
-        a->start_index = static_cast<guint>(from - text);
-        a->end_index = static_cast<guint>(to - text);
+        a->start_index = static_cast<guint>((before == nullptr ? text + at : before) - text);
+        a->end_index = static_cast<guint>(after - text);
         pango_attr_list_insert(list, a);
-    };
-    const char* phrase = nullptr;  // where the phrase being read starts
-    script_kind before = script_kind::other;
-    for (const char* p = text; *p != '\0'; p = g_utf8_next_char(p)) {
-        const script_kind k = kind_of(g_utf8_get_char(p));
-        const bool starts = k != script_kind::other &&
-                            (phrase == nullptr || (before == script_kind::hiragana && k != script_kind::hiragana));
-        if (k == script_kind::other || starts) {
-            keep(phrase, p);
-            phrase = k == script_kind::other ? nullptr : p;
-        }
-        before = k;
     }
-    keep(phrase, text + std::char_traits<char>::length(text));
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
 }
@@ -219,16 +236,14 @@ void draw_lines(cairo_t* cr, double x, double y, double side) {
 void draw_puzzle(const typesetter& ts, const puzzle_entry& p, const std::string& caption, const std::string& id,
                  bool solution, double x, double y, double w, double h) {
     cairo_t* cr = ts.cr;
-    const double caption_size = solution ? 7.5 : std::clamp(w * 0.04, 9.0, 12.0);
-    const double id_size = solution ? 5.5 : std::max(6.5, caption_size * 0.62);
-    const double caption_h = caption_size * 1.9 + id_size * 1.4;
-    const double side = std::min(w * 0.86, (h - caption_h) * 0.9);
+    const slot_geometry g = geometry_of(w, h, solution, !id.empty());
+    const double caption_size = g.caption_size, id_size = g.id_size, caption_h = g.caption_h, side = g.side;
     const double gx = x + (w - side) / 2;
     const double gy = y + (h - side - caption_h) / 2;
     const double cell = side / 9;
 
     draw_lines(cr, gx, gy, side);
-    const double digit_size = cell * (solution ? 0.6 : 0.62);
+    const double digit_size = cell * (solution ? solution_digit : puzzle_digit);
     for (int i = 0; i < 81; ++i) {
         const bool given = p.givens[i] != 0;
         if (!given && !solution) continue;
@@ -239,7 +254,9 @@ void draw_puzzle(const typesetter& ts, const puzzle_entry& p, const std::string&
     }
     const double baseline = gy + side + caption_size * 1.6;
     show_on_baseline(ts, caption, caption_size, false, ink_caption, x, w, baseline, PANGO_ELLIPSIZE_END);
-    show_on_baseline(ts, id, id_size, false, ink_id, x, w, baseline + id_size * 1.4, PANGO_ELLIPSIZE_MIDDLE);
+    if (!id.empty()) {
+        show_on_baseline(ts, id, id_size, false, ink_id, x, w, baseline + id_size * 1.4, PANGO_ELLIPSIZE_MIDDLE);
+    }
 }
 
 void draw_page_number(const typesetter& ts, page_size page, std::size_t number) {
@@ -258,14 +275,14 @@ bool overflows(PangoLayout* layout, double width) {
 // The title as large as a few lines allow, centred in the upper half of the page, and under
 // it how many puzzles there are and where the solutions start. Returns how many of the
 // title's characters no installed font has.
-int draw_title_page(const typesetter& ts, page_size page, const book_layout& layout, std::size_t count) {
+int draw_title_page(const typesetter& ts, page_size page, const book_layout& layout,
+                    const std::vector<book_entry>& puzzles) {
+    const std::size_t count = puzzles.size();
     const double width = page.w - 2 * page.margin;
     double size = title_size;
     bool phrases = true;  // Japanese phrases kept whole, as long as each fits on a line
     const auto set_title = [&] {
-        PangoLayout* title = text_block(ts, layout.title, size, true, width, PANGO_ALIGN_CENTER);
-        if (phrases) keep_phrases(title);
-        return title;
+        return text_block(ts, layout.title, size, true, width, PANGO_ALIGN_CENTER, phrases);
     };
     PangoLayout* title = set_title();
     while ((pango_layout_get_line_count(title) > title_lines || overflows(title, width)) && size > title_floor) {
@@ -289,7 +306,7 @@ int draw_title_page(const typesetter& ts, page_size page, const book_layout& lay
     g_object_unref(title);
     const std::string line = fill_text(count == 1 ? ts.texts.title_line_one : ts.texts.title_line_many,
                                        {{"count", std::to_string(count)},
-                                        {"page", std::to_string(book_solutions_page(count, layout))}});
+                                        {"page", std::to_string(book_solutions_page(puzzles, layout))}});
     show_on_baseline(ts, line, subtitle_size, false, grey, page.margin, width, bottom + subtitle_size * 2.2);
     return boxes;
 }
@@ -315,16 +332,15 @@ void draw_rules_page(const typesetter& ts, page_size page, const std::vector<boo
     g_object_unref(head);
     for (const char* rule : ts.texts.rules) paragraph(rule);
 
-    const bool any_beyond =
-        std::any_of(puzzles.begin(), puzzles.end(), [](const book_entry& e) {
-            return e.level == ladder_level::guessing;
-        });
+    // Only the levels the book holds are named, in the ladder's order.
+    bool held[level_count] = {};
+    for (const book_entry& e : puzzles) held[static_cast<int>(e.level)] = true;
     // The words in a column of their own, as wide as the widest, the explanations beside them.
     std::vector<std::pair<PangoLayout*, const char*>> lines;  // the word, its explanation
     double column = 0;
     for (int i = 0; i < level_count; ++i) {
         const auto level = static_cast<ladder_level>(i);
-        if (level == ladder_level::guessing && !any_beyond) continue;
+        if (!held[i]) continue;
         PangoLayout* word = text_block(ts, level_word(ts.texts, level), body, true, width / 3, PANGO_ALIGN_LEFT);
         column = std::max(column, width_of(word));
         lines.emplace_back(word, ts.texts.level_explanations[i]);
@@ -340,16 +356,14 @@ void draw_rules_page(const typesetter& ts, page_size page, const std::vector<boo
         g_object_unref(word);
     }
     y += gap;
-    paragraph(fill_text(ts.texts.solutions_from, {{"page", std::to_string(book_solutions_page(puzzles.size(), layout))}}));
+    paragraph(fill_text(ts.texts.solutions_from, {{"page", std::to_string(book_solutions_page(puzzles, layout))}}));
 }
 
 // The printed number of the puzzle at `i` in the book's list.
 std::size_t printed_number(const book_layout& layout, std::size_t i) { return layout.start + i; }
 
-std::string caption_of(const typesetter& ts, const book_layout& layout, const std::vector<book_entry>& puzzles,
-                       std::size_t i) {
-    return fill_text(ts.texts.caption, {{"number", std::to_string(printed_number(layout, i))},
-                                        {"level", level_word(ts.texts, puzzles[i].level)}});
+std::string caption_of(const book_layout& layout, const std::vector<book_entry>& puzzles, std::size_t i) {
+    return book_caption(layout, printed_number(layout, i), puzzles[i]);
 }
 
 // A page's heading, centred in the band above its content.
@@ -357,21 +371,22 @@ void draw_heading(const typesetter& ts, page_size page, const char* text) {
     show_on_baseline(ts, text, 14, true, black, page.margin, page.w - 2 * page.margin, page.margin + heading / 2);
 }
 
-// Puzzles [first, first + per_page) on one page, in reading order.
+// Puzzles [first, first + count) on one page, in reading order, `per_page` the page's grid;
+// under `title` when it is not null.
 void draw_page(const typesetter& ts, page_size page, const book_layout& layout, const std::vector<book_entry>& puzzles,
-               std::size_t first, int per_page, bool solutions) {
-    double top = page.margin;
-    if (solutions) {
-        draw_heading(ts, page, ts.texts.solutions);
-        top += heading;
-    }
+               std::size_t first, std::size_t count, int per_page, bool solutions, const char* title) {
+    if (title != nullptr) draw_heading(ts, page, title);
+    const double top = content_top(page, layout, solutions);
     const page_grid g = grid_for(per_page);
     const double w = (page.w - 2 * page.margin) / g.cols;
     const double h = (page.h - page.margin - footer - top) / g.rows;
-    for (int k = 0; k < per_page && first + static_cast<std::size_t>(k) < puzzles.size(); ++k) {
-        const std::size_t i = first + static_cast<std::size_t>(k);
-        draw_puzzle(ts, puzzles[i].puzzle, caption_of(ts, layout, puzzles, i), book_record_id(ts.texts, puzzles[i]),
-                    solutions, page.margin + (k % g.cols) * w, top + (k / g.cols) * h, w, h);
+    const bool record = (layout.captions & caption_record) != 0;
+    for (std::size_t k = 0; k < count && first + k < puzzles.size(); ++k) {
+        const std::size_t i = first + k;
+        const int slot = static_cast<int>(k);
+        draw_puzzle(ts, puzzles[i].puzzle, caption_of(layout, puzzles, i),
+                    record ? book_record_id(ts.texts, puzzles[i]) : std::string(), solutions,
+                    page.margin + (slot % g.cols) * w, top + (slot / g.cols) * h, w, h);
     }
 }
 
@@ -384,60 +399,53 @@ double index_text_width(const typesetter& ts, const std::string& text, bool bold
 }
 
 
-// The widths of the index's columns, the same on every page: number, difficulty and scale as
-// wide as their widest entry in the book, the record the rest.
+// The index's columns, the same on every page: number and level as wide as their widest
+// entry in the book (or their names), then the page of the puzzle and of its solution.
 struct index_columns {
     double widths[4];
 };
 
-index_columns index_widths(const typesetter& ts, page_size page, const book_layout& layout,
-                           const std::vector<book_entry>& puzzles) {
-    const auto& names = ts.texts.index_columns;
+index_columns index_widths(const typesetter& ts, const book_layout& layout, const std::vector<book_entry>& puzzles) {
+    const auto& names = ts.texts.page_columns;
     index_columns c{};
-    for (int i = 0; i < 3; ++i) c.widths[i] = index_text_width(ts, names[i], true);
+    for (int i = 0; i < 4; ++i) c.widths[i] = index_text_width(ts, names[i], true);
     bool level_used[level_count] = {};
-    for (const book_entry& e : puzzles) {
-        level_used[static_cast<int>(e.level)] = true;
-        c.widths[2] = std::max(c.widths[2], index_text_width(ts, book_index_scale(ts.texts, e), false));
-    }
+    for (const book_entry& e : puzzles) level_used[static_cast<int>(e.level)] = true;
     const std::size_t last = layout.start + (puzzles.empty() ? 0 : puzzles.size() - 1);
     c.widths[0] = std::max(c.widths[0], index_text_width(ts, std::to_string(last), false));
     for (int i = 0; i < level_count; ++i) {
         if (!level_used[i]) continue;
         c.widths[1] = std::max(c.widths[1], index_text_width(ts, level_word(ts.texts, static_cast<ladder_level>(i)), false));
     }
-    const double width = page.w - 2 * page.margin, gap = 5 * mm;
-    double used = 0;
-    for (int i = 0; i < 3; ++i) used += c.widths[i] += gap;
-    c.widths[3] = std::max(width - used, width * 0.3);
+    for (double& w : c.widths) w += 6 * mm;
     return c;
 }
 
-// Index rows [first, first + rows): each printed number with its difficulty word, its score
-// and its record, in columns under their names.
+// Index rows [first, first + rows): each printed number (bare: the column's name says what
+// it is) with its level, the page of the puzzle and the page of its solution, in columns
+// under their names.
 void draw_index_page(const typesetter& ts, page_size page, const book_layout& layout,
-                     const std::vector<book_entry>& puzzles, const index_columns& columns, std::size_t first,
-                     std::size_t rows) {
+                     const std::vector<book_entry>& puzzles, const book_plan& plan, const index_columns& columns,
+                     std::size_t first) {
     draw_heading(ts, page, ts.texts.index);
     double y = page.margin + heading + index_row;
     const auto row = [&](const std::string (&cells)[4], bool bold) {
         double x = page.margin;
         for (int c = 0; c < 4; ++c) {
             const double w = columns.widths[c];
-            PangoLayout* cell = text_block(ts, cells[c], index_size, bold, c < 3 ? w : w - 2 * mm, PANGO_ALIGN_LEFT);
-            // A long file name loses its middle rather than wrapping into the next row.
-            pango_layout_set_ellipsize(cell, PANGO_ELLIPSIZE_MIDDLE);
+            PangoLayout* cell = text_block(ts, cells[c], index_size, bold, w, PANGO_ALIGN_LEFT);
+            pango_layout_set_ellipsize(cell, PANGO_ELLIPSIZE_END);
             draw_block(ts, cell, black, x, y - static_cast<double>(pango_layout_get_baseline(cell)) / PANGO_SCALE);
             g_object_unref(cell);
             x += w;
         }
         y += index_row;
     };
-    const auto& names = ts.texts.index_columns;
+    const auto& names = ts.texts.page_columns;
     row({names[0], names[1], names[2], names[3]}, true);
-    for (std::size_t i = first; i < first + rows && i < puzzles.size(); ++i) {
+    for (std::size_t i = first; i < first + plan.index_rows && i < puzzles.size(); ++i) {
         row({std::to_string(printed_number(layout, i)), level_word(ts.texts, puzzles[i].level),
-             book_index_scale(ts.texts, puzzles[i]), book_record_id(ts.texts, puzzles[i])},
+             std::to_string(plan.puzzle_page[i]), std::to_string(plan.solution_page[i])},
             false);
     }
 }
@@ -454,14 +462,66 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
-std::size_t book_page_count(std::size_t count, const book_layout& layout) {
-    const std::size_t rows = index_rows_per_page(layout);
-    return book_solutions_page(count, layout) - 1 + pages_for(count, solutions_per_page) + (count + rows - 1) / rows;
+double book_grid_mm(const book_layout& layout, int per_page, bool solutions) {
+    return slot_of(layout, per_page, solutions).side / mm;
 }
 
-std::size_t book_solutions_page(std::size_t count, const book_layout& layout) {
-    const std::size_t before = (layout.title.empty() ? 0u : 1u) + (layout.rules ? 1u : 0u);
-    return before + pages_for(count, layout.per_page) + 1;
+double book_digit_mm(const book_layout& layout, int per_page, bool solutions) {
+    return book_grid_mm(layout, per_page, solutions) / 9 * (solutions ? solution_digit : puzzle_digit) * digit_ink;
+}
+
+book_plan plan_book(const std::vector<book_entry>& puzzles, const book_layout& layout) {
+    book_plan plan;
+    // The most a page whose grids still meet the smallest size, tried from the most down.
+    plan.per_page = layout.per_page;
+    if (plan.per_page == 0) {
+        plan.per_page = 1;
+        for (const int n : {6, 4, 2}) {
+            if (book_grid_mm(layout, n, false) >= book_min_grid_mm) {
+                plan.per_page = n;
+                break;
+            }
+        }
+    }
+    plan.solutions_per_page = layout.solutions_per_page;
+    if (plan.solutions_per_page == 0) {
+        plan.solutions_per_page = 1;
+        for (const int n : {12, 6, 4, 2}) {
+            if (book_digit_mm(layout, n, true) >= book_min_digit_mm) {
+                plan.solutions_per_page = n;
+                break;
+            }
+        }
+    }
+    std::size_t page = (layout.title.empty() ? 0u : 1u) + (layout.rules ? 1u : 0u) + 1;
+    plan.first_puzzle_page = page;
+    const auto per = static_cast<std::size_t>(plan.per_page);
+    plan.puzzle_page.resize(puzzles.size());
+    plan.solution_page.resize(puzzles.size());
+    // Puzzles in book order; a page is full at per_page, and in a book of sections a new
+    // level starts a page of its own.
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        const bool opens = layout.sections && (i == 0 || puzzles[i].level != puzzles[i - 1].level);
+        if (plan.puzzle_pages.empty() || opens || plan.puzzle_pages.back().count == per) {
+            plan.puzzle_pages.push_back({i, 0, opens});
+        }
+        ++plan.puzzle_pages.back().count;
+        plan.puzzle_page[i] = page + plan.puzzle_pages.size() - 1;
+    }
+    page += plan.puzzle_pages.size();
+    plan.solutions_page = page;
+    const auto sper = static_cast<std::size_t>(plan.solutions_per_page);
+    for (std::size_t i = 0; i < puzzles.size(); ++i) plan.solution_page[i] = page + i / sper;
+    page += pages_for(puzzles.size(), plan.solutions_per_page);
+    plan.index_page = page;
+    plan.index_rows = index_rows_per_page(layout);
+    page += (puzzles.size() + plan.index_rows - 1) / plan.index_rows;
+    plan.pages = page - 1;
+    return plan;
+}
+
+std::size_t book_solutions_page(const std::vector<book_entry>& puzzles, const book_layout& layout) {
+    return plan_book(puzzles, layout).solutions_page;
 }
 
 std::size_t index_rows_per_page(const book_layout& layout) {
@@ -471,8 +531,37 @@ std::size_t index_rows_per_page(const book_layout& layout) {
     return static_cast<std::size_t>(std::max(1.0, std::floor(room / index_row)));
 }
 
-std::string book_caption(std::size_t number, const book_entry& entry) {
-    return std::to_string(number) + " · " + ladder_level_word(entry.level);
+std::string book_number(const book_layout& layout, std::size_t number) {
+    switch (layout.numbers) {
+        case number_style::plain: return "No. " + std::to_string(number);
+        case number_style::japanese: return "問題" + std::to_string(number);
+        case number_style::bare: break;
+    }
+    return std::to_string(number);
+}
+
+std::string book_caption(const book_layout& layout, std::size_t number, const book_entry& entry) {
+    const book_texts& texts = texts_of(layout.language);
+    const bool with_number = (layout.captions & caption_number) != 0;
+    const bool with_level = (layout.captions & caption_level) != 0;
+    if (with_number && with_level) {
+        return fill_text(texts.caption, {{"number", book_number(layout, number)}, {"level", level_word(texts, entry.level)}});
+    }
+    if (with_number) return book_number(layout, number);
+    if (with_level) return level_word(texts, entry.level);
+    return "";
+}
+
+std::string book_records_text(const std::vector<book_entry>& puzzles, const book_layout& layout) {
+    const book_plan plan = plan_book(puzzles, layout);
+    const book_texts& english = texts_of(book_language::en);
+    std::string out = "number\tlevel\tpuzzle page\tsolution page\tscale\trecord\n";
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        out += std::to_string(printed_number(layout, i)) + "\t" + ladder_level_word(puzzles[i].level) + "\t" +
+               std::to_string(plan.puzzle_page[i]) + "\t" + std::to_string(plan.solution_page[i]) + "\t" +
+               book_index_scale(english, puzzles[i]) + "\t" + book_record_id(english, puzzles[i]) + "\n";
+    }
+    return out;
 }
 
 std::string book_index_scale(const book_texts& texts, const book_entry& entry) {
@@ -532,6 +621,56 @@ bool parse_paper(std::string_view text, book_layout& layout, std::string& error)
     return true;
 }
 
+std::string text_outline(const std::string& text, double size, bool bold, book_language language) {
+    // Set 100 times larger and scaled back, so that the font's hinting and Pango's rounding to
+    // its units leave no mark on a small size. One font map for every call, kept to the end.
+    constexpr double scale = 100;
+    static PangoFontMap* const fonts = pango_cairo_font_map_new();
+    cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+    cairo_t* cr = cairo_create(surface);
+    PangoContext* context = pango_font_map_create_context(fonts);
+    pango_cairo_update_context(cr, context);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    const book_texts& texts = texts_of(language);
+    pango_context_set_language(context, pango_language_from_string(texts.code));
+    const typesetter ts{cr, context, texts};
+    PangoLayout* layout = text_block(ts, text, size * scale, bold, -1, PANGO_ALIGN_LEFT);
+    pango_layout_set_width(layout, -1);
+    const double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    cairo_move_to(cr, -width_of(layout) / 2, -baseline);
+    pango_cairo_layout_path(cr, layout);
+    const bool unknown = pango_layout_get_unknown_glyphs_count(layout) > 0;
+    cairo_path_t* path = cairo_copy_path(cr);
+    std::string out;
+    char buffer[48];
+    const auto point = [&](const cairo_path_data_t& p) {
+        std::snprintf(buffer, sizeof buffer, "%.3f %.3f", p.point.x / scale, p.point.y / scale);
+        return std::string(buffer);
+    };
+    if (path->status == CAIRO_STATUS_SUCCESS && !unknown) {
+        // The path's parts in cairo's order: each element's header, then its points.
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+            const cairo_path_data_t* d = &path->data[i];
+            switch (d->header.type) {
+                case CAIRO_PATH_MOVE_TO: out += "M" + point(d[1]); break;
+                case CAIRO_PATH_LINE_TO: out += "L" + point(d[1]); break;
+                case CAIRO_PATH_CURVE_TO: out += "C" + point(d[1]) + " " + point(d[2]) + " " + point(d[3]); break;
+                case CAIRO_PATH_CLOSE_PATH: out += "Z"; break;
+            }
+        }
+    }
+    cairo_path_destroy(path);
+    g_object_unref(layout);
+    g_object_unref(context);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return out;
+}
+
 bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& layout, std::string& pdf,
                      book_notes& notes, std::string& error) {
     const page_size page = size_of(layout);
@@ -557,7 +696,7 @@ bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& 
         ++number;
     };
     if (!layout.title.empty()) {
-        notes.title_boxes = draw_title_page(ts, page, layout, puzzles.size());
+        notes.title_boxes = draw_title_page(ts, page, layout, puzzles);
         next_page();
     }
     if (layout.rules) {
@@ -565,20 +704,30 @@ bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& 
         draw_page_number(ts, page, number);
         next_page();
     }
-    for (std::size_t first = 0; first < puzzles.size(); first += static_cast<std::size_t>(layout.per_page)) {
-        draw_page(ts, page, layout, puzzles, first, layout.per_page, false);
+    const book_plan plan = plan_book(puzzles, layout);
+    for (const book_plan::page_run& run : plan.puzzle_pages) {
+        // A section's heading is its level's word, begun with a capital as a heading is.
+        std::string heading_text;
+        if (run.opens_section) {
+            heading_text = level_word(texts, puzzles[run.first].level);
+            if (heading_text[0] >= 'a' && heading_text[0] <= 'z') {
+                heading_text[0] = static_cast<char>(heading_text[0] - 'a' + 'A');
+            }
+        }
+        draw_page(ts, page, layout, puzzles, run.first, run.count, plan.per_page, false,
+                  run.opens_section ? heading_text.c_str() : nullptr);
         draw_page_number(ts, page, number);
         next_page();
     }
-    for (std::size_t first = 0; first < puzzles.size(); first += solutions_per_page) {
-        draw_page(ts, page, layout, puzzles, first, solutions_per_page, true);
+    const auto sper = static_cast<std::size_t>(plan.solutions_per_page);
+    for (std::size_t first = 0; first < puzzles.size(); first += sper) {
+        draw_page(ts, page, layout, puzzles, first, sper, plan.solutions_per_page, true, texts.solutions);
         draw_page_number(ts, page, number);
         next_page();
     }
-    const std::size_t rows = index_rows_per_page(layout);
-    const index_columns columns = index_widths(ts, page, layout, puzzles);
-    for (std::size_t first = 0; first < puzzles.size(); first += rows) {
-        draw_index_page(ts, page, layout, puzzles, columns, first, rows);
+    const index_columns columns = index_widths(ts, layout, puzzles);
+    for (std::size_t first = 0; first < puzzles.size(); first += plan.index_rows) {
+        draw_index_page(ts, page, layout, puzzles, plan, columns, first);
         draw_page_number(ts, page, number);
         next_page();
     }
@@ -595,6 +744,10 @@ bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& 
     // checkers do not count them.
     if (status != CAIRO_STATUS_SUCCESS) {
         error = std::string("cannot draw the book: ") + cairo_status_to_string(status);
+        pdf.clear();
+        return false;
+    }
+    if (layout.colour == print_colour::gray && !pdf_to_gray(pdf, error)) {
         pdf.clear();
         return false;
     }

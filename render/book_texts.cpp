@@ -2,6 +2,9 @@
 
 #include "text/text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr book_texts english{
@@ -35,6 +38,7 @@ constexpr book_texts english{
     .solutions = "Solutions",
     .index = "Index",
     .index_columns = {"No.", "Difficulty", "Scale", "Record"},
+    .page_columns = {"No.", "Level", "Puzzle page", "Solution page"},
     .cells_left = "{left} cells left",
     .symmetry = {"left-right mirror", "top-bottom mirror", "half turn", "both mirrors", "not symmetric"},
     .page =
@@ -154,6 +158,7 @@ constexpr book_texts japanese{
     .solutions = "解答",
     .index = "索引",
     .index_columns = {"番号", "難しさ", "尺度", "出典"},
+    .page_columns = {"番号", "難しさ", "問題ページ", "解答ページ"},
     .cells_left = "残り{left}マス",
     .symmetry = {"左右対称", "上下対称", "点対称", "上下左右対称", "対称なし"},
     .page =
@@ -365,6 +370,82 @@ const char* level_word(const book_texts& texts, ladder_level level) {
     const auto i = static_cast<std::size_t>(level);
     if (i < static_cast<std::size_t>(level_count) && texts.level_words[i] != nullptr) return texts.level_words[i];
     return ladder_level_word(level);
+}
+
+namespace {
+
+// The character at `at` and its length in bytes; a byte that starts no valid character is
+// read as itself, one byte long.
+char32_t read_char(std::string_view text, std::size_t at, std::size_t& length) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (at + length > text.size()) length = 1;
+    if (length == 1) return b;
+    char32_t ch = b & (0x3F >> (length - 1));
+    for (std::size_t i = 1; i < length; ++i) ch = (ch << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return ch;
+}
+
+// What kind of character each one is: kanji (with 々), katakana (with ー), hiragana, or other.
+enum class script_kind { kanji, katakana, hiragana, other };
+
+script_kind kind_of(char32_t ch) {
+    if (ch >= 0x3041 && ch <= 0x309F) return script_kind::hiragana;
+    if ((ch >= 0x30A0 && ch <= 0x30FF) || (ch >= 0x31F0 && ch <= 0x31FF) || ch == 0xFF70) return script_kind::katakana;
+    if ((ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0x3400 && ch <= 0x4DBF) || ch == 0x3005) return script_kind::kanji;
+    return script_kind::other;
+}
+
+// Characters no line may start with (small kana, the prolonged sound mark, iteration marks,
+// closing punctuation and brackets) and those no line may end with (opening brackets).
+bool no_line_start(char32_t ch) {
+    static constexpr char32_t marks[] = {0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087,
+                                         0x308E, 0x3095, 0x3096, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3,
+                                         0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0x30FC, 0x3001, 0x3002,
+                                         0x30FB, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019,
+                                         0x301F, 0x3005, 0x309D, 0x309E, 0x30FD, 0x30FE, 0xFF09, 0xFF0C, 0xFF0E,
+                                         0xFF1A, 0xFF1B, 0xFF01, 0xFF1F, 0xFF5D, 0xFF60, 0xFF70};
+    return (ch >= 0x31F0 && ch <= 0x31FF) || std::find(std::begin(marks), std::end(marks), ch) != std::end(marks);
+}
+
+bool no_line_end(char32_t ch) {
+    static constexpr char32_t opening[] = {0x3008, 0x300A, 0x300C, 0x300E, 0x3010, 0x3014, 0x3016,
+                                           0x3018, 0x301D, 0xFF08, 0xFF3B, 0xFF5B, 0xFF5F};
+    return std::find(std::begin(opening), std::end(opening), ch) != std::end(opening);
+}
+
+}  // namespace
+
+std::vector<std::size_t> japanese_joins(std::string_view text) {
+    std::vector<std::size_t> joins;
+    // Characters read from the start; a join is noted between each pair that stays together.
+    script_kind before = script_kind::other;
+    char32_t last = 0;
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
+        const char32_t ch = read_char(text, at, length);
+        const script_kind k = kind_of(ch);
+        if (at > 0) {
+            // Inside a phrase: Japanese after Japanese, except a word after kana.
+            const bool phrase = k != script_kind::other && before != script_kind::other &&
+                                !(before == script_kind::hiragana && k != script_kind::hiragana);
+            if (phrase || no_line_start(ch) || no_line_end(last)) joins.push_back(at);
+        }
+        before = k;
+        last = ch;
+    }
+    return joins;
+}
+
+std::string with_word_joiners(std::string_view text) {
+    std::string out;
+    std::size_t from = 0;
+    for (const std::size_t at : japanese_joins(text)) {
+        out.append(text.substr(from, at - from));
+        out += "\u2060";
+        from = at;
+    }
+    out.append(text.substr(from));
+    return out;
 }
 
 bool parse_book_language(std::string_view name, book_language& out) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "judges/techniques.h"
 
@@ -126,7 +127,8 @@ struct book_texts {
     const char* standard_input;  // the {file} of a puzzle read from standard input
     const char* solutions;       // the solution pages' heading
     const char* index;           // the index pages' heading
-    const char* index_columns[4];  // number, difficulty, scale, record
+    const char* index_columns[4];  // the web page's index: number, difficulty, scale, record
+    const char* page_columns[4];   // the PDF's index: number, level, the puzzle's page, its solution's
     // The index's scale for a puzzle that needs guessing, which has none: how far the ladder
     // got, {left} the cells it left empty.
     const char* cells_left;
@@ -152,6 +154,18 @@ std::string fill_text(std::string_view text, std::initializer_list<std::pair<con
 
 // The difficulty word of `level` in the table's language.
 const char* level_word(const book_texts& texts, ladder_level level);
+
+// Where a line of `text` (UTF-8) may not break by the rules of Japanese typesetting: the
+// byte offsets between two characters that stay on one line, in increasing order. Japanese
+// is written without spaces; its phrases are kept whole, a run of Japanese breaking only
+// where kana follow a word as its ending or particle and a new word starts. And no line
+// starts with a small kana, ー, 々 or closing punctuation, nor ends with an opening bracket.
+// Text without Japanese has none.
+std::vector<std::size_t> japanese_joins(std::string_view text);
+
+// `text` with U+2060 WORD JOINER at each of its japanese_joins: for a browser, which
+// breaks Japanese between any two characters.
+std::string with_word_joiners(std::string_view text);
 
 // The language named by `name` ("en" or "ja", case-blind); false for any other.
 bool parse_book_language(std::string_view name, book_language& out);

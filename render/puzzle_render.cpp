@@ -108,25 +108,50 @@ std::string render_svg(const cell_grid& givens, const cell_grid* solution, const
     s += "<rect x=\"" + number(o) + "\" y=\"" + number(o) + "\" width=\"" + number(side) + "\" height=\"" +
          number(side) + "\" stroke=\"#000\" stroke-width=\"" + number(thick) + "\" fill=\"none\"/>\n";
 
-    s += std::string("<g font-family=\"") + faces + "\" font-size=\"" + number(font) +
-         "\" text-anchor=\"middle\" fill=\"#000\">\n";
+    // The digits in reading order, row by row; as text in the face named, or as outlines,
+    // each digit's outline made once.
+    std::string outlines[2][10];  // [bold][digit]
+    const auto outline_of = [&](int d, bool bold) -> const std::string& {
+        std::string& path = outlines[bold ? 1 : 0][d];
+        if (path.empty()) path = art.outline(std::to_string(d), font, bold);
+        return path;
+    };
+    if (art.outline) {
+        s += "<g fill=\"#000\">\n";
+    } else {
+        s += std::string("<g font-family=\"") + faces + "\" font-size=\"" + number(font) +
+             "\" text-anchor=\"middle\" fill=\"#000\">\n";
+    }
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
             const bool given = givens[r * 9 + c] != 0;
             if (!given && !with_solution) continue;
             const int d = with_solution ? (*solution)[r * 9 + c] : givens[r * 9 + c];
-            s += "<text x=\"" + number(o + c * cell + cell / 2) + "\" y=\"" +
-                 number(o + r * cell + cell / 2 + baseline_shift) + "\"";
+            const double x = o + c * cell + cell / 2, y = o + r * cell + cell / 2 + baseline_shift;
+            const bool bold = with_solution && given;
             // Grey as a grey level, never a colour: one ink at a lighter screen.
-            if (with_solution) s += given ? " font-weight=\"bold\"" : " fill=\"" + std::string(grey) + "\"";
-            s += ">" + std::to_string(d) + "</text>\n";
+            const std::string fill = with_solution && !given ? " fill=\"" + std::string(grey) + "\"" : "";
+            if (art.outline) {
+                s += "<path transform=\"translate(" + number(x) + " " + number(y) + ")\"" + fill + " d=\"" +
+                     outline_of(d, bold) + "\"/>\n";
+                continue;
+            }
+            s += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\"";
+            if (bold) s += " font-weight=\"bold\"";
+            s += fill + ">" + std::to_string(d) + "</text>\n";
         }
     }
     s += "</g>\n";
     if (!art.caption.empty()) {
-        s += std::string("<text x=\"") + number(width / 2) + "\" y=\"" + number(width + caption_gap + caption_font) +
-             "\" font-family=\"" + faces + "\" font-size=\"" + number(caption_font) +
-             "\" text-anchor=\"middle\" fill=\"" + grey + "\">" + xml_text(art.caption) + "</text>\n";
+        const double y = width + caption_gap + caption_font;
+        if (art.outline) {
+            s += "<path transform=\"translate(" + number(width / 2) + " " + number(y) + ")\" fill=\"" + grey +
+                 "\" d=\"" + art.outline(art.caption, caption_font, false) + "\"/>\n";
+        } else {
+            s += std::string("<text x=\"") + number(width / 2) + "\" y=\"" + number(y) + "\" font-family=\"" + faces +
+                 "\" font-size=\"" + number(caption_font) + "\" text-anchor=\"middle\" fill=\"" + grey + "\">" +
+                 xml_text(art.caption) + "</text>\n";
+        }
     }
     s += "</svg>\n";
     return s;
@@ -146,9 +171,12 @@ std::string svg_file_name(std::size_t number, int digits, bool solution) {
     return "puzzle-" + n + (solution ? "-solution.svg" : ".svg");
 }
 
-std::string render_text(const result_puzzle& p) {
+std::string render_text(const result_puzzle& p, bool with_solution) {
     const cell_grid givens = givens_of(p.clues);
-    return render_text(header(p) + ", " + ladder_difficulty_text(givens), givens, &p.solution);
+    return render_text(header(p) + ", " + ladder_difficulty_text(givens), givens,
+                       with_solution ? &p.solution : nullptr);
 }
 
-std::string render_line(const result_puzzle& p) { return render_line(givens_of(p.clues), &p.solution); }
+std::string render_line(const result_puzzle& p, bool with_solution) {
+    return render_line(givens_of(p.clues), with_solution ? &p.solution : nullptr);
+}

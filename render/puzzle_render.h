@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "judges/rating.h"
@@ -11,12 +12,13 @@
 
 // One header line (clue count, layout kind in words and the rating), a blank line, then the puzzle and
 // its solution side by side as 9x9 grids drawn with box-drawing characters, thick lines
-// around the boxes and "·" for an empty cell. UTF-8, 77 columns wide.
-std::string render_text(const result_puzzle& p);
+// around the boxes and "·" for an empty cell. UTF-8, 77 columns wide. Without
+// `with_solution` (a stored solution that is not the puzzle's), the puzzle alone.
+std::string render_text(const result_puzzle& p, bool with_solution = true);
 
 // Two lines of 81 characters, row by row: the puzzle ('.' for an empty cell), then the
-// solution.
-std::string render_line(const result_puzzle& p);
+// solution ("-" without `with_solution`).
+std::string render_line(const result_puzzle& p, bool with_solution = true);
 
 // The same for a puzzle known only by its givens: `header` is the
 // first line, and without a solution (nullptr) only the puzzle is drawn, or its line
@@ -29,6 +31,10 @@ struct svg_art {
     bool solution = false;  // every digit, the givens in bold and the others in grey
     std::string caption;    // a line under the grid, or "" for none
     std::string title;      // the file's <title>, the name programs list it by; UTF-8
+    // Set: the digits and the caption drawn as outlines rather than text, so that no font is
+    // needed where the file is placed. Takes the text, its size and whether it is bold, and
+    // gives SVG path data of the text set on one line, centred on x = 0, its baseline at y = 0.
+    std::function<std::string(const std::string& text, double size, bool bold)> outline;
 };
 
 // An SVG of the grid alone, as artwork for a layout program: 90 mm square, thin cell lines,

@@ -17,6 +17,7 @@
 #include "puzzle/puzzle_input.h"
 #include "render/book_html.h"
 #include "render/book_texts.h"
+#include "text/sha256.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
 
@@ -142,7 +143,7 @@ TEST(HtmlBook, SamePuzzlesNumbersAndWarningsAsThePdfBook) {
         {{data + "/book.txt", data + "/good.csv"}, {}, 0},
         {{data + "/book.txt", data + "/good.csv"}, {"--order", "easiest"}, 0},
         {{data + "/book.txt"}, {"--difficulty", "medium"}, 0},
-        {{data + "/book.txt"}, {"--start", "101", "--no-rules", "--lang", "ja", "--paper", "a5"}, 0, 101},
+        {{data + "/book.txt"}, {"--start", "101", "--no-rules", "--lang", "ja", "--paper", "a5", "--number-style", "bare"}, 0, 101},
         {{data + "/book.txt", odd}, {"--distinct", "exact", "--order", "easiest"}, 1},
         {{odd, data + "/book.txt"}, {}, 1},
         {{data + "/book.txt", bad}, {}, 2},
@@ -254,6 +255,21 @@ TEST(HtmlBook, SymmetryInWords) {
 
 // The page loads nothing: no address, no external style, script, font or image; and no
 // text (a title) can end its script or style early or add markup.
+// A Japanese title reaches the page with word joiners where it may not break, so that the
+// printed title page breaks it between phrases only, as the PDF does; an English one as given.
+TEST(HtmlBook, JapaneseTitleBreaksOnlyBetweenPhrases) {
+    scratch_folder dir;
+    const std::string title = "二十のヒントで解くナンバープレース傑作選";
+    ASSERT_EQ(run_tool({"book", data + "/book.txt", "--lang", "ja", "--title", title, "--out", dir / "ja.html"}).status, 0);
+    const std::string page = read_file(dir / "ja.html");
+    const std::string j = "\u2060";
+    EXPECT_NE(page.find("\"title\":\"二" + j + "十" + j + "のヒ" + j + "ン" + j + "ト" + j + "で解" + j + "くナ" + j + "ン" + j +
+                        "バ"),
+              std::string::npos);
+    ASSERT_EQ(run_tool({"book", data + "/book.txt", "--title", "Winter puzzles", "--out", dir / "en.html"}).status, 0);
+    EXPECT_NE(read_file(dir / "en.html").find("\"title\":\"Winter puzzles\""), std::string::npos);
+}
+
 TEST(HtmlBook, PageIsSelfContainedAndItsTextEscaped) {
     scratch_folder dir;
     const std::string title = "</script><script>alert(1)</script> <b>&amp;</b> \"quoted\" 二十";
@@ -278,6 +294,34 @@ TEST(HtmlBook, PageIsSelfContainedAndItsTextEscaped) {
     const std::vector<std::string> titles = values_of(page, "title");
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0], title);
+}
+
+// The page's policy lets no inline code run but its own script and style, each named by the
+// digest of its element's whole text; 'unsafe-inline' is gone, so markup smuggled past the
+// escaping could not run. The digest is checked against known values first, the block
+// boundaries included (55, 56 and 64 bytes).
+TEST(HtmlBook, PolicyPinsTheInlineScriptAndStyleByTheirDigests) {
+    EXPECT_EQ(sha256_base64(""), "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=");
+    EXPECT_EQ(sha256_base64("abc"), "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
+    EXPECT_EQ(sha256_base64("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "JI1qYdIGOLjlwCaTDD5gOaM85Flk/yFn9uzt1BnbBsE=");
+    EXPECT_EQ(sha256_base64(std::string(64, 'a')), "/+BU/nrgy23GXDr5th1SCfQ5hR20PQulmXM33xVGaOs=");
+
+    scratch_folder dir;
+    const child_result made = run_tool({"book", data + "/book.txt", "--out", dir / "b.html"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string page = read_file(dir / "b.html");
+    const auto between = [&](const std::string& open, const std::string& close) {
+        const std::size_t from = page.find(open) + open.size();
+        return page.substr(from, page.find(close, from) - from);
+    };
+    const std::string style = between("<style>", "</style>");
+    const std::string script = between("<script>", "</script>");
+    EXPECT_EQ(page.find("unsafe-inline"), std::string::npos);
+    EXPECT_NE(page.find("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'sha256-" +
+                        sha256_base64(script) + "'; style-src 'sha256-" + sha256_base64(style) +
+                        "'; img-src data:\">"),
+              std::string::npos);
 }
 
 }  // namespace

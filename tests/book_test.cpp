@@ -7,14 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "render/book_pdf.h"
+#include "render/pdf_gray.h"
 #include "judges/difficulty.h"
 #include "puzzle/puzzle_input.h"
 #include "judges/ladder.h"
@@ -70,15 +73,29 @@ child_result run_in_data(const std::vector<std::string>& args) {
 
 // What text extraction in content order finds on each page, blanks removed: on the title
 // page the title and the line under it; on the rules page its heading, then (written "*"
-// here) the explanations, then where the solutions start; on a puzzle page each puzzle's
-// givens row by row, its caption and its record, on a solution page the heading and each
-// solution's 81 digits, caption and record; on an index page the heading, the column names
-// and a row a puzzle: number, difficulty, scale and record; every page but the title page
-// ends with its number.
-std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, const book_layout& layout) {
+// here) the explanations, then where the solutions start; on a puzzle page the section's
+// heading when it opens one, then each puzzle's givens row by row and its caption (and its
+// record when the captions show it), on a solution page the heading and each solution's 81
+// digits and caption; on an index page the heading, the column names and a row a puzzle:
+// number, level, the puzzle's page and its solution's; every page but the title page ends
+// with its number. The pages are counted here from the layout, not taken from the plan.
+std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, const book_layout& layout,
+                                        std::size_t solutions_on_page = 12) {
     std::vector<std::string> pages;
     const std::size_t n = puzzles.size(), per = static_cast<std::size_t>(layout.per_page);
-    const std::size_t solutions_from = (layout.title.empty() ? 0u : 1u) + (layout.rules ? 1u : 0u) + 1 + (n + per - 1) / per;
+    // Puzzle pages: full at `per`, a new one at each level in a book of sections.
+    std::vector<std::size_t> page_of(n);
+    std::size_t puzzle_pages = 0, on_this = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == 0 || on_this == per || (layout.sections && puzzles[i].level != puzzles[i - 1].level)) {
+            ++puzzle_pages;
+            on_this = 0;
+        }
+        ++on_this;
+        page_of[i] = puzzle_pages;
+    }
+    const std::size_t before = (layout.title.empty() ? 0u : 1u) + (layout.rules ? 1u : 0u);
+    const std::size_t solutions_from = before + 1 + puzzle_pages;
     if (!layout.title.empty()) {
         pages.push_back(without_blanks(layout.title + std::to_string(n) + " puzzles · solutions from page " +
                                        std::to_string(solutions_from)));
@@ -87,26 +104,32 @@ std::vector<std::string> expected_pages(const std::vector<book_entry>& puzzles, 
         pages.push_back("Howtoplay*frompage" + std::to_string(solutions_from) + "." + std::to_string(pages.size() + 1));
     }
     const book_texts& english = texts_of(book_language::en);
-    const auto record = [&](std::size_t i) { return without_blanks(book_record_id(english, puzzles[i])); };
-    for (const bool solutions : {false, true}) {
-        const std::size_t on_page = solutions ? solutions_per_page : per;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i % on_page == 0) pages.emplace_back(solutions ? "Solutions" : "");
-            for (const std::uint8_t d : solutions ? puzzles[i].puzzle.solution : puzzles[i].puzzle.givens) {
-                if (d != 0) pages.back() += static_cast<char>('0' + d);
-            }
-            pages.back() += without_blanks(book_caption(layout.start + i, puzzles[i])) + record(i);
-            if ((i + 1) % on_page == 0 || i + 1 == n) pages.back() += std::to_string(pages.size());
+    const bool records = (layout.captions & caption_record) != 0;
+    const auto record = [&](std::size_t i) { return records ? without_blanks(book_record_id(english, puzzles[i])) : ""; };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == 0 || page_of[i] != page_of[i - 1]) {
+            const bool opens = layout.sections && (i == 0 || puzzles[i].level != puzzles[i - 1].level);
+            std::string heading = opens ? without_blanks(ladder_level_word(puzzles[i].level)) : "";
+            if (!heading.empty()) heading[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(heading[0])));
+            pages.emplace_back(heading);
         }
+        for (const std::uint8_t d : puzzles[i].puzzle.givens) {
+            if (d != 0) pages.back() += static_cast<char>('0' + d);
+        }
+        pages.back() += without_blanks(book_caption(layout, layout.start + i, puzzles[i])) + record(i);
+        if (i + 1 == n || page_of[i + 1] != page_of[i]) pages.back() += std::to_string(before + page_of[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % solutions_on_page == 0) pages.emplace_back("Solutions");
+        for (const std::uint8_t d : puzzles[i].puzzle.solution) pages.back() += static_cast<char>('0' + d);
+        pages.back() += without_blanks(book_caption(layout, layout.start + i, puzzles[i])) + record(i);
+        if ((i + 1) % solutions_on_page == 0 || i + 1 == n) pages.back() += std::to_string(pages.size());
     }
     const std::size_t rows = index_rows_per_page(layout);
     for (std::size_t i = 0; i < n; ++i) {
-        if (i % rows == 0) pages.emplace_back("IndexNo.DifficultyScaleRecord");
-        const std::string scale = puzzles[i].level == ladder_level::guessing
-                                      ? std::to_string(puzzles[i].cells_left) + "cellsleft"
-                                      : scale_text(puzzles[i].scale);
-        pages.back() += std::to_string(layout.start + i) + without_blanks(ladder_level_word(puzzles[i].level)) + scale +
-                        record(i);
+        if (i % rows == 0) pages.emplace_back("IndexNo.LevelPuzzlepageSolutionpage");
+        pages.back() += std::to_string(layout.start + i) + without_blanks(ladder_level_word(puzzles[i].level)) + std::to_string(before + page_of[i]) +
+                        std::to_string(solutions_from + i / solutions_on_page);
         if ((i + 1) % rows == 0 || i + 1 == n) pages.back() += std::to_string(pages.size());
     }
     return pages;
@@ -139,12 +162,75 @@ std::vector<std::string> split_pages(const std::string& text) {
     return pages;
 }
 
-TEST(Book, CaptionsCarryNumberAndDifficultyWord) {
+TEST(Book, CaptionsShowWhatTheLayoutAsksInItsNumberStyle) {
     book_entry p;
     p.level = ladder_level::hard;
-    EXPECT_EQ(book_caption(7, p), "7 · hard");
-    p.level = ladder_level::guessing;
-    EXPECT_EQ(book_caption(8, p), "8 · needs guessing");
+    struct caption_case {
+        std::uint8_t parts;
+        number_style numbers;
+        book_language language;
+        const char* want;
+    };
+    const caption_case cases[] = {
+        {caption_number | caption_level, number_style::bare, book_language::en, "7 · hard"},
+        {caption_number | caption_level, number_style::plain, book_language::en, "No. 7 · hard"},
+        {caption_number | caption_level, number_style::japanese, book_language::ja, "問題7・上級"},
+        {caption_number, number_style::japanese, book_language::ja, "問題7"},
+        {caption_level, number_style::plain, book_language::en, "hard"},
+        // The record has a line of its own under the caption.
+        {caption_record, number_style::bare, book_language::en, ""},
+        {caption_number | caption_record, number_style::plain, book_language::en, "No. 7"},
+    };
+    for (const caption_case& c : cases) {
+        book_layout layout;
+        layout.captions = c.parts;
+        layout.numbers = c.numbers;
+        layout.language = c.language;
+        EXPECT_EQ(book_caption(layout, 7, p), c.want);
+    }
+}
+
+// Left to itself, a page holds as many grids as stay large enough to pencil in, and as many
+// solutions as keep their digits legible; a book of sections starts each level on a page.
+TEST(Book, PlanKeepsGridsAndSolutionDigitsLargeEnough) {
+    struct paper_case {
+        paper_size paper;
+        int per_page, solutions_per_page;
+    };
+    for (const paper_case& c : {paper_case{paper_size::a4, 6, 12}, paper_case{paper_size::letter, 6, 6},
+                                paper_case{paper_size::a5, 2, 4}}) {
+        book_layout layout;
+        layout.paper = c.paper;
+        const book_plan plan = plan_book(std::vector<book_entry>(3), layout);
+        EXPECT_EQ(plan.per_page, c.per_page);
+        EXPECT_EQ(plan.solutions_per_page, c.solutions_per_page);
+        EXPECT_GE(book_grid_mm(layout, plan.per_page, false), book_min_grid_mm);
+        EXPECT_GE(book_digit_mm(layout, plan.solutions_per_page, true), book_min_digit_mm);
+        // The next count up would be too small: the choice is the most that fit.
+        if (c.per_page < 6) {
+            EXPECT_LT(book_grid_mm(layout, c.per_page == 2 ? 4 : 6, false), book_min_grid_mm);
+        }
+        if (c.solutions_per_page < 12) {
+            EXPECT_LT(book_digit_mm(layout, c.solutions_per_page == 4 ? 6 : 12, true), book_min_digit_mm);
+        }
+    }
+    // Three easy, one medium, two hard, ordered by level, two a page: the medium one has a
+    // page to itself, and the solutions and the index are paged on after them.
+    std::vector<book_entry> puzzles(6);
+    const ladder_level levels[] = {ladder_level::easy, ladder_level::easy, ladder_level::easy,
+                                   ladder_level::medium, ladder_level::hard, ladder_level::hard};
+    for (std::size_t i = 0; i < puzzles.size(); ++i) puzzles[i].level = levels[i];
+    book_layout layout;
+    layout.per_page = 2;
+    layout.solutions_per_page = 4;
+    layout.sections = true;
+    const book_plan plan = plan_book(puzzles, layout);
+    EXPECT_EQ(plan.puzzle_page, std::vector<std::size_t>({2, 2, 3, 4, 5, 5}));
+    EXPECT_EQ(plan.solution_page, std::vector<std::size_t>({6, 6, 6, 6, 7, 7}));
+    EXPECT_EQ(plan.index_page, 8u);
+    EXPECT_EQ(plan.pages, 8u);
+    layout.sections = false;
+    EXPECT_EQ(plan_book(puzzles, layout).puzzle_page, std::vector<std::size_t>({2, 2, 3, 3, 4, 4}));
 }
 
 TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
@@ -170,25 +256,46 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
 
     struct book_case {
         std::vector<std::string> options;
-        book_layout layout;
-        const char* paper;  // as pdfinfo names the page size
-        bool easiest_first = false;
+        book_layout layout;  // with the counts a page that the book is to choose
+        const char* paper;   // as pdfinfo names the page size
+        std::size_t solutions_on_page = 12;
     };
     const char* const a4 = "595.276 x 841.89 pts (A4)";
     const char* const letter = "612 x 792 pts (letter)";
     const char* const a5 = "419.528 x 595.276 pts";
     const book_case cases[] = {
-        {{}, {paper_size::a4, 6, ""}, a4},
-        {{"--per-page", "1", "--title", "Twenty clues"}, {paper_size::a4, 1, "Twenty clues"}, a4},
-        {{"--per-page=2", "--paper", "letter"}, {paper_size::letter, 2, ""}, letter},
-        {{"--per-page", "4", "--paper=letter", "--title", "Winter"}, {paper_size::letter, 4, "Winter"}, letter},
-        {{"--order", "easiest"}, {paper_size::a4, 6, ""}, a4, true},
-        // A second volume on small paper, without the rules: numbered on from 101.
-        {{"--paper", "A5", "--start", "101", "--no-rules", "--per-page", "4"},
-         {paper_size::a5, 4, "", false, 101},
-         a5},
-        {{"--paper", "170x240.5mm", "--title", "Winter"},
-         {paper_size::custom, 6, "Winter", true, 1, book_language::en, 170, 240.5},
+        {{}, {.per_page = 6}, a4},
+        {{"--per-page", "1", "--title", "Twenty clues", "--solutions-per-page", "6"},
+         {.per_page = 1, .title = "Twenty clues"},
+         a4,
+         6},
+        {{"--per-page=2", "--paper", "letter"}, {.paper = paper_size::letter, .per_page = 2}, letter, 6},
+        {{"--per-page", "4", "--paper=letter", "--title", "Winter", "--solutions-per-page", "12"},
+         {.paper = paper_size::letter, .per_page = 4, .title = "Winter"},
+         letter},
+        // By level: a section a level, each from a page of its own under its heading.
+        {{"--order", "easiest"}, {.per_page = 6, .sections = true}, a4},
+        // A second volume on small paper, without the rules: numbered on from 101, the
+        // records under the captions, as a publisher's proof has them.
+        {{"--paper", "A5", "--start", "101", "--no-rules", "--per-page", "4", "--captions", "record,number,level",
+          "--number-style", "plain"},
+         {.paper = paper_size::a5,
+          .per_page = 4,
+          .rules = false,
+          .start = 101,
+          .captions = caption_number | caption_level | caption_record,
+          .numbers = number_style::plain},
+         a5,
+         4},
+        // A5 left to itself: two puzzles and four solutions a page.
+        {{"--paper", "a5"}, {.paper = paper_size::a5, .per_page = 2}, a5, 4},
+        {{"--paper", "170x240.5mm", "--title", "Winter", "--captions", "number", "--solutions-per-page", "12"},
+         {.paper = paper_size::custom,
+          .per_page = 4,  // 6 would leave grids under 60 mm
+          .title = "Winter",
+          .width_mm = 170,
+          .height_mm = 240.5,
+          .captions = caption_number},
          "481.89 x 681.732 pts"},
     };
     for (const book_case& c : cases) {
@@ -200,7 +307,8 @@ TEST(Book, ReadBackPagesHoldEveryPuzzleThenEverySolution) {
         const child_result made = run_in_data(args);
         ASSERT_EQ(made.status, 0) << made.err;
 
-        const std::vector<std::string> want = expected_pages(c.easiest_first ? easiest : puzzles, c.layout);
+        const std::vector<std::string> want =
+            expected_pages(c.layout.sections ? easiest : puzzles, c.layout, c.solutions_on_page);
         const child_result info = run_program(tools.info, {pdf});
         ASSERT_EQ(info.status, 0) << info.err;
         EXPECT_EQ(info_field(info.out, "Pages"), std::to_string(want.size()));
@@ -243,7 +351,7 @@ TEST(Book, EasiestFirstPutsPuzzlesBeyondTheTechniquesLastByCellsLeft) {
     ASSERT_EQ(made.status, 0) << made.err;
     const child_result text = run_program(tools.text, {"-raw", pdf, "-"});
     ASSERT_EQ(text.status, 0) << text.err;
-    const std::vector<std::string> got = split_pages(text.out), expected = expected_pages(want, {});
+    const std::vector<std::string> got = split_pages(text.out), expected = expected_pages(want, {.per_page = 6, .sections = true});
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(matches(got[i], expected[i])) << "page " << i + 1;
 }
@@ -268,12 +376,22 @@ TEST(Book, RulesPageExplainsThePuzzleAndItsDifficultyWords) {
         ASSERT_EQ(text.status, 0) << text.err;
         const std::string page = without_blanks(text.out);
         for (const char* part : {"Howtoplay", "everyrow,everycolumnandevery3×3boxholdseachdigitfrom1to9exactlyonce",
-                                 "exactlyonesolution", "reasoningalone", "guess", "easySinglesareenough",
-                                 "mediumAlsolockedcandidates,pairsandtriples", "hardAlsofish", "unfairAlsolongpatterns",
-                                 "extremeAlsoforcingchains",
-                                 "Thesolutionsareatthebackofthebook,frompage4."}) {
+                                 "exactlyonesolution", "reasoningalone", "guess"}) {
             EXPECT_NE(page.find(part), std::string::npos) << part << " not in\n" << text.out;
         }
+        // A level's line only in a book that holds puzzles of it.
+        bool held[level_count] = {};
+        for (const book_entry& e : expected_puzzles({input})) held[static_cast<int>(e.level)] = true;
+        const std::pair<ladder_level, const char*> lines[] = {
+            {ladder_level::easy, "easySinglesareenough"},
+            {ladder_level::medium, "mediumAlsolockedcandidates,pairsandtriples"},
+            {ladder_level::hard, "hardAlsofish"},
+            {ladder_level::unfair, "unfairAlsolongpatterns"},
+            {ladder_level::extreme, "extremeAlsoforcingchains"}};
+        for (const auto& [level, line] : lines) {
+            EXPECT_EQ(page.find(line) != std::string::npos, held[static_cast<int>(level)]) << line << "\n" << text.out;
+        }
+        EXPECT_NE(page.find("Thesolutionsareatthebackofthebook,frompage"), std::string::npos);
         EXPECT_EQ(page.find(beyond_line) != std::string::npos, beyond) << text.out;
     }
 }
@@ -516,7 +634,7 @@ TEST(Book, TwoOverlappingFilesPrintEachPuzzleOnce) {
         std::vector<book_entry> kept = expected_puzzles({"a.txt", "b.txt"}, dir.path());
         ASSERT_EQ(kept.size(), 11u);
         kept.erase(kept.begin() + 6, kept.begin() + 9);  // b.txt's first three are a.txt's last
-        const std::vector<std::string> want = expected_pages(kept, {});
+        const std::vector<std::string> want = expected_pages(kept, {.per_page = 6});
         const child_result text = run_program(tools.text, {"-raw", dir / "b.pdf", "-"});
         const std::vector<std::string> got = split_pages(text.out);
         ASSERT_EQ(got.size(), want.size());
@@ -573,7 +691,18 @@ TEST(Book, RejectsBadCommandLines) {
         {{"book", "--out", "b.pdf"}, "name at least one input"},
         {{"book", in, "--out", ""}, "--out needs a file name"},
         {{"book", in, "--out", "b.pdf", "--per-page", "3"}, "--per-page must be 1, 2, 4 or 6, not '3'"},
-        {{"book", in, "--out", "b.pdf", "--per-page", "12"}, "--per-page must be an integer from 1 to 6"},
+        {{"book", in, "--out", "b.pdf", "--per-page", "12"}, "--per-page must be 1, 2, 4 or 6, not '12'"},
+        {{"book", in, "--out", "b.pdf", "--solutions-per-page", "9"}, "--solutions-per-page must be 1, 2, 4, 6 or 12, not '9'"},
+        {{"book", in, "--out", "b.pdf", "--captions", "number,seed"},
+         "--captions must be none or a list of number, level and record split by commas, not 'number,seed'"},
+        {{"book", in, "--out", "b.pdf", "--captions", ""},
+         "--captions must be none or a list of number, level and record split by commas, not ''"},
+        {{"book", in, "--out", "b.pdf", "--number-style", "roman"},
+         "--number-style must be bare, plain or japanese, not 'roman'"},
+        {{"book", in, "--out", "b.pdf", "--print", "cmyk"}, "--print must be colour or gray, not 'cmyk'"},
+        {{"book", in, "--out", "b.html", "--print", "gray"}, "--print gray goes with a PDF book"},
+        {{"book", in, "--out", "b.html", "--records", "r.tsv"}, "--records goes with a PDF book"},
+        {{"book", in, "--out", "b.pdf", "--records", "b.pdf"}, "--records and --out name the same file"},
         {{"book", in, "--out", "b.pdf", "--paper", "a3"}, "--paper must be a4, a5, letter or WIDTHxHEIGHTmm, not 'a3'"},
         {{"book", in, "--out", "b.pdf", "--paper", "170x240"}, "--paper must be a4, a5, letter or WIDTHxHEIGHTmm"},
         {{"book", in, "--out", "b.pdf", "--paper", "170x-240mm"}, "not '170x-240mm'"},
@@ -635,29 +764,46 @@ TEST(Book, JapaneseEditionIsJapaneseThroughout) {
     }
     scratch_folder dir;
     const std::string title = "二十のヒントで解くナンバープレース傑作選";
-    const child_result made = run_in_data({"book", "book.txt", "--out", dir / "ja.pdf", "--order", "easiest", "--lang",
-                                           "ja", "--start", "101", "--paper", "a5", "--title", title});
+    const child_result made =
+        run_in_data({"book", "book.txt", "--out", dir / "ja.pdf", "--order", "easiest", "--lang", "ja", "--start", "101",
+                     "--paper", "a5", "--title", title, "--per-page", "6", "--solutions-per-page", "12"});
     ASSERT_EQ(made.status, 0) << made.err;
     const child_result info = run_program(tools.info, {dir / "ja.pdf"});
     EXPECT_EQ(info_field(info.out, "Page size"), "419.528 x 595.276 pts");
-    EXPECT_EQ(info_field(info.out, "Pages"), "6");  // title, rules, 2 of puzzles, solutions, index
+    // Title, rules, the section of 初級 (7 puzzles, 2 pages) and of 中級, solutions, index.
+    EXPECT_EQ(info_field(info.out, "Pages"), "7");
 
     const child_result text = run_program(tools.text, {"-raw", dir / "ja.pdf", "-"});
     ASSERT_EQ(text.status, 0) << text.err;
     const std::vector<std::string> pages = split_pages(text.out);
-    ASSERT_EQ(pages.size(), 6u);
+    ASSERT_EQ(pages.size(), 7u);
     const std::vector<std::pair<std::size_t, std::vector<std::string>>> wanted = {
-        {0, {"全12問・解答は5ページから"}},
+        {0, {"全12問・解答は6ページから"}},
         {1, {"遊び方", "1から9までの数字が1つずつ入る", "初級シングルだけで解けます", "中級ロックされた候補、ペアとトリプルも使います",
-             "上級Xウィング", "最上級つながったマス", "超難問フォーシングチェーン", "解答は巻末の5ページからです。"}},
-        {2, {"101・初級book.txt3行目", "106・初級"}},
-        {3, {"107・初級", "110・中級"}},
-        {4, {"解答", "101・初級book.txt3行目", "112・中級book.txt12行目"}},
-        {5, {"索引番号難しさ尺度出典101初級" + scale_text(technique_table[tech_hidden_single_line].scale) + "book.txt3行目",
-             "112中級"}},
+             "解答は巻末の6ページからです。"}},
+        {2, {"初級", "問題101・初級", "問題106・初級"}},
+        {3, {"問題107・初級"}},
+        {4, {"中級", "問題108・中級", "問題112・中級"}},
+        {5, {"解答", "問題101・初級", "問題112・中級"}},
+        {6, {"索引番号難しさ問題ページ解答ページ101初級36", "107初級46", "108中級56", "112中級56"}},
     };
     for (const auto& [page, parts] : wanted) {
         for (const std::string& part : parts) EXPECT_NE(pages[page].find(part), std::string::npos) << part << " not on page " << page + 1 << ": " << pages[page];
+    }
+    // Only the levels the book holds are explained, and no record is printed.
+    for (const char* absent : {"上級", "最上級", "超難問", "book.txt", "行目"}) {
+        EXPECT_EQ(text.out.find(absent), std::string::npos) << absent;
+    }
+    // Lines broken by the rules of Japanese typesetting: none of the rules page starts with a
+    // small kana, a closing mark or ー, nor ends with an opening bracket.
+    const child_result rules = run_program(tools.text, {"-raw", "-f", "2", "-l", "2", dir / "ja.pdf", "-"});
+    for (std::string line : split_lines(rules.out)) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line.empty()) continue;
+        for (const char* start : {"。", "、", "ー", "っ", "ゃ", "ゅ", "ょ", "ッ", "ャ", "ュ", "ョ", "）", "」", "・"}) {
+            EXPECT_FALSE(line.starts_with(start)) << line;
+        }
+        for (const char* end : {"（", "「"}) EXPECT_FALSE(line.ends_with(end)) << line;
     }
     for (const char* english : {"puzzle", "Solutions", "Index", "Howtoplay", "easy", "hard", "page", "line"}) {
         EXPECT_EQ(text.out.find(english), std::string::npos) << english;
@@ -682,6 +828,114 @@ TEST(Book, JapaneseEditionIsJapaneseThroughout) {
     }
     EXPECT_EQ(joined, title);
     EXPECT_GE(title_lines, 2u);
+}
+
+// Every drawing stream of a PDF (content and forms, not font programs), inflated, in the
+// file's order.
+std::vector<std::string> drawing_streams(const std::string& pdf) {
+    std::vector<std::string> streams;
+    for (std::size_t at = 0; (at = pdf.find("\nstream\n", at)) != std::string::npos;) {
+        const std::size_t dict = pdf.rfind("obj", at);
+        const std::string dictionary = pdf.substr(dict, at - dict);
+        const std::size_t from = at + 8, end = pdf.find("\nendstream", from);
+        at = end;
+        if (dictionary.find("/FlateDecode") == std::string::npos || dictionary.find("/Length1") != std::string::npos ||
+            (dictionary.find("/Subtype") != std::string::npos && dictionary.find("/Subtype /Form") == std::string::npos)) {
+            continue;
+        }
+        std::string out(1 << 22, '\0');
+        uLongf size = static_cast<uLongf>(out.size());
+        EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                             reinterpret_cast<const Bytef*>(pdf.data() + from), static_cast<uLong>(end - from)),
+                  Z_OK);
+        out.resize(size);
+        streams.push_back(out);
+    }
+    return streams;
+}
+
+// How many of a stream's tokens (split at blanks) are one of `names`.
+std::size_t count_tokens(const std::string& stream, std::initializer_list<const char*> names) {
+    std::size_t count = 0, at = 0;
+    while (at < stream.size()) {
+        const std::size_t start = stream.find_first_not_of(" \n\r\t", at);
+        if (start == std::string::npos) break;
+        const std::size_t end = std::min(stream.find_first_of(" \n\r\t", start), stream.size());
+        const std::string token = stream.substr(start, end - start);
+        for (const char* name : names) count += token == name;
+        at = end;
+    }
+    return count;
+}
+
+// --print gray: the same book, page for page and word for word, whose every colour is
+// DeviceGray; the colour book, drawn by cairo in RGB, shows the test would see one.
+TEST(Book, GrayPrintHoldsNoRgbColour) {
+    scratch_folder dir;
+    for (const char* colour : {"colour", "gray"}) {
+        const child_result made = run_in_data({"book", "book.txt", "--title", "Winter", "--paper", "a5", "--out",
+                                               dir / (std::string(colour) + ".pdf"), "--print", colour});
+        ASSERT_EQ(made.status, 0) << made.err;
+    }
+    const std::string colour = read_file(dir / "colour.pdf"), gray = read_file(dir / "gray.pdf");
+    const std::vector<std::string> colour_streams = drawing_streams(colour), gray_streams = drawing_streams(gray);
+    ASSERT_EQ(colour_streams.size(), gray_streams.size());
+    ASSERT_GT(gray_streams.size(), 0u);
+    // Each stream's RGB colours, each now a gray one.
+    std::size_t rgb = 0;
+    for (std::size_t i = 0; i < gray_streams.size(); ++i) {
+        EXPECT_EQ(count_tokens(gray_streams[i], {"rg", "RG"}), 0u) << gray_streams[i].substr(0, 400);
+        EXPECT_EQ(count_tokens(gray_streams[i], {"g", "G"}), count_tokens(colour_streams[i], {"rg", "RG"}));
+        rgb += count_tokens(colour_streams[i], {"rg", "RG"});
+    }
+    EXPECT_GT(rgb, 20u);
+    EXPECT_NE(colour.find("/DeviceRGB"), std::string::npos);
+    EXPECT_EQ(gray.find("/DeviceRGB"), std::string::npos);
+
+    const poppler tools;
+    if (!tools.present()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) is not installed";
+    const child_result a = run_program(tools.text, {"-raw", dir / "colour.pdf", "-"});
+    const child_result b = run_program(tools.text, {"-raw", dir / "gray.pdf", "-"});
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(b.err, "");  // no complaint about the rewritten cross-references
+    EXPECT_EQ(a.out, b.out);
+    const child_result png = run_program(tools.render, {"-r", "20", "-f", "3", "-l", "3", "-png", dir / "gray.pdf", dir / "g"});
+    EXPECT_EQ(png.status, 0);
+    EXPECT_EQ(png.err, "");
+}
+
+// Japanese stays whole within its phrases, and no line starts with a small kana, ー or a
+// closing mark, nor ends with an opening bracket: U+2060 marks each place held together.
+TEST(Book, JapaneseJoinsKeepPhrasesAndTheLineRules) {
+    const std::string j = "\u2060";
+    const std::pair<std::string, std::string> cases[] = {
+        // Breaks only after の, で and く, where a new word follows its particle.
+        {"二十のヒントで解くナンバープレース傑作選",
+         "二" + j + "十" + j + "のヒ" + j + "ン" + j + "ト" + j + "で解" + j + "くナ" + j + "ン" + j + "バ" + j + "ー" + j +
+             "プ" + j + "レ" + j + "ー" + j + "ス" + j + "傑" + j + "作" + j + "選"},
+        {"ん。", "ん" + j + "。"},
+        // A break may come before an opening bracket, not after it.
+        {"行（横）", "行（" + j + "横" + j + "）"},
+        {"ちょっと", "ち" + j + "ょ" + j + "っ" + j + "と"},
+        {"3×3のブロック", "3×3のブ" + j + "ロ" + j + "ッ" + j + "ク"},
+        {"Fill in the cells.", "Fill in the cells."},
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(with_word_joiners(text), want) << text;
+}
+
+// The colour operators of a content stream, and what is not one: strings, names, and
+// operators of other kinds.
+TEST(Book, GrayContentRewritesOnlyColourOperators) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0 0 0 rg 1 0 0 1 5 5 cm", "0 g 1 0 0 1 5 5 cm"},
+        {"0.35 0.35 0.35 RG\n2 w", "0.35 G\n2 w"},
+        {"1 1 1 rg 0.25 0.25 .25 rg", "1 g 0.25 g"},
+        {"(0 0 0 rg) Tj [<0012> 3 <0014>] TJ", "(0 0 0 rg) Tj [<0012> 3 <0014>] TJ"},
+        {"(a \\) 1 1 1 rg) Tj 1 1 1 rg", "(a \\) 1 1 1 rg) Tj 1 g"},
+        {"/rg gs 0 0 rg", "/rg gs 0 0 rg"},  // two numbers: not an RGB colour
+        {"% 0 0 0 rg\n1 0 0 rg", "% 0 0 0 rg\n0.299 g"},
+    };
+    for (const auto& [in, want] : cases) EXPECT_EQ(gray_content(in), want) << in;
 }
 
 // The longest title, 200 characters of three bytes each, makes a book; --help states the cap.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "collection/collection_parse.h"
 #include "collection/collection_stream.h"
 #include "collection/collection_yield.h"
+#include "tests/scratch_folder.h"
 #include "judges/ladder_words.h"
 
 namespace {
@@ -297,6 +299,11 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
         // Two cells that are not clues swap their digits: the grid is no solution any more.
         {with([](collection_record& r) { std::swap(r.solution[1], r.solution[2]); }),
          "the solution is not the givens' only solution: it differs at r1c2"},
+        // The solve check's counts, edited by hand: no order of the givens makes them.
+        {with([](collection_record& r) { ++r.profile.passes; }),
+         "the solve check makes passes 3, not 4, in any order the layout gives its givens"},
+        {with([](collection_record& r) { ++r.profile.placed[technique_hidden_singles]; }),
+         "the solve check makes hidden_singles 48, not 49, in any order the layout gives its givens"},
         // The ladder's verdict, field by field; and a record written before the ladder states
         // its difficulty in the older words, which must be the check's techniques' level.
         {with([](collection_record& r) { r.level = ladder_level::unfair; }),
@@ -325,6 +332,13 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
     }
     golden.rating = rating_level::pairs;
     golden.stated_difficulty = rating_level::pairs;
+    // Its own counts, from its givens in row order, as its record would hold them.
+    clue in_rows[20];
+    std::size_t n = 0;
+    for (std::uint8_t i = 0; i < 81; ++i) {
+        if (golden.puzzle[i] != 0) in_rows[n++] = {static_cast<std::uint8_t>(i / 9), static_cast<std::uint8_t>(i % 9), golden.puzzle[i]};
+    }
+    golden.profile = check_from_clues(std::span<const clue>(in_rows, n), golden.kind, 0).profile;
     set_ladder_fields(golden);
     for (const int score : {69, 74, 73}) {
         golden.score = static_cast<std::uint16_t>(score);
@@ -405,6 +419,31 @@ TEST(CollectionJournal, KeepsTheLastPositionOfEachUnfinishedStream) {
     std::int32_t first = 0;
     EXPECT_TRUE(journal_first_seed(bytes, first));
     EXPECT_EQ(first, 1667);
+}
+
+// A clean stop checkpoints every stream where it stands, a stream that had only just begun
+// at 0 attempts: the journal writes no line for it, so the next run reads every line whole
+// and says nothing of damage.
+TEST(CollectionJournal, AStopBeforeAStreamsFirstAttemptLeavesNoLineToDrop) {
+    scratch_folder dir;
+    const std::string identity = "first-seed=5 count=3 kinds=0,1,2,3 min-rating=singles method=climb shard=0/1";
+    std::vector<collection_record> kept;
+    stream_positions positions;
+    std::size_t dropped = 0;
+    std::string error;
+    {
+        collection_journal journal;
+        ASSERT_TRUE(journal.open(dir / "c.csv.journal", identity, kept, positions, dropped, error)) << error;
+        ASSERT_TRUE(journal.append_position(0, {0, 0}, error)) << error;
+        ASSERT_TRUE(journal.append_position(1, {12, 340}, error)) << error;
+        ASSERT_TRUE(journal.append_position(2, {0, 0}, error)) << error;
+    }
+    collection_journal again;
+    ASSERT_TRUE(again.open(dir / "c.csv.journal", identity, kept, positions, dropped, error)) << error;
+    EXPECT_EQ(dropped, 0u);
+    ASSERT_EQ(positions.size(), 1u);
+    EXPECT_EQ(positions.at(1).attempts, 12u);
+    EXPECT_EQ(positions.at(1).draws, 340u);
 }
 
 // Runs stream 0 of first seed `seed` until it returns or `limit` attempts have been made.

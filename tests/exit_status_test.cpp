@@ -83,7 +83,7 @@ TEST(ExitStatus, EveryCommandUsesTheSameThreeStatuses) {
         {"merge, a missing part", {"merge", "@m.csv", "@part.csv", "@missing.csv"}, stdout_to::pipe, 2,
          "missing.csv"},
         {"merge into one of its parts", {"merge", "@part.csv", "@part.csv"}, stdout_to::pipe, 2,
-         "is the part"},
+         "would overwrite the input"},
         // 2: trouble with the output.
         {"check, stdout full", {"check", "@a.csv"}, stdout_to::full, 2, "cannot write"},
         {"show, stdout full", {"show", "@a.csv"}, stdout_to::full, 2, "cannot write"},

@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <atomic>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -366,6 +368,36 @@ TEST(Generate, OneRunPerOutputAtATimeAndAKilledRunBlocksNothing) {
     EXPECT_NE(next.err.find("1 stream resumes where it stopped"), std::string::npos) << next.err;
 }
 
+// The output's folder removed while the run goes on: the next journal write finds the
+// journal gone, by the folder and file it holds open, and the run stops at once with status
+// 2, saying that what it found is lost, not that a journal keeps it.
+TEST(Generate, AnOutputFolderRemovedMidRunStopsItWithATrueMessage) {
+    scratch_folder dir;
+    const std::string folder = dir / "gone";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string journal = folder + "/c.csv.journal";
+    const child_result run = run_program(
+        CLUE20_TOOL_PATH,
+        {"generate", "--method", "climb", "--count", "100000000", "--first-seed", "3", "--threads", "2", "--quiet",
+         "--out", folder + "/c.csv"},
+        {}, "", [&](pid_t, const child_result&) {
+            // A record line: the run is well under way.
+            if (journal_so_far(journal).find("\n0,3,") == std::string::npos) return false;
+            std::filesystem::remove_all(folder);
+            return true;
+        });
+    EXPECT_EQ(run.status, 2) << run.err;
+    const std::string said = "clue20-tool generate: the journal " + journal +
+                             " is gone: its folder was removed while the run went on; the ";
+    EXPECT_EQ(run.err.rfind(said, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(" found are lost with it, and " + folder + "/c.csv was not written. Make the folder " +
+                           folder + "/ again and run the same command to start again.\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("kept in"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+}
+
 // An output that cannot take the collection is refused before the journal is made, so
 // before any search; the run is stopped should it get that far.
 TEST(Generate, AnOutputThatCannotBeWrittenIsRefusedBeforeAnySearch) {
@@ -623,6 +655,35 @@ TEST(Generate, AFinishedCollectionGrowsToTheFileOfALargerCount) {
     }
 }
 
+// A climb made before there was a choice of layouts was on the builder's, no longer the
+// default: its collection, and its journal, are refused by the same command line with the
+// option that takes them up, and stay as they were.
+TEST(Generate, AClimbOnTheBuildersLayoutsIsToldToGiveLayoutsBuilder) {
+    scratch_folder dir;
+    const std::vector<std::string> climb = {"--method", "climb", "--first-seed", "5", "--quiet", "--threads", "2"};
+    ASSERT_EQ(generate(climb, {"--layouts", "builder", "--count", "2", "--out", dir / "old.csv"}).status, 0);
+    const std::string before = read_file(dir / "old.csv");
+    const std::string journal = "clue20-tool generate journal: first-seed=5 count=3 kinds=0,1,2,3 min-rating=singles "
+                                "method=climb shard=0/1\n";
+    write_file(dir / "left.csv.journal", journal);
+    const struct {
+        std::string out, error;
+    } cases[] = {
+        {"old.csv", "old.csv:2: stream 0 was climbed on the search's own layouts, as climbs were before --layouts: "
+                    "give --layouts builder to grow it"},
+        {"left.csv", "left.csv.journal was left by a climb on the search's own layouts, as climbs were before "
+                     "--layouts: give --layouts builder to resume it"},
+    };
+    for (const auto& c : cases) {
+        const child_result run = generate(climb, {"--count", "3", "--out", dir / c.out});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(read_file(dir / "old.csv"), before);
+    EXPECT_EQ(read_file(dir / "left.csv.journal"), journal);
+    EXPECT_EQ(generate(climb, {"--layouts", "builder", "--count", "3", "--out", dir / "left.csv"}).status, 0);
+}
+
 // Runs with consecutive first seeds are streams of one run: merged, they give the file of
 // the one run. Runs that share a seed overlap, and merge says where.
 TEST(Merge, JoinsRunsWithConsecutiveFirstSeedsAndRefusesOverlaps) {
@@ -752,6 +813,72 @@ TEST(Merge, PutsStreamsInOrderAndRefusesRepeatedMissingOrBrokenRecords) {
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
         EXPECT_EQ(read_file(dir / "m.csv"), "merged before\n");
     }
+}
+
+// Hand edits that leave the grids alone: the solve check's counts are worked out again by
+// check and merge, and what only the making of a record decides (its attempts, a valid
+// record spliced in from another collection) is caught by check --replay, which finds every
+// record again from its seed and method and compares it whole.
+TEST(Check, HandEditsThatSpareTheGridsAreCaught) {
+    scratch_folder dir;
+    const std::vector<std::string> climb = {"generate", "--method", "climb", "--kinds", "half-turn", "--count", "5", "--quiet"};
+    const auto made = [&](const char* seed, const std::string& out) {
+        std::vector<std::string> args = climb;
+        args.insert(args.end(), {"--first-seed", seed, "--out", out});
+        return run_tool(args);
+    };
+    ASSERT_EQ(made("100", dir / "c.csv").status, 0);
+    ASSERT_EQ(made("900", dir / "other.csv").status, 0);
+    std::vector<std::string> rows = split_lines(read_file(dir / "c.csv"));
+    const std::vector<std::string> other = split_lines(read_file(dir / "other.csv"));
+    const auto edit = [&](std::size_t row, std::size_t column, int by) {
+        std::vector<std::string> fields;
+        std::stringstream in(rows[row]);
+        for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+        fields[column] = std::to_string(std::stoll(fields[column]) + by);
+        std::string joined;
+        for (const std::string& f : fields) joined += (joined.empty() ? "" : ",") + f;
+        rows[row] = joined;
+    };
+    edit(1, 2, 1);  // stream 0: attempts
+    edit(2, 6, 1);  // stream 1: passes
+    edit(3, 7, 1);  // stream 2: hidden_singles
+    // Stream 3 of the other collection, renumbered as this one's stream 3.
+    rows[4] = "3,103" + other[4].substr(other[4].find(',', other[4].find(',') + 1));
+    std::string edited;
+    for (const std::string& r : rows) edited += r.empty() ? "" : r + "\n";
+    write_file(dir / "e.csv", edited);
+
+    const child_result merged = run_tool({"merge", "--quiet", dir / "m.csv", dir / "e.csv"});
+    EXPECT_EQ(merged.status, 1) << merged.err;
+    EXPECT_NE(merged.err.find(":3: stream 1: the solve check makes passes "), std::string::npos) << merged.err;
+    const child_result checked = run_tool({"check", "--brief", dir / "e.csv"});
+    EXPECT_EQ(checked.status, 1) << checked.out << checked.err;
+    EXPECT_NE(checked.out.find("logic 3/5"), std::string::npos) << checked.out;
+
+    const child_result replayed = run_tool({"check", "--brief", "--replay", dir / "e.csv"});
+    EXPECT_EQ(replayed.status, 1) << replayed.out << replayed.err;
+    const std::string at = dir / "e.csv:";
+    // Each line names the record's place, stream, seed and method, then what differs.
+    const auto said = [&](const std::string& where, const std::string& what) {
+        const std::size_t at_line = replayed.out.find(where);
+        return at_line != std::string::npos &&
+               replayed.out.substr(at_line, replayed.out.find('\n', at_line) - at_line).find(what) != std::string::npos;
+    };
+    EXPECT_TRUE(said(at + "2: stream 0 (seed 100, climb/", "): replay FAIL: the climb finds no puzzle at check "))
+        << replayed.out;
+    EXPECT_TRUE(said(at + "3: stream 1 (seed 101, climb/", "): replay FAIL: the replay differs in passes ("))
+        << replayed.out;
+    EXPECT_TRUE(said(at + "4: stream 2 (seed 102, climb/", "): replay FAIL: the replay differs in hidden_singles ("))
+        << replayed.out;
+    EXPECT_TRUE(said(at + "5: stream 3 (seed 103, climb/", "): replay FAIL: the climb finds no puzzle at check "))
+        << replayed.out;
+    EXPECT_NE(replayed.out.find(dir / "e.csv: replay 1/5 records found again whole from their seeds\n"),
+              std::string::npos)
+        << replayed.out;
+    const child_result clean = run_tool({"check", "--brief", "--replay", dir / "c.csv"});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    EXPECT_NE(clean.out.find("replay 5/5 records found again whole"), std::string::npos) << clean.out;
 }
 
 // What a record states about its puzzle's worth (the ladder's difficulty, scale and hardest
@@ -1172,6 +1299,11 @@ TEST(GenerateClimb, TheLadderJudgesLevelsTheCheckCannotReach) {
         EXPECT_EQ(r.scale, rated.scale);
         EXPECT_EQ(r.hardest, rated.hardest);
     }
+    // check passes them: the ladder accepted them, so the search's check stopping short is a
+    // note, not a failure.
+    const child_result checked = run_tool({"check", "--brief", dir / "c.csv"});
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    EXPECT_NE(checked.out.find("logic 0/2 (2 beyond the search's techniques)"), std::string::npos) << checked.out;
     const collection_record& last = records.back();
     const child_result again = run_tool({"replay", "--seed", std::to_string(last.seed), "--method",
                                          method_text(last.method, last.aim), "--out", dir / "r.csv"});

@@ -43,6 +43,9 @@ const std::vector<hostile_case> hostile_cases = {
     {{"replay", "--seed", "-2147483649", "--worker", "1"}, "not '-2147483649'"},
     {{"replay", "--seed", "1", "--worker", "36"}, "--worker must be an integer from 0 to 35"},
     {{"replay", "--seed", "1", "--worker", "256"}, "--worker must be an integer from 0 to 35"},
+    // Far past what a stream reaches in its stated limit: refused, not searched for hours.
+    {{"replay", "--seed", "1", "--worker", "0", "--at", "99999999999"},
+     "--at must be an integer from 1 to 4294967296, not '99999999999'"},
     {{"trace", "--seed", "1", "--worker", "0", "--max-attempts", "9223372036854775808"},
      "--max-attempts must be an integer from 1 to 9223372036854775807"},
     {{"trace", "--seed", "1", "--worker", "0", "--attempts", "18446744073709551617"},

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -91,7 +95,73 @@ TEST(InputMemory, ShowWritesAsItGoes) {
     EXPECT_NE(run.out.find("puzzle 40000 (line 40000): 0 givens, invalid: several solutions"), std::string::npos);
 }
 
+// The peak resident memory of clue20-tool run with `args`, in KiB, and its status: measured in
+// a child of its own, whose only child is the tool, so that nothing else counts. Resident
+// memory, not an address-space cap: the threads of a command reserve address space of their
+// own that says nothing of what it holds.
+std::pair<int, long> peak_resident_kib(const std::vector<std::string>& args) {
+    const child_result measured = run_in_child({}, [&] {
+        const child_result run = run_tool(args);
+        rusage usage{};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        std::cout << run.status << " " << usage.ru_maxrss << std::flush;
+        return 0;
+    });
+    std::istringstream in(measured.out);
+    int status = -1;
+    long kib = -1;
+    in >> status >> kib;
+    return {status, kib};
+}
+
+// 60,000 puzzle lines (5 MB) of 22 givens each at cells and digits drawn by a fixed LCG,
+// nearly all of them with several solutions. check --brief held every puzzle and 450 bytes
+// of repeat records for each: 50 MB at its peak. Now it reads a megabyte at a time and keeps
+// 60 bytes a puzzle: 27 MB, most of it the program itself.
+TEST(InputMemory, CheckHoldsASmallRecordAPuzzle) {
+    scratch_folder dir;
+    std::string text;
+    std::uint64_t state = 12345;
+    const auto draw = [&](std::uint64_t n) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return (state >> 33) % n;
+    };
+    for (int line = 0; line < 60000; ++line) {
+        std::string cells(81, '.');
+        for (int k = 0; k < 22; ++k) cells[draw(81)] = static_cast<char>('1' + draw(9));
+        text += cells + "\n";
+    }
+    const std::string path = dir.add_file("many.txt", text);
+    const auto [status, kib] = peak_resident_kib({"check", "--brief", "--threads", "1", path});
+    EXPECT_EQ(status, 1);
+    EXPECT_LT(kib, 40 * 1024) << "peak resident memory in KiB";
+}
+
+// A web-page book of 3,000 puzzles (a 9 MB page): held whole, with its data and the puzzles,
+// it took 39 MB at its peak; written as it is made, 15 MB.
+TEST(InputMemory, TheWebPageBookIsWrittenAsItIsMade) {
+    scratch_folder dir;
+    const child_result copies =
+        run_tool({"transform", std::string(CLUE20_TEST_DATA) + "/book.txt", "--copies", "250", "--format", "lines",
+                  "--seed", "3", "--quiet", "--out", dir / "copies.txt"});
+    ASSERT_EQ(copies.status, 0) << copies.err;
+    const auto [status, kib] = peak_resident_kib(
+        {"book", dir / "copies.txt", "--distinct", "none", "--threads", "1", "--out", dir / "b.html"});
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(kib, 28 * 1024) << "peak resident memory in KiB";
+    const std::string page = read_file(dir / "b.html");
+    EXPECT_EQ(page.substr(page.size() - 8), "</html>\n");
+}
+
 #else
+
+TEST(InputMemory, CheckHoldsASmallRecordAPuzzle) {
+    GTEST_SKIP() << "sanitizer runtimes reserve more address space than the cap allows";
+}
+
+TEST(InputMemory, TheWebPageBookIsWrittenAsItIsMade) {
+    GTEST_SKIP() << "sanitizer runtimes reserve more address space than the cap allows";
+}
 
 TEST(InputMemory, BlankLinesCostNoMemoryEach) {
     GTEST_SKIP() << "sanitizer runtimes reserve more address space than the cap allows";

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "files/replace_file.h"
+#include "files/run_lock.h"
 #include "tests/child_process.h"
 #include "tests/scratch_folder.h"
 
@@ -417,6 +418,140 @@ TEST(OutputTargets, ToolsTakeADashForStandardOutput) {
     EXPECT_EQ(svg.out.substr(svg.out.size() - 7), "</svg>\n");
     EXPECT_EQ(svg.err, "");
     EXPECT_EQ(listing(dir.path()).size(), 1u) << "only a.csv";
+}
+
+// The one output check every writing command makes before any work. Each command is run
+// against each fault with the folder's files read beforehand; it must refuse with status 2,
+// say why in the line that names the output, and leave every file as it was.
+//  - the output is the file standard input reads ("cmd - --out p.txt < p.txt");
+//  - the output is a FIFO that nobody reads (the command would block forever);
+//  - the output is a link that another user planted in a shared sticky folder (as root; the
+//    kernel's protection of such links may be off, and is not relied on).
+struct writer_case {
+    const char* name;
+    std::vector<std::string> args;  // "<out>" stands for the output
+    const char* input_name;         // the input file, made in the folder; the first four read it as "-"
+};
+
+const writer_case writer_cases[] = {
+    {"Book", {"book", "-", "--out", "<out>"}, "p.txt"},
+    {"Transform", {"transform", "-", "--out", "<out>", "--quiet"}, "p.txt"},
+    {"ShowSvg", {"show", "--svg", "<out>", "--number", "1", "-"}, "p.txt"},
+    {"Merge", {"merge", "<out>", "-"}, "c.csv"},
+    {"Replay", {"replay", "--seed", "5", "--method", "climb/0123/easy-beyond", "--out", "<out>"}, "c.csv"},
+    {"Generate", {"generate", "--count", "1", "--first-seed", "5", "--method", "climb", "--quiet", "--out", "<out>"},
+     "c.csv"},
+};
+
+void PrintTo(const writer_case& c, std::ostream* os) { *os << c.name; }
+
+class OutputCheck : public testing::TestWithParam<writer_case> {};
+
+// A collection of one climbed puzzle, and the first lines of the book fixture, as inputs.
+const std::string one_record =
+    "stream,seed,attempts,kind,puzzle,solution,passes,hidden_singles,naked_pairs,naked_triples,x_wing,"
+    "naked_singles,rating,difficulty,score,minimal,method\n"
+    "0,5,28895,0,...5.1.....8.4.6....9...3...3.....7..1.....5.2...9...1...7.4......2.5.....6...8..,"
+    "462531789378942615159876342934158276617423958285697431821764593793285164546319827,3,44,22,4,6,17,singles,"
+    "easy,62,yes,climb/0123/easy-beyond\n";
+
+child_result run_writer(const writer_case& c, const scratch_folder& dir, const std::string& out,
+                        const std::string& stdin_path) {
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(a == "<out>" ? out : a);
+    return run_program(CLUE20_TOOL_PATH, args, [&] {
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(98);
+        const int fd = ::open(stdin_path.c_str(), O_RDONLY);
+        if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) ::_exit(97);
+    });
+}
+
+void make_inputs(const scratch_folder& dir) {
+    write_file(dir / "p.txt", read_file(std::string(CLUE20_TEST_DATA) + "/book.txt"));
+    write_file(dir / "c.csv", one_record);
+}
+
+// Only the writers that read an input: replay and generate read none.
+class OutputCheckOfAReader : public testing::TestWithParam<writer_case> {};
+
+TEST_P(OutputCheckOfAReader, OutputThatIsStandardInputIsRefused) {
+    const writer_case& c = GetParam();
+    scratch_folder dir;
+    make_inputs(dir);
+    const auto before = listing(dir.path());
+    const child_result run = run_writer(c, dir, c.input_name, dir / c.input_name);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(std::string("'") + c.input_name + "' would overwrite the file standard input reads"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(listing(dir.path()), before);
+}
+
+TEST_P(OutputCheck, FifoWithoutAReaderIsRefusedAtOnce) {
+    const writer_case& c = GetParam();
+    scratch_folder dir;
+    make_inputs(dir);
+    if (::mkfifo((dir / "fifo").c_str(), 0644) != 0) FAIL() << "mkfifo failed";
+    const auto before = listing(dir.path());
+    const child_result run = run_writer(c, dir, "fifo", dir / c.input_name);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("cannot write 'fifo': no process reads this FIFO"), std::string::npos) << run.err;
+    EXPECT_EQ(listing(dir.path()), before);
+}
+
+TEST_P(OutputCheck, LinkPlantedInASharedFolderIsNotFollowed) {
+    const writer_case& c = GetParam();
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant a link as another user";
+    scratch_folder dir;
+    make_inputs(dir);
+    write_file(dir / "victim", old_content);
+    ::mkdir((dir / "shared").c_str(), 0777);
+    ::chmod((dir / "shared").c_str(), 01777);
+    make_link(dir / "victim", dir / "shared/planted");
+    if (::lchown((dir / "shared/planted").c_str(), nobody, nobody) != 0) FAIL() << "lchown failed";
+    const auto before = listing(dir.path());
+    const child_result run = run_writer(c, dir, "shared/planted", dir / c.input_name);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("cannot write 'shared/planted': it leads through a link that another user made in a "
+                           "shared folder, which is never followed"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(listing(dir.path()), before);
+    // The caller's own link there is followed as any other.
+    ::unlink((dir / "shared/planted").c_str());
+    make_link(dir / "victim", dir / "shared/own");
+    if (std::string(c.name) == "Generate" || std::string(c.name) == "Replay") {
+        const child_result own = run_writer(c, dir, "shared/own", dir / c.input_name);
+        EXPECT_EQ(own.status, 0) << own.err;
+        EXPECT_NE(read_file(dir / "victim"), old_content);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, OutputCheck, testing::ValuesIn(writer_cases),
+                         [](const testing::TestParamInfo<writer_case>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Readers, OutputCheckOfAReader, testing::ValuesIn(writer_cases, writer_cases + 4),
+                         [](const testing::TestParamInfo<writer_case>& row) { return std::string(row.param.name); });
+
+// Every name of one output shares one journal and one lock: while a run holds the lock of
+// c.csv's journal (taken here, by this process), a run on a link to c.csv is refused at once
+// with the holder's pid, and the files stay as they were.
+TEST(OutputCheck, RunThroughALinkMeetsTheLockOfTheRealFile) {
+    scratch_folder dir;
+    make_inputs(dir);
+    make_link("c.csv", dir / "alias.csv");
+    // Looked at before the lock is taken: reading the lock file would let the lock go.
+    const auto before = listing(dir.path());
+    run_lock held;
+    pid_t holder = -1;
+    std::string error;
+    ASSERT_TRUE(held.take(dir / "c.csv.journal", holder, error)) << error;
+    const writer_case generate = writer_cases[5];
+    const child_result run = run_writer(generate, dir, "alias.csv", dir / "c.csv");
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "clue20-tool generate: another run (process " + std::to_string(::getpid()) +
+                           ") is writing c.csv.journal; wait for it or stop it\n");
+    auto after = listing(dir.path());
+    after.erase("c.csv.journal.lock");
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -108,6 +109,90 @@ TEST(ShowSvg, NumberPicksThePuzzleAndTheFolderHoldsEach) {
     const child_result again = run_tool({"show", "--svg-folder", dir / "art", input});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(folder_entries(dir / "art"), names);
+}
+
+// With book's options the folder holds the book's puzzles: the same chosen (invalid ones and
+// exact repeats left out), in the same order, and file 101 is the book's puzzle 101, its
+// title the book's caption. Read against the book's own PDF when poppler is installed.
+TEST(ShowSvg, FolderNumberedAsTheBookIs) {
+    scratch_folder dir;
+    // book.txt, then its third puzzle again and a puzzle with two solutions.
+    std::string lines = read_file(data + "/book.txt");
+    const std::vector<puzzle_entry> puzzles = puzzles_of(data + "/book.txt");
+    std::string repeat(81, '.'), open = repeat;
+    for (int i = 0; i < 81; ++i) repeat[static_cast<std::size_t>(i)] = puzzles[2].givens[i] ? static_cast<char>('0' + puzzles[2].givens[i]) : '.';
+    open.replace(0, 9, "123456789");
+    write_file(dir / "in.txt", lines + repeat + "\n" + open + "\n");
+    const std::vector<std::string> options = {"--order", "easiest", "--start", "101"};
+    std::vector<std::string> show = {"show", dir / "in.txt", "--svg-folder", dir / "art", "--caption"};
+    show.insert(show.end(), options.begin(), options.end());
+    const child_result drawn = run_tool(show);
+    EXPECT_EQ(drawn.status, 1) << drawn.err;  // the open puzzle failed, as book says
+    EXPECT_NE(drawn.err.find("in.txt:17: skipped: the puzzle has 2 or more solutions"), std::string::npos) << drawn.err;
+    EXPECT_NE(drawn.err.find("wrote 12 SVG files to " + (dir / "art") + ": puzzle-101.svg to puzzle-112.svg"),
+              std::string::npos)
+        << drawn.err;
+    std::vector<std::string> book = {"book", dir / "in.txt", "--out", dir / "b.pdf"};
+    book.insert(book.end(), options.begin(), options.end());
+    ASSERT_EQ(run_tool(book).status, 1);
+
+    const std::string pdftotext = on_path("pdftotext");
+    if (pdftotext.empty()) GTEST_SKIP() << "poppler-utils is not installed";
+    const std::string printed = without_blanks(run_program(pdftotext, {"-raw", dir / "b.pdf", "-"}).out);
+    static const std::regex title("<title>(.*)</title>");
+    std::size_t at = 0;
+    for (int n = 101; n <= 112; ++n) {
+        const std::string svg = read_file(dir / ("art/puzzle-" + std::to_string(n) + ".svg"));
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(svg, m, title)) << n;
+        EXPECT_EQ(m[1].str().rfind(std::to_string(n) + " · ", 0), 0u) << m[1];
+        std::string digits;
+        for (const std::uint8_t d : drawn_digits(svg)) {
+            if (d != 0) digits += static_cast<char>('0' + d);
+        }
+        const std::size_t found = printed.find(digits + without_blanks(m[1].str()), at);
+        ASSERT_NE(found, std::string::npos) << "puzzle " << n << " is not the book's next";
+        at = found;
+    }
+}
+
+// --svg-text paths: no text and no font named, each digit an outline placed in its cell (the
+// same outline for the same digit), and the caption one outline too.
+TEST(ShowSvg, TextAsPathsNeedsNoFont) {
+    scratch_folder dir;
+    const child_result r = run_tool({"show", "--svg", dir / "p.svg", "--number", "1", "--caption", "--svg-text", "paths",
+                                     data + "/book.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string svg = read_file(dir / "p.svg");
+    EXPECT_EQ(svg.find("<text"), std::string::npos);
+    EXPECT_EQ(svg.find("font"), std::string::npos);
+    const cell_grid givens = puzzles_of(data + "/book.txt")[0].givens;
+    // Read by hand: std::regex recurses once a character, and a path is long.
+    std::map<int, std::string> outline_of;  // digit -> its outline
+    int paths = 0;
+    const std::string tag = "<path transform=\"translate(";
+    for (std::size_t at = svg.find(tag); at != std::string::npos; at = svg.find(tag, at + 1)) {
+        const std::size_t numbers = at + tag.size(), close = svg.find(')', numbers);
+        const std::size_t space = svg.find(' ', numbers);
+        const double x = std::stod(svg.substr(numbers, space - numbers));
+        const double y = std::stod(svg.substr(space + 1, close - space - 1));
+        const std::size_t d = svg.find(" d=\"", close) + 4, d_end = svg.find('"', d);
+        const std::string outline = svg.substr(d, d_end - d);
+        if (y > 91) continue;  // the caption, under the grid
+        const int cell = static_cast<int>((y - 0.35) / 10) * 9 + static_cast<int>((x - 0.35) / 10);
+        ASSERT_NE(givens[cell], 0) << "an outline in the empty cell " << cell;
+        ASSERT_EQ(outline.front(), 'M');
+        const auto [place, fresh] = outline_of.emplace(givens[cell], outline);
+        EXPECT_EQ(place->second, outline) << "digit " << int(givens[cell]);
+        ++paths;
+    }
+    int count = 0;
+    for (const std::uint8_t d : givens) count += d != 0;
+    EXPECT_EQ(paths, count);
+    EXPECT_NE(svg.find("translate(45.35"), std::string::npos) << "no caption outline";
+    // Book options without a folder, and a way of text that is none, are refused.
+    EXPECT_EQ(run_tool({"show", "--svg", dir / "q.svg", "--order", "easiest", data + "/book.txt"}).status, 2);
+    EXPECT_EQ(run_tool({"show", "--svg", dir / "q.svg", "--svg-text", "curves", data + "/book.txt"}).status, 2);
 }
 
 // A puzzle without exactly one solution is still drawn, but not its solution, and the status

@@ -3,9 +3,11 @@
 // bad command lines.
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "result_file_fixture.h"
+#include "tests/child_process.h"
 #include "tools/commands.h"
 #include "judges/ladder_words.h"
 #include "puzzle/puzzle_input.h"
@@ -90,7 +92,7 @@ TEST(Show, AFailedSvgWriteLosesNothing) {
         {"missing folder", dir / "no/such/p.svg", 2, "cannot write '" + (dir / "no/such/p.svg") +
                                                               "': No such file or directory"},
         {"folder in the way", dir / "sub", 2, "cannot write '" + (dir / "sub") + "': Is a directory"},
-        {"the result file itself", input, 2, "would overwrite the result file itself"},
+        {"the result file itself", input, 2, "would overwrite the input"},
     };
     for (const failing& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,6 +154,56 @@ TEST(Show, RejectsOptionsThatDoNotGoTogether) {
         EXPECT_THROW(run_show(show, parse_command_line(show, static_cast<int>(argv.size()), argv.data(), 2)),
                      usage_error)
             << words[0];
+    }
+}
+
+// A stored solution that breaks the rules or disagrees with its givens is the file's fault,
+// not the puzzle's solution: every way of showing it says so, exits 1 as check does, and
+// never draws it. Result files and collection rows alike.
+TEST(Show, NeverShowsABrokenStoredSolution) {
+    scratch_folder dir;
+    const std::string good_row = "0,5,28895,0,...5.1.....8.4.6....9...3...3.....7..1.....5.2...9...1...7.4......2.5....."
+                                 "6...8..,";
+    const std::string solution = "462531789378942615159876342934158276617423958285697431821764593793285164546319827";
+    std::string twice = solution;
+    twice[0] = '5';  // r1c1, not a given: row 1 then holds 5 twice
+    const std::string header = "stream,seed,attempts,kind,puzzle,solution,passes,hidden_singles,naked_pairs,"
+                               "naked_triples,x_wing,naked_singles,rating,difficulty,score,minimal,method\n";
+    const std::string tail = ",3,44,22,4,6,17,singles,easy,62,yes,climb/0123/easy-beyond\n";
+    struct broken {
+        const char* what;
+        std::string path;
+        std::string fault;
+    };
+    const broken cases[] = {
+        {"result file, a solution digit changed", dir.add_file("rules.csv", good_with_line(64, "3,")),
+         "the stored solution breaks the rules: row 1 lacks 2 and holds 3 twice"},
+        {"result file, a given's cell changed", dir.add_file("given.csv", good_with_line(96, "5,")),
+         "the stored solution has 5 at r4c7, where the given is 8"},
+        {"collection row", dir.add_file("c.csv", header + good_row + twice + tail),
+         "the stored solution breaks the rules: row 1 lacks 4 and holds 5 twice"},
+    };
+    for (const broken& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out, err;
+        EXPECT_EQ(show(c.path, {}, out, err), 1);
+        EXPECT_NE(err.find(c.fault), std::string::npos) << err;
+        // The puzzle alone, without the grid headed "Solution" beside it.
+        EXPECT_NE(out.find("Puzzle"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Solution"), std::string::npos) << out;
+
+        show_request line;
+        line.line = true;
+        EXPECT_EQ(show(c.path, line, out, err), 1);
+        EXPECT_NE(err.find(c.fault), std::string::npos) << err;
+        EXPECT_EQ(split_lines(out).at(1), "-");
+
+        show_request svg;
+        svg.svg_path = dir / "s.svg";
+        svg.solution = true;
+        EXPECT_EQ(show(c.path, svg, out, err), 1);
+        EXPECT_NE(err.find(c.fault), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "s.svg"));
     }
 }
 

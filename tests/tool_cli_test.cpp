@@ -2,6 +2,8 @@
 // bad argument.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -173,6 +175,38 @@ TEST(ToolCli, ReplayThatCannotWriteItsFileFailsWithStatusTwo) {
                                          dir / "b.csv"});
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(split_lines(read_file(dir / "b.csv")).size(), 143u);
+}
+
+// Ctrl-C or SIGTERM stops a long replay, a search or a climb, between two attempts: a line
+// says where it stood, nothing is written, and the status is a signal's. The signal is sent
+// at once, while the child still blocks it, so that it waits for replay to catch it.
+TEST(ToolCli, ReplayStopsCleanlyOnASignal) {
+    const struct {
+        std::vector<std::string> how;
+        int signo;
+        const char* said;
+    } cases[] = {
+        {{"--worker", "0"}, SIGINT, "clue20-tool replay: stopped by Ctrl-C (SIGINT) at attempt "},
+        {{"--method", "climb/0123/easy-beyond"}, SIGTERM, "clue20-tool replay: stopped by SIGTERM at check "},
+    };
+    for (const auto& c : cases) {
+        scratch_folder dir;
+        std::vector<std::string> args = {"replay", "--seed", "5", "--at", "4294967296", "--out", dir / "a.csv"};
+        args.insert(args.end(), c.how.begin(), c.how.end());
+        // Blocked here, so that the child starts with it blocked; this process is not sent it.
+        sigset_t blocked, before;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, c.signo);
+        sigprocmask(SIG_BLOCK, &blocked, &before);
+        const child_result run = run_program(CLUE20_TOOL_PATH, args, {}, "", [&](pid_t child, const child_result&) {
+            return ::kill(child, c.signo) == 0;
+        });
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        EXPECT_EQ(run.status, 128 + c.signo) << run.err;
+        EXPECT_EQ(run.err.rfind(c.said, 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("; nothing written\n"), std::string::npos) << run.err;
+        EXPECT_TRUE(dir.entries().empty());
+    }
 }
 
 // A puzzle that replay writes passes every check, read by name or from standard input.

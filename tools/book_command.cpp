@@ -19,6 +19,7 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
+#include "tools/book_selection.h"
 #include "tools/parallel_work.h"
 #include "search/engine.h"
 #include "text/text.h"
@@ -30,19 +31,28 @@ const option_def book_option_table[] = {
         [] { return std::string("output as pdf, or html (one web page to play and print)"); }),
     {.name = "--paper", .value_name = "SIZE", .help = "a4, a5, letter, or WIDTHxHEIGHTmm (each side 100 to 600)",
      .default_text = "a4"},
-    {.name = "--per-page", .value_name = "N", .help = "puzzles a page",
-     .range = integer_range{1, 6}, .default_value = 6, .choices_text = "1, 2, 4 or 6"},
+    {.name = "--per-page", .value_name = "N", .help = "puzzles a page: 1, 2, 4 or 6",
+     .default_text = "the most whose grids are at least 60 mm: 6 on A4 and Letter, 2 on A5"},
+    {.name = "--solutions-per-page", .value_name = "N", .help = "solutions a page: 1, 2, 4, 6 or 12",
+     .default_text = "the most whose digits are at least 3 mm high: 12 on A4, 6 on Letter, 4 on A5"},
+    {.name = "--captions", .value_name = "LIST",
+     .help = "what a caption shows: number, level and record, any of them split by commas, or none",
+     .default_text = "number,level"},
+    {.name = "--number-style", .value_name = "STYLE",
+     .help = "how a caption writes the number: bare (7), plain (No. 7) or japanese (\u554f\u984c7)",
+     .default_text = "japanese with --lang ja, otherwise bare"},
+    {.name = "--records", .value_name = "FILE",
+     .help = "also write the records the puzzles came from to FILE, a line a puzzle with its pages (PDF only)"},
+    {.name = "--print", .value_name = "COLOUR",
+     .help = "colour (as drawn, in RGB) or gray (every colour DeviceGray, black on the black plate only)",
+     .default_text = "colour"},
     {.name = "--title", .value_name = "TEXT", .help = "open the book with a title page that reads TEXT (at most 200 characters)"},
     {"--no-rules", nullptr, "leave out the page on how to play"},
-    {.name = "--start", .value_name = "N", .help = "number the puzzles from N (for a second volume)",
-     .range = integer_range{1, 999'999}, .default_value = 1},
-    {.name = "--lang", .value_name = "LANG", .help = "the language of the book's own texts: en or ja (Japanese)",
-     .default_text = "en"},
+    book_start_option,
+    book_lang_option,
     shared_option::made(shared_option::input_format, input_format_help),
     CLUE20_DIFFICULTY_OPTIONS,
-    {.name = "--order", .value_name = "ORDER",
-     .help = "input (as the inputs give them) or easiest (by difficulty, then scale; needs guessing last)",
-     .default_text = "input"},
+    book_order_option,
     shared_option::defaulting_text(shared_option::distinct, "exact: a book prints a puzzle once, repeats named"),
     // The output is the same on any number of threads.
     shared_option::defaulting_text(shared_option::ranged(shared_option::threads, 1, slot_capacity), "one a hardware thread"),
@@ -51,9 +61,6 @@ constinit const std::span<const option_def> book_options = book_option_table;
 static_assert(free_text_limit == 200, "--title's help states the limit");
 
 namespace {
-
-// Which repeated puzzles the book leaves out.
-enum class leave_out { none, same, equivalent };
 
 // The solver the repeat finder borrows (puzzle/repeated_puzzles.h).
 bool only_solution(const cell_grid& givens, cell_grid& solution) { return count_solutions(givens, 2, &solution) == 1; }
@@ -90,17 +97,17 @@ bool make_book_entry(const puzzle_entry& e, book_entry& out, ladder_result& rati
     return true;
 }
 
-// Reads every input, solves and rates each puzzle, and writes the book of the valid ones
-// within the difficulty range.
-int make_book(const std::vector<std::string>& inputs, puzzle_format format, const book_layout& layout,
-              ladder_range wanted, bool easiest_first, leave_out repeats_out, bool html,
-              const std::string& out_path, unsigned threads, std::FILE* err) {
+}  // namespace
+
+int select_book_puzzles(const std::vector<std::string>& inputs, const book_choice& choice, const char* command,
+                        std::FILE* err, book_selection& out) {
+    const std::string prefix = std::string("clue20-tool ") + command + ": ";
     const auto complain = [&](const std::string& message, int status) {
-        std::fprintf(err, "clue20-tool book: %s\n", printable(message).c_str());
+        std::fprintf(err, "%s%s\n", prefix.c_str(), printable(message).c_str());
         return status;
     };
     const auto warn = [&](const std::string& message) {
-        std::fprintf(err, "clue20-tool book: warning: %s\n", printable(message).c_str());
+        std::fprintf(err, "%swarning: %s\n", prefix.c_str(), printable(message).c_str());
     };
     // Each kept puzzle with the key by which --order easiest sorts them.
     struct kept_puzzle {
@@ -109,17 +116,15 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
     };
     std::vector<kept_puzzle> kept;
     repeat_finder repeats(only_solution);
-    std::size_t skipped = 0, valid = 0, left_out = 0;
+    std::size_t valid = 0;
+    out = book_selection{};
     for (const std::string& path : inputs) {
-        if (path != "-" && same_file(path, out_path)) {
-            return complain("--out " + out_path + " would overwrite the input " + path, exit_trouble);
-        }
         std::vector<puzzle_entry> entries;
         input_error error;
-        if (!load_puzzles(path, format, entries, error)) {
-            // Every bad line is named, but then no book is made: a book without the puzzles
+        if (!load_puzzles(path, choice.format, entries, error)) {
+            // Every bad line is named, but then nothing is made: a book without the puzzles
             // of lines that could not be read would replace an older one that had them.
-            std::fputs(input_error_text(error, "clue20-tool book: ").c_str(), err);
+            std::fputs(input_error_text(error, prefix.c_str()).c_str(), err);
             return exit_trouble;
         }
         // Each puzzle solved and rated on every thread, a window at a time, then taken in
@@ -130,6 +135,7 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
             std::string reason;
             bool valid = false;
         };
+        const unsigned threads = choice.threads;
         const std::size_t window = 256 * std::max(1u, threads);
         std::vector<judged_entry> judged(std::min(2 * window, entries.size()));
         windowed_for(entries.size(), window, threads,
@@ -146,9 +152,9 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
                 if (again.kind != repeat_kind::none) {
                     if (again.shown) warn(again.warning);
                     // A repeat left out was judged as the puzzle it repeats.
-                    if (repeats_out == leave_out::equivalent ||
-                        (repeats_out == leave_out::same && again.kind == repeat_kind::same)) {
-                        ++left_out;
+                    if (choice.repeats == leave_out::equivalent ||
+                        (choice.repeats == leave_out::same && again.kind == repeat_kind::same)) {
+                        ++out.left_out;
                         return true;
                     }
                 }
@@ -156,45 +162,106 @@ int make_book(const std::vector<std::string>& inputs, puzzle_format format, cons
                 // book, so leaving it out loses nothing, and the rest are still worth printing.
                 if (!j.valid) {
                     warn(where(path, e) + "skipped: " + j.reason);
-                    ++skipped;
+                    ++out.skipped;
                     return true;
                 }
                 j.page.source = path;
                 ++valid;
-                if (wanted.holds(j.rating.level)) kept.push_back({ladder_easiest_key(j.rating), std::move(j.page)});
+                if (choice.wanted.holds(j.rating.level)) {
+                    kept.push_back({ladder_easiest_key(j.rating), std::move(j.page)});
+                }
                 return true;
             });
     }
     if (const std::string more = repeats.unshown_repeats_text(); !more.empty()) warn(more);
-    if (valid == 0) return complain("no valid puzzle in the input, so no book", exit_puzzle_failed);
-    if (easiest_first) {
+    const std::string nothing = std::string(", so no ") + (std::string(command) == "book" ? "book" : "file");
+    if (valid == 0) return complain("no valid puzzle in the input" + nothing, exit_puzzle_failed);
+    if (choice.easiest_first) {
+        // Stable: equal keys keep the inputs' order.
         std::stable_sort(kept.begin(), kept.end(), [](const kept_puzzle& a, const kept_puzzle& b) {
             return a.easiest < b.easiest;
         });
     }
-    std::vector<book_entry> puzzles;
-    for (kept_puzzle& k : kept) puzzles.push_back(std::move(k.page));
-    if (puzzles.empty()) {
-        const std::string range = ladder_range_text(wanted);
+    for (kept_puzzle& k : kept) out.puzzles.push_back(std::move(k.page));
+    if (out.puzzles.empty()) {
+        const std::string range = ladder_range_text(choice.wanted);
         return complain((valid == 1 ? "the one valid puzzle is not " + range
                                     : "none of the " + std::to_string(valid) + " valid puzzles is " + range) +
-                            ", so no book",
+                            nothing,
                         exit_puzzle_failed);
     }
+    return exit_ok;
+}
 
-    std::string book, error;
+book_choice book_choice_options(const parsed_args& args) {
+    book_choice choice;
+    choice.format = input_format_option(args);
+    choice.wanted = ladder_options(args);
+    const std::string order = text_option(args, "--order");
+    static const char* const orders[] = {"input", "easiest"};
+    const int ordered = find_name(order, orders);
+    if (ordered < 0) throw usage_error{"--order must be input or easiest, not '" + order + "'"};
+    choice.easiest_first = ordered == 1;
+    choice.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
+                                           : default_thread_count();
+    // A book holds a puzzle once: an exact repeat is left out unless asked to stay.
+    if (args.has("--distinct")) {
+        const std::string distinct = args.values.at("--distinct");
+        static const char* const ways[] = {"none", "exact", "equivalent"};
+        const int way = find_name(distinct, ways);
+        if (way < 0) throw usage_error{"--distinct must be none, exact or equivalent, not '" + distinct + "'"};
+        choice.repeats = static_cast<leave_out>(way);
+    }
+    return choice;
+}
+
+namespace {
+
+// Reads every input, solves and rates each puzzle, and writes the book of the valid ones
+// within the difficulty range.
+int make_book(const std::vector<std::string>& inputs, const book_choice& choice, const book_layout& layout, bool html,
+              const std::string& out_path, const std::string& records_path, std::FILE* err) {
+    const auto complain = [&](const std::string& message, int status) {
+        std::fprintf(err, "clue20-tool book: %s\n", printable(message).c_str());
+        return status;
+    };
+    const auto warn = [&](const std::string& message) {
+        std::fprintf(err, "clue20-tool book: warning: %s\n", printable(message).c_str());
+    };
+    // Before any work: an output that cannot take the book or the records list, or that is
+    // one of the inputs under any name, is refused now.
+    std::string error;
+    output_target target;
+    if (!target.check(out_path, error, inputs)) return complain("--out " + error, exit_trouble);
+    output_target records_target;
+    if (!records_path.empty() && !records_target.check(records_path, error, inputs)) {
+        return complain("--records " + error, exit_trouble);
+    }
+    book_selection chosen;
+    if (const int status = select_book_puzzles(inputs, choice, "book", err, chosen); status != exit_ok) return status;
+    const std::vector<book_entry>& puzzles = chosen.puzzles;
+    const std::size_t skipped = chosen.skipped, left_out = chosen.left_out;
+
     if (html) {
-        book = render_book_html(puzzles, layout);
+        // Written as it is made, a puzzle at a time: a page of many puzzles is never held whole.
+        const content_producer page = [&](const std::function<bool(std::string_view)>& put) {
+            return render_book_html(puzzles, layout, put);
+        };
+        if (!write_file_replacing(out_path, page, error)) return complain(error, exit_trouble);
     } else {
+        std::string book;
         book_notes notes;
         if (!render_book_pdf(puzzles, layout, book, notes, error)) return complain(error, exit_trouble);
         if (notes.title_boxes > 0) warn("no installed font has glyphs for some characters of the title; they print as boxes");
+        if (!write_file_replacing(out_path, book, error)) return complain(error, exit_trouble);
     }
-    if (!write_file_replacing(out_path, book, error)) return complain(error, exit_trouble);
+    if (!records_path.empty() && !write_file_replacing(records_path, book_records_text(puzzles, layout), error)) {
+        return complain(error, exit_trouble);
+    }
     std::fprintf(err, "wrote %s: %zu puzzle%s", printable(out_path).c_str(), puzzles.size(),
                  puzzles.size() == 1 ? "" : "s");
     if (!html) {
-        const std::size_t pages = book_page_count(puzzles.size(), layout);
+        const std::size_t pages = plan_book(puzzles, layout).pages;
         std::fprintf(err, " on %zu page%s", pages, pages == 1 ? "" : "s");
     }
     if (left_out != 0) std::fprintf(err, ", %zu repeat%s left out", left_out, left_out == 1 ? "" : "s");
@@ -221,29 +288,55 @@ int run_book(const command_def&, const parsed_args& args) {
     book_layout layout;
     std::string paper_error;
     if (!parse_paper(text_option(args, "--paper"), layout, paper_error)) throw usage_error{paper_error};
-    layout.per_page = static_cast<int>(integer_option(args, "--per-page"));
-    if (layout.per_page == 3 || layout.per_page == 5) {
-        throw usage_error{"--per-page must be 1, 2, 4 or 6, not '" + args.values.at("--per-page") + "'"};
-    }
+    // A count a page from a fixed list: 0 when not given, for the paper's own.
+    const auto page_count = [&](const char* option, std::initializer_list<int> allowed, const char* names) {
+        if (!args.has(option)) return 0;
+        const std::string text = args.values.at(option);
+        for (const int n : allowed) {
+            if (text == std::to_string(n)) return n;
+        }
+        throw usage_error{std::string(option) + " must be " + names + ", not '" + text + "'"};
+    };
+    layout.per_page = page_count("--per-page", {1, 2, 4, 6}, "1, 2, 4 or 6");
+    layout.solutions_per_page = page_count("--solutions-per-page", {1, 2, 4, 6, 12}, "1, 2, 4, 6 or 12");
     layout.title = free_text_option(args, "--title");
     layout.rules = !args.has("--no-rules");
     layout.start = static_cast<std::size_t>(integer_option(args, "--start"));
     const std::string lang = text_option(args, "--lang");
     if (!parse_book_language(lang, layout.language)) throw usage_error{"--lang must be en or ja, not '" + lang + "'"};
-    const ladder_range wanted = ladder_options(args);
-    const std::string order = text_option(args, "--order");
-    static const char* const orders[] = {"input", "easiest"};
-    const int ordered = find_name(order, orders);
-    if (ordered < 0) throw usage_error{"--order must be input or easiest, not '" + order + "'"};
-    // A book holds a puzzle once: an exact repeat is left out unless asked to stay.
-    leave_out repeats_out = leave_out::same;
-    if (args.has("--distinct")) {
-        const std::string distinct = args.values.at("--distinct");
-        static const char* const ways[] = {"none", "exact", "equivalent"};
-        const int way = find_name(distinct, ways);
-        if (way < 0) throw usage_error{"--distinct must be none, exact or equivalent, not '" + distinct + "'"};
-        repeats_out = way == 0 ? leave_out::none : way == 1 ? leave_out::same : leave_out::equivalent;
+    // --captions: the parts named, in any order; "none" for bare grids.
+    const std::string captions = text_option(args, "--captions");
+    layout.captions = 0;
+    if (captions != "none") {
+        static const char* const parts[] = {"number", "level", "record"};
+        std::size_t at = 0;
+        while (at <= captions.size()) {
+            const std::size_t comma = std::min(captions.find(',', at), captions.size());
+            const int part = find_name(std::string_view(captions).substr(at, comma - at), parts);
+            if (part < 0) {
+                throw usage_error{"--captions must be none or a list of number, level and record split by commas, not '" +
+                                  captions + "'"};
+            }
+            layout.captions |= static_cast<std::uint8_t>(1u << part);
+            at = comma + 1;
+        }
     }
+    layout.numbers = layout.language == book_language::ja ? number_style::japanese : number_style::bare;
+    if (args.has("--number-style")) {
+        const std::string style = args.values.at("--number-style");
+        static const char* const styles[] = {"bare", "plain", "japanese"};
+        const int k = find_name(style, styles);
+        if (k < 0) throw usage_error{"--number-style must be bare, plain or japanese, not '" + style + "'"};
+        layout.numbers = static_cast<number_style>(k);
+    }
+    const std::string colour = text_option(args, "--print");
+    static const char* const colours[] = {"colour", "gray"};
+    const int c = find_name(colour, colours);
+    if (c < 0) throw usage_error{"--print must be colour or gray, not '" + colour + "'"};
+    layout.colour = static_cast<print_colour>(c);
+    const book_choice choice = book_choice_options(args);
+    // A book from easiest to hardest is a book of levels: each has a section of its own.
+    layout.sections = choice.easiest_first;
 
     bool html = names_web_page(out_path);
     if (args.has("--format")) {
@@ -253,9 +346,11 @@ int run_book(const command_def&, const parsed_args& args) {
         if (k < 0) throw usage_error{"--format must be pdf or html, not '" + kind + "'"};
         html = k == 1;
     }
+    const std::string records_path = args.has("--records") ? args.values.at("--records") : "";
+    if (args.has("--records") && records_path.empty()) throw usage_error{"--records needs a file name"};
+    if (args.has("--records") && html) throw usage_error{"--records goes with a PDF book, whose pages it lists"};
+    if (!records_path.empty() && records_path == out_path) throw usage_error{"--records and --out name the same file"};
+    if (layout.colour == print_colour::gray && html) throw usage_error{"--print gray goes with a PDF book"};
 
-    const unsigned threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
-                                                   : default_thread_count();
-    return make_book(args.positional, input_format_option(args), layout, wanted, ordered == 1, repeats_out, html,
-                     out_path, threads, stderr);
+    return make_book(args.positional, choice, layout, html, out_path, records_path, stderr);
 }

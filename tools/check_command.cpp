@@ -1,10 +1,17 @@
 // clue20-tool check: verifies result files on their own terms, one line per check, and
 // collections or puzzle lines on what they carry, with a summary line per input.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "collection/collection_parse.h"
+#include "collection/collection_replay.h"
+#include "collection/collection_stream.h"
 
 #include "tools/command_output.h"
 #include "puzzle/repeated_puzzles.h"
@@ -18,6 +25,9 @@
 
 const option_def check_option_table[] = {
     {"--brief", nullptr, "print one summary line an input instead of every check"},
+    {"--replay", nullptr,
+     "also replay each collection record from its seed and method on every core and compare it whole, attempts "
+     "and the solve check's counts included, which the puzzle alone does not decide"},
     // Elsewhere --min-rating and the like keep puzzles; check keeps every puzzle, and one
     // outside the levels expected fails.
     {.name = "--expect-min-rating", .value_name = "LEVEL", .help = "a puzzle easier than this fails",
@@ -228,7 +238,7 @@ int check_streamed(const std::string& path, const check_request& request, std::F
     puzzle_checks_run run(path, brief, err);
     std::string unused;
     input_error error;
-    const bool read = stream_puzzles(path, request.format, puzzle_input_max_bytes,
+    const bool read = stream_puzzles(path, request.format, stream_piece_bytes,
                                      [&](const std::vector<puzzle_entry>& puzzles) { run.add(puzzles, unused); }, error);
     if (!read && error.whole_input()) {
         std::fputs(input_error_text(error, "clue20-tool check: ").c_str(), err);
@@ -247,9 +257,59 @@ int check_streamed(const std::string& path, const check_request& request, std::F
     return status;
 }
 
+// `check --replay`: every record of the collection at `path` found again from its seed and
+// method and compared whole; one line a record that differs, then a summary line. The
+// status: 1 when a record differs, 2 when the input is no collection.
+int check_replayed(const std::string& path, const check_request& request, std::FILE* out, std::FILE* err) {
+    std::string bytes;
+    read_error e;
+    if (!load_input_bytes(path, puzzle_input_max_bytes, bytes, e)) {
+        std::fprintf(err, "clue20-tool check: %s\n", printable(e.message).c_str());
+        return exit_trouble;
+    }
+    std::vector<collection_record> records;
+    puzzle_format format;
+    std::string error;
+    if (!read_collection(bytes, records, format, error)) {
+        std::fprintf(err, "clue20-tool check: --replay: %s:%s\n", printable(shown_name(path)).c_str(),
+                     printable(error).c_str());
+        return exit_trouble;
+    }
+    prepare_stream_searches();
+    const unsigned threads = std::max(1u, std::min<unsigned>(request.threads, slot_capacity));
+    const std::vector<std::string> differences = replay_differences(records, threads);
+    std::string text;
+    std::size_t differ = 0;
+    const std::size_t header_lines = format == puzzle_format::csv ? 1 : 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (differences[i].empty()) continue;
+        ++differ;
+        text += shown_name(path) + ":" + std::to_string(i + 1 + header_lines) + ": stream " +
+                std::to_string(records[i].stream) + " (seed " + std::to_string(records[i].seed) + ", " +
+                method_text(records[i].method, records[i].aim) + "): replay FAIL: " + differences[i] + "\n";
+    }
+    text += shown_name(path) + ": replay " + std::to_string(records.size() - differ) + "/" +
+            std::to_string(records.size()) + " records found again whole from their seeds\n";
+    if (!write_all(text, out)) {
+        std::fprintf(err, "clue20-tool check: cannot write to standard output\n");
+        return exit_trouble;
+    }
+    return differ == 0 ? exit_ok : exit_puzzle_failed;
+}
+
 }  // namespace
 
 int check_file(const std::string& path, const check_request& request, std::FILE* out, std::FILE* err) {
+    // One summary line needs no more than a piece at a time: a named file of puzzles is read
+    // so, whatever its size, and never held whole.
+    // (One that cannot be read is left to the whole-file reader, which says why.)
+    struct stat st {};
+    const bool readable = path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                          ::access(path.c_str(), R_OK) == 0;
+    if (request.brief && !request.replay && readable && request.format != puzzle_format::result &&
+        (request.format != puzzle_format::detect || !file_looks_like_result_file(path))) {
+        return check_streamed(path, request, out, err);
+    }
     input_file input;
     std::string error;
     if (!load_input_file(path, request.format, input, error)) {
@@ -277,6 +337,7 @@ int check_file(const std::string& path, const check_request& request, std::FILE*
         std::fputs(input_error_text(input.bad_lines, "clue20-tool check: ").c_str(), err);
         return exit_trouble;
     }
+    if (request.replay && !input.result) status = std::max(status, check_replayed(path, request, out, err));
     return status;
 }
 
@@ -292,6 +353,7 @@ int check_files(const std::vector<std::string>& paths, const check_request& requ
 int run_check(const command_def&, const parsed_args& args) {
     check_request request;
     request.brief = args.has("--brief");
+    request.replay = args.has("--replay");
     request.expected = ladder_options(args, "--expect-");
     request.format = input_format_option(args);
     request.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))

@@ -33,10 +33,6 @@ enum class input_headers {
 int for_each_input(const std::vector<std::string>& paths, input_headers headers, const char* command,
                    std::FILE* out, std::FILE* err, const std::function<int(const std::string&)>& one);
 
-// True when both paths name the same existing file (links and other names included), so that
-// an output would overwrite an input.
-bool same_file(const std::string& a, const std::string& b);
-
 // A seed nobody has used before, in all likelihood, for a command run without one: the
 // system's random source mixed with the clock, so that even a source that repeats itself
 // gives a new seed each run.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "puzzle/puzzle_input.h"
+#include "tools/book_selection.h"
 #include "tools/cli.h"
 #include "tools/shared_options.h"
 
@@ -41,12 +42,20 @@ struct show_request {
     std::size_t number = 0;  // the puzzle drawn, from 1 in input order; 0: the input's only one
     bool caption = false;    // a caption under the grid
     puzzle_format format = puzzle_format::detect;
+    // --svg-folder as `book` numbers: the puzzles it would print from the input, in its
+    // order, numbered from `start`, captions in `language`.
+    bool as_book = false;
+    book_choice choice;
+    std::size_t start = 1;
+    book_language language = book_language::en;
+    bool outlines = false;  // --svg-text paths: every character as an outline, no font needed
 };
 
 // What `check` is asked for: every check, or one summary line an input; and the levels the
 // puzzles are expected to have (a puzzle of another level fails its difficulty check).
 struct check_request {
     bool brief = false;
+    bool replay = false;   // also replay every collection record from its seed and method
     ladder_range expected;
     puzzle_format format = puzzle_format::detect;
     unsigned threads = 1;  // threads to check on (the output is the same on any number)

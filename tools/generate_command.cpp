@@ -462,7 +462,7 @@ void catch_stop_signals() {
 // seed that journal names, so that the same command picks up where it stopped.
 void adopt_journal_seed(generate_request& request) {
     const std::string path = journal_path(request.plan, request.out);
-    if (path != request.out + ".journal") return;
+    if (!journal_beside(path, request.out)) return;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return;
     char head[256];
@@ -477,7 +477,7 @@ void adopt_journal_seed(generate_request& request) {
 void adopt_earlier_seed(generate_request& request) {
     const std::string path = journal_path(request.plan, request.out);
     struct stat info {};
-    if (path == request.out + ".journal" && ::lstat(path.c_str(), &info) == 0) {
+    if (journal_beside(path, request.out) && ::lstat(path.c_str(), &info) == 0) {
         adopt_journal_seed(request);
         return;
     }
@@ -570,7 +570,7 @@ int search_with_progress(collection_run& run, const generate_request& request) {
 // What a stopped run kept, and how to resume it.
 void say_stopped(int signo, collection_run& run, collection_journal& journal, const generate_request& request) {
     // A journal beside the output gives a drawn first seed back to the same command.
-    const bool named = journal.path() == request.out + ".journal";
+    const bool named = journal_beside(journal.path(), request.out);
     const std::string again = request.first_seed_drawn && !named
                                   ? "Run the same command with --first-seed " + std::to_string(request.plan.first_seed) +
                                         " to resume."
@@ -582,6 +582,26 @@ void say_stopped(int signo, collection_run& run, collection_journal& journal, co
                  by, run.found().size(), counted(shard_size(request.plan), "puzzle", "puzzles").c_str(),
                  printable(journal.path()).c_str(), again.c_str());
     if (!request.quiet) print_summary(run, journal, request);
+}
+
+// The end of a run whose journal is gone: says what was lost and how to start again, and
+// gives the status for trouble.
+int journal_lost(collection_run& run, collection_journal& journal, const generate_request& request) {
+    const std::string why = run.error().empty() ? "the journal " + journal.path() + " is gone" : run.error();
+    const std::size_t slash = journal.path().rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : journal.path().substr(0, slash + 1);
+    // The journal held the drawn first seed too: without it, the same command draws another.
+    const std::string again = request.first_seed_drawn
+                                  ? "the same command with --first-seed " + std::to_string(request.plan.first_seed)
+                                  : "the same command";
+    std::fprintf(stderr,
+                 "clue20-tool generate: %s; the %s found are lost with it, and %s was not written. %s%s to "
+                 "start again.\n",
+                 printable(why).c_str(), counted(static_cast<long long>(run.found().size()), "puzzle", "puzzles").c_str(),
+                 printable(request.out).c_str(),
+                 folder.empty() ? "Run " : ("Make the folder " + printable(folder) + " again and run ").c_str(),
+                 again.c_str());
+    return exit_trouble;
 }
 
 }  // namespace
@@ -627,6 +647,9 @@ int run_generate(const command_def&, const parsed_args& args) {
     if (!request.quiet) say_what_is_taken_up(request, journal, start);
     collection_run run(request.plan, request.threads, journal, std::move(start.kept), std::move(start.positions));
     int signo = search_with_progress(run, request);
+    // The journal went from under the run (its folder removed, most likely): what it held
+    // is lost, and the run says so rather than go on into a file nobody can find.
+    if (journal.gone()) return journal_lost(run, journal, request);
     if (!run.error().empty()) {
         std::fprintf(stderr, "clue20-tool generate: %s\n", printable(run.error()).c_str());
         return exit_trouble;
@@ -635,6 +658,7 @@ int run_generate(const command_def&, const parsed_args& args) {
     // puzzles, from which a stopped run settles again.
     const settle_result settled = signo == 0 ? run.settle_repeats(caught_signal) : settle_result{};
     if (settled.status == settle_status::stopped) signo = caught_signal.load();
+    if (journal.gone()) return journal_lost(run, journal, request);
     if (settled.status == settle_status::gave_up) {
         std::fprintf(stderr, "clue20-tool generate: %s; the puzzles found are kept in %s\n",
                      printable(run.error()).c_str(), printable(journal.path()).c_str());

@@ -2,11 +2,23 @@
 
 #include "puzzle/result_reader.h"
 
+#include <cstdio>
+
 bool looks_like_result_file(std::string_view bytes) {
     if (bytes.empty()) return true;  // reported as an empty result file, as ever
     std::size_t i = 0;
     while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
     return i > 0 && i < bytes.size() && bytes[i] == ',';
+}
+
+bool file_looks_like_result_file(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    // A result file's first line is at most ten digits and a comma.
+    char head[16];
+    const std::size_t n = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return n > 0 && looks_like_result_file(std::string_view(head, n));
 }
 
 bool load_input_file(const std::string& path, puzzle_format format, input_file& out, std::string& error) {

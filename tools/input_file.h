@@ -21,6 +21,15 @@ struct input_file {
 // which is then reported as a broken result file rather than as some other format.
 bool looks_like_result_file(std::string_view bytes);
 
+// The piece a command that needs one puzzle at a time reads of a large input at once: small
+// enough that the piece and its puzzles stay a few megabytes, large enough that reading
+// costs nothing beside the work on each puzzle.
+inline constexpr std::size_t stream_piece_bytes = std::size_t{1} << 20;
+
+// Whether the named file `path` (not "-") begins as a result file does, from its first bytes
+// alone; false when it cannot be read (the reading then says why).
+bool file_looks_like_result_file(const std::string& path);
+
 // Reads `path` ("-" is standard input). The format is forced by `format` or recognised from
 // the content. False with a one-line reason when the input cannot be read or parsed as a
 // whole; bad lines of an input that can are left in `out.bad_lines` for the caller to

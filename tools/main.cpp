@@ -93,7 +93,9 @@ const command_def commands[] = {
                           "A drawn grid with the solution beside it, two 81-character lines, or an\n"
                           "SVG of the grid for a layout program. \"-\" reads standard input; several\n"
                           "inputs each get a header line. Each input is read up to 64 MiB; a bad line\n"
-                          "is reported and skipped.",
+                          "is reported and skipped. With book's --order, --start, --distinct, --lang\n"
+                          "or level options, --svg-folder holds the puzzles book would print, numbered\n"
+                          "and captioned as it numbers and captions them.",
      show_options, SIZE_MAX, run_show, nullptr, show_examples, true},
     {"check", "[FILE...]", "Verify result files, collections or puzzle lines (default a.csv).\n"
                            "A result file gets format, ranges, symmetry, agreement, solution, logic\n"
@@ -105,9 +107,10 @@ const command_def commands[] = {
                            "--brief; a bad line is reported and skipped.",
      check_options, SIZE_MAX, run_check, nullptr, check_examples, true},
     {"book", "IN...", "Write a printable PDF book of the puzzles of IN... (\"-\" reads standard input).\n"
-                      "A page on how to play, then the puzzles a few to a page, each captioned with\n"
-                      "its number, difficulty and record, then their solutions, 12 to a page, then\n"
-                      "an index from the numbers to the records. A puzzle without exactly one\n"
+                      "A page on how to play the levels it holds, then the puzzles a few to a page\n"
+                      "(with --order easiest, a section a level), each captioned with its number\n"
+                      "and level, then their solutions, then an index of the pages of each puzzle\n"
+                      "and its solution. A puzzle without exactly one\n"
                       "solution is left out with a warning (exit status 1); a repeat of an earlier\n"
                       "puzzle is left out with a warning (see --distinct). No default input.\n"
                       "Each input is read up to 64 MiB; an input with a bad line makes no book.\n"

@@ -72,11 +72,12 @@ int run_merge(const command_def&, const parsed_args& args) {
     puzzle_format format = format_option(args, "--format", collection_formats, puzzle_format::csv, "takes");
     bool format_known = args.has("--format");
 
-    for (std::size_t p = 1; p < args.positional.size(); ++p) {
-        if (args.positional[p] != "-" && same_file(args.positional[p], out)) {
-            return refuse("the output " + printable(out) + " is the part " + printable(args.positional[p]) +
-                          " itself; write the merged collection elsewhere");
-        }
+    // Before any work: an output that cannot take the collection, or that is one of the
+    // parts under any name, is refused now.
+    output_target target;
+    std::string target_error;
+    if (!target.check(out, target_error, {args.positional.begin() + 1, args.positional.end()})) {
+        return refuse(printable(target_error));
     }
 
     // Every part's records, where each came from, and the first seed of the run that made it.

@@ -1,12 +1,15 @@
 // clue20-tool replay: runs one worker until its first solved attempt and writes that
 // attempt exactly as the program writes its winner; or, with --method climb/..., climbs from
 // a stream's seed as generate does and writes the puzzle the climb finds.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "collection/collection_climb.h"
 #include "collection/collection_format.h"
@@ -19,6 +22,15 @@
 #include "tools/command_output.h"
 #include "tools/commands.h"
 
+namespace {
+
+// The furthest --at reaches: 2^32 attempts of a search (a little over an hour of one core at
+// about a million a second) or checks of a climb (about two hours). No stream of a
+// collection has come near it; a larger N is a typing slip, refused before any work.
+constexpr std::int64_t replay_at_limit = std::int64_t{1} << 32;
+
+}  // namespace
+
 const option_def replay_option_table[] = {
     shared_option::required(shared_option::search_seed),
     shared_option::defaulting_text(shared_option::worker, "none: the search needs one"),
@@ -26,8 +38,9 @@ const option_def replay_option_table[] = {
         shared_option::noted(shared_option::method, "or a climbed record's method field, such as climb/2/easy-expert"),
         "search"),
     {.name = "--at", .value_name = "N",
-     .help = "go on to the puzzle found at attempt (or check) N, a record's attempts field, past earlier ones",
-     .range = integer_range{1, INT64_MAX}, .default_value = 0, .default_text = "the first"},
+     .help = "go on to the puzzle found at attempt (or check) N, a record's attempts field, past earlier ones; "
+             "at most 2^32, a little over an hour of one core",
+     .range = integer_range{1, replay_at_limit}, .default_value = 0, .default_text = "the first"},
     shared_option::defaulting_text(shared_option::out, result_file_name),
     shared_option::defaulting(shared_option::max_attempts, INT64_MAX, "no limit"),
 };
@@ -36,6 +49,46 @@ constinit const std::span<const option_def> replay_options = replay_option_table
 namespace {
 
 using clock_type = std::chrono::steady_clock;
+
+// The signal that stopped the replay (SIGINT or SIGTERM), 0 while it runs; and the same as a
+// flag the climb looks at before every check.
+std::atomic<int> caught_signal{0};
+std::atomic<bool> stop_asked{false};
+
+extern "C" void on_replay_stop(int signo) {
+    caught_signal.store(signo);
+    stop_asked.store(true);
+}
+
+// Ctrl-C and SIGTERM stop the replay between two attempts, with a line saying where it was.
+// Both are let through once caught, so that one sent before this point, while blocked, is
+// taken now rather than lost or fatal.
+void catch_stop_signals() {
+    struct sigaction action {};
+    action.sa_handler = on_replay_stop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
+// The status and line of a replay stopped by a signal after `done` attempts or checks.
+int stopped(const char* what, std::int64_t done, double seconds) {
+    const int signo = caught_signal.load();
+    std::fprintf(stderr, "clue20-tool replay: stopped by %s at %s %lld (%.2f s); nothing written\n",
+                 signo == SIGINT ? "Ctrl-C (SIGINT)" : "SIGTERM", what, static_cast<long long>(done), seconds);
+    return 128 + signo;
+}
+
+// On a terminal, "attempts N, R per second" (or checks) redrawn about four times a second.
+void show_progress_line(const char* what, std::int64_t n, double seconds) {
+    std::fprintf(stderr, "\r%s %lld, %.0f per second ", what, static_cast<long long>(n),
+                 seconds > 0 ? static_cast<double>(n) / seconds : 0.0);
+}
 
 double seconds_since(clock_type::time_point start) {
     return std::chrono::duration<double>(clock_type::now() - start).count();
@@ -94,19 +147,39 @@ int replay_climb(std::int32_t seed, const stream_filter& aim, std::int64_t at, s
     plan.method = stream_method::climb;
     prepare_stream_searches();
     const auto start = clock_type::now();
-    const std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> checks{0};
     collection_record record;
     stream_position from;
+    // The climb runs on this thread; on a terminal another one redraws its progress.
+    std::atomic<bool> climbed{false};
+    std::thread progress;
+    if (::isatty(STDERR_FILENO) == 1) {
+        progress = std::thread([&] {
+            while (!climbed.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                if (!climbed.load()) {
+                    show_progress_line("checks", static_cast<std::int64_t>(checks.load()), seconds_since(start));
+                }
+            }
+            std::fprintf(stderr, "\r\033[K");
+        });
+    }
+    bool ended = true;
     for (;;) {
         stream_position next;
-        run_stream(plan, 0, 0, stop, checks, record, from, {}, &next);
+        if (!run_stream(plan, 0, 0, stop_asked, checks, record, from, {}, &next)) {
+            ended = false;
+            break;
+        }
         from = next;
         const auto found = static_cast<std::int64_t>(record.attempts);
         if (at == 0 || found >= at || found >= limit) break;
     }
-    const auto found = static_cast<std::int64_t>(record.attempts);
+    climbed.store(true);
+    if (progress.joinable()) progress.join();
     const double seconds = seconds_since(start);
+    if (!ended) return stopped("check", static_cast<std::int64_t>(checks.load()), seconds);
+    const auto found = static_cast<std::int64_t>(record.attempts);
     if ((at != 0 && found != at) || found > limit) {
         std::fprintf(stderr, "clue20-tool replay: the climb finds no puzzle at check %lld: it finds one at %lld "
                      "(%.2f s)\n", static_cast<long long>(at != 0 ? at : limit), static_cast<long long>(found),
@@ -150,6 +223,7 @@ int run_replay(const command_def&, const parsed_args& args) {
         std::fprintf(stderr, "clue20-tool replay: %s\n", printable(error).c_str());
         return exit_trouble;
     }
+    catch_stop_signals();
     if (method == stream_method::climb) return replay_climb(base, aim, at, limit, out);
     const auto w = static_cast<std::uint8_t>(integer_option(args, "--worker"));
 
@@ -166,15 +240,18 @@ int run_replay(const command_def&, const parsed_args& args) {
     while (!solved && n < last) {
         ++n;
         solved = at == 0 ? run_search_attempt(w) : run_stream_attempt(w) == outcome_solved && n == at;
-        // Look at the clock only every 4096 attempts; refresh about four times a second.
-        if (show_progress && (n & 4095) == 0 && clock_type::now() >= next_report) {
+        // Every 4096 attempts: a stop asked for, and the clock; refresh about four times a
+        // second.
+        if ((n & 4095) != 0) continue;
+        if (stop_asked.load(std::memory_order_relaxed)) break;
+        if (show_progress && clock_type::now() >= next_report) {
             next_report = clock_type::now() + std::chrono::milliseconds(250);
-            std::fprintf(stderr, "\rattempts %lld, %.0f per second ", static_cast<long long>(n),
-                         static_cast<double>(n) / seconds_since(start));
+            show_progress_line("attempts", n, seconds_since(start));
         }
     }
     if (show_progress) std::fprintf(stderr, "\r\033[K");
     const double seconds = seconds_since(start);
+    if (!solved && stop_asked.load()) return stopped("attempt", n, seconds);
     if (!solved && at != 0 && n == at) {
         std::fprintf(stderr, "clue20-tool replay: attempt %lld is not a solved one (%.2f s)\n",
                      static_cast<long long>(at), seconds);

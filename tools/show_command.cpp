@@ -27,6 +27,15 @@ const option_def show_option_table[] = {
      .range = integer_range{1, 1'000'000'000}},
     {"--solution", nullptr, "with --svg: draw the solution, the givens in bold; with --svg-folder: beside each puzzle"},
     {"--caption", nullptr, "with --svg or --svg-folder: the difficulty and symmetry in words under the grid"},
+    {.name = "--svg-text", .value_name = "HOW",
+     .help = "with --svg or --svg-folder: text (live text in a common face) or paths (every character as an outline)",
+     .default_text = "text"},
+    // With --svg-folder, any of these numbers the files as book numbers its puzzles.
+    book_order_option,
+    book_start_option,
+    shared_option::defaulting_text(shared_option::distinct, "exact: a book prints a puzzle once, repeats named"),
+    book_lang_option,
+    CLUE20_DIFFICULTY_OPTIONS,
     shared_option::made(shared_option::input_format, input_format_help),
 };
 constinit const std::span<const option_def> show_options = show_option_table;
@@ -42,15 +51,18 @@ struct shown_puzzle {
     const puzzle_entry& entry;
     int solutions = 1;  // 0, 1 or 2 (two or more)
     cell_grid solved = {};
+    // What is wrong with the stored solution, which is then not shown; "" when it holds.
+    std::string fault;
 
     explicit shown_puzzle(const puzzle_entry& e) : entry(e) {
         if (e.has_solution) {
             solved = e.solution;
+            fault = stored_solution_fault(e.givens, e.solution);
             return;
         }
         solutions = count_solutions(e.givens, 2, &solved);
     }
-    const cell_grid* solution() const { return solutions == 1 ? &solved : nullptr; }
+    const cell_grid* solution() const { return solutions == 1 && fault.empty() ? &solved : nullptr; }
 
     // "24 givens, half turn (layout kind 2), medium, score 84" ("22 givens, a pattern of its
     // own, easy, ..." for a pattern's record or kind 4), or for a puzzle that keeps
@@ -78,6 +90,7 @@ struct shown_puzzle {
         given_clash clashes[clashes_named];
         const int clash_total = solutions == 0 ? given_clashes(entry.givens, clashes, clashes_named) : 0;
         if (clash_total > 0) s += ", " + clash_text(clashes, std::min(clash_total, clashes_named), clash_total);
+        if (!fault.empty()) s += "; " + fault + ", so it is not shown";
         return s;
     }
 };
@@ -85,11 +98,18 @@ struct shown_puzzle {
 // Shows every puzzle of `puzzles` on `out`, each as soon as it is rendered, so that the output
 // of a large input is never held whole. `status` becomes exit_puzzle_failed when a puzzle has
 // no solution or several. False as soon as a write fails: nothing more is rendered then.
-bool show_puzzles(const std::vector<puzzle_entry>& puzzles, bool line, std::FILE* out, int& status) {
+bool show_puzzles(const std::vector<puzzle_entry>& puzzles, const std::string& source, bool line, std::FILE* out,
+                  std::FILE* err, int& status) {
     std::string text;
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
         const shown_puzzle p(puzzles[i]);
         if (p.solutions != 1) status = exit_puzzle_failed;
+        if (!p.fault.empty()) {
+            // Said on standard error too, since --line has no header to say it in.
+            std::fprintf(err, "clue20-tool show: %s:%zu: %s, so it is not shown\n", printable(source).c_str(),
+                         p.entry.line, p.fault.c_str());
+            status = exit_puzzle_failed;
+        }
         if (line) {
             text = render_line(p.entry.givens, p.solution());
         } else {
@@ -128,8 +148,15 @@ int show_file(const std::string& path, const show_request& request, std::FILE* o
         if (!check_result_ranges(values, puzzle, e)) {
             return complain(source + " holds no puzzle that can be shown: " + e.message, exit_puzzle_failed);
         }
-        text = request.line ? render_line(puzzle) : render_text(puzzle);
-    } else if (!show_puzzles(input.puzzles, request.line, out, status)) {
+        // A stored solution that breaks the rules or disagrees with the givens is not the
+        // puzzle's: the puzzle is shown without it, and the status says so, as check's does.
+        const std::string fault = stored_solution_fault(givens_of(puzzle.clues), puzzle.solution);
+        if (!fault.empty()) {
+            complain(source + ": " + fault + ", so it is not shown", exit_puzzle_failed);
+            status = exit_puzzle_failed;
+        }
+        text = request.line ? render_line(puzzle, fault.empty()) : render_text(puzzle, fault.empty());
+    } else if (!show_puzzles(input.puzzles, path == "-" ? "standard input" : path, request.line, out, err, status)) {
         return complain("cannot write to standard output", exit_trouble);
     }
 
@@ -178,6 +205,28 @@ int run_show(const command_def&, const parsed_args& args) {
             if (args.has(option)) throw usage_error{std::string(option) + " goes with --svg or --svg-folder"};
         }
     }
+    // Any of book's options: the folder holds the book's puzzles, numbered as it numbers them.
+    bool book_option = false;
+    for (const char* option : {"--order", "--start", "--distinct", "--lang", "--min-rating", "--max-rating", "--difficulty"}) {
+        if (!args.has(option)) continue;
+        if (!args.has("--svg-folder")) throw usage_error{std::string(option) + " goes with --svg-folder"};
+        book_option = true;
+    }
+    if (book_option) {
+        request.as_book = true;
+        request.choice = book_choice_options(args);
+        request.start = static_cast<std::size_t>(integer_option(args, "--start"));
+        const std::string lang = text_option(args, "--lang");
+        if (!parse_book_language(lang, request.language)) {
+            throw usage_error{"--lang must be en or ja, not '" + lang + "'"};
+        }
+    }
+    const std::string svg_text = text_option(args, "--svg-text");
+    static const char* const ways[] = {"text", "paths"};
+    const int way = find_name(svg_text, ways);
+    if (way < 0) throw usage_error{"--svg-text must be text or paths, not '" + svg_text + "'"};
+    if (args.has("--svg-text") && !svg) throw usage_error{"--svg-text goes with --svg or --svg-folder"};
+    request.outlines = way == 1;
     const std::vector<std::string> paths =
         args.positional.empty() ? std::vector<std::string>{result_file_name} : args.positional;
     return show_files(paths, request, stdout, stderr);

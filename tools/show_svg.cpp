@@ -12,15 +12,24 @@
 #include "files/replace_file.h"
 #include "judges/difficulty.h"
 #include "judges/ladder.h"
+#include "judges/puzzle_checks.h"
 #include "judges/solution_counter.h"
 #include "puzzle/layout_symmetry.h"
 #include "puzzle/result_reader.h"
+#include "render/book_pdf.h"
 #include "render/puzzle_render.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
 #include "tools/input_file.h"
 
 namespace {
+
+// The outlines of text in `language`'s faces, for svg_art.
+std::function<std::string(const std::string&, double, bool)> outliner(book_language language) {
+    return [language](const std::string& text, double size, bool bold) {
+        return text_outline(text, size, bold, language);
+    };
+}
 
 // One SVG to write: where, and what.
 struct artwork {
@@ -35,10 +44,12 @@ bool draw_puzzle(const puzzle_entry& e, std::size_t number, const show_request& 
                  std::vector<artwork>& files, std::string& reason) {
     cell_grid solved = e.solution;
     const int solutions = e.has_solution ? 1 : count_solutions(e.givens, 2, &solved);
-    const cell_grid* solution = solutions == 1 ? &solved : nullptr;
-    const std::string difficulty = solution == nullptr
-                                       ? (solutions == 0 ? "no solution" : "several solutions")
-                                       : ladder_level_word(ladder_rate(e.givens).level);
+    // A stored solution that breaks the rules or disagrees with the givens is never drawn.
+    const std::string fault = e.has_solution ? stored_solution_fault(e.givens, e.solution) : "";
+    const cell_grid* solution = solutions == 1 && fault.empty() ? &solved : nullptr;
+    const std::string difficulty = !fault.empty()      ? "a broken stored solution"
+                                   : solution == nullptr ? (solutions == 0 ? "no solution" : "several solutions")
+                                                         : ladder_level_word(ladder_rate(e.givens).level);
     // The input's own layout kind, else the symmetry its givens keep (symmetry_kind_of).
     const std::string words = svg_caption(difficulty, symmetry_kind_of(e));
     const int digits = static_cast<int>(std::max<std::size_t>(3, std::to_string(number).size()));
@@ -48,11 +59,17 @@ bool draw_puzzle(const puzzle_entry& e, std::size_t number, const show_request& 
         art.solution = solved_grid;
         art.caption = request.caption ? words : "";
         art.title = std::string(solved_grid ? "Solution " : "Puzzle ") + std::to_string(number) + ": " + words;
+        if (request.outlines) art.outline = outliner(book_language::en);
         files.push_back({folder ? base + svg_file_name(number, digits, solved_grid) : request.svg_path,
                          render_svg(e.givens, solution, art)});
     };
     // In a folder the solution goes beside the puzzle; a single file holds the one asked for.
     if (folder || !request.solution) add(false);
+    if (!fault.empty()) {
+        reason = "puzzle " + std::to_string(number) + " (line " + std::to_string(e.line) + "): " + fault +
+                 (request.solution ? ", so no solution to draw" : "");
+        return false;
+    }
     if (solution == nullptr) {
         reason = "puzzle " + std::to_string(number) + " (line " + std::to_string(e.line) + ") has " + difficulty +
                  (request.solution ? ", so no solution to draw" : "");
@@ -60,6 +77,27 @@ bool draw_puzzle(const puzzle_entry& e, std::size_t number, const show_request& 
     }
     if (request.solution) add(true);
     return true;
+}
+
+// The artwork of the book's puzzle `number`, numbered and captioned as the book prints it
+// ("41 · hard", "問題41・上級"), the solution beside it when asked.
+void draw_book_puzzle(const book_entry& e, std::size_t number, int digits, const show_request& request,
+                      std::vector<artwork>& files) {
+    book_layout layout;
+    layout.language = request.language;
+    layout.numbers = request.language == book_language::ja ? number_style::japanese : number_style::bare;
+    const book_texts& texts = texts_of(request.language);
+    const std::string caption = book_caption(layout, number, e);
+    for (const bool solved_grid : {false, true}) {
+        if (solved_grid && !request.solution) break;
+        svg_art art;
+        art.solution = solved_grid;
+        art.caption = request.caption ? caption : "";
+        art.title = solved_grid ? std::string(texts.solutions) + " " + caption : caption;
+        if (request.outlines) art.outline = outliner(request.language);
+        files.push_back({request.svg_folder + "/" + svg_file_name(number, digits, solved_grid),
+                         render_svg(e.puzzle.givens, &e.puzzle.solution, art)});
+    }
 }
 
 // How much of a written file's path is the folder it went into: the part left out when the
@@ -89,8 +127,43 @@ int show_svg_file(const std::string& path, const show_request& request, std::FIL
         return status;
     };
     const std::string source = path == "-" ? "standard input" : path;
-    input_file input;
     std::string error;
+    // Before any work: an SVG file that cannot be written, or that is the input under any
+    // name, is refused now. (The files of a folder are looked at one by one as they come.)
+    output_target target;
+    if (!request.svg_path.empty() && !target.check(request.svg_path, error, {path})) {
+        return complain(error, exit_trouble);
+    }
+    if (request.as_book) {
+        // The book's puzzles from this one input, in its order, numbered from --start.
+        book_selection chosen;
+        if (const int status = select_book_puzzles({path}, request.choice, "show", err, chosen); status != exit_ok) {
+            return status;
+        }
+        if (!make_folder(request.svg_folder, error)) return complain(error, exit_trouble);
+        const std::size_t last = request.start + chosen.puzzles.size() - 1;
+        const int digits = static_cast<int>(std::max<std::size_t>(3, std::to_string(last).size()));
+        std::size_t written = 0;
+        std::string first_name, last_name;
+        for (std::size_t i = 0; i < chosen.puzzles.size(); ++i) {
+            std::vector<artwork> files;
+            draw_book_puzzle(chosen.puzzles[i], request.start + i, digits, request, files);
+            for (const artwork& f : files) {
+                output_target file_target;
+                if (!file_target.check(f.path, error, {path})) return complain(error, exit_trouble);
+                std::string notice;
+                if (!write_file_replacing(f.path, f.svg, error, &notice)) return complain(error, exit_trouble);
+                if (!notice.empty()) complain(notice, exit_ok);
+                ++written;
+                (first_name.empty() ? first_name : last_name) = f.path.substr(base_length(request));
+            }
+        }
+        std::fprintf(err, "wrote %zu SVG file%s to %s: %s\n", written, written == 1 ? "" : "s",
+                     printable(request.svg_folder).c_str(),
+                     (printable(first_name) + (last_name.empty() ? "" : " to " + printable(last_name))).c_str());
+        return chosen.skipped == 0 ? exit_ok : exit_puzzle_failed;
+    }
+    input_file input;
     if (!load_input_file(path, request.format, input, error)) return complain(error, exit_trouble);
     std::vector<puzzle_entry> puzzles;
     if (input.result) {
@@ -155,11 +228,8 @@ int show_svg_file(const std::string& path, const show_request& request, std::FIL
                 if (!write_all(f.svg, out)) return complain("cannot write to standard output", exit_trouble);
                 continue;
             }
-            if (path != "-" && same_file(path, f.path)) {
-                return complain(f.path + " would overwrite the " + (input.result ? "result file" : "input") +
-                                    " itself",
-                                exit_trouble);
-            }
+            output_target file_target;
+            if (folder && !file_target.check(f.path, error, {path})) return complain(error, exit_trouble);
             std::string notice;
             if (!write_file_replacing(f.path, f.svg, error, &notice)) return complain(error, exit_trouble);
             if (!notice.empty()) complain(notice, exit_ok);

@@ -20,6 +20,7 @@
 #include "judges/solve_steps.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
+#include "tools/input_file.h"
 #include "tools/parallel_work.h"
 #include "search/engine.h"
 #include "text/text.h"
@@ -255,7 +256,7 @@ int solve_files(const std::vector<std::string>& paths, const solve_request& requ
     for (const std::string& path : paths) {
         // Read a piece at a time, so that an input of any size is solved, puzzle by puzzle.
         input_error error;
-        const bool read = stream_puzzles(path, request.in, puzzle_input_max_bytes, [&](const std::vector<puzzle_entry>& puzzles) {
+        const bool read = stream_puzzles(path, request.in, stream_piece_bytes, [&](const std::vector<puzzle_entry>& puzzles) {
             if (write_failed) return;
             // Windows of some thousands of puzzles a thread: solved on every thread, then
             // counted and written in order.

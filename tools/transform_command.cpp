@@ -148,12 +148,13 @@ int run_transform(const command_def&, const parsed_args& args) {
     const transform_request request = read_request(args);
     std::vector<std::string> inputs = args.positional;
     if (inputs.empty()) inputs.push_back("-");
-    for (const std::string& path : inputs) {
-        if (path != "-" && request.out != "-" && same_file(path, request.out)) {
-            std::fprintf(stderr, "clue20-tool transform: --out %s would overwrite the input %s\n",
-                         printable(request.out).c_str(), printable(path).c_str());
-            return exit_trouble;
-        }
+    // Before any work: an output that cannot take the puzzles, or that is one of the inputs
+    // under any name, is refused now.
+    output_target target;
+    std::string error;
+    if (!target.check(request.out, error, inputs)) {
+        std::fprintf(stderr, "clue20-tool transform: --out %s\n", printable(error).c_str());
+        return exit_trouble;
     }
     if (!request.quiet && request.seed_drawn && request.copies > 0) {
         std::fprintf(stderr, "seed %d (give --seed %d to make these copies again)\n", request.seed, request.seed);
@@ -165,10 +166,10 @@ int run_transform(const command_def&, const parsed_args& args) {
     std::size_t read = 0, made = 0;
     for (const std::string& path : inputs) {
         std::vector<puzzle_entry> entries;
-        input_error error;
-        if (!load_puzzles(path, request.in, entries, error)) {
+        input_error bad;
+        if (!load_puzzles(path, request.in, entries, bad)) {
             // The bad lines are named; the good puzzles are still transformed.
-            std::fputs(input_error_text(error, "clue20-tool transform: ").c_str(), stderr);
+            std::fputs(input_error_text(bad, "clue20-tool transform: ").c_str(), stderr);
             status = exit_trouble;
         }
         const std::string source = path == "-" ? "standard input" : path;
@@ -229,7 +230,6 @@ int run_transform(const command_def&, const parsed_args& args) {
             made += made_here.size();
         }
     }
-    std::string error;
     if (!write_file_replacing(request.out, text, error)) {
         std::fprintf(stderr, "clue20-tool transform: %s\n", printable(error).c_str());
         return exit_trouble;

@@ -144,6 +144,18 @@ class BookPage(unittest.TestCase):
         made = subprocess.run([TOOL, 'book', cls.input, '--lang', 'ja', '--title', '十二の問題', '--out',
                                os.path.join(OUT, 'ja.html')], capture_output=True, text=True)
         assert made.returncode == 0, made.stderr
+        # The book with an inline script and style smuggled in, as a hole in the escaping
+        # would let them in: the page's policy names its own by their digests, so these must
+        # neither run nor apply.
+        with open(cls.page) as f:
+            page = f.read()
+        injected = page.replace('</body>', '<script>document.body.dataset.injected = "ran";</script>\n'
+                                '<style>body { display: none; }</style>\n</body>', 1)
+        assert injected != page
+        cls.injected_page = os.path.join(OUT, 'injected.html')
+        with open(cls.injected_page, 'w') as f:
+            f.write(injected)
+        cls.injected_url = 'file://' + os.path.abspath(cls.injected_page)
         with open(cls.input) as f:
             cls.givens = [l.strip() for l in f if re.fullmatch(r'[.1-9]{81}', l.strip())]
         cls.solutions = []
@@ -931,6 +943,21 @@ class BookPage(unittest.TestCase):
             self.assertNotIn(word, text)
         subprocess.run(['pdftoppm', '-r', '60', '-png', path, os.path.join(OUT, 'print')], check=True)
 
+    def test_an_injected_inline_script_does_not_run(self):
+        d = self.driver
+        d.get('about:blank')
+        d.get(self.injected_url + '#1')
+        # The page's own script runs, and the one smuggled in does not.
+        self.wait_ready()
+        self.assertIsNone(d.execute_script('return document.body.dataset.injected || null'))
+        self.assertNotEqual(d.execute_script('return getComputedStyle(document.body).display'), 'none')
+        self.assertTrue(self.cell(0).is_displayed())
+        # The browser says why: the policy refused them. Taken from the log here, so that
+        # tearDown sees no other error.
+        refused = [e['message'] for e in d.get_log('browser') if e['level'] == 'SEVERE']
+        self.assertTrue(any('Content Security Policy' in m and 'inline script' in m for m in refused), refused)
+        self.assertTrue(any('Content Security Policy' in m and 'inline style' in m for m in refused), refused)
+
     def test_z_no_request_but_the_page(self):
         # Served over HTTP as well as opened from disk: a server sees each request.
         seen = []
@@ -957,7 +984,7 @@ class BookPage(unittest.TestCase):
             server.shutdown()
             server.server_close()
         self.collect_log()
-        pages = {self.url, self.hard_url, self.ja_url, url}
+        pages = {self.url, self.hard_url, self.ja_url, self.injected_url, url}
         for request in self.requests:
             # The browser's own pages (its new-tab page at start) are not the book's doing, and
             # a data: address is no request to anywhere.

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Crashes and failing disks where they do harm: at each write, fsync, rename and unlink of a
-# generate run's journal and output, and of replay's result file, strace kills the run
+# generate run's journal and output, of replay's result file, of a book and of a merged
+# collection, strace kills the run
 # (SIGKILL) or fails the call (EIO, ENOSPC). After each fault the old output is intact (or the
 # new one complete), a failed write ends with status 2 and a line saying why, and the same command
 # run again takes up every record the journal kept and writes the very bytes of an
@@ -101,7 +102,9 @@ calls_in() {
 command_args=()   # the command, as run under faults (quietly, where it can be)
 rerun_args=()     # the same command run again, saying what it takes from its journal
 out_name=""
-tool_command=""   # generate or replay
+out_given=""      # the output's name, when it is not the command's last argument
+inputs=()         # files of $work/inputs the command reads, copied beside the output
+tool_command=""   # generate, replay, book or merge
 reference=""      # what an uninterrupted run writes
 declare -A struck_keys
 
@@ -127,12 +130,13 @@ check_output() {  # old|old-or-new|new
     esac
 }
 
-# Nothing but the output (replay takes no lock, so it cannot tell a killed run's temporary
-# file from one a live run is writing, and leaves them be).
+# Nothing but the output and the inputs (only generate takes a lock: the others cannot tell
+# a killed run's temporary file from one a live run is writing, and leave them be).
 check_tidy() {
-    local left
+    local left input
     left=$(ls -A "$work/case" | grep -vx -e "$out_name" || true)
-    [ "$tool_command" = replay ] && left=$(grep -v '\.clue20-tmp\.' <<< "$left" || true)
+    for input in "${inputs[@]}"; do left=$(grep -vx -e "$input" <<< "$left" || true); done
+    [ "$tool_command" = generate ] || left=$(grep -v '\.clue20-tmp\.' <<< "$left" || true)
     [ -z "$left" ] || fail "files left beside the output: $left"
 }
 
@@ -239,7 +243,7 @@ scenario() {  # label, then the command without --quiet
     shift
     rerun_args=("$@")
     tool_command=$1
-    out_name=${rerun_args[-1]}
+    out_name=${out_given:-${rerun_args[-1]}}
     command_args=("$@")
     [ "$tool_command" = generate ] && command_args+=(--quiet)
     struck_keys=()
@@ -250,6 +254,8 @@ scenario() {  # label, then the command without --quiet
     rm -rf "$work/fresh"
     mkdir "$work/fresh"
     cp "$work/old" "$work/fresh/$out_name"
+    local input
+    for input in "${inputs[@]}"; do cp "$work/inputs/$input" "$work/fresh/$input"; done
     prepare "$work/fresh"
     (cd "$work/case" && strace -f -qq -y -s 0 -e signal=none -e trace="$all_calls" -o "$work/every-call" \
         "$tool" "${command_args[@]}" > "$work/out" 2> "$work/err") || fail "the uninterrupted run failed"
@@ -383,5 +389,20 @@ scenario "generate, a climb of 3 puzzles" \
     generate --method climb --kinds half-turn --count 3 --first-seed 5 --threads 1 --out c.csv
 scenario "generate, a search of 1 puzzle" generate --count 1 --first-seed 1668 --threads 1 --out c.csv
 scenario "replay of a search" replay --seed 8315 --worker 1 --out a.csv
+scenario "replay of a climb to its second puzzle" \
+    replay --seed 6 --method climb/2/easy-beyond --at 3055 --out a.csv
+
+# Book and merge read files of their own, beside the output.
+mkdir "$work/inputs"
+(cd "$work/inputs" && "$tool" generate --method climb --kinds half-turn --count 4 --first-seed 5 --threads 1 \
+    --quiet --out part.csv && head -n 3 part.csv > first.csv && { head -n 1 part.csv; tail -n 2 part.csv; } \
+    > second.csv) || fail "the parts could not be made"
+inputs=(part.csv)
+scenario "book, a web page of 4 puzzles" book part.csv --out b.html
+inputs=(first.csv second.csv)
+out_given=m.csv
+scenario "merge of 2 parts" merge m.csv first.csv second.csv
+out_given=""
+inputs=()
 full_file_system
 say "passed in $((SECONDS - started)) s"
