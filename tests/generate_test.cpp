@@ -1175,6 +1175,12 @@ TEST(GenerateClimb, ACountWithNoPuzzleKnownSaysSoAndRunsUntilStopped) {
         return so_far.err.find("resuming from") != std::string::npos;
     });
     EXPECT_EQ(again.status, 130) << again.err;
+    // Over several kinds, the words speak of them all.
+    const std::string several = "no puzzle with this count of givens in any of these kinds has ever been found";
+    const child_result over_all = run_tool_until(
+        {"generate", "--givens", "17", "--count", "1", "--first-seed", "3", "--threads", "1", "--out", dir / "d.csv"},
+        SIGINT, [&](const child_result& so_far) { return so_far.err.find(several) != std::string::npos; });
+    EXPECT_EQ(over_all.status, 130) << over_all.err;
 }
 
 // With the check, the levels are the ladder's: a climb aimed at medium grows like any run, to

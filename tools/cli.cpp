@@ -325,8 +325,34 @@ std::string free_text_option(const parsed_args& args, const std::string& option)
     return text;
 }
 
-difficulty_range difficulty_options(const parsed_args& args, const std::string& prefix) {
+namespace {
+
+// The range of levels that --difficulty (one level), or --min-rating and --max-rating (either
+// end), ask for, each level read by `level(option)`; `key` names a level in the message for
+// a range that is empty.
+template <class Range, class Level, class Key>
+Range level_range(const parsed_args& args, const std::string& prefix, const Level& level, const Key& key) {
     const std::string min = prefix + "min-rating", max = prefix + "max-rating", exactly = prefix + "difficulty";
+    Range range;
+    if (args.has(exactly)) {
+        if (args.has(min) || args.has(max)) {
+            throw usage_error{exactly + " is one level: give it without " + min + " and " + max};
+        }
+        range.lo = range.hi = level(exactly);
+        return range;
+    }
+    if (args.has(min)) range.lo = level(min);
+    if (args.has(max)) range.hi = level(max);
+    if (range.lo > range.hi) {
+        throw usage_error{min + " " + key(range.lo) + " is harder than " + max + " " + key(range.hi) +
+                          ": no puzzle is both"};
+    }
+    return range;
+}
+
+}  // namespace
+
+difficulty_range difficulty_options(const parsed_args& args, const std::string& prefix) {
     const auto level = [&](const std::string& option) {
         rating_level out = rating_level::singles;
         if (!parse_difficulty(args.values.at(option), out)) {
@@ -345,25 +371,11 @@ difficulty_range difficulty_options(const parsed_args& args, const std::string& 
         }
         return out;
     };
-    difficulty_range range;
-    if (args.has(exactly)) {
-        if (args.has(min) || args.has(max)) {
-            throw usage_error{exactly + " is one level: give it without " + min + " and " + max};
-        }
-        range.lo = range.hi = level(exactly);
-        return range;
-    }
-    if (args.has(min)) range.lo = level(min);
-    if (args.has(max)) range.hi = level(max);
-    if (range.lo > range.hi) {
-        throw usage_error{min + " " + difficulty_key(range.lo) + " is harder than " + max + " " +
-                          difficulty_key(range.hi) + ": no puzzle is both"};
-    }
-    return range;
+    return level_range<difficulty_range>(args, prefix, level,
+                                         [](rating_level l) { return std::string(difficulty_key(l)); });
 }
 
 ladder_range ladder_options(const parsed_args& args, const std::string& prefix) {
-    const std::string min = prefix + "min-rating", max = prefix + "max-rating", exactly = prefix + "difficulty";
     const auto level = [&](const std::string& option) {
         ladder_level out = ladder_level::easy;
         if (!parse_ladder_level(args.values.at(option), out)) {
@@ -373,19 +385,6 @@ ladder_range ladder_options(const parsed_args& args, const std::string& prefix) 
         }
         return out;
     };
-    ladder_range range;
-    if (args.has(exactly)) {
-        if (args.has(min) || args.has(max)) {
-            throw usage_error{exactly + " is one level: give it without " + min + " and " + max};
-        }
-        range.lo = range.hi = level(exactly);
-        return range;
-    }
-    if (args.has(min)) range.lo = level(min);
-    if (args.has(max)) range.hi = level(max);
-    if (range.lo > range.hi) {
-        throw usage_error{min + " " + ladder_level_key(range.lo) + " is harder than " + max + " " +
-                          ladder_level_key(range.hi) + ": no puzzle is both"};
-    }
-    return range;
+    return level_range<ladder_range>(args, prefix, level,
+                                     [](ladder_level l) { return std::string(ladder_level_key(l)); });
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -371,10 +372,12 @@ std::string clock_text(double seconds) {
 }
 
 // Said at the start and on every progress line of a climb for which no puzzle has ever been
-// found.
-const std::string never_found_words =
-    "no puzzle with this count of givens in this kind has ever been found: the run may never end (stop it with "
-    "Ctrl-C; it resumes like any run)";
+// found: "in this kind" for one layout kind, "in any of these kinds" for several.
+std::string never_found_words(const stream_filter& filter) {
+    const bool one_kind = std::popcount(static_cast<unsigned>(filter.kinds)) == 1;
+    return std::string("no puzzle with this count of givens ") + (one_kind ? "in this kind" : "in any of these kinds") +
+           " has ever been found: the run may never end (stop it with Ctrl-C; it resumes like any run)";
+}
 
 // Seconds of a pattern's climb without a puzzle after which the progress line says
 // that a pattern may have none.
@@ -392,7 +395,7 @@ std::string time_left(const run_progress& p, std::size_t kept, const generate_re
     double per_stream = 0;
     const char* margin = "";
     if (request.plan.method == stream_method::climb) {
-        if (climb_never_found(request.plan.filter)) return ", " + never_found_words;
+        if (climb_never_found(request.plan.filter)) return ", " + never_found_words(request.plan.filter);
         const double made = static_cast<double>(p.found - kept);
         if (made > 0) per_stream = static_cast<double>(p.attempts) / made;
         // A maker's pattern may have no puzzle at all, and a climb cannot tell.
@@ -635,7 +638,7 @@ int run_generate(const command_def&, const parsed_args& args) {
             request.plan.method == stream_method::search ? rare_filter_notice(request.plan.filter) : "";
         if (!notice.empty()) std::fprintf(stderr, "clue20-tool generate: %s\n", notice.c_str());
         if (request.plan.method == stream_method::climb && climb_never_found(request.plan.filter)) {
-            std::fprintf(stderr, "clue20-tool generate: %s\n", never_found_words.c_str());
+            std::fprintf(stderr, "clue20-tool generate: %s\n", never_found_words(request.plan.filter).c_str());
         }
     }
     collection_journal journal;

@@ -236,7 +236,7 @@ int run_transform(const command_def&, const parsed_args& args) {
     }
     if (!request.quiet) {
         const std::string seed = request.copies > 0 ? "; seed " + std::to_string(request.seed) : "";
-        std::fprintf(stderr, "%zu puzzles read, %zu written%s\n", read, made, seed.c_str());
+        std::fprintf(stderr, "%zu puzzle%s read, %zu written%s\n", read, read == 1 ? "" : "s", made, seed.c_str());
     }
     return status;
 }
