@@ -181,11 +181,13 @@ std::string zsh_completion(std::span<const command_def> commands) {
     for (const command_def& c : commands) {
         text += std::string("    ") + c.name + ") _arguments";
         for (const option_def& o : c.options) {
-            const std::string spec = std::string(o.name) + "[" + said(option_help(o)) + "]" +
-                                     (o.value_name != nullptr ? std::string(":") + o.value_name + ": " : "");
-            text += " \\\n        " + shell_quoted(spec);
-            if (o.alias != nullptr) text += " " + shell_quoted(std::string(o.alias) + "[" + said(option_help(o)) + "]" +
-                                                               (o.value_name != nullptr ? std::string(":") + o.value_name + ": " : ""));
+            // zsh's form of one option: its name, its help in brackets, and its value's name.
+            const auto zsh_option = [&](const char* name) {
+                return shell_quoted(std::string(name) + "[" + said(option_help(o)) + "]" +
+                                    (o.value_name != nullptr ? std::string(":") + o.value_name + ": " : ""));
+            };
+            text += " \\\n        " + zsh_option(o.name);
+            if (o.alias != nullptr) text += " " + zsh_option(o.alias);
         }
         text += " \\\n        '--help[show the help]' '*:file:_files' ;;\n";
     }
