@@ -121,6 +121,13 @@ std::string result_summary(const std::string& path, const check_report& report) 
 
 // The checks of the puzzles of a collection or of puzzle lines, taken a batch at a time: each
 // one's report unless `brief`, and at the end the summary line.
+// A window of puzzles with what checking them gave, in input order.
+struct checked_window {
+    std::vector<puzzle_entry> puzzles;
+    std::vector<check_report> reports;
+    std::vector<repeat_keys> keys;
+};
+
 class puzzle_checks_run {
 public:
     puzzle_checks_run(const std::string& path, const check_request& request, std::FILE* err)
@@ -129,49 +136,58 @@ public:
 
     // Checks the puzzles; their reports go to `text` unless brief. The puzzles are checked in
     // windows on every thread, then taken in input order; while one window is taken, the
-    // next is checked by a thread of its own and its helpers.
+    // next is checked by a thread of its own and its helpers. The last window is taken by the
+    // next add, or by finish, so that the next piece of a streamed input is checked meanwhile.
     void add(const std::vector<puzzle_entry>& puzzles, std::string& text) {
-        const std::size_t window = 2048 * threads_;
-        if (puzzles.empty()) return;
-        check_window(puzzles, 0, std::min(puzzles.size(), window), reports_[0]);
-        for (std::size_t from = 0, k = 0; from < puzzles.size(); from += window, k ^= 1) {
+        const std::size_t window = 512 * threads_;
+        for (std::size_t from = 0; from < puzzles.size(); from += window) {
             const std::size_t to = std::min(puzzles.size(), from + window);
-            std::thread next;
-            if (to < puzzles.size()) {
-                next = std::thread([&, k] {
-                    check_window(puzzles, to, std::min(puzzles.size(), to + window), reports_[k ^ 1]);
-                });
-            }
-            for (std::size_t i = from; i < to; ++i) take(puzzles[i], reports_[k][i - from], text);
-            if (next.joinable()) next.join();
+            checked_window& next = windows_[held_ ^ 1];
+            next.puzzles.assign(puzzles.begin() + static_cast<std::ptrdiff_t>(from),
+                                puzzles.begin() + static_cast<std::ptrdiff_t>(to));
+            std::thread checking([&] { check_window(next); });
+            take_held(text);
+            checking.join();
+            held_ ^= 1;
         }
     }
 
-    // Checks puzzles [from, to) into `reports`, a given count at a time: the engine's clue
-    // count is shared by its slots, so the first puzzle of a count is checked alone (which
-    // sets it) and the rest of that count on every thread, each on a slot of its own.
-    void check_window(const std::vector<puzzle_entry>& puzzles, std::size_t from, std::size_t to,
-                      std::vector<check_report>& reports) const {
-        reports.assign(to - from, check_report{});
+    // Checks a window's puzzles into its reports and repeat keys, a given count at a time: the
+    // engine's clue count is shared by its slots, so the first puzzle of a count is checked
+    // alone (which sets it) and the rest of that count on every thread, each on a slot of its
+    // own.
+    void check_window(checked_window& w) const {
+        const std::vector<puzzle_entry>& puzzles = w.puzzles;
+        w.reports.assign(puzzles.size(), check_report{});
+        w.keys.assign(puzzles.size(), repeat_keys{});
         std::vector<std::size_t> order[cell_count + 1];
-        for (std::size_t i = from; i < to; ++i) {
+        for (std::size_t i = 0; i < puzzles.size(); ++i) {
             const auto givens = std::count_if(puzzles[i].givens.begin(), puzzles[i].givens.end(),
                                               [](std::uint8_t d) { return d != 0; });
             order[givens].push_back(i);
         }
+        const auto check_one = [&](std::size_t i, unsigned slot) {
+            cell_grid only;
+            w.reports[i] = run_puzzle_checks(puzzles[i], expected_, static_cast<std::uint8_t>(slot), &only);
+            w.keys[i] = repeat_keys_of(puzzles[i].givens, only[0] != 0 ? &only : nullptr);
+        };
         for (const std::vector<std::size_t>& same : order) {
             if (same.empty()) continue;
-            reports[same[0] - from] = run_puzzle_checks(puzzles[same[0]], expected_, 0);
-            parallel_for(same.size() - 1, threads_, [&](std::size_t k, unsigned t) {
-                const std::size_t i = same[k + 1];
-                reports[i - from] = run_puzzle_checks(puzzles[i], expected_, static_cast<std::uint8_t>(t));
-            });
+            check_one(same[0], 0);
+            parallel_for(same.size() - 1, threads_, [&](std::size_t k, unsigned t) { check_one(same[k + 1], t); });
         }
     }
 
+    // Takes the window checked last, if it is not taken yet.
+    void take_held(std::string& text) {
+        checked_window& w = windows_[held_];
+        for (std::size_t i = 0; i < w.puzzles.size(); ++i) take(w.puzzles[i], w.reports[i], w.keys[i], text);
+        w.puzzles.clear();
+    }
+
     // Counts one checked puzzle, in input order.
-    void take(const puzzle_entry& p, const check_report& report, std::string& text) {
-        const repeat again = repeats_.note(shown_name(path_), p);
+    void take(const puzzle_entry& p, const check_report& report, const repeat_keys& keys, std::string& text) {
+        const repeat again = repeats_.note(shown_name(path_), p, keys);
         if (again.shown) std::fprintf(err_, "clue20-tool check: warning: %s\n", printable(again.warning).c_str());
         if (report.exit_status > status_) status_ = report.exit_status;
         ++count_;
@@ -197,7 +213,8 @@ public:
 
     // The summary line, after the count of the repeats not named; the status: 1 when a
     // check failed for some puzzle, else 0.
-    int finish(std::string& text) const {
+    int finish(std::string& text) {
+        take_held(text);
         if (const std::string more = repeats_.unshown_repeats_text(); !more.empty()) {
             std::fprintf(err_, "clue20-tool check: warning: %s\n", more.c_str());
         }
@@ -228,7 +245,10 @@ private:
     std::size_t count_ = 0;
     int status_ = exit_ok;
     unsigned threads_;
-    std::vector<check_report> reports_[2];  // two neighbouring windows', in input order
+    // Two neighbouring windows of puzzles: one held checked until it is taken, the other being
+    // checked meanwhile.
+    checked_window windows_[2];
+    unsigned held_ = 0;
 };
 
 // `check --brief` of a file too large to hold: read a piece at a time, one summary line.
