@@ -134,21 +134,28 @@ public:
         : path_(path), brief_(request.brief), expected_(request.expected), err_(err), repeats_(only_solution),
           threads_(std::max(1u, std::min<unsigned>(request.threads, slot_capacity))) {}
 
+    puzzle_checks_run(const puzzle_checks_run&) = delete;
+    puzzle_checks_run& operator=(const puzzle_checks_run&) = delete;
+    ~puzzle_checks_run() { wait_for_checking(); }
+
     // Checks the puzzles; their reports go to `text` unless brief. The puzzles are checked in
-    // windows on every thread, then taken in input order; while one window is taken, the
-    // next is checked by a thread of its own and its helpers. The last window is taken by the
-    // next add, or by finish, so that the next piece of a streamed input is checked meanwhile.
+    // windows on every thread, by a thread of their own and its helpers, and taken in input
+    // order: while one window is checked, the one before it is taken, and when add returns
+    // the last window is still being checked, so that the next piece of a streamed input is
+    // read meanwhile. The next add, or finish, takes it.
+    // A window is 2048 puzzles a thread, so that the threads seldom wait for the last puzzle
+    // of one, and at most 8192, since its reports are held whole (about 0.7 KB a puzzle).
     void add(const std::vector<puzzle_entry>& puzzles, std::string& text) {
-        const std::size_t window = 512 * threads_;
+        const std::size_t window = std::min<std::size_t>(2048 * threads_, 8192);
         for (std::size_t from = 0; from < puzzles.size(); from += window) {
             const std::size_t to = std::min(puzzles.size(), from + window);
-            checked_window& next = windows_[held_ ^ 1];
-            next.puzzles.assign(puzzles.begin() + static_cast<std::ptrdiff_t>(from),
-                                puzzles.begin() + static_cast<std::ptrdiff_t>(to));
-            std::thread checking([&] { check_window(next); });
-            take_held(text);
-            checking.join();
-            held_ ^= 1;
+            wait_for_checking();
+            checked_window& fresh = windows_[last_ ^ 1];
+            fresh.puzzles.assign(puzzles.begin() + static_cast<std::ptrdiff_t>(from),
+                                 puzzles.begin() + static_cast<std::ptrdiff_t>(to));
+            checking_ = std::thread([this, &fresh] { check_window(fresh); });
+            take_window(windows_[last_], text);
+            last_ ^= 1;
         }
     }
 
@@ -178,9 +185,12 @@ public:
         }
     }
 
-    // Takes the window checked last, if it is not taken yet.
-    void take_held(std::string& text) {
-        checked_window& w = windows_[held_];
+    void wait_for_checking() {
+        if (checking_.joinable()) checking_.join();
+    }
+
+    // Takes a checked window's puzzles, if they are not taken yet.
+    void take_window(checked_window& w, std::string& text) {
         for (std::size_t i = 0; i < w.puzzles.size(); ++i) take(w.puzzles[i], w.reports[i], w.keys[i], text);
         w.puzzles.clear();
     }
@@ -214,7 +224,8 @@ public:
     // The summary line, after the count of the repeats not named; the status: 1 when a
     // check failed for some puzzle, else 0.
     int finish(std::string& text) {
-        take_held(text);
+        wait_for_checking();
+        take_window(windows_[last_], text);
         if (const std::string more = repeats_.unshown_repeats_text(); !more.empty()) {
             std::fprintf(err_, "clue20-tool check: warning: %s\n", more.c_str());
         }
@@ -245,10 +256,11 @@ private:
     std::size_t count_ = 0;
     int status_ = exit_ok;
     unsigned threads_;
-    // Two neighbouring windows of puzzles: one held checked until it is taken, the other being
-    // checked meanwhile.
+    // Two neighbouring windows of puzzles: the one added last, being checked (by checking_)
+    // or checked and not yet taken, and the one before it, taken meanwhile.
     checked_window windows_[2];
-    unsigned held_ = 0;
+    unsigned last_ = 0;
+    std::thread checking_;
 };
 
 // `check --brief` of a file too large to hold: read a piece at a time, one summary line.
