@@ -177,6 +177,7 @@ public:
             cell_grid only;
             w.reports[i] = run_puzzle_checks(puzzles[i], expected_, static_cast<std::uint8_t>(slot), &only);
             w.keys[i] = repeat_keys_of(puzzles[i].givens, only[0] != 0 ? &only : nullptr);
+            if (brief_) keep_what_is_counted(w.reports[i]);
         };
         for (const std::vector<std::size_t>& same : order) {
             if (same.empty()) continue;
@@ -193,6 +194,20 @@ public:
     void take_window(checked_window& w, std::string& text) {
         for (std::size_t i = 0; i < w.puzzles.size(); ++i) take(w.puzzles[i], w.reports[i], w.keys[i], text);
         w.puzzles.clear();
+    }
+
+    // A brief run only counts its reports: of each line's detail, only what take reads is kept
+    // (the difficulty's level word, and whether it starts "yes"), short enough to need no
+    // memory of its own, so that a window of reports stays small.
+    static void keep_what_is_counted(check_report& report) {
+        for (check_line& line : report.lines) {
+            if (std::string_view(line.name) == "difficulty") {
+                line.detail.resize(std::min(line.detail.size(), line.detail.find_first_of(",:")));
+            } else {
+                line.detail = line.detail.rfind("yes", 0) == 0 ? "yes" : "";
+            }
+            line.detail.shrink_to_fit();
+        }
     }
 
     // Counts one checked puzzle, in input order.
