@@ -79,17 +79,6 @@ void naked_triples_of(std::uint8_t w) {
             if (std::popcount(digits) != 3) continue;
             const std::uint8_t pa = at[three[0]], pb = at[three[1]], pc = at[three[2]];
             const auto keep = static_cast<std::uint16_t>(1u << pa | 1u << pb | 1u << pc);
-            // With current lists a ban touches only the cells where its digit is open, so a
-            // triple whose digits are open in no other cell of the unit (most often one found
-            // by an earlier pass) changes nothing, and the walk would go on from the entry
-            // after it, this one: it is passed over at once, without the bans and the ranking.
-            if (s.lists_current) {
-                std::uint16_t others = 0;
-                for (std::uint16_t ds = digits; ds != 0; ds = bits::without_lowest(ds)) {
-                    others |= boards::open_positions<kind>(s, u, static_cast<std::uint8_t>(std::countr_zero(ds) + 1));
-                }
-                if ((others & ~keep) == 0) continue;
-            }
             for (std::uint16_t ds = digits; ds != 0; ds = bits::without_lowest(ds)) {
                 boards::ban_in_unit<kind>(s, u, keep, static_cast<std::uint8_t>(std::countr_zero(ds) + 1));
             }
