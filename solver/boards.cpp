@@ -156,20 +156,18 @@ bool find_dead_cell_from_units(std::uint8_t w) {
     // and each level of the assignment writes only its own clue cell. So the empty cells
     // are known without reading the 81 grid bytes. A clue cell still 0 (an assignment cut
     // short) stays empty, as the grid says.
-    // One array a band rather than one of [9][3]: three small ones are cleared by a few
-    // stores, where the compiler clears a larger one with a string instruction that is
-    // slow to start.
     std::uint32_t filled[3] = {};
-    std::uint32_t seeing_0[9] = {}, seeing_1[9] = {}, seeing_2[9] = {};
+    std::uint32_t seeing[9][3] = {};
     for (std::uint8_t n = 0; n < clue_total; ++n) {
         const auto clue = static_cast<std::uint8_t>(s.clue_row[n] * 9 + s.clue_col[n]);
         const std::uint8_t digit = grid_at(s, clue);
         if (digit == 0) continue;
         filled[band_of(clue)] |= bit_of(clue);
+        std::uint32_t* board = seeing[digit - 1];
         const std::uint32_t* peers = peer_boards.words[clue];
-        seeing_0[digit - 1] |= peers[0];
-        seeing_1[digit - 1] |= peers[1];
-        seeing_2[digit - 1] |= peers[2];
+        board[0] |= peers[0];
+        board[1] |= peers[1];
+        board[2] |= peers[2];
     }
     for (std::uint8_t b = 0; b < 3; ++b) s.empty_cells[b] = ~filled[b] & band_bits;
     // The counts are worked on in a local copy padded to whole words: byte stores into the
@@ -231,9 +229,7 @@ bool find_dead_cell_from_units(std::uint8_t w) {
     boards_of_counts(counts, s);
     // A digit is open in the empty cells that see no clue holding it.
     for (std::uint8_t d = 0; d < 9; ++d) {
-        s.digit_cells[d][0] = s.empty_cells[0] & ~seeing_0[d];
-        s.digit_cells[d][1] = s.empty_cells[1] & ~seeing_1[d];
-        s.digit_cells[d][2] = s.empty_cells[2] & ~seeing_2[d];
+        for (std::uint8_t b = 0; b < 3; ++b) s.digit_cells[d][b] = s.empty_cells[b] & ~seeing[d][b];
     }
     s.pairs_due = all_units;
     s.triples_due = all_units;
