@@ -68,6 +68,19 @@ std::uint32_t zero_bytes(std::uint64_t bytes) {
 
 constexpr std::uint32_t band_bits = (std::uint32_t{1} << 27) - 1;
 
+// The empty cells of a grid padded to 88 bytes, eight cells at a time.
+void empty_board(const std::uint8_t* grid, std::uint32_t* empty) {
+    for (std::uint8_t b = 0; b < 3; ++b) {
+        std::uint32_t cells = 0;
+        for (std::uint8_t k = 0; k < 32; k += 8) {
+            std::uint64_t g;
+            std::memcpy(&g, grid + 27 * b + k, 8);
+            cells |= zero_bytes(g) << k;
+        }
+        empty[b] = cells & band_bits;
+    }
+}
+
 // The count boards of counts padded to 88 bytes, eight cells at a time.
 void boards_of_counts(const std::uint8_t* counts, worker_slot& s) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
@@ -86,6 +99,9 @@ void boards_of_counts(const std::uint8_t* counts, worker_slot& s) {
         s.count_low[b] = low & band_bits;
     }
 }
+
+// The box, within its band, of each column.
+constexpr std::uint8_t box_of_column[9] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
 
 // The two bands other than each band, and for the walk of a placed cell's peers (see place)
 // the cell that each bit of the packed word stands for: bits 0-26 the cells of the cell's
@@ -151,34 +167,22 @@ bool find_dead_cell_and_sync(std::uint8_t w) {
 bool find_dead_cell_from_units(std::uint8_t w) {
     worker_slot& s = slot[w];
     s.write_bytes = false;
-    // The filled cells, and for each digit the cells that see a clue holding it, from the
-    // clue list alone: every other cell holds 0, since begin_masked_attempt cleared the grid
-    // and each level of the assignment writes only its own clue cell. So the empty cells
-    // are known without reading the 81 grid bytes. A clue cell still 0 (an assignment cut
-    // short) stays empty, as the grid says.
-    std::uint32_t filled[3] = {};
-    std::uint32_t seeing[9][3] = {};
-    for (std::uint8_t n = 0; n < clue_total; ++n) {
-        const auto clue = static_cast<std::uint8_t>(s.clue_row[n] * 9 + s.clue_col[n]);
-        const std::uint8_t digit = grid_at(s, clue);
-        if (digit == 0) continue;
-        filled[band_of(clue)] |= bit_of(clue);
-        std::uint32_t* board = seeing[digit - 1];
-        const std::uint32_t* peers = peer_boards.words[clue];
-        board[0] |= peers[0];
-        board[1] |= peers[1];
-        board[2] |= peers[2];
-    }
-    for (std::uint8_t b = 0; b < 3; ++b) s.empty_cells[b] = ~filled[b] & band_bits;
-    // The counts are worked on in a local copy padded to whole words: byte stores into the
-    // slot would make the compiler reload the unit masks after each one, and the boards
-    // below read the counts eight at a time.
-    std::uint8_t counts[88];
+    // The grid and the counts are worked on in local copies padded to whole words: byte
+    // stores into the slot would make the compiler reload the unit masks after each one,
+    // and the boards below read the counts eight at a time.
+    std::uint8_t grid[88], counts[88];
+    std::memcpy(grid, s.grid, 81);
     std::memcpy(counts, s.cand_count, 81);
+    std::memset(grid + 81, 0, 7);
     std::memset(counts + 81, 0, 7);
-    // Rows are summed in a register, columns and boxes in locals: the slot's sums are
-    // written once at the end, without a memset of them first.
-    std::uint64_t column_counts[9] = {};
+    // Columns and boxes are summed in place, rows in a register.
+    std::uint64_t* column_counts = s.open_counts + 9;
+    std::uint64_t* box_counts = s.open_counts + 18;
+    std::memset(column_counts, 0, 18 * sizeof(std::uint64_t));
+    // The empty cells first, so that each row's walk visits them alone: a test per cell
+    // would meet the clues, which lie at random places, and its branch would be mispredicted
+    // about once per clue; a walk over the set bits of a row is mispredicted about once a row.
+    empty_board(grid, s.empty_cells);
     for (std::uint8_t band = 0; band < 3; ++band) {
         // The clue digits each column of the band sees from its column and its box.
         std::uint16_t seen[9];
@@ -186,18 +190,13 @@ bool find_dead_cell_from_units(std::uint8_t w) {
         for (std::uint8_t c = 0; c < 9; ++c) {
             seen[c] = static_cast<std::uint16_t>(s.col_digits[c] | s.box_digits[3 * band + c / 3]);
         }
-        // Each column's sum within the band: its three boxes are sums of three of these, so
-        // a cell adds to one sum, not to a box's as well.
-        std::uint64_t band_columns[9] = {};
+        std::uint64_t* boxes = box_counts + 3 * band;
         for (std::uint8_t r = static_cast<std::uint8_t>(3 * band); r < 3 * band + 3; ++r) {
             const std::uint16_t row_taken = s.row_digits[r];
             const std::uint8_t first = static_cast<std::uint8_t>(9 * r);
             std::uint64_t row_count = 0;
-            // The row's empty cells in column order, visited alone: a test per cell would
-            // meet the clues, which lie at random places, and its branch would be
-            // mispredicted about once per clue; a walk over the set bits of a row is
-            // mispredicted about once a row. (A clue keeps the count and list mask of its
-            // own level.)
+            // The row's empty cells in column order (a clue keeps the count and list mask of
+            // its own level).
             const std::uint32_t empty = s.empty_cells[band] >> row_shift[r] & 0x1FF;
             for (std::uint32_t rest = empty; rest != 0; rest = bits::without_lowest(rest)) {
                 const auto c = static_cast<std::uint8_t>(std::countr_zero(rest));
@@ -213,23 +212,26 @@ bool find_dead_cell_from_units(std::uint8_t w) {
                 s.list_mask[cell] = allowed;
                 const std::uint64_t spread = spread_digits[allowed];
                 row_count += spread;
-                band_columns[c] += spread;
+                column_counts[c] += spread;
+                boxes[box_of_column[c]] += spread;
             }
             s.open_counts[r] = row_count;
         }
-#pragma GCC unroll 3
-        for (std::uint8_t k = 0; k < 3; ++k) {
-            s.open_counts[18 + 3 * band + k] = band_columns[3 * k] + band_columns[3 * k + 1] + band_columns[3 * k + 2];
-        }
-#pragma GCC unroll 9
-        for (std::uint8_t c = 0; c < 9; ++c) column_counts[c] += band_columns[c];
     }
-    for (std::uint8_t c = 0; c < 9; ++c) s.open_counts[9 + c] = column_counts[c];
     std::memcpy(s.cand_count, counts, 81);
     boards_of_counts(counts, s);
     // A digit is open in the empty cells that see no clue holding it.
     for (std::uint8_t d = 0; d < 9; ++d) {
-        for (std::uint8_t b = 0; b < 3; ++b) s.digit_cells[d][b] = s.empty_cells[b] & ~seeing[d][b];
+        for (std::uint8_t b = 0; b < 3; ++b) s.digit_cells[d][b] = s.empty_cells[b];
+    }
+    for (std::uint8_t n = 0; n < clue_total; ++n) {
+        const auto clue = static_cast<std::uint8_t>(s.clue_row[n] * 9 + s.clue_col[n]);
+        if (grid[clue] == 0) continue;
+        std::uint32_t* board = s.digit_cells[grid[clue] - 1];
+        const std::uint32_t* peers = peer_boards.words[clue];
+        board[0] &= ~peers[0];
+        board[1] &= ~peers[1];
+        board[2] &= ~peers[2];
     }
     s.pairs_due = all_units;
     s.triples_due = all_units;

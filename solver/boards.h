@@ -163,10 +163,8 @@ bool find_dead_cell_and_sync(std::uint8_t w);
 // The dead-cell test on a slot left by assign_clue_digits_masked: an empty cell's marks are
 // the OR of its three unit masks, so its list is computed from them without any byte being
 // read. Same verdict, and the same derived state as find_dead_cell_and_sync; ban marks and
-// list bytes are not written (write_bytes is false from here on). The grid must hold 0
-// outside the clue cells (as begin_masked_attempt leaves it), since the filled cells are
-// taken from the clue list. Cells after a dead one keep whatever counts they had, and so
-// do the unit sums: the check ends there and nothing reads them.
+// list bytes are not written (write_bytes is false from here on). Cells after a dead one
+// keep whatever counts they had: the check ends there and nothing reads them.
 bool find_dead_cell_from_units(std::uint8_t w);
 
 // The count boards a count puts its cell on: bit 0 count_two, bit 1 count_two_three, bit 2
