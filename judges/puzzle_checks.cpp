@@ -529,7 +529,8 @@ std::string format_report(const check_report& report) {
     return out;
 }
 
-check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected, std::uint8_t slot) {
+check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected, std::uint8_t slot,
+                               cell_grid* only_out) {
     check_report report{{}, 0};
     const cell_grid& givens = puzzle.givens;
     const cell_grid& stored = puzzle.solution;
@@ -576,6 +577,13 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& e
     check_person(givens, solutions_of(unique), expected, report.lines, puzzle.stream >= 0 ? &puzzle : nullptr);
     for (const check_line& line : report.lines) {
         if (line.status == check_status::fail) report.exit_status = 1;
+    }
+    if (only_out != nullptr) {
+        if (unique.status == check_status::ok) {
+            *only_out = only;
+        } else {
+            *only_out = cell_grid{};
+        }
     }
     return report;
 }

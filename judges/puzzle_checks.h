@@ -78,8 +78,10 @@ check_report run_checks(std::string_view bytes, const ladder_range& expected = {
 // are compared with the rating of the check's techniques instead). The solve check runs in
 // engine slot `slot`: threads that check at once each use a slot of their own, and check
 // puzzles of one given count at a time, since the engine's clue count is shared
-// (check_from_clues, search/engine.h).
-check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected = {}, std::uint8_t slot = 0);
+// (check_from_clues, search/engine.h). With `only`, the puzzle's solution goes there when it
+// has exactly one, and zeros when not.
+check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& expected = {}, std::uint8_t slot = 0,
+                               cell_grid* only = nullptr);
 
 // What is wrong with a solution stored beside `givens`, as check's agreement and solution
 // lines say it: "" when it holds every given and 1 to 9 in every row, column and box;

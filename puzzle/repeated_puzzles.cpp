@@ -15,7 +15,14 @@ namespace {
 // in its band and in its stack (a pair again); all of them sorted. Lists of puzzles that
 // differ by a given or two share the counts of rows and columns often; the digits by band and
 // stack tell most of them apart, so that few canonical forms are made.
-std::string form_invariant(const cell_grid& cells) {
+// The codes are kept in a fixed array and digested in place: the one thread that files
+// puzzles works this out for every probe of its table, so it allocates nothing.
+struct invariant_codes {
+    std::uint32_t codes[81];
+    std::size_t size = 0;
+};
+
+invariant_codes form_invariant(const cell_grid& cells) {
     int row[9] = {}, col[9] = {}, box[9] = {}, digit[10] = {}, in_band[3][10] = {}, in_stack[3][10] = {};
     for (int i = 0; i < 81; ++i) {
         if (cells[i] == 0) continue;
@@ -26,17 +33,17 @@ std::string form_invariant(const cell_grid& cells) {
         ++in_band[i / 27][cells[i]];
         ++in_stack[i % 9 / 3][cells[i]];
     }
-    std::vector<std::uint32_t> codes;
+    invariant_codes out;
     for (int i = 0; i < 81; ++i) {
         if (cells[i] == 0) continue;
         const int r = row[i / 9], c = col[i % 9];
         const int b = in_band[i / 27][cells[i]], s = in_stack[i % 9 / 3][cells[i]];
-        codes.push_back(static_cast<std::uint32_t>(
+        out.codes[out.size++] = static_cast<std::uint32_t>(
             ((((std::min(r, c) * 10 + std::max(r, c)) * 10 + box[i / 27 * 3 + i % 9 / 3]) * 10 + digit[cells[i]]) * 10 +
-             std::min(b, s)) * 10 + std::max(b, s)));
+             std::min(b, s)) * 10 + std::max(b, s));
     }
-    std::sort(codes.begin(), codes.end());
-    return {reinterpret_cast<const char*>(codes.data()), codes.size() * sizeof(std::uint32_t)};
+    std::sort(out.codes, out.codes + out.size);
+    return out;
 }
 
 // What every image of a puzzle with one solution has alike, beyond form_invariant: for each
@@ -81,8 +88,30 @@ std::uint64_t digest(const std::uint8_t* bytes, std::size_t size) {
 }
 
 std::uint64_t invariant_digest(const cell_grid& cells) {
-    const std::string invariant = form_invariant(cells);
-    return digest(reinterpret_cast<const std::uint8_t*>(invariant.data()), invariant.size());
+    const invariant_codes invariant = form_invariant(cells);
+    return digest(reinterpret_cast<const std::uint8_t*>(invariant.codes), invariant.size * sizeof(std::uint32_t));
+}
+
+// The digest of solution_invariant for the puzzle's only solution, or 0 without one.
+std::uint64_t deep_digest(const cell_grid& givens, const cell_grid* solution) {
+    if (solution == nullptr) return 0;
+    const std::string deep = solution_invariant(givens, *solution);
+    // 0 stands for no single solution: a digest of 0 is taken as 1.
+    return std::max<std::uint64_t>(1, digest(reinterpret_cast<const std::uint8_t*>(deep.data()), deep.size()));
+}
+
+// The 24 bits of an invariant's digest a record keeps: its top ones.
+std::array<std::uint8_t, 3> invariant_tag(std::uint64_t invariant) {
+    return {static_cast<std::uint8_t>(invariant >> 56), static_cast<std::uint8_t>(invariant >> 48),
+            static_cast<std::uint8_t>(invariant >> 40)};
+}
+
+// Where an invariant is filed, from its tag alone, so that the table grows without working
+// out its invariants again: the tag times an odd constant, whose low bits (which pick the
+// slot) are spread as evenly as the tag's.
+std::uint64_t tag_position(const std::array<std::uint8_t, 3>& tag) {
+    const std::uint64_t t = std::uint64_t{tag[0]} << 16 | std::uint64_t{tag[1]} << 8 | tag[2];
+    return t * 0x9E3779B97F4A7C15u;
 }
 
 // Two cells a byte: cell 2k in the low half, cell 2k + 1 in the high half.
@@ -116,6 +145,10 @@ std::string repeat_warning(const repeat_finder::place& here, const repeat_finder
 }
 
 }  // namespace
+
+repeat_keys repeat_keys_of(const cell_grid& givens, const cell_grid* solution) {
+    return {invariant_digest(givens), deep_digest(givens, solution), true};
+}
 
 cell_grid repeat_finder::givens_of(const record& r) const {
     cell_grid cells;
@@ -168,16 +201,16 @@ std::uint64_t repeat_finder::deep_of(std::uint32_t index) {
     if (fresh) {
         const cell_grid givens = givens_of(at(index));
         cell_grid solution;
-        if (only_solution_(givens, solution)) {
-            const std::string deep = solution_invariant(givens, solution);
-            // 0 stands for no single solution: a digest of 0 is taken as 1.
-            it->second = std::max<std::uint64_t>(1, digest(reinterpret_cast<const std::uint8_t*>(deep.data()), deep.size()));
-        }
+        it->second = deep_digest(givens, only_solution_(givens, solution) ? &solution : nullptr);
     }
     return it->second;
 }
 
 repeat repeat_finder::note(const std::string& source, const puzzle_entry& e) {
+    return note(source, e, {invariant_digest(e.givens), 0, false});
+}
+
+repeat repeat_finder::note(const std::string& source, const puzzle_entry& e, const repeat_keys& keys) {
     const std::array<std::uint8_t, 41> key = packed(e.givens);
     const auto givens_hash = [](const std::array<std::uint8_t, 41>& k) { return digest(k.data(), k.size()); };
     // The tables grow only as records are added: counted exactly when the record goes in.
@@ -205,18 +238,21 @@ repeat repeat_finder::note(const std::string& source, const puzzle_entry& e) {
     if (count_ % block_records == 0) blocks_.push_back(std::make_unique<record[]>(block_records));
     const auto index = static_cast<std::uint32_t>(count_++);
     const auto stream = static_cast<std::uint64_t>(e.stream);
-    at(index) = {key, source_index, static_cast<std::uint32_t>(std::min<std::size_t>(e.line, none)),
+    const std::uint64_t invariant = keys.invariant;
+    const std::array<std::uint8_t, 3> tag = invariant_tag(invariant);
+    at(index) = {key, tag, source_index, static_cast<std::uint32_t>(std::min<std::size_t>(e.line, none)),
                  static_cast<std::uint32_t>(stream), static_cast<std::uint32_t>(stream >> 32)};
     by_givens_[slot] = index;
 
     // Filed under its invariant: the first of one starts a new form; a later one is compared
     // with each of that invariant's forms in the order met.
-    const std::uint64_t invariant = invariant_digest(e.givens);
     if (by_invariant_.empty() || 2 * (invariants_ + 1) > by_invariant_.size()) {
-        grow(by_invariant_, [&](std::uint32_t i) { return invariant_digest(givens_of(at(i))); });
+        grow(by_invariant_, [&](std::uint32_t i) { return tag_position(at(i).invariant_tag); });
     }
-    const std::size_t filed = find_slot(by_invariant_, invariant,
-                                        [&](std::uint32_t i) { return invariant_digest(givens_of(at(i))) == invariant; });
+    const std::size_t filed = find_slot(by_invariant_, tag_position(tag),
+                                        [&](std::uint32_t i) {
+                                            return at(i).invariant_tag == tag && invariant_digest(givens_of(at(i))) == invariant;
+                                        });
     if (by_invariant_[filed] == none) {
         by_invariant_[filed] = index;
         ++invariants_;
@@ -227,6 +263,7 @@ repeat repeat_finder::note(const std::string& source, const puzzle_entry& e) {
         const auto it = next_alike_.find(j);
         return it == next_alike_.end() ? none : it->second;
     };
+    if (keys.deep_known && only_solution_ != nullptr) deep_of_.emplace(index, keys.deep);
     const std::uint64_t my_deep = deep_of(index);
     std::uint32_t last = by_invariant_[filed];
     for (std::uint32_t j = last; j != none; j = next_of(j)) {

@@ -31,11 +31,27 @@ struct repeat {
     bool shown = false;   // one of the first repeat_warnings_shown: its warning is to be shown
 };
 
+// Gives a puzzle's solution when it has exactly one (false otherwise): the puzzle library
+// has no solver of its own, so a caller that has one lends it.
+using only_solution_fn = bool (*)(const cell_grid& givens, cell_grid& solution);
+
+// What the finder files a puzzle by, worked out from its givens alone: a caller on several
+// threads works these out on its threads and hands them to note() in input order, so that
+// only the filing is left to the one thread that takes the puzzles.
+struct repeat_keys {
+    std::uint64_t invariant = 0;  // a digest of what every image of the givens has alike
+    std::uint64_t deep = 0;       // a digest of what its solution shows; 0 without exactly one
+    bool deep_known = false;      // false: deep is worked out by the finder, if it is needed
+};
+
+// The keys of a puzzle whose solutions are known: `solution` is its solution when it has
+// exactly one, null when not (or for a finder with no solver). Safe to call on several
+// threads at once.
+repeat_keys repeat_keys_of(const cell_grid& givens, const cell_grid* solution);
+
 class repeat_finder {
 public:
-    // Gives a puzzle's solution when it has exactly one (false otherwise): the puzzle library
-    // has no solver of its own, so a caller that has one lends it.
-    using only_solution_fn = bool (*)(const cell_grid& givens, cell_grid& solution);
+    using only_solution_fn = ::only_solution_fn;
 
     // With `only_solution`, two puzzles filed under one cheap invariant are first told apart
     // by what their solutions have alike, far cheaper than canonical forms.
@@ -48,6 +64,8 @@ public:
     //   "b.txt:4: the puzzle is the one at a.txt:9 in another form (rows, columns or digits exchanged)"
     // An equivalent repeat names the first puzzle met of its form.
     repeat note(const std::string& source, const puzzle_entry& e);
+    // The same, with the keys repeat_keys_of gave for e's givens and this finder's solver.
+    repeat note(const std::string& source, const puzzle_entry& e, const repeat_keys& keys);
 
     // The puzzles told apart exactly, and up to equivalence.
     std::size_t distinct() const { return count_; }
@@ -65,11 +83,14 @@ public:
         std::int64_t stream;
     };
 
-    // A distinct puzzle as it is kept: its givens two cells a byte and where it was met. 60
-    // bytes, every field aligned to four (the stream in two halves), so that a million
-    // puzzles take some 76 MB with the tables that find them.
+    // A distinct puzzle as it is kept: its givens two cells a byte, 24 bits of its invariant's
+    // digest (in what would be padding; a probe of the invariants' table works its invariant
+    // out again only when they match) and where it was met. 60 bytes, every field aligned to
+    // four (the stream in two halves), so that a million puzzles take some 76 MB with the
+    // tables that find them.
     struct record {
         std::array<std::uint8_t, 41> givens;
+        std::array<std::uint8_t, 3> invariant_tag;
         std::uint32_t source;  // index into sources_
         std::uint32_t line;    // saturates at its largest value
         std::uint32_t stream_low, stream_high;

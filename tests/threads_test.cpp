@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,40 @@ TEST(Threads, EveryCommandWritesTheSameBytesOnAnyNumber) {
             EXPECT_EQ(r.err, first_err) << threads << " threads";
             EXPECT_EQ(book, first_book) << threads << " threads";
         }
+    }
+}
+
+// check --brief reads a long file a piece at a time and files each puzzle for repeats on one
+// thread while the next piece is checked on the others: repeats across pieces, exact and in
+// another form, are named as on one thread, and the summary counts them the same.
+TEST(Threads, CheckNamesRepeatsAcrossPiecesOfALongFile) {
+    const std::string puzzle = split_lines(read_file(data + "/sudoku17_slice.txt"))[2];  // after two comment lines
+    ASSERT_EQ(puzzle.size(), 81u);
+    std::string turned(81, '.');
+    for (std::size_t i = 0; i < 81; ++i) turned[i % 9 * 9 + i / 9] = puzzle[i];
+    // Random lines of 22 givens, cheap to check, to fill more than one piece of a megabyte.
+    std::string input = puzzle + "\n";
+    std::uint32_t state = 12345;
+    for (int line = 0; line < 14000; ++line) {
+        std::string cells(81, '.');
+        for (int k = 0; k < 22; ++k) {
+            state = state * 1664525u + 1013904223u;
+            cells[(state >> 8) % 81] = static_cast<char>('1' + (state >> 20) % 9);
+        }
+        input += cells + "\n";
+        if (line == 13000) input += turned + "\n" + puzzle + "\n";
+    }
+    scratch_folder folder;
+    const std::string path = folder.add_file("long.txt", input);
+    const child_result one = run_tool({"check", "--brief", "--threads", "1", path});
+    EXPECT_NE(one.err.find(":13003: the puzzle is the one at " + path + ":1 in another form"), std::string::npos) << one.err;
+    EXPECT_NE(one.err.find(":13004: the puzzle repeats the one at " + path + ":1"), std::string::npos) << one.err;
+    EXPECT_NE(one.out.find(": 14003 puzzles (14002 distinct, 14001 up to equivalence);"), std::string::npos) << one.out;
+    for (const char* threads : {"3", "8"}) {
+        const child_result many = run_tool({"check", "--brief", "--threads", threads, path});
+        EXPECT_EQ(many.out, one.out) << threads << " threads";
+        EXPECT_EQ(many.err, one.err) << threads << " threads";
+        EXPECT_EQ(many.status, one.status) << threads << " threads";
     }
 }
 

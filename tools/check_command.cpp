@@ -121,57 +121,83 @@ std::string result_summary(const std::string& path, const check_report& report) 
 
 // The checks of the puzzles of a collection or of puzzle lines, taken a batch at a time: each
 // one's report unless `brief`, and at the end the summary line.
+// A window of puzzles with what checking them gave, in input order.
+struct checked_window {
+    std::vector<puzzle_entry> puzzles;
+    std::vector<check_report> reports;
+    std::vector<repeat_keys> keys;
+};
+
 class puzzle_checks_run {
 public:
     puzzle_checks_run(const std::string& path, const check_request& request, std::FILE* err)
         : path_(path), brief_(request.brief), expected_(request.expected), err_(err), repeats_(only_solution),
           threads_(std::max(1u, std::min<unsigned>(request.threads, slot_capacity))) {}
 
+    puzzle_checks_run(const puzzle_checks_run&) = delete;
+    puzzle_checks_run& operator=(const puzzle_checks_run&) = delete;
+    ~puzzle_checks_run() { wait_for_checking(); }
+
     // Checks the puzzles; their reports go to `text` unless brief. The puzzles are checked in
-    // windows on every thread, then taken in input order; while one window is taken, the
-    // next is checked by a thread of its own and its helpers.
+    // windows on every thread, by a thread of their own and its helpers, and taken in input
+    // order: while one window is checked, the one before it is taken, and when add returns
+    // the last window is still being checked, so that the next piece of a streamed input is
+    // read meanwhile. The next add, or finish, takes it.
+    // A window is 2048 puzzles a thread, so that the threads seldom wait for the last puzzle
+    // of one, and at most 8192, since its reports are held whole (about 0.7 KB a puzzle).
     void add(const std::vector<puzzle_entry>& puzzles, std::string& text) {
-        const std::size_t window = 2048 * threads_;
-        if (puzzles.empty()) return;
-        check_window(puzzles, 0, std::min(puzzles.size(), window), reports_[0]);
-        for (std::size_t from = 0, k = 0; from < puzzles.size(); from += window, k ^= 1) {
+        const std::size_t window = std::min<std::size_t>(2048 * threads_, 8192);
+        for (std::size_t from = 0; from < puzzles.size(); from += window) {
             const std::size_t to = std::min(puzzles.size(), from + window);
-            std::thread next;
-            if (to < puzzles.size()) {
-                next = std::thread([&, k] {
-                    check_window(puzzles, to, std::min(puzzles.size(), to + window), reports_[k ^ 1]);
-                });
-            }
-            for (std::size_t i = from; i < to; ++i) take(puzzles[i], reports_[k][i - from], text);
-            if (next.joinable()) next.join();
+            wait_for_checking();
+            checked_window& fresh = windows_[last_ ^ 1];
+            fresh.puzzles.assign(puzzles.begin() + static_cast<std::ptrdiff_t>(from),
+                                 puzzles.begin() + static_cast<std::ptrdiff_t>(to));
+            checking_ = std::thread([this, &fresh] { check_window(fresh); });
+            take_window(windows_[last_], text);
+            last_ ^= 1;
         }
     }
 
-    // Checks puzzles [from, to) into `reports`, a given count at a time: the engine's clue
-    // count is shared by its slots, so the first puzzle of a count is checked alone (which
-    // sets it) and the rest of that count on every thread, each on a slot of its own.
-    void check_window(const std::vector<puzzle_entry>& puzzles, std::size_t from, std::size_t to,
-                      std::vector<check_report>& reports) const {
-        reports.assign(to - from, check_report{});
+    // Checks a window's puzzles into its reports and repeat keys, a given count at a time: the
+    // engine's clue count is shared by its slots, so the first puzzle of a count is checked
+    // alone (which sets it) and the rest of that count on every thread, each on a slot of its
+    // own.
+    void check_window(checked_window& w) const {
+        const std::vector<puzzle_entry>& puzzles = w.puzzles;
+        w.reports.assign(puzzles.size(), check_report{});
+        w.keys.assign(puzzles.size(), repeat_keys{});
         std::vector<std::size_t> order[cell_count + 1];
-        for (std::size_t i = from; i < to; ++i) {
+        for (std::size_t i = 0; i < puzzles.size(); ++i) {
             const auto givens = std::count_if(puzzles[i].givens.begin(), puzzles[i].givens.end(),
                                               [](std::uint8_t d) { return d != 0; });
             order[givens].push_back(i);
         }
+        const auto check_one = [&](std::size_t i, unsigned slot) {
+            cell_grid only;
+            w.reports[i] = run_puzzle_checks(puzzles[i], expected_, static_cast<std::uint8_t>(slot), &only);
+            w.keys[i] = repeat_keys_of(puzzles[i].givens, only[0] != 0 ? &only : nullptr);
+        };
         for (const std::vector<std::size_t>& same : order) {
             if (same.empty()) continue;
-            reports[same[0] - from] = run_puzzle_checks(puzzles[same[0]], expected_, 0);
-            parallel_for(same.size() - 1, threads_, [&](std::size_t k, unsigned t) {
-                const std::size_t i = same[k + 1];
-                reports[i - from] = run_puzzle_checks(puzzles[i], expected_, static_cast<std::uint8_t>(t));
-            });
+            check_one(same[0], 0);
+            parallel_for(same.size() - 1, threads_, [&](std::size_t k, unsigned t) { check_one(same[k + 1], t); });
         }
     }
 
+    void wait_for_checking() {
+        if (checking_.joinable()) checking_.join();
+    }
+
+    // Takes a checked window's puzzles, if they are not taken yet.
+    void take_window(checked_window& w, std::string& text) {
+        for (std::size_t i = 0; i < w.puzzles.size(); ++i) take(w.puzzles[i], w.reports[i], w.keys[i], text);
+        w.puzzles.clear();
+    }
+
     // Counts one checked puzzle, in input order.
-    void take(const puzzle_entry& p, const check_report& report, std::string& text) {
-        const repeat again = repeats_.note(shown_name(path_), p);
+    void take(const puzzle_entry& p, const check_report& report, const repeat_keys& keys, std::string& text) {
+        const repeat again = repeats_.note(shown_name(path_), p, keys);
         if (again.shown) std::fprintf(err_, "clue20-tool check: warning: %s\n", printable(again.warning).c_str());
         if (report.exit_status > status_) status_ = report.exit_status;
         ++count_;
@@ -197,7 +223,9 @@ public:
 
     // The summary line, after the count of the repeats not named; the status: 1 when a
     // check failed for some puzzle, else 0.
-    int finish(std::string& text) const {
+    int finish(std::string& text) {
+        wait_for_checking();
+        take_window(windows_[last_], text);
         if (const std::string more = repeats_.unshown_repeats_text(); !more.empty()) {
             std::fprintf(err_, "clue20-tool check: warning: %s\n", more.c_str());
         }
@@ -228,7 +256,11 @@ private:
     std::size_t count_ = 0;
     int status_ = exit_ok;
     unsigned threads_;
-    std::vector<check_report> reports_[2];  // two neighbouring windows', in input order
+    // Two neighbouring windows of puzzles: the one added last, being checked (by checking_)
+    // or checked and not yet taken, and the one before it, taken meanwhile.
+    checked_window windows_[2];
+    unsigned last_ = 0;
+    std::thread checking_;
 };
 
 // `check --brief` of a file too large to hold: read a piece at a time, one summary line.
