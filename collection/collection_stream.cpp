@@ -1,6 +1,5 @@
 #include "collection/collection_stream.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "judges/ladder.h"
@@ -11,7 +10,7 @@ void prepare_stream_searches() { prepare_stream_workers(); }
 void record_solved_attempt(std::uint8_t w, collection_record& out) {
     const attempt_view v = view_attempt(w);
     out.kind = v.layout_kind;
-    std::copy(v.grid, v.grid + cell_count, out.solution.begin());
+    out.solution = v.grid;
     out.puzzle = givens_of(std::span<const clue>(v.clues, v.clue_count));
     const puzzle_rating rating = rate_puzzle(out.puzzle);
     out.rating = rating.level;

@@ -254,8 +254,7 @@ check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cel
     }
     // Without a solution to compare with, the grid must at least keep the rules: the solve
     // check trusts its clues and completes a grid from givens that clash.
-    cell_grid grid;
-    std::copy(s.grid, s.grid + cell_count, grid.begin());
+    const cell_grid& grid = s.grid;
     if (solution == nullptr) {
         const std::string bad = first_bad_unit(grid);
         if (!bad.empty()) return {"logic", check_status::fail, "the solve check completes the grid, but " + bad + "; " + how};

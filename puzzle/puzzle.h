@@ -2,12 +2,12 @@
 //
 // Every reader, judge, renderer and command works on the same shape, cell_grid: 81 cells row
 // by row (cell i is row i / 9, column i % 9, both from 0), 0 for an empty cell and 1 to 9 for
-// a digit, givens and solutions alike. Its text form is the 81-character line, '.' for an
-// empty cell. People read cells as r1c1 (row and column from 1); files keep their own
-// numbering.
+// a digit, givens and solutions alike. It is the engine's own grid value (state/cell_grid.h,
+// reached through search/engine.h), so the grids the engine returns are used as they are.
+// Its text form is the 81-character line, '.' for an empty cell. People read cells as r1c1
+// (row and column from 1); files keep their own numbering.
 #pragma once
 
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,32 +15,10 @@
 
 #include "search/engine.h"
 
-inline constexpr int cell_count = 81;
-
 // The layout kind a collection's record states for givens in no symmetric pattern (a maker's
 // own pattern): kinds 0 to 3 are the search's symmetries (puzzle/layout_symmetry.h), and this
 // one claims none, so that no symmetry is checked for it.
 inline constexpr int no_symmetry_kind = 4;
-
-// 81 cells row by row, 0 = empty: a value, copied, compared and returned whole. Any integer
-// indexes it, as it would the plain array it holds.
-struct cell_grid {
-    std::uint8_t cells[cell_count] = {};
-
-    template <std::integral I>
-    constexpr std::uint8_t& operator[](I i) { return cells[i]; }
-    template <std::integral I>
-    constexpr const std::uint8_t& operator[](I i) const { return cells[i]; }
-
-    constexpr std::uint8_t* begin() { return cells; }
-    constexpr std::uint8_t* end() { return cells + cell_count; }
-    constexpr const std::uint8_t* begin() const { return cells; }
-    constexpr const std::uint8_t* end() const { return cells + cell_count; }
-    constexpr const std::uint8_t* data() const { return cells; }
-    static constexpr std::size_t size() { return cell_count; }
-
-    bool operator==(const cell_grid&) const = default;
-};
 
 // The clues as givens: each clue's digit in its cell, every other cell empty.
 cell_grid givens_of(std::span<const clue> clues);

@@ -37,6 +37,6 @@ solve_check_result check_clash_free_clues(std::span<const clue> clues, std::uint
     solve_check_result result;
     result.outcome = static_cast<attempt_outcome>(s.outcome);
     result.remaining = s.remaining;
-    std::memcpy(result.grid, s.grid, sizeof result.grid);
+    std::memcpy(result.grid.cells, s.grid, sizeof result.grid.cells);
     return result;
 }

@@ -11,13 +11,15 @@
 // A worker index w is 0 to slot_capacity - 1; each entry point below touches slot w only,
 // except where it says so, so that threads that each use a slot of their own may call
 // them at once. The shared values (worker_count, slot_capacity, clue, attempt_outcome,
-// solve_profile) come from state/engine_values.h.
+// solve_profile) come from state/engine_values.h, and the grid every entry point below
+// takes or returns is a cell_grid (state/cell_grid.h), the companion's puzzle value too.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "state/cell_grid.h"
 #include "state/engine_values.h"
 
 // ===== One worker alone (`trace`, `replay`, `bench`) =====
@@ -78,7 +80,7 @@ struct attempt_view {
     attempt_outcome outcome = outcome_stuck;
     std::uint8_t clue_count = 0;
     clue clues[81] = {};
-    std::uint8_t grid[81] = {};  // row by row, 0 = empty
+    cell_grid grid = {};  // row by row, 0 = empty
 };
 // Returns slot w's latest attempt as an attempt_view.
 attempt_view view_attempt(std::uint8_t w);
@@ -111,7 +113,7 @@ std::string format_result_file(std::uint8_t w);
 struct solve_check_result {
     attempt_outcome outcome = outcome_stuck;
     std::uint8_t remaining = 0;     // empty cells left
-    std::uint8_t grid[81] = {};     // row by row, 0 = empty
+    cell_grid grid = {};            // row by row, 0 = empty
     solve_profile profile;          // what each technique did
 };
 
@@ -137,4 +139,4 @@ solve_check_result check_clash_free_clues(std::span<const clue> clues, std::uint
 
 // Takes: a grid row by row. Returns true when every row, column and box holds each digit 1
 // to 9 exactly once: the validator the search applies to its winner.
-bool valid_solution(const std::uint8_t (&grid)[81]);
+bool valid_solution(const cell_grid& grid);

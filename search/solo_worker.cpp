@@ -38,7 +38,7 @@ attempt_view view_attempt(std::uint8_t w) {
         const std::uint8_t r = s.clue_row[n], c = s.clue_col[n];
         v.clues[n] = {r, c, s.grid[r][c]};
     }
-    std::memcpy(v.grid, s.grid, sizeof v.grid);
+    std::memcpy(v.grid.cells, s.grid, sizeof v.grid.cells);
     return v;
 }
 

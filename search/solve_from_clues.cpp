@@ -50,6 +50,6 @@ solve_check_result check_from_clues(std::span<const clue> clues, std::uint8_t la
     const worker_slot& s = slot[w];
     result.outcome = static_cast<attempt_outcome>(s.outcome);
     result.remaining = s.remaining;
-    std::memcpy(result.grid, s.grid, sizeof result.grid);
+    std::memcpy(result.grid.cells, s.grid, sizeof result.grid.cells);
     return result;
 }

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <bit>
-#include <cstring>
 #include <vector>
 
 #include "collection/collection_climb.h"
@@ -22,7 +21,7 @@ attempt_outcome expect_same_check(const std::vector<clue>& clues, std::uint8_t k
     const solve_check_result masked = check_clash_free_clues(clues, kind, masked_slot);
     EXPECT_EQ(masked.outcome, plain.outcome);
     EXPECT_EQ(masked.remaining, plain.remaining);
-    EXPECT_EQ(std::memcmp(masked.grid, plain.grid, sizeof plain.grid), 0);
+    EXPECT_EQ(masked.grid, plain.grid);
     return plain.outcome;
 }
 

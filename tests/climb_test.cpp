@@ -134,7 +134,7 @@ void expect_completed_in_row_order(const collection_record& r) {
     }
     const solve_check_result v = check_from_clues(std::span<const clue>(clues, n), r.kind, 0);
     EXPECT_EQ(v.outcome, outcome_solved);
-    for (int i = 0; i < 81; ++i) EXPECT_EQ(v.grid[i], r.solution[static_cast<std::size_t>(i)]) << cell_name(i);
+    EXPECT_EQ(puzzle_text(v.grid), puzzle_text(r.solution));
 }
 
 stream_filter any_layout(std::uint8_t kinds, int givens) {

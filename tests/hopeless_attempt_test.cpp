@@ -42,8 +42,7 @@ void compare_stream(std::uint32_t value, std::uint64_t attempts, std::uint8_t sk
             t.skipped_but_solved += checked == outcome_solved;
             if (t.skipped % 1009 == 1) {
                 const attempt_view v = view_attempt(skipping);
-                cell_grid givens{};
-                for (int k = 0; k < v.clue_count; ++k) givens[v.clues[k].row * 9 + v.clues[k].col] = v.clues[k].digit;
+                const cell_grid givens = givens_of(std::span<const clue>(v.clues, v.clue_count));
                 t.unique_skipped += count_solutions(givens, 2) == 1;
                 ++t.confirmed;
             }

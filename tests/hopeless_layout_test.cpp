@@ -78,7 +78,7 @@ TEST(HopelessLayout, FourOfTheFortyEightBothMirrorsLayoutsGiveEveryPuzzleASecond
     const auto layouts = both_mirror_layouts();
     ASSERT_EQ(layouts.size(), 48u);
     // A solution grid: row r is 1..9 shifted by 3 * (r % 3) + r / 3.
-    std::uint8_t grid[81];
+    cell_grid grid;
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) grid[r * 9 + c] = static_cast<std::uint8_t>((3 * (r % 3) + r / 3 + c) % 9 + 1);
     }
@@ -96,12 +96,11 @@ TEST(HopelessLayout, FourOfTheFortyEightBothMirrorsLayoutsGiveEveryPuzzleASecond
         EXPECT_EQ(pair.second, 4);
         cell_grid givens;
         for (const auto& [r, c] : layout) givens[r * 9 + c] = grid[r * 9 + c];
-        cell_grid exchanged;
-        std::copy(grid, grid + 81, exchanged.begin());
+        cell_grid exchanged = grid;
         std::swap_ranges(exchanged.begin() + pair.first * 9, exchanged.begin() + pair.first * 9 + 9,
                          exchanged.begin() + pair.second * 9);
         ASSERT_EQ(count_solutions(exchanged, 2), 1) << "the exchanged grid is a solution grid";
-        EXPECT_FALSE(std::equal(grid, grid + 81, exchanged.begin()));
+        EXPECT_FALSE(exchanged == grid);
         for (const auto& [r, c] : layout) EXPECT_EQ(exchanged[r * 9 + c], givens[r * 9 + c]);
         EXPECT_GE(count_solutions(givens, 2), 2);
     }

@@ -27,19 +27,6 @@ void grid_of(const std::string& line, cell_grid& g) {
     }
 }
 
-bool valid_solution(const cell_grid& s) {
-    for (int u = 0; u < 9; ++u) {
-        unsigned row = 0, col = 0, box = 0;
-        for (int p = 0; p < 9; ++p) {
-            row |= 1u << s[u * 9 + p];
-            col |= 1u << s[p * 9 + u];
-            box |= 1u << s[(u / 3 * 3 + p / 3) * 9 + u % 3 * 3 + p % 3];
-        }
-        if (row != 0x3fe || col != 0x3fe || box != 0x3fe) return false;
-    }
-    return true;
-}
-
 bool clashes(const cell_grid& g, int r, int c, std::uint8_t d) {
     for (int k = 0; k < 9; ++k) {
         const int br = r / 3 * 3 + k / 3, bc = c / 3 * 3 + k % 3;

@@ -45,7 +45,7 @@ TEST(Validator, AcceptsOnlyCompleteValidGrids) {
         EXPECT_EQ(validate_solution(tw), k.valid);
         EXPECT_EQ(std::memcmp(&before, &slot[tw], plain_slot_bytes), 0);
         // The same verdict on the grid as a value, which leaves every slot alone.
-        std::uint8_t cells[81];
+        cell_grid cells;
         for (int i = 0; i < 81; ++i) cells[i] = static_cast<std::uint8_t>(k.grid[static_cast<std::size_t>(i)] - '0');
         EXPECT_EQ(valid_solution(cells), k.valid);
         EXPECT_EQ(std::memcmp(&before, &slot[tw], plain_slot_bytes), 0);

@@ -119,14 +119,15 @@ std::string result_summary(const std::string& path, const check_report& report) 
 }
 
 
-// The checks of the puzzles of a collection or of puzzle lines, taken a batch at a time: each
-// one's report unless `brief`, and at the end the summary line.
 // A window of puzzles with what checking them gave, in input order.
 struct checked_window {
     std::vector<puzzle_entry> puzzles;
     std::vector<check_report> reports;
     std::vector<repeat_keys> keys;
 };
+
+// The checks of the puzzles of a collection or of puzzle lines, taken a batch at a time: each
+// one's report unless `brief`, and at the end the summary line.
 
 class puzzle_checks_run {
 public:
@@ -159,6 +160,31 @@ public:
         }
     }
 
+    // The summary line, after the count of the repeats not named; the status: 1 when a
+    // check failed for some puzzle, else 0.
+    int finish(std::string& text) {
+        wait_for_checking();
+        take_window(windows_[last_], text);
+        if (const std::string more = repeats_.unshown_repeats_text(); !more.empty()) {
+            std::fprintf(err_, "clue20-tool check: warning: %s\n", more.c_str());
+        }
+        text += shown_name(path_) + ": " + std::to_string(count_) + (count_ == 1 ? " puzzle" : " puzzles");
+        const std::size_t distinct = repeats_.distinct(), forms = repeats_.distinct_forms();
+        if (distinct != count_ || forms != distinct) {
+            text += " (" + std::to_string(distinct) + " distinct";
+            if (forms != distinct) text += ", " + std::to_string(forms) + " up to equivalence";
+            text += ")";
+        }
+        const char* sep = "; ";
+        for (std::size_t k = 0; k < tallies_.size(); ++k) {
+            text += sep + tally_text(names_[k], tallies_[k], count_);
+            sep = ", ";
+        }
+        text += "\n";
+        return status_;
+    }
+
+private:
     // Checks a window's puzzles into its reports and repeat keys, a given count at a time: the
     // engine's clue count is shared by its slots, so the first puzzle of a count is checked
     // alone (which sets it) and the rest of that count on every thread, each on a slot of its
@@ -236,31 +262,6 @@ public:
         }
     }
 
-    // The summary line, after the count of the repeats not named; the status: 1 when a
-    // check failed for some puzzle, else 0.
-    int finish(std::string& text) {
-        wait_for_checking();
-        take_window(windows_[last_], text);
-        if (const std::string more = repeats_.unshown_repeats_text(); !more.empty()) {
-            std::fprintf(err_, "clue20-tool check: warning: %s\n", more.c_str());
-        }
-        text += shown_name(path_) + ": " + std::to_string(count_) + (count_ == 1 ? " puzzle" : " puzzles");
-        const std::size_t distinct = repeats_.distinct(), forms = repeats_.distinct_forms();
-        if (distinct != count_ || forms != distinct) {
-            text += " (" + std::to_string(distinct) + " distinct";
-            if (forms != distinct) text += ", " + std::to_string(forms) + " up to equivalence";
-            text += ")";
-        }
-        const char* sep = "; ";
-        for (std::size_t k = 0; k < tallies_.size(); ++k) {
-            text += sep + tally_text(names_[k], tallies_[k], count_);
-            sep = ", ";
-        }
-        text += "\n";
-        return status_;
-    }
-
-private:
     std::string path_;
     bool brief_;
     ladder_range expected_;
