@@ -419,13 +419,18 @@ std::uint32_t rating_key(const climber& c, const puzzle_rating& rating) {
     return static_cast<std::uint32_t>(rating.level) << 16 | rating.steps[hardest[static_cast<int>(rating.level)]];
 }
 
-// From a completed puzzle rated below the filter's lowest level: changes that keep it
-// completed and unique, no harder than the highest level, and rated no lower, stay.
-climb_turn climb_harder(climber& c, const stream_filter& f, std::uint32_t key, const std::atomic<bool>& stop,
-                        std::atomic<std::uint64_t>& checks, std::uint64_t& n) {
-    std::uint64_t idle = 0;
-    cell_grid puzzle;
-    while (idle < climb_patience) {
+// What a climb's judge says of one change: taken back, kept at the same key, kept at a
+// higher key (the patience starts again), or kept within the filter's levels (the climb ends).
+enum class change_verdict { undone, kept, raised, found };
+
+// The climb on from a completed puzzle, shared by climb_harder and climb_by_ladder: each turn
+// makes one change (make_step), counted in `n` and `checks` whatever comes of it; a change
+// that changes nothing is let be, one that `judge` undoes is taken back. climb_patience turns
+// without a raised key end in a restart (exhausted); a stop asked ends it before the next turn.
+template <typename Judge>
+climb_turn climb_on(climber& c, const std::atomic<bool>& stop, std::atomic<std::uint64_t>& checks, std::uint64_t& n,
+                    Judge judge) {
+    for (std::uint64_t idle = 0; idle < climb_patience;) {
         if (stop.load(std::memory_order_relaxed)) return climb_turn::stopped;
         step_undo undo;
         const int made = make_step(c, undo);
@@ -433,24 +438,32 @@ climb_turn climb_harder(climber& c, const stream_filter& f, std::uint32_t key, c
         checks.fetch_add(1, std::memory_order_relaxed);
         ++idle;
         if (made == 0) continue;
-        if (empty_left(c, puzzle) != 0) {
-            undo_step(c, undo);
-            continue;
-        }
-        const puzzle_rating rating = rate_puzzle(puzzle);
-        const std::uint32_t changed_key = rating_key(c, rating);
-        if (rating.level > f.max_rating || changed_key < key) {
-            undo_step(c, undo);
-            continue;
-        }
-        if (changed_key > key) idle = 0;
-        key = changed_key;
-        if (rating.level >= f.min_rating && (!f.minimal_only || is_minimal(puzzle))) {
-            // The slot holds the check of the kept puzzle, which the record is taken from.
-            return climb_turn::found;
+        switch (judge()) {
+            case change_verdict::undone: undo_step(c, undo); break;
+            case change_verdict::raised: idle = 0; break;
+            case change_verdict::kept: break;
+            case change_verdict::found: return climb_turn::found;
         }
     }
     return climb_turn::exhausted;
+}
+
+// From a completed puzzle rated below the filter's lowest level: changes that keep it
+// completed and unique, no harder than the highest level, and rated no lower, stay.
+climb_turn climb_harder(climber& c, const stream_filter& f, std::uint32_t key, const std::atomic<bool>& stop,
+                        std::atomic<std::uint64_t>& checks, std::uint64_t& n) {
+    cell_grid puzzle;
+    return climb_on(c, stop, checks, n, [&] {
+        if (empty_left(c, puzzle) != 0) return change_verdict::undone;
+        const puzzle_rating rating = rate_puzzle(puzzle);
+        const std::uint32_t changed_key = rating_key(c, rating);
+        if (rating.level > f.max_rating || changed_key < key) return change_verdict::undone;
+        const bool raised = changed_key > key;
+        key = changed_key;
+        // The slot holds the check of the kept puzzle, which the record is taken from.
+        if (rating.level >= f.min_rating && (!f.minimal_only || is_minimal(puzzle))) return change_verdict::found;
+        return raised ? change_verdict::raised : change_verdict::kept;
+    });
 }
 
 // A ladder rating as one number: the level, then the scale, then the steps of the hardest
@@ -479,39 +492,25 @@ climb_turn climb_by_ladder(climber& c, const stream_filter& f, const cell_grid& 
         return climb_turn::found;
     }
     std::uint32_t key = ladder_key(r);
-    for (std::uint64_t idle = 0; idle < climb_patience;) {
-        if (stop.load(std::memory_order_relaxed)) return climb_turn::stopped;
-        step_undo undo;
-        const int made = make_step(c, undo);
-        ++n;
-        checks.fetch_add(1, std::memory_order_relaxed);
-        ++idle;
-        if (made == 0) continue;
+    return climb_on(c, stop, checks, n, [&] {
         cell_grid puzzle;
         if (f.ladder) {
             puzzle = givens_of(std::span<const clue>(c.clues, c.clue_count));
-            if (count_solutions(puzzle, 2) != 1) {
-                undo_step(c, undo);
-                continue;
-            }
+            if (count_solutions(puzzle, 2) != 1) return change_verdict::undone;
         } else if (empty_left(c, puzzle) != 0) {
-            undo_step(c, undo);
-            continue;
+            return change_verdict::undone;
         }
         r = ladder_rate(puzzle);
         const std::uint32_t changed_key = ladder_key(r);
-        if (!r.solved() || r.level > f.ladder_hi || changed_key < key) {
-            undo_step(c, undo);
-            continue;
-        }
-        if (changed_key > key) idle = 0;
+        if (!r.solved() || r.level > f.ladder_hi || changed_key < key) return change_verdict::undone;
+        const bool raised = changed_key > key;
         key = changed_key;
         if (r.level >= f.ladder_lo && (!f.minimal_only || is_minimal(puzzle))) {
             c.judged = puzzle;
-            return climb_turn::found;
+            return change_verdict::found;
         }
-    }
-    return climb_turn::exhausted;
+        return raised ? change_verdict::raised : change_verdict::kept;
+    });
 }
 
 // The record of a puzzle the ladder kept: the check's profile from its givens in row order
