@@ -197,20 +197,14 @@ book_choice book_choice_options(const parsed_args& args) {
     book_choice choice;
     choice.format = input_format_option(args);
     choice.wanted = ladder_options(args);
-    const std::string order = text_option(args, "--order");
     static const char* const orders[] = {"input", "easiest"};
-    const int ordered = find_name(order, orders);
-    if (ordered < 0) throw usage_error{"--order must be input or easiest, not '" + order + "'"};
-    choice.easiest_first = ordered == 1;
+    choice.easiest_first = choice_value("--order", text_option(args, "--order"), orders) == 1;
     choice.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
                                            : default_thread_count();
     // A book holds a puzzle once: an exact repeat is left out unless asked to stay.
+    static const char* const ways[] = {"none", "exact", "equivalent"};
     if (args.has("--distinct")) {
-        const std::string distinct = args.values.at("--distinct");
-        static const char* const ways[] = {"none", "exact", "equivalent"};
-        const int way = find_name(distinct, ways);
-        if (way < 0) throw usage_error{"--distinct must be none, exact or equivalent, not '" + distinct + "'"};
-        choice.repeats = static_cast<leave_out>(way);
+        choice.repeats = static_cast<leave_out>(choice_value("--distinct", args.values.at("--distinct"), ways));
     }
     return choice;
 }
@@ -322,30 +316,20 @@ int run_book(const command_def&, const parsed_args& args) {
         }
     }
     layout.numbers = layout.language == book_language::ja ? number_style::japanese : number_style::bare;
+    static const char* const styles[] = {"bare", "plain", "japanese"};
     if (args.has("--number-style")) {
-        const std::string style = args.values.at("--number-style");
-        static const char* const styles[] = {"bare", "plain", "japanese"};
-        const int k = find_name(style, styles);
-        if (k < 0) throw usage_error{"--number-style must be bare, plain or japanese, not '" + style + "'"};
-        layout.numbers = static_cast<number_style>(k);
+        const std::string& style = args.values.at("--number-style");
+        layout.numbers = static_cast<number_style>(choice_value("--number-style", style, styles));
     }
-    const std::string colour = text_option(args, "--print");
     static const char* const colours[] = {"colour", "gray"};
-    const int c = find_name(colour, colours);
-    if (c < 0) throw usage_error{"--print must be colour or gray, not '" + colour + "'"};
-    layout.colour = static_cast<print_colour>(c);
+    layout.colour = static_cast<print_colour>(choice_value("--print", text_option(args, "--print"), colours));
     const book_choice choice = book_choice_options(args);
     // A book from easiest to hardest is a book of levels: each has a section of its own.
     layout.sections = choice.easiest_first;
 
     bool html = names_web_page(out_path);
-    if (args.has("--format")) {
-        const std::string kind = args.values.at("--format");
-        static const char* const kinds[] = {"pdf", "html"};
-        const int k = find_name(kind, kinds);
-        if (k < 0) throw usage_error{"--format must be pdf or html, not '" + kind + "'"};
-        html = k == 1;
-    }
+    static const char* const kinds[] = {"pdf", "html"};
+    if (args.has("--format")) html = choice_value("--format", args.values.at("--format"), kinds) == 1;
     const std::string records_path = args.has("--records") ? args.values.at("--records") : "";
     if (args.has("--records") && records_path.empty()) throw usage_error{"--records needs a file name"};
     if (args.has("--records") && html) throw usage_error{"--records goes with a PDF book, whose pages it lists"};

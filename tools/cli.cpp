@@ -127,6 +127,17 @@ puzzle_format format_option(const parsed_args& args, const std::string& option,
     return format;
 }
 
+int choice_value(const std::string& option, const std::string& text, std::span<const char* const> names) {
+    const int k = find_name(text, names);
+    if (k >= 0) return k;
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+        list += names[i];
+    }
+    throw usage_error{option + " must be " + list + ", not '" + text + "'"};
+}
+
 std::string printable(const std::string& text) { return escape_bytes(text, SIZE_MAX); }
 
 // The same three statuses for every command.

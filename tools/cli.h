@@ -160,6 +160,11 @@ puzzle_format format_option(const parsed_args& args, const std::string& option,
                             std::span<const puzzle_format> accepted, puzzle_format fallback,
                             const char* verb = "must be");
 
+// The index in `names` of `text`, the value of `option`, compared case-blind (find_name in
+// text/text.h). Any other value is a usage_error "OPTION must be LIST, not 'TEXT'", where LIST
+// names `names` in their order ("--print must be colour or gray, not 'red'").
+int choice_value(const std::string& option, const std::string& text, std::span<const char* const> names);
+
 // The three options' lines for a command's table, in this order (tools/shared_options.h).
 #define CLUE20_DIFFICULTY_OPTIONS shared_option::min_rating, shared_option::max_rating, shared_option::difficulty
 

@@ -221,10 +221,8 @@ int run_show(const command_def&, const parsed_args& args) {
             throw usage_error{"--lang must be en or ja, not '" + lang + "'"};
         }
     }
-    const std::string svg_text = text_option(args, "--svg-text");
     static const char* const ways[] = {"text", "paths"};
-    const int way = find_name(svg_text, ways);
-    if (way < 0) throw usage_error{"--svg-text must be text or paths, not '" + svg_text + "'"};
+    const int way = choice_value("--svg-text", text_option(args, "--svg-text"), ways);
     if (args.has("--svg-text") && !svg) throw usage_error{"--svg-text goes with --svg or --svg-folder"};
     request.outlines = way == 1;
     const std::vector<std::string> paths =
