@@ -118,8 +118,7 @@ std::string hard_unreachable_reason(const run_plan& plan) {
                       "hard on the human technique ladder (of %d in all; about %.2g attempts a puzzle, if any), "
                       "too few to promise one",
                       hits, measured_hits(any_level), hard.kinds == all_kinds ? "every kind" : "these kinds",
-                      hits == 1 ? "was" : "were", measured_solves,
-                      measured_attempts_per_solve * measured_solves / std::max(hits, 1));
+                      hits == 1 ? "was" : "were", measured_solves, attempts_per_kept_puzzle(hard));
         return text;
     }
     // Measured with `generate --method climb --count 200 --first-seed 1 --kinds K` for each
