@@ -91,13 +91,7 @@ bool check_collection_record(const collection_record& record, std::string& reaso
     }
     // The profile columns are the solve check's counts from the givens (in row order, which
     // gives the counts of the record's own clue order on every record generate has made).
-    clue in_rows[cell_count];
-    std::size_t given = 0;
-    for (std::uint8_t i = 0; i < cell_count; ++i) {
-        if (record.puzzle[i] == 0) continue;
-        in_rows[given++] = {static_cast<std::uint8_t>(i / 9), static_cast<std::uint8_t>(i % 9), record.puzzle[i]};
-    }
-    const solve_profile made = check_from_clues(std::span<const clue>(in_rows, given), record.kind, 0).profile;
+    const solve_profile made = check_in_row_order(record.puzzle, record.kind, 0).profile;
     const solve_profile& stated = record.profile;
     // Most records' counts are those of row order; the rest those of an order their layout
     // builder gives the cells (judges/layout_orders.h).
@@ -162,4 +156,13 @@ bool check_collection_record(const collection_record& record, std::string& reaso
 
 void update_score(collection_record& record) {
     record.score = static_cast<std::uint16_t>(difficulty_score(rate_puzzle(record.puzzle)));
+}
+
+solve_check_result check_in_row_order(const cell_grid& puzzle, std::uint8_t kind, std::uint8_t w) {
+    clue in_rows[cell_count];
+    std::size_t given = 0;
+    for (std::uint8_t i = 0; i < cell_count; ++i) {
+        if (puzzle[i] != 0) in_rows[given++] = {static_cast<std::uint8_t>(i / 9), static_cast<std::uint8_t>(i % 9), puzzle[i]};
+    }
+    return check_from_clues(std::span<const clue>(in_rows, given), kind, w);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "collection/collection_format.h"
+#include "search/engine.h"
 
 // The record holds a puzzle of the count its method names (20 for a searched record and for
 // one climbed on the builders' layouts) whose cells are its pattern's, for a climb on a
@@ -19,3 +20,8 @@ bool check_collection_record(const collection_record& record, std::string& reaso
 
 // Sets the record's score to the puzzle's current one (a checked record may hold the older).
 void update_score(collection_record& record);
+
+// The solve check from the puzzle's givens in row order, in engine slot `w`, which it leaves as
+// that check leaves it. Its profile is the counts a record states for the givens of a searched
+// or climbed puzzle in row order (check_collection_record compares them).
+solve_check_result check_in_row_order(const cell_grid& puzzle, std::uint8_t kind, std::uint8_t w);

@@ -8,6 +8,7 @@
 
 #include <pcg_random.hpp>
 
+#include "collection/collection_check.h"
 #include "collection/hopeless_layout.h"
 #include "judges/ladder.h"
 #include "judges/solution_counter.h"
@@ -525,12 +526,7 @@ void record_judged_puzzle(const climber& c, collection_record& out) {
     out.score = static_cast<std::uint16_t>(difficulty_score(rating));
     set_ladder_fields(out);
     out.minimal = is_minimal(out.puzzle);
-    clue clues[81];
-    std::size_t k = 0;
-    for (std::uint8_t i = 0; i < 81; ++i) {
-        if (out.puzzle[i] != 0) clues[k++] = {static_cast<std::uint8_t>(i / 9), static_cast<std::uint8_t>(i % 9), out.puzzle[i]};
-    }
-    out.profile = check_from_clues(std::span<const clue>(clues, k), out.kind, c.w).profile;
+    out.profile = check_in_row_order(out.puzzle, out.kind, c.w).profile;
 }
 
 // One restart's climb, from the layout and digits drawn for it.

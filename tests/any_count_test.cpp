@@ -72,12 +72,7 @@ collection_record record_of(std::size_t j, std::int64_t stream = -1) {
     r.kind = f.kind;
     r.puzzle = cells_of(f.puzzle);
     EXPECT_EQ(count_solutions(r.puzzle, 2, &r.solution), 1) << f.what;
-    clue clues[81];
-    std::size_t n = 0;
-    for (std::uint8_t i = 0; i < 81; ++i) {
-        if (r.puzzle[i] != 0) clues[n++] = {static_cast<std::uint8_t>(i / 9), static_cast<std::uint8_t>(i % 9), r.puzzle[i]};
-    }
-    const solve_check_result check = check_from_clues(std::span<const clue>(clues, n), f.kind <= 3 ? f.kind : 0, 0);
+    const solve_check_result check = check_in_row_order(r.puzzle, f.kind <= 3 ? f.kind : 0, 0);
     EXPECT_EQ(check.outcome, outcome_solved) << f.what;
     r.profile = check.profile;
     const puzzle_rating rating = rate_puzzle(r.puzzle);

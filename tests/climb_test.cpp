@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "collection/collection_check.h"
 #include "collection/collection_climb.h"
 #include "judges/puzzle_checks.h"
 #include "collection/climb_pattern.h"
@@ -127,12 +128,7 @@ void expect_completed_in_row_order(const collection_record& r) {
     cell_grid found;
     ASSERT_EQ(count_solutions(r.puzzle, 2, &found), 1);
     EXPECT_EQ(puzzle_text(found), puzzle_text(r.solution));
-    clue clues[81];
-    std::size_t n = 0;
-    for (std::uint8_t i = 0; i < 81; ++i) {
-        if (r.puzzle[i] != 0) clues[n++] = {static_cast<std::uint8_t>(i / 9), static_cast<std::uint8_t>(i % 9), r.puzzle[i]};
-    }
-    const solve_check_result v = check_from_clues(std::span<const clue>(clues, n), r.kind, 0);
+    const solve_check_result v = check_in_row_order(r.puzzle, r.kind, 0);
     EXPECT_EQ(v.outcome, outcome_solved);
     EXPECT_EQ(puzzle_text(v.grid), puzzle_text(r.solution));
 }

@@ -333,12 +333,7 @@ TEST(CollectionCheck, FindsEachFaultOfARecord) {
     golden.rating = rating_level::pairs;
     golden.stated_difficulty = rating_level::pairs;
     // Its own counts, from its givens in row order, as its record would hold them.
-    clue in_rows[20];
-    std::size_t n = 0;
-    for (std::uint8_t i = 0; i < 81; ++i) {
-        if (golden.puzzle[i] != 0) in_rows[n++] = {static_cast<std::uint8_t>(i / 9), static_cast<std::uint8_t>(i % 9), golden.puzzle[i]};
-    }
-    golden.profile = check_from_clues(std::span<const clue>(in_rows, n), golden.kind, 0).profile;
+    golden.profile = check_in_row_order(golden.puzzle, golden.kind, 0).profile;
     set_ladder_fields(golden);
     for (const int score : {69, 74, 73}) {
         golden.score = static_cast<std::uint16_t>(score);
