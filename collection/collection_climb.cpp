@@ -521,11 +521,7 @@ void record_judged_puzzle(const climber& c, collection_record& out) {
     out.kind = c.kind;
     out.puzzle = c.judged;
     count_solutions(out.puzzle, 2, &out.solution);
-    const puzzle_rating rating = rate_puzzle(out.puzzle);
-    out.rating = rating.level;
-    out.score = static_cast<std::uint16_t>(difficulty_score(rating));
-    set_ladder_fields(out);
-    out.minimal = is_minimal(out.puzzle);
+    set_rated_fields(out);
     out.profile = check_in_row_order(out.puzzle, out.kind, c.w).profile;
 }
 

@@ -135,6 +135,15 @@ void set_ladder_fields(collection_record& record) {
     record.hardest = ladder.hardest;
 }
 
+void set_rated_fields(collection_record& record) {
+    const puzzle_rating rating = rate_puzzle(record.puzzle);
+    record.rating = rating.level;
+    record.score = static_cast<std::uint16_t>(difficulty_score(rating));
+    set_ladder_fields(record);
+    int removable[cell_count];
+    record.minimal = removable_clues(record.puzzle, removable) == 0;
+}
+
 std::string method_text(stream_method method, const stream_filter& aim) {
     if (method == stream_method::search) return "search";
     std::string text = "climb/";

@@ -160,6 +160,10 @@ inline constexpr std::size_t oldest_column_count = 13;
 // Sets the record's ladder fields (level, scale, hardest) from its puzzle.
 void set_ladder_fields(collection_record& record);
 
+// Sets every field a record's puzzle decides, as a found puzzle's record has them: the check's
+// rating and score, the ladder fields (set_ladder_fields) and minimal.
+void set_rated_fields(collection_record& record);
+
 // What a file of the format starts with: the csv header row with its line end, or "". The
 // header of a collection of climbed puzzles names the method field too.
 std::string collection_header(puzzle_format format, stream_method method = stream_method::search);

@@ -12,12 +12,7 @@ void record_solved_attempt(std::uint8_t w, collection_record& out) {
     out.kind = v.layout_kind;
     out.solution = v.grid;
     out.puzzle = givens_of(std::span<const clue>(v.clues, v.clue_count));
-    const puzzle_rating rating = rate_puzzle(out.puzzle);
-    out.rating = rating.level;
-    out.score = static_cast<std::uint16_t>(difficulty_score(rating));
-    set_ladder_fields(out);
-    int removable[cell_count];
-    out.minimal = removable_clues(out.puzzle, removable) == 0;
+    set_rated_fields(out);
     out.profile = check_from_clues(std::span<const clue>(v.clues, v.clue_count), out.kind, w).profile;
 }
 

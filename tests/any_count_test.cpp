@@ -75,12 +75,7 @@ collection_record record_of(std::size_t j, std::int64_t stream = -1) {
     const solve_check_result check = check_in_row_order(r.puzzle, f.kind <= 3 ? f.kind : 0, 0);
     EXPECT_EQ(check.outcome, outcome_solved) << f.what;
     r.profile = check.profile;
-    const puzzle_rating rating = rate_puzzle(r.puzzle);
-    r.rating = rating.level;
-    r.score = static_cast<std::uint16_t>(difficulty_score(rating));
-    set_ladder_fields(r);
-    int removable[cell_count];
-    r.minimal = removable_clues(r.puzzle, removable) == 0;
+    set_rated_fields(r);
     // The climb that made it names its count and layout: a pattern for kind 4, else any
     // layout of the kind with this many givens.
     r.method = stream_method::climb;
