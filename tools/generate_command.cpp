@@ -15,7 +15,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "collection/climb_pattern.h"
@@ -32,6 +31,7 @@
 #include "search/engine.h"
 #include "tools/command_output.h"
 #include "tools/commands.h"
+#include "tools/parallel_work.h"
 
 // The levels a generated puzzle can have: the ladder's, of which the check makes easy and
 // medium (refuse_unreachable says why no more), and the check's older technique names, kept
@@ -325,9 +325,8 @@ generate_request read_request(const parsed_args& args) {
         request.plan.first_seed = fresh_seed();
         request.first_seed_drawn = true;
     }
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     request.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
-                                            : std::min<unsigned>(hardware, slot_capacity);
+                                            : std::min<unsigned>(default_thread_count(), slot_capacity);
     request.out = args.has("--out") ? args.values.at("--out") : "-";
     if (request.out.empty()) throw usage_error{"--out needs a file name"};
     request.format = format_option(args, "--format", collection_formats, request.format, "takes");
