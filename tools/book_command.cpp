@@ -199,8 +199,7 @@ book_choice book_choice_options(const parsed_args& args) {
     choice.wanted = ladder_options(args);
     static const char* const orders[] = {"input", "easiest"};
     choice.easiest_first = choice_value("--order", text_option(args, "--order"), orders) == 1;
-    choice.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
-                                           : default_thread_count();
+    choice.threads = threads_option(args);
     // A book holds a puzzle once: an exact repeat is left out unless asked to stay.
     static const char* const ways[] = {"none", "exact", "equivalent"};
     if (args.has("--distinct")) {

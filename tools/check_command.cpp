@@ -404,8 +404,7 @@ int run_check(const command_def&, const parsed_args& args) {
     request.replay = args.has("--replay");
     request.expected = ladder_options(args, "--expect-");
     request.format = input_format_option(args);
-    request.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
-                                            : default_thread_count();
+    request.threads = threads_option(args);
     const std::vector<std::string> paths =
         args.positional.empty() ? std::vector<std::string>{result_file_name} : args.positional;
     return check_files(paths, request, stdout, stderr);

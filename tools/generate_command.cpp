@@ -325,8 +325,8 @@ generate_request read_request(const parsed_args& args) {
         request.plan.first_seed = fresh_seed();
         request.first_seed_drawn = true;
     }
-    request.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
-                                            : std::min<unsigned>(default_thread_count(), slot_capacity);
+    // A given count is within the table's range, at most slot_capacity.
+    request.threads = std::min<unsigned>(threads_option(args), slot_capacity);
     request.out = args.has("--out") ? args.values.at("--out") : "-";
     if (request.out.empty()) throw usage_error{"--out needs a file name"};
     request.format = format_option(args, "--format", collection_formats, request.format, "takes");

@@ -7,6 +7,10 @@
 
 unsigned default_thread_count() { return std::max(1u, std::thread::hardware_concurrency()); }
 
+unsigned threads_option(const parsed_args& args) {
+    return args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads")) : default_thread_count();
+}
+
 void parallel_for(std::size_t n, unsigned threads, const std::function<void(std::size_t, unsigned)>& work) {
     if (threads <= 1 || n <= 1) {
         for (std::size_t i = 0; i < n; ++i) work(i, 0);

@@ -6,8 +6,14 @@
 #include <cstddef>
 #include <functional>
 
+#include "tools/cli.h"
+
 // The threads a command runs when --threads is not given: one a hardware thread.
 unsigned default_thread_count();
+
+// The value of the command's --threads, whose range its table holds, or default_thread_count()
+// when it is not given.
+unsigned threads_option(const parsed_args& args);
 
 // Calls work(i, t) once for every i in [0, n) on `threads` threads (the calling thread is
 // thread 0 of them; t is the thread's number, for scratch space of its own) and returns when

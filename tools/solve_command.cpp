@@ -327,8 +327,7 @@ int run_solve(const command_def&, const parsed_args& args) {
     request.rate = !args.has("--no-rating");
     if (!request.rate && request.steps) throw usage_error{"--no-rating leaves out the deductions: give it without --steps"};
     request.quiet = args.has("--quiet");
-    request.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads"))
-                                            : default_thread_count();
+    request.threads = threads_option(args);
     request.range = ladder_options(args);
     request.filter = args.has("--min-rating") || args.has("--max-rating") || args.has("--difficulty");
     if (!request.rate && request.filter) {

@@ -111,7 +111,7 @@ transform_request read_request(const parsed_args& args) {
     r.in = input_format_option(args);
     r.out = text_option(args, "--out");
     r.quiet = args.has("--quiet");
-    r.threads = args.has("--threads") ? static_cast<unsigned>(integer_option(args, "--threads")) : default_thread_count();
+    r.threads = threads_option(args);
     return r;
 }
 
