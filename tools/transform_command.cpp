@@ -115,10 +115,16 @@ transform_request read_request(const parsed_args& args) {
     return r;
 }
 
-// What a puzzle needs before its copies are drawn, none of it drawn at random: its only
-// solution and, with --add-givens, the easier puzzle and how hard it was before. Sets
-// `failure` to why it is skipped instead.
-template <typename prepared>
+// What a puzzle needs before its copies are drawn, none of it drawn at random.
+struct prepared {
+    cell_grid solution;
+    std::string failure;  // why it is skipped; "" when it is not
+    easier_puzzle easier;
+    ladder_result before;  // the ladder's verdict before givens were added
+};
+
+// The puzzle's only solution and, with --add-givens, the easier puzzle and how hard it was
+// before; or, in `failure`, why it is skipped instead.
 void prepare_puzzle(const puzzle_entry& e, const transform_request& request, prepared& r) {
     r.failure.clear();
     const int solutions = count_solutions(e.givens, 2, &r.solution);
@@ -177,12 +183,6 @@ int run_transform(const command_def&, const parsed_args& args) {
         // taken in input order, which draws the copies' transformations from the one
         // generator in that order; then every puzzle made is rated on every thread and
         // written in order.
-        struct prepared {
-            cell_grid solution;
-            std::string failure;  // why it is skipped; "" when it is not
-            easier_puzzle easier;
-            ladder_result before;  // the ladder's verdict before givens were added
-        };
         const std::size_t window = 256 * std::max(1u, request.threads);
         std::vector<prepared> ready(std::min(window, entries.size()));
         std::vector<made_puzzle> made_here;
