@@ -19,12 +19,6 @@ namespace shared_option {
 inline constexpr option_def seed{.name = "--seed", .value_name = "SEED",
                                  .help = "seed of the random draws, to make the same again",
                                  .range = integer_range{INT32_MIN, INT32_MAX}};
-// For the search (trace, replay, bench) the seed is the base seed of its cycle.
-inline constexpr option_def search_seed = [] {
-    option_def o = seed;
-    o.note = "the base seed of the search cycle";
-    return o;
-}();
 inline constexpr option_def worker{.name = "--worker", .value_name = "W",
                                    .help = "worker of the search cycle (a collection's streams are worker 0)",
                                    .range = integer_range{0, worker_count - 1}};
@@ -104,5 +98,8 @@ constexpr option_def made(option_def o, std::string (*help)()) {
     o.made_help = help;
     return o;
 }
+
+// For the search (trace, replay, bench) the seed is the base seed of its cycle.
+inline constexpr option_def search_seed = noted(seed, "the base seed of the search cycle");
 
 }  // namespace shared_option
