@@ -193,6 +193,13 @@ int select_book_puzzles(const std::vector<std::string>& inputs, const book_choic
     return exit_ok;
 }
 
+book_language book_language_option(const parsed_args& args) {
+    const std::string lang = text_option(args, "--lang");
+    book_language language{};
+    if (!parse_book_language(lang, language)) throw usage_error{"--lang must be en or ja, not '" + lang + "'"};
+    return language;
+}
+
 book_choice book_choice_options(const parsed_args& args) {
     book_choice choice;
     choice.format = input_format_option(args);
@@ -295,8 +302,7 @@ int run_book(const command_def&, const parsed_args& args) {
     layout.title = free_text_option(args, "--title");
     layout.rules = !args.has("--no-rules");
     layout.start = static_cast<std::size_t>(integer_option(args, "--start"));
-    const std::string lang = text_option(args, "--lang");
-    if (!parse_book_language(lang, layout.language)) throw usage_error{"--lang must be en or ja, not '" + lang + "'"};
+    layout.language = book_language_option(args);
     // --captions: the parts named, in any order; "none" for bare grids.
     const std::string captions = text_option(args, "--captions");
     layout.captions = 0;

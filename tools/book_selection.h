@@ -54,6 +54,10 @@ struct book_selection {
 int select_book_puzzles(const std::vector<std::string>& inputs, const book_choice& choice, const char* command,
                         std::FILE* err, book_selection& out);
 
+// The value of --lang (book_lang_option), the default when absent; a usage_error for a
+// language the book has no texts in.
+book_language book_language_option(const parsed_args& args);
+
 // --order, --distinct, the level options, --input-format and --threads (absent: one a
 // hardware thread), as `book` reads them; a
 // usage_error for a value they do not take.

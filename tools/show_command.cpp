@@ -216,10 +216,7 @@ int run_show(const command_def&, const parsed_args& args) {
         request.as_book = true;
         request.choice = book_choice_options(args);
         request.start = static_cast<std::size_t>(integer_option(args, "--start"));
-        const std::string lang = text_option(args, "--lang");
-        if (!parse_book_language(lang, request.language)) {
-            throw usage_error{"--lang must be en or ja, not '" + lang + "'"};
-        }
+        request.language = book_language_option(args);
     }
     static const char* const ways[] = {"text", "paths"};
     const int way = choice_value("--svg-text", text_option(args, "--svg-text"), ways);
