@@ -12,32 +12,13 @@
 #include "collection/hopeless_layout.h"
 #include "judges/ladder.h"
 #include "judges/solution_counter.h"
+#include "judges/units.h"
 #include "puzzle/layout_symmetry.h"
 #include "search/engine.h"
 
 namespace {
 
 constexpr std::uint8_t climb_clues = 20;
-
-// The cells that share a row, column or box with each cell, in row order (20 of them).
-struct peer_table {
-    std::uint8_t of[81][20] = {};
-};
-
-const peer_table& peers_of_cells() {
-    static const peer_table table = [] {
-        peer_table t;
-        for (int a = 0; a < 81; ++a) {
-            int n = 0;
-            for (int b = 0; b < 81; ++b) {
-                const bool shared = a / 9 == b / 9 || a % 9 == b % 9 || (a / 27 == b / 27 && a % 9 / 3 == b % 9 / 3);
-                if (a != b && shared) t.of[a][n++] = static_cast<std::uint8_t>(b);
-            }
-        }
-        return t;
-    }();
-    return table;
-}
 
 // The orbits of one layout kind: the cell sets its symmetry carries onto themselves, in the
 // order of their first cell in row order (so orbit 0 holds r1c1). The centre r5c5 is the
@@ -170,7 +151,7 @@ void gather_clues(climber& c) {
 // The digits that the givens sharing a unit with `cell` hold, as bits (digit d is bit d - 1).
 unsigned peer_digits(const climber& c, int cell) {
     unsigned taken = 0;
-    for (const std::uint8_t p : peers_of_cells().of[cell]) {
+    for (const std::uint8_t p : units.peer[cell]) {
         if (c.grid[p] != 0) taken |= 1u << (c.grid[p] - 1);
     }
     return taken;
