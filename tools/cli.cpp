@@ -46,7 +46,7 @@ parsed_args parse_command_line(const command_def& command, int argc, char** argv
             if (hint.empty()) {
                 std::vector<const char*> names;
                 for (const option_def& o : command.options) names.push_back(o.name);
-                if (const char* near = nearest_name(word, names)) hint = std::string(" (did you mean ") + near + "?)";
+                hint = did_you_mean(word, names);
             }
             throw usage_error{"unknown option '" + word + "'" + hint};
         }
@@ -213,6 +213,11 @@ const char* nearest_name(const std::string& word, std::span<const char* const> n
     return nullptr;
 }
 
+std::string did_you_mean(const std::string& word, std::span<const char* const> names) {
+    const char* near = nearest_name(word, names);
+    return near != nullptr ? std::string(" (did you mean ") + near + "?)" : "";
+}
+
 std::string did_you_mean(const std::string& word, const std::string& choices) {
     // The words of the list, in its order: split at commas and blanks, "or" left out.
     std::vector<std::string> words;
@@ -227,8 +232,7 @@ std::string did_you_mean(const std::string& word, const std::string& choices) {
     }
     std::vector<const char*> names;
     for (const std::string& w : words) names.push_back(w.c_str());
-    const char* near = nearest_name(word, names);
-    return near != nullptr ? std::string(" (did you mean ") + near + "?)" : "";
+    return did_you_mean(word, names);
 }
 
 std::string command_help(const command_def& command) {

@@ -106,6 +106,10 @@ std::string wrap_words(const std::string& text, std::size_t width, std::size_t i
 // nullptr when none is near.
 const char* nearest_name(const std::string& word, std::span<const char* const> names);
 
+// " (did you mean N?)" for the name N among `names` nearest to `word`, as nearest_name finds
+// it; "" when none is near.
+std::string did_you_mean(const std::string& word, std::span<const char* const> names);
+
 // " (did you mean W?)" for the word W of `choices` (a list as help gives it: "easy, medium
 // or hard") nearest to `word`, as nearest_name finds it; "" when none is near.
 std::string did_you_mean(const std::string& word, const std::string& choices);

@@ -193,10 +193,8 @@ const command_def* find_command(const std::string& name) {
 int unknown_command(const std::string& name) {
     std::vector<const char*> names;
     for (const command_def& c : commands) names.push_back(c.name);
-    const char* near = nearest_name(name, names);
-    std::fprintf(stderr, "clue20-tool: unknown command '%s'%s%s%s (see 'clue20-tool --help')\n",
-                 printable(name).c_str(), near != nullptr ? " (did you mean " : "", near != nullptr ? near : "",
-                 near != nullptr ? "?)" : "");
+    std::fprintf(stderr, "clue20-tool: unknown command '%s'%s (see 'clue20-tool --help')\n", printable(name).c_str(),
+                 did_you_mean(name, names).c_str());
     return exit_trouble;
 }
 
