@@ -9,6 +9,7 @@
 #include "collection/collection_climb.h"
 #include "files/replace_file.h"
 #include "puzzle/canonical_form.h"
+#include "text/text.h"
 
 std::int32_t stream_seed(const run_plan& plan, std::int64_t j) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(plan.first_seed) + static_cast<std::uint32_t>(j));
@@ -90,6 +91,20 @@ std::string run_identity(const run_plan& plan) {
                                                ladder_level_key(f.ladder_hi)
                                          : std::string()) +
            " shard=" + std::to_string(plan.shard) + "/" + std::to_string(plan.shards);
+}
+
+bool identity_method(std::string_view line, stream_method& method, climb_shape& shape) {
+    method = line.find(" method=climb ") != std::string_view::npos ? stream_method::climb : stream_method::search;
+    shape = climb_shape{};
+    constexpr std::string_view any = " layouts=any givens=";
+    const std::size_t at = line.find(any);
+    if (at == std::string_view::npos) return true;
+    const std::string_view rest = line.substr(at + any.size());
+    std::int64_t givens = 0;
+    if (!parse_decimal(rest.substr(0, rest.find(' ')), min_climb_givens, max_climb_givens, givens)) return false;
+    shape.layouts = layout_mode::any;
+    shape.givens = static_cast<std::uint8_t>(givens);
+    return true;
 }
 
 std::string journal_path(const run_plan& plan, const std::string& out) {

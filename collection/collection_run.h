@@ -65,6 +65,11 @@ std::string kinds_text(std::uint8_t kinds);
 // names.
 std::string run_identity(const run_plan& plan);
 
+// The method and the climb's layouts that a journal's header line (run_identity) names: a
+// climb when it says method=climb, else the search; on any layout with N givens when it says
+// layouts=any givens=N, else on the builder's layouts. False for a count that no climb takes.
+bool identity_method(std::string_view line, stream_method& method, climb_shape& shape);
+
 // Where the journal of a run writing to `out` lives: beside the file the output's links lead
 // to, named after it; for standard output ("-") or a device, in the working folder, named
 // after the run.

@@ -460,18 +460,26 @@ void catch_stop_signals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+// The first bytes of the journal at `path`, enough for its header line (run_identity); false
+// when it cannot be opened.
+bool journal_head(const std::string& path, std::string& head) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    char bytes[512];
+    head.assign(bytes, std::fread(bytes, 1, sizeof bytes, file));
+    std::fclose(file);
+    return true;
+}
+
 // A run without --first-seed whose journal stands beside its output resumes with the first
 // seed that journal names, so that the same command picks up where it stopped.
 void adopt_journal_seed(generate_request& request) {
     const std::string path = journal_path(request.plan, request.out);
-    if (!journal_beside(path, request.out)) return;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return;
-    char head[256];
-    const std::size_t n = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+    std::string head;
     std::int32_t seed = 0;
-    if (journal_first_seed(std::string_view(head, n), seed)) request.plan.first_seed = seed;
+    if (journal_beside(path, request.out) && journal_head(path, head) && journal_first_seed(head, seed)) {
+        request.plan.first_seed = seed;
+    }
 }
 
 // Without --first-seed, the same command goes on with what it made before: its journal's
@@ -496,24 +504,10 @@ void adopt_earlier_method(generate_request& request) {
     stream_method method = request.plan.method;
     climb_shape shape = request.plan.filter.shape;
     const std::string path = journal_path(request.plan, request.out);
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        char head[512];
-        const std::size_t n = std::fread(head, 1, sizeof head, file);
-        std::fclose(file);
-        const std::string_view bytes(head, n);
-        const std::string first(bytes.substr(0, bytes.find('\n')));
+    if (std::string head; journal_head(path, head)) {
         std::int32_t seed = 0;
-        if (!journal_first_seed(bytes, seed) || seed != request.plan.first_seed) return;
-        method = first.find(" method=climb ") != std::string::npos ? stream_method::climb : stream_method::search;
-        const std::size_t any = first.find(" layouts=any givens=");
-        shape = climb_shape{};
-        if (any != std::string::npos) {
-            std::int64_t givens = 0;
-            const std::string count = first.substr(any + 20, first.find(' ', any + 20) - any - 20);
-            if (!parse_decimal(count, min_climb_givens, max_climb_givens, givens)) return;
-            shape.layouts = layout_mode::any;
-            shape.givens = static_cast<std::uint8_t>(givens);
-        }
+        if (!journal_first_seed(head, seed) || seed != request.plan.first_seed) return;
+        if (!identity_method(std::string_view(head).substr(0, head.find('\n')), method, shape)) return;
     } else if (!collection_method(request.out, request.plan.first_seed, method, shape)) {
         return;
     }
