@@ -266,11 +266,7 @@ void draw_page_number(const typesetter& ts, page_size page, std::size_t number) 
 
 // Whether a line of the block runs wider than the block: a phrase kept whole that is longer
 // than a line.
-bool overflows(PangoLayout* layout, double width) {
-    PangoRectangle ink, logical;
-    pango_layout_get_extents(layout, &ink, &logical);
-    return static_cast<double>(logical.width) / PANGO_SCALE > width + 0.5;
-}
+bool overflows(PangoLayout* layout, double width) { return width_of(layout) > width + 0.5; }
 
 // The title as large as a few lines allow, centred in the upper half of the page, and under
 // it how many puzzles there are and where the solutions start. Returns how many of the
