@@ -96,13 +96,24 @@ double content_top(page_size page, const book_layout& layout, bool solutions) {
     return page.margin + (solutions || layout.sections ? heading : 0);
 }
 
+// The slots of a page of `per_page` grids: their columns and rows, the first row's top and
+// a slot's size; the plan sizes grids by them and the pages draw in them.
+struct page_slots {
+    page_grid grid;
+    double top, w, h;
+};
+
+page_slots slots_of(page_size page, const book_layout& layout, int per_page, bool solutions) {
+    page_slots s{grid_for(per_page), content_top(page, layout, solutions), 0, 0};
+    s.w = (page.w - 2 * page.margin) / s.grid.cols;
+    s.h = (page.h - page.margin - footer - s.top) / s.grid.rows;
+    return s;
+}
+
 // The slot of one grid at `per_page` on the layout's paper.
 slot_geometry slot_of(const book_layout& layout, int per_page, bool solutions) {
-    const page_size page = size_of(layout);
-    const page_grid g = grid_for(per_page);
-    const double w = (page.w - 2 * page.margin) / g.cols;
-    const double h = (page.h - page.margin - footer - content_top(page, layout, solutions)) / g.rows;
-    return geometry_of(w, h, solutions, (layout.captions & caption_record) != 0);
+    const page_slots s = slots_of(size_of(layout), layout, per_page, solutions);
+    return geometry_of(s.w, s.h, solutions, (layout.captions & caption_record) != 0);
 }
 
 struct rgb {
@@ -372,17 +383,14 @@ void draw_heading(const typesetter& ts, page_size page, const char* text) {
 void draw_page(const typesetter& ts, page_size page, const book_layout& layout, const std::vector<book_entry>& puzzles,
                std::size_t first, std::size_t count, int per_page, bool solutions, const char* title) {
     if (title != nullptr) draw_heading(ts, page, title);
-    const double top = content_top(page, layout, solutions);
-    const page_grid g = grid_for(per_page);
-    const double w = (page.w - 2 * page.margin) / g.cols;
-    const double h = (page.h - page.margin - footer - top) / g.rows;
+    const page_slots s = slots_of(page, layout, per_page, solutions);
     const bool record = (layout.captions & caption_record) != 0;
     for (std::size_t k = 0; k < count && first + k < puzzles.size(); ++k) {
         const std::size_t i = first + k;
         const int slot = static_cast<int>(k);
         draw_puzzle(ts, puzzles[i].puzzle, caption_of(layout, puzzles, i),
                     record ? book_record_id(ts.texts, puzzles[i]) : std::string(), solutions,
-                    page.margin + (slot % g.cols) * w, top + (slot / g.cols) * h, w, h);
+                    page.margin + (slot % s.grid.cols) * s.w, s.top + (slot / s.grid.cols) * s.h, s.w, s.h);
     }
 }
 
