@@ -280,11 +280,10 @@ void draw_page_number(const typesetter& ts, page_size page, std::size_t number) 
 bool overflows(PangoLayout* layout, double width) { return width_of(layout) > width + 0.5; }
 
 // The title as large as a few lines allow, centred in the upper half of the page, and under
-// it how many puzzles there are and where the solutions start. Returns how many of the
-// title's characters no installed font has.
-int draw_title_page(const typesetter& ts, page_size page, const book_layout& layout,
-                    const std::vector<book_entry>& puzzles) {
-    const std::size_t count = puzzles.size();
+// it how many puzzles there are (`count`) and the page the solutions start on. Returns how
+// many of the title's characters no installed font has.
+int draw_title_page(const typesetter& ts, page_size page, const book_layout& layout, std::size_t count,
+                    std::size_t solutions_page) {
     const double width = page.w - 2 * page.margin;
     double size = title_size;
     bool phrases = true;  // Japanese phrases kept whole, as long as each fits on a line
@@ -313,16 +312,15 @@ int draw_title_page(const typesetter& ts, page_size page, const book_layout& lay
     g_object_unref(title);
     const std::string line = fill_text(count == 1 ? ts.texts.title_line_one : ts.texts.title_line_many,
                                        {{"count", std::to_string(count)},
-                                        {"page", std::to_string(book_solutions_page(puzzles, layout))}});
+                                        {"page", std::to_string(solutions_page)}});
     show_on_baseline(ts, line, subtitle_size, false, grey, page.margin, width, bottom + subtitle_size * 2.2);
     return boxes;
 }
 
-// How to play, what the difficulty words mean and where the solutions are. The last level's
-// line appears only in a book that has puzzles of that level. Text is set smaller on small
-// paper.
+// How to play, what the difficulty words of the levels the book holds mean and the page the
+// solutions start on. Text is set smaller on small paper.
 void draw_rules_page(const typesetter& ts, page_size page, const std::vector<book_entry>& puzzles,
-                     const book_layout& layout) {
+                     std::size_t solutions_page) {
     const double margin = page.margin;
     const double width = page.w - 2 * margin;
     const double scale = std::clamp(page.w / (210 * mm), 0.8, 1.0);
@@ -363,7 +361,7 @@ void draw_rules_page(const typesetter& ts, page_size page, const std::vector<boo
         g_object_unref(word);
     }
     y += gap;
-    paragraph(fill_text(ts.texts.solutions_from, {{"page", std::to_string(book_solutions_page(puzzles, layout))}}));
+    paragraph(fill_text(ts.texts.solutions_from, {{"page", std::to_string(solutions_page)}}));
 }
 
 // The printed number of the puzzle at `i` in the book's list.
@@ -699,16 +697,16 @@ bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& 
         cairo_show_page(cr);
         ++number;
     };
+    const book_plan plan = plan_book(puzzles, layout);
     if (!layout.title.empty()) {
-        notes.title_boxes = draw_title_page(ts, page, layout, puzzles);
+        notes.title_boxes = draw_title_page(ts, page, layout, puzzles.size(), plan.solutions_page);
         next_page();
     }
     if (layout.rules) {
-        draw_rules_page(ts, page, puzzles, layout);
+        draw_rules_page(ts, page, puzzles, plan.solutions_page);
         draw_page_number(ts, page, number);
         next_page();
     }
-    const book_plan plan = plan_book(puzzles, layout);
     for (const book_plan::page_run& run : plan.puzzle_pages) {
         // A section's heading is its level's word, begun with a capital as a heading is.
         std::string heading_text;
