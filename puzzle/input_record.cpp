@@ -150,7 +150,7 @@ void add_record(const record_fields& f, const std::string& source, std::size_t l
 
 std::string_view* field_named(record_fields& f, std::string_view name, bool*& present) {
     struct named {
-        const char* name;
+        std::string_view name;
         std::string_view record_fields::*text;
         bool record_fields::*has;
     };
