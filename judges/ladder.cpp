@@ -1325,10 +1325,6 @@ bool find_aic(const board& b, finding& f) {
 
 // ---- forcing chains ----
 
-// Places every single the board allows, over and over, and with `locked` also takes every
-// pointing and claiming, until nothing more follows. False when the board breaks (a cell or a
-// unit without a place for a digit). Cells and units in order; the outcome does not depend on
-// the order, only the work does.
 // Places, `rounds` times at most, every single the board allows at the round's start, all at
 // once: a round is one link further along the chains of implications. False when the board
 // breaks, or two singles clash.
@@ -1371,6 +1367,11 @@ bool propagate_rounds(board& b, int rounds) {
     return true;
 }
 
+// Places every single the board allows, over and over, and with `locked` also takes every
+// pointing and claiming, until nothing more follows. False when the board breaks (a cell or a
+// unit without a place for a digit). Cells and units in order; the outcome does not depend on
+// the order, only the work does. With `rounds` not 0, only that many rounds of singles
+// instead (propagate_rounds), whatever `locked`.
 bool propagate(board& b, bool locked, int rounds = 0) {
     if (rounds) return propagate_rounds(b, rounds);
     for (;;) {
