@@ -37,7 +37,7 @@ struct cellset {
     }
     constexpr bool has(int c) const { return c < 64 ? (lo >> c & 1) != 0 : (hi >> (c - 64) & 1) != 0; }
     constexpr cellset operator&(const cellset& o) const { return {lo & o.lo, hi & o.hi}; }
-    constexpr cellset operator|(const cellset& o) const { return {lo | o.lo, hi | o.hi}; }
+    constexpr bool operator==(const cellset&) const = default;
     constexpr bool empty() const { return lo == 0 && hi == 0; }
 };
 
@@ -257,7 +257,7 @@ std::string removals_text(const mask* out) {
             for (int c = 0; c < 81; ++c) {
                 if (out[c] & digit_bit(e)) other.add(c);
             }
-            if (other.lo == cells.lo && other.hi == cells.hi) group = static_cast<mask>(group | digit_bit(e));
+            if (other == cells) group = static_cast<mask>(group | digit_bit(e));
         }
         done = static_cast<mask>(done | group);
         int list[81], n = 0;
@@ -1168,7 +1168,7 @@ int almost_locked_sets(const board& b, als* out) {
                 }
                 if (popcount(a.digits) != size + 1) continue;
                 bool seen = false;
-                for (int j = 0; j < n && !seen; ++j) seen = out[j].cells.lo == a.cells.lo && out[j].cells.hi == a.cells.hi;
+                for (int j = 0; j < n && !seen; ++j) seen = out[j].cells == a.cells;
                 if (seen) continue;
                 a.unit = static_cast<std::uint8_t>(u);
                 a.size = static_cast<std::uint8_t>(size);
