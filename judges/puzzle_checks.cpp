@@ -578,12 +578,6 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& e
     for (const check_line& line : report.lines) {
         if (line.status == check_status::fail) report.exit_status = 1;
     }
-    if (only_out != nullptr) {
-        if (unique.status == check_status::ok) {
-            *only_out = only;
-        } else {
-            *only_out = cell_grid{};
-        }
-    }
+    if (only_out != nullptr) *only_out = unique.status == check_status::ok ? only : cell_grid{};
     return report;
 }
