@@ -1517,6 +1517,10 @@ bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, in
                 continue;
             }
             // Agreements: a cell every branch fills with one digit, or candidates no branch keeps.
+            const auto assumed = [&] {
+                return pass ? unit_name(i / 9) + "'s places for " + std::to_string(digits[0])
+                            : cell_name(i) + "'s candidates";
+            };
             for (int c = 0; c < 81; ++c) {
                 if (b.value[c]) continue;
                 const int v = result[0].value[c];
@@ -1526,8 +1530,7 @@ bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, in
                 f.tech = t;
                 if (f.words) {
                     *f.words = cell_name(c) + " = " + std::to_string(v) + ": " + technique_table[t].name + " from " +
-                               (pass ? unit_name(i / 9) + "'s places for " + std::to_string(digits[0])
-                                     : cell_name(i) + "'s candidates") + ", every one of which leads there";
+                               assumed() + ", every one of which leads there";
                 }
                 if (place_found(f, t, c, v)) return true;
             }
@@ -1544,9 +1547,8 @@ bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, in
             if (!any) continue;
             f.tech = t;
             if (f.words) {
-                *f.words = std::string(technique_table[t].name) + " from " +
-                           (pass ? unit_name(i / 9) + "'s places for " + std::to_string(digits[0])
-                                 : cell_name(i) + "'s candidates") + ", every one of which rules out what follows";
+                *f.words = std::string(technique_table[t].name) + " from " + assumed() +
+                           ", every one of which rules out what follows";
             }
             if (record(f)) return true;
         }
