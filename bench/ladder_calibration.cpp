@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     for (int number = 2; std::getline(in, line); ++number) {
         std::istringstream fields(line);
         row r;
-        std::string er, score, qq;
+        std::string er;
         if (!std::getline(fields, r.puzzle, '\t') || !std::getline(fields, er, '\t') ||
             !std::getline(fields, r.se_hardest, '\t') || !std::getline(fields, r.level, '\t') || r.puzzle.size() != 81) {
             std::fprintf(stderr, "%s:%d: not a puzzle line\n", path.c_str(), number);

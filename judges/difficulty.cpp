@@ -3,15 +3,6 @@
 #include "judges/solution_counter.h"
 #include "text/text.h"
 
-std::string range_text(const difficulty_range& range) {
-    const std::string lo = difficulty_key(range.lo), hi = difficulty_key(range.hi);
-    if (range.lo == range.hi) return lo;
-    if (range.all()) return "any level";
-    if (range.hi == rating_level::beyond) return "at least " + lo;
-    if (range.lo == rating_level::singles) return "at most " + hi;
-    return lo + " to " + hi;
-}
-
 int difficulty_score(const puzzle_rating& rating) {
     int score = 0;
     for (int t = 0; t < rating_step_count; ++t) score += step_table[t].weight * rating.steps[t];
@@ -25,11 +16,6 @@ std::string rating_text(const puzzle_rating& rating) {
     const int placed = rating.placed();
     return std::string(difficulty_name(rating.level)) + ", " + std::to_string(placed) +
            (placed == 1 ? " cell" : " cells") + " placed, " + std::to_string(rating.left) + " left";
-}
-
-std::uint32_t easiest_first_key(const puzzle_rating& rating) {
-    const int within = rating.level == rating_level::beyond ? rating.left : difficulty_score(rating);
-    return static_cast<std::uint32_t>(rating.level) << 16 | static_cast<std::uint32_t>(within);
 }
 
 puzzle_difficulty judge_puzzle(const cell_grid& givens) {

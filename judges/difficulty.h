@@ -41,19 +41,12 @@ struct difficulty_range {
     bool holds(rating_level level) const { return level >= lo && level <= hi; }
 };
 
-// "easy", "easy to hard", "at least medium", "at most hard", or "any level".
-std::string range_text(const difficulty_range& range);
-
 // The weighted steps of a rating (see above).
 int difficulty_score(const puzzle_rating& rating);
 
 // "easy, score 61", or for a puzzle beyond the techniques "beyond these techniques, 21 cells
 // placed, 35 left".
 std::string rating_text(const puzzle_rating& rating);
-
-// The order from easiest to hardest as one number, smaller first: the level, then the score,
-// or for a puzzle beyond the techniques the cells they left.
-std::uint32_t easiest_first_key(const puzzle_rating& rating);
 
 // What a puzzle is to a person: invalid (no solution, or several), or valid with a level, a
 // score and the steps taken.

@@ -37,7 +37,7 @@ struct cellset {
     }
     constexpr bool has(int c) const { return c < 64 ? (lo >> c & 1) != 0 : (hi >> (c - 64) & 1) != 0; }
     constexpr cellset operator&(const cellset& o) const { return {lo & o.lo, hi & o.hi}; }
-    constexpr cellset operator|(const cellset& o) const { return {lo | o.lo, hi | o.hi}; }
+    constexpr bool operator==(const cellset&) const = default;
     constexpr bool empty() const { return lo == 0 && hi == 0; }
 };
 
@@ -257,7 +257,7 @@ std::string removals_text(const mask* out) {
             for (int c = 0; c < 81; ++c) {
                 if (out[c] & digit_bit(e)) other.add(c);
             }
-            if (other.lo == cells.lo && other.hi == cells.hi) group = static_cast<mask>(group | digit_bit(e));
+            if (other == cells) group = static_cast<mask>(group | digit_bit(e));
         }
         done = static_cast<mask>(done | group);
         int list[81], n = 0;
@@ -1168,7 +1168,7 @@ int almost_locked_sets(const board& b, als* out) {
                 }
                 if (popcount(a.digits) != size + 1) continue;
                 bool seen = false;
-                for (int j = 0; j < n && !seen; ++j) seen = out[j].cells.lo == a.cells.lo && out[j].cells.hi == a.cells.hi;
+                for (int j = 0; j < n && !seen; ++j) seen = out[j].cells == a.cells;
                 if (seen) continue;
                 a.unit = static_cast<std::uint8_t>(u);
                 a.size = static_cast<std::uint8_t>(size);
@@ -1325,10 +1325,6 @@ bool find_aic(const board& b, finding& f) {
 
 // ---- forcing chains ----
 
-// Places every single the board allows, over and over, and with `locked` also takes every
-// pointing and claiming, until nothing more follows. False when the board breaks (a cell or a
-// unit without a place for a digit). Cells and units in order; the outcome does not depend on
-// the order, only the work does.
 // Places, `rounds` times at most, every single the board allows at the round's start, all at
 // once: a round is one link further along the chains of implications. False when the board
 // breaks, or two singles clash.
@@ -1371,6 +1367,11 @@ bool propagate_rounds(board& b, int rounds) {
     return true;
 }
 
+// Places every single the board allows, over and over, and with `locked` also takes every
+// pointing and claiming, until nothing more follows. False when the board breaks (a cell or a
+// unit without a place for a digit). Cells and units in order; the outcome does not depend on
+// the order, only the work does. With `rounds` not 0, only that many rounds of singles
+// instead (propagate_rounds), whatever `locked`.
 bool propagate(board& b, bool locked, int rounds = 0) {
     if (rounds) return propagate_rounds(b, rounds);
     for (;;) {
@@ -1516,6 +1517,10 @@ bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, in
                 continue;
             }
             // Agreements: a cell every branch fills with one digit, or candidates no branch keeps.
+            const auto assumed = [&] {
+                return pass ? unit_name(i / 9) + "'s places for " + std::to_string(digits[0])
+                            : cell_name(i) + "'s candidates";
+            };
             for (int c = 0; c < 81; ++c) {
                 if (b.value[c]) continue;
                 const int v = result[0].value[c];
@@ -1525,8 +1530,7 @@ bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, in
                 f.tech = t;
                 if (f.words) {
                     *f.words = cell_name(c) + " = " + std::to_string(v) + ": " + technique_table[t].name + " from " +
-                               (pass ? unit_name(i / 9) + "'s places for " + std::to_string(digits[0])
-                                     : cell_name(i) + "'s candidates") + ", every one of which leads there";
+                               assumed() + ", every one of which leads there";
                 }
                 if (place_found(f, t, c, v)) return true;
             }
@@ -1543,9 +1547,8 @@ bool find_forcing_chain(const board& b, finding& f, bool locked, bool nested, in
             if (!any) continue;
             f.tech = t;
             if (f.words) {
-                *f.words = std::string(technique_table[t].name) + " from " +
-                           (pass ? unit_name(i / 9) + "'s places for " + std::to_string(digits[0])
-                                 : cell_name(i) + "'s candidates") + ", every one of which rules out what follows";
+                *f.words = std::string(technique_table[t].name) + " from " + assumed() +
+                           ", every one of which rules out what follows";
             }
             if (record(f)) return true;
         }

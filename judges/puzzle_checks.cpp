@@ -189,12 +189,6 @@ constexpr const char* narrower_check =
     " (the rating finishes it: the search's check takes an X-wing only when exactly two lines qualify for its "
     "digit, where the rating takes any two, and ends at the first pass that places no digit)";
 
-// The engine's own solve check, started from the clues as the clue digit assignment leaves
-// a slot: each clue cell keeps the candidates it had when its digit went in, so the clue
-// order matters. A completed grid is compared with `solution` when there is one. When the
-// check stops short and `beyond_is_a_note` (a puzzle from outside the search, with one
-// solution), the line is a note that the puzzle is beyond the search's techniques, not a
-// failure.
 // The profile's counts in the columns' order (puzzle_entry::profile_columns).
 std::array<std::int64_t, puzzle_entry::stated_profile_size> profile_columns_of(const solve_profile& p) {
     return {p.passes, p.placed[technique_hidden_singles], p.ruled_out[technique_naked_pairs],
@@ -230,6 +224,12 @@ bool stated_profile_of_some_order(const puzzle_entry& stated, std::uint8_t kind,
     return profile_of_some_layout_order(kind, stated.givens, p, slot);
 }
 
+// The engine's own solve check, started from the clues as the clue digit assignment leaves
+// a slot: each clue cell keeps the candidates it had when its digit went in, so the clue
+// order matters. A completed grid is compared with `solution` when there is one. When the
+// check stops short and `beyond_is_a_note` (a puzzle from outside the search, with one
+// solution), the line is a note that the puzzle is beyond the search's techniques, not a
+// failure.
 check_line check_logic(std::span<const clue> clues, std::uint8_t kind, const cell_grid* solution,
                        bool beyond_is_a_note = false, std::uint8_t slot = check_worker,
                        const puzzle_entry* stated = nullptr) {
@@ -578,12 +578,6 @@ check_report run_puzzle_checks(const puzzle_entry& puzzle, const ladder_range& e
     for (const check_line& line : report.lines) {
         if (line.status == check_status::fail) report.exit_status = 1;
     }
-    if (only_out != nullptr) {
-        if (unique.status == check_status::ok) {
-            *only_out = only;
-        } else {
-            *only_out = cell_grid{};
-        }
-    }
+    if (only_out != nullptr) *only_out = unique.status == check_status::ok ? only : cell_grid{};
     return report;
 }

@@ -230,7 +230,7 @@ struct counter {
         const int c = guess_cell(b);
         const lanes bit = cell_lane(c);
         // Digits in increasing order: the order solutions are found in depends on it. Near a
-        // grid, its digit first (step 0), then the rest in increasing order.
+        // grid, its digit first (step -1), then the rest in increasing order.
         const int first = near != nullptr ? (*near)[c] - 1 : -1;
         for (int step = first >= 0 ? -1 : 0; step < 9 && found < limit; ++step) {
             const int d = step < 0 ? first : step;

@@ -196,10 +196,8 @@ bool read_jsonl(record_lines lines, const std::string& source, std::vector<puzzl
                 if (may_be_null && !is_string && value == "null") return {};
                 // The solve check's counts are a collection's; another record may use those
                 // names for something else (solve's step lists), which is passed over.
-                if (key_is_profile_column(key) && (is_string || value.empty() || value.front() < '0' ||
-                                                   value.front() > '9')) {
-                    return {};
-                }
+                const bool profile = text >= f.profile && text < f.profile + puzzle_entry::stated_profile_size;
+                if (profile && (is_string || value.empty() || value.front() < '0' || value.front() > '9')) return {};
                 const bool is_boolean = !is_string && (value == "true" || value == "false");
                 if (key == "minimal") {
                     if (!is_string && !is_boolean) return "'minimal' must be true or false";

@@ -114,10 +114,8 @@ inline constexpr std::size_t record_field_count = 13;
 void add_record(const record_fields& f, const std::string& source, std::size_t line, std::vector<puzzle_entry>& out,
                 input_error& error);
 
-// Whether `name` is one of the solve check's count columns (puzzle_entry::profile_columns).
-bool key_is_profile_column(std::string_view name);
-
-// Which record field a column or key name stands for, or nullptr for one that is not read.
+// Which record field a column or key name stands for, or nullptr for one that is not read;
+// the solve check's count columns are the fields of f.profile.
 std::string_view* field_named(record_fields& f, std::string_view name, bool*& present);
 
 // ===== The readers, one a format =====

@@ -148,16 +148,9 @@ void add_record(const record_fields& f, const std::string& source, std::size_t l
     }
 }
 
-bool key_is_profile_column(std::string_view name) {
-    for (const char* column : puzzle_entry::profile_columns) {
-        if (name == column) return true;
-    }
-    return false;
-}
-
 std::string_view* field_named(record_fields& f, std::string_view name, bool*& present) {
     struct named {
-        const char* name;
+        std::string_view name;
         std::string_view record_fields::*text;
         bool record_fields::*has;
     };

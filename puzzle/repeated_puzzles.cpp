@@ -171,9 +171,6 @@ std::size_t repeat_finder::find_slot(const std::vector<std::uint32_t>& table, st
 
 template <typename HashOf>
 void repeat_finder::grow(std::vector<std::uint32_t>& table, HashOf hash_of) {
-    std::size_t used = 0;
-    for (const std::uint32_t index : table) used += index != none;
-    if (!table.empty() && 2 * (used + 1) <= table.size()) return;
     std::vector<std::uint32_t> bigger(table.empty() ? 1024 : 2 * table.size(), none);
     const std::size_t mask = bigger.size() - 1;
     for (const std::uint32_t index : table) {

@@ -105,7 +105,8 @@ private:
     // record `same` accepts, or the empty one where such a record goes.
     template <typename Same>
     std::size_t find_slot(const std::vector<std::uint32_t>& table, std::uint64_t hash, Same same) const;
-    // Doubles `table` once it is half full, filing every record again by `hash_of`.
+    // Doubles `table` (or makes it, 1024 slots), filing every record again by `hash_of`; the
+    // caller grows a table once a record more would fill it past half.
     template <typename HashOf>
     void grow(std::vector<std::uint32_t>& table, HashOf hash_of);
     std::uint64_t form_of(std::uint32_t index);

@@ -175,8 +175,7 @@ int symmetry_kind(const puzzle_entry& puzzle) {
 }
 
 std::string symmetry_words(const puzzle_entry& puzzle) {
-    const int kind = symmetry_kind_of(puzzle);
-    return kind < 0 ? "not symmetric" : layout_kind_name(static_cast<std::uint8_t>(kind));
+    return texts_of(book_language::en).symmetry[symmetry_kind(puzzle)];
 }
 
 std::string render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout) {

@@ -54,9 +54,9 @@ std::string render_book_html(const std::vector<book_entry>& puzzles, const book_
 bool render_book_html(const std::vector<book_entry>& puzzles, const book_layout& layout,
                       const std::function<bool(std::string_view)>& put);
 
-// The layout's symmetry in words ("half turn"): the input's own layout kind when it has
-// one, otherwise the kind the pattern of givens has (puzzle/layout_symmetry.h), or "not
-// symmetric".
+// The layout's symmetry in the English table's words ("half turn"): the input's own layout
+// kind when it has one, otherwise the kind the pattern of givens has
+// (puzzle/layout_symmetry.h), or "not symmetric".
 std::string symmetry_words(const puzzle_entry& puzzle);
 
 // The same symmetry as an index into book_texts::symmetry: the layout kind, or 4 for none.

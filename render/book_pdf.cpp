@@ -96,13 +96,24 @@ double content_top(page_size page, const book_layout& layout, bool solutions) {
     return page.margin + (solutions || layout.sections ? heading : 0);
 }
 
+// The slots of a page of `per_page` grids: their columns and rows, the first row's top and
+// a slot's size; the plan sizes grids by them and the pages draw in them.
+struct page_slots {
+    page_grid grid;
+    double top, w, h;
+};
+
+page_slots slots_of(page_size page, const book_layout& layout, int per_page, bool solutions) {
+    page_slots s{grid_for(per_page), content_top(page, layout, solutions), 0, 0};
+    s.w = (page.w - 2 * page.margin) / s.grid.cols;
+    s.h = (page.h - page.margin - footer - s.top) / s.grid.rows;
+    return s;
+}
+
 // The slot of one grid at `per_page` on the layout's paper.
 slot_geometry slot_of(const book_layout& layout, int per_page, bool solutions) {
-    const page_size page = size_of(layout);
-    const page_grid g = grid_for(per_page);
-    const double w = (page.w - 2 * page.margin) / g.cols;
-    const double h = (page.h - page.margin - footer - content_top(page, layout, solutions)) / g.rows;
-    return geometry_of(w, h, solutions, (layout.captions & caption_record) != 0);
+    const page_slots s = slots_of(size_of(layout), layout, per_page, solutions);
+    return geometry_of(s.w, s.h, solutions, (layout.captions & caption_record) != 0);
 }
 
 struct rgb {
@@ -266,18 +277,13 @@ void draw_page_number(const typesetter& ts, page_size page, std::size_t number) 
 
 // Whether a line of the block runs wider than the block: a phrase kept whole that is longer
 // than a line.
-bool overflows(PangoLayout* layout, double width) {
-    PangoRectangle ink, logical;
-    pango_layout_get_extents(layout, &ink, &logical);
-    return static_cast<double>(logical.width) / PANGO_SCALE > width + 0.5;
-}
+bool overflows(PangoLayout* layout, double width) { return width_of(layout) > width + 0.5; }
 
 // The title as large as a few lines allow, centred in the upper half of the page, and under
-// it how many puzzles there are and where the solutions start. Returns how many of the
-// title's characters no installed font has.
-int draw_title_page(const typesetter& ts, page_size page, const book_layout& layout,
-                    const std::vector<book_entry>& puzzles) {
-    const std::size_t count = puzzles.size();
+// it how many puzzles there are (`count`) and the page the solutions start on. Returns how
+// many of the title's characters no installed font has.
+int draw_title_page(const typesetter& ts, page_size page, const book_layout& layout, std::size_t count,
+                    std::size_t solutions_page) {
     const double width = page.w - 2 * page.margin;
     double size = title_size;
     bool phrases = true;  // Japanese phrases kept whole, as long as each fits on a line
@@ -306,16 +312,15 @@ int draw_title_page(const typesetter& ts, page_size page, const book_layout& lay
     g_object_unref(title);
     const std::string line = fill_text(count == 1 ? ts.texts.title_line_one : ts.texts.title_line_many,
                                        {{"count", std::to_string(count)},
-                                        {"page", std::to_string(book_solutions_page(puzzles, layout))}});
+                                        {"page", std::to_string(solutions_page)}});
     show_on_baseline(ts, line, subtitle_size, false, grey, page.margin, width, bottom + subtitle_size * 2.2);
     return boxes;
 }
 
-// How to play, what the difficulty words mean and where the solutions are. The last level's
-// line appears only in a book that has puzzles of that level. Text is set smaller on small
-// paper.
+// How to play, what the difficulty words of the levels the book holds mean and the page the
+// solutions start on. Text is set smaller on small paper.
 void draw_rules_page(const typesetter& ts, page_size page, const std::vector<book_entry>& puzzles,
-                     const book_layout& layout) {
+                     std::size_t solutions_page) {
     const double margin = page.margin;
     const double width = page.w - 2 * margin;
     const double scale = std::clamp(page.w / (210 * mm), 0.8, 1.0);
@@ -356,7 +361,7 @@ void draw_rules_page(const typesetter& ts, page_size page, const std::vector<boo
         g_object_unref(word);
     }
     y += gap;
-    paragraph(fill_text(ts.texts.solutions_from, {{"page", std::to_string(book_solutions_page(puzzles, layout))}}));
+    paragraph(fill_text(ts.texts.solutions_from, {{"page", std::to_string(solutions_page)}}));
 }
 
 // The printed number of the puzzle at `i` in the book's list.
@@ -376,17 +381,14 @@ void draw_heading(const typesetter& ts, page_size page, const char* text) {
 void draw_page(const typesetter& ts, page_size page, const book_layout& layout, const std::vector<book_entry>& puzzles,
                std::size_t first, std::size_t count, int per_page, bool solutions, const char* title) {
     if (title != nullptr) draw_heading(ts, page, title);
-    const double top = content_top(page, layout, solutions);
-    const page_grid g = grid_for(per_page);
-    const double w = (page.w - 2 * page.margin) / g.cols;
-    const double h = (page.h - page.margin - footer - top) / g.rows;
+    const page_slots s = slots_of(page, layout, per_page, solutions);
     const bool record = (layout.captions & caption_record) != 0;
     for (std::size_t k = 0; k < count && first + k < puzzles.size(); ++k) {
         const std::size_t i = first + k;
         const int slot = static_cast<int>(k);
         draw_puzzle(ts, puzzles[i].puzzle, caption_of(layout, puzzles, i),
                     record ? book_record_id(ts.texts, puzzles[i]) : std::string(), solutions,
-                    page.margin + (slot % g.cols) * w, top + (slot / g.cols) * h, w, h);
+                    page.margin + (slot % s.grid.cols) * s.w, s.top + (slot / s.grid.cols) * s.h, s.w, s.h);
     }
 }
 
@@ -695,16 +697,16 @@ bool render_book_pdf(const std::vector<book_entry>& puzzles, const book_layout& 
         cairo_show_page(cr);
         ++number;
     };
+    const book_plan plan = plan_book(puzzles, layout);
     if (!layout.title.empty()) {
-        notes.title_boxes = draw_title_page(ts, page, layout, puzzles);
+        notes.title_boxes = draw_title_page(ts, page, layout, puzzles.size(), plan.solutions_page);
         next_page();
     }
     if (layout.rules) {
-        draw_rules_page(ts, page, puzzles, layout);
+        draw_rules_page(ts, page, puzzles, plan.solutions_page);
         draw_page_number(ts, page, number);
         next_page();
     }
-    const book_plan plan = plan_book(puzzles, layout);
     for (const book_plan::page_run& run : plan.puzzle_pages) {
         // A section's heading is its level's word, begun with a capital as a heading is.
         std::string heading_text;

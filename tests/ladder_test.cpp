@@ -42,14 +42,19 @@ void clear_peers(std::uint16_t* cand, int c, int d) {
     }
 }
 
+// The candidates of the givens' empty cells: every digit no given peer holds; 0 at a given.
+void start_candidates(const cell_grid& givens, std::uint16_t* cand) {
+    for (int c = 0; c < 81; ++c) cand[c] = givens[c] ? 0 : 0x1ff;
+    for (int c = 0; c < 81; ++c) {
+        if (givens[c]) clear_peers(cand, c, givens[c]);
+    }
+}
+
 // True when hidden and naked singles alone fill the grid (a plain solver of its own).
 bool solved_by_singles(const cell_grid& givens) {
     std::uint16_t cand[81];
     cell_grid g = givens;
-    for (int c = 0; c < 81; ++c) cand[c] = g[c] ? 0 : 0x1ff;
-    for (int c = 0; c < 81; ++c) {
-        if (g[c]) clear_peers(cand, c, g[c]);
-    }
+    start_candidates(g, cand);
     for (bool progress = true; progress;) {
         progress = false;
         for (int c = 0; c < 81; ++c) {
@@ -202,10 +207,7 @@ TEST(LadderSteps, EveryStepOfEveryPuzzleHoldsAgainstTheSolution) {
         // The replay board: candidates of the empty cells.
         std::uint16_t cand[81];
         cell_grid filled = givens;
-        for (int c = 0; c < 81; ++c) cand[c] = givens[c] ? 0 : 0x1ff;
-        for (int c = 0; c < 81; ++c) {
-            if (givens[c]) clear_peers(cand, c, givens[c]);
-        }
+        start_candidates(givens, cand);
         std::uint16_t counts[ladder_technique_count] = {};
         int hardest = -1;
         for (const ladder_step& s : steps) {

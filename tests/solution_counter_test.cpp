@@ -157,11 +157,6 @@ TEST(SolutionCounter, AgreesWithAPlainBacktracker) {
     for (int k = 0; k < 4; ++k) EXPECT_GT(seen[k], 0) << k << " solutions never seen";
 }
 
-// The bit-board counter against the mask-per-cell one it replaced: the same count, the same
-// first two solutions and the same number of nodes, on every puzzle of the tests' data (a
-// slice of the 17-given list among them), on each of them less one given (where most have
-// several solutions and the order they are found in shows), and on random partial grids up
-// to several limits. CLUE20_COUNTER_FILE names another list (one puzzle a line) to run too.
 // The puzzles of the tests' data, and of the list CLUE20_COUNTER_FILE names.
 std::vector<cell_grid> data_puzzles() {
     std::vector<cell_grid> grids;
@@ -178,24 +173,20 @@ std::vector<cell_grid> data_puzzles() {
     return grids;
 }
 
+// The bit-board counter against the mask-per-cell one it replaced: the same count, the same
+// first two solutions and the same number of nodes, on every puzzle of the tests' data (a
+// slice of the 17-given list among them), on each of them less one given (where most have
+// several solutions and the order they are found in shows), and on random partial grids up
+// to several limits. CLUE20_COUNTER_FILE names another list (one puzzle a line) to run too.
 TEST(SolutionCounter, FindsWhatTheMaskCounterFound) {
     std::vector<cell_grid> grids;
-    std::vector<std::string> files = {"sudoku17_slice.txt", "hard_puzzles.txt", "rated_puzzles.txt", "good.txt",
-                                      "book.txt"};
-    for (std::string& f : files) f = std::string(CLUE20_TEST_DATA) + "/" + f;
-    if (const char* more = std::getenv("CLUE20_COUNTER_FILE")) files.push_back(more);
-    for (const std::string& f : files) {
-        std::vector<puzzle_entry> puzzles;
-        input_error error;
-        ASSERT_TRUE(load_puzzles(f, puzzle_format::detect, puzzles, error)) << error.message;
-        for (const puzzle_entry& p : puzzles) {
-            grids.push_back(p.givens);
-            for (int i = 0; i < 81; ++i) {
-                if (p.givens[i] == 0) continue;
-                cell_grid fewer = p.givens;
-                fewer[i] = 0;
-                grids.push_back(fewer);
-            }
+    for (const cell_grid& givens : data_puzzles()) {
+        grids.push_back(givens);
+        for (int i = 0; i < 81; ++i) {
+            if (givens[i] == 0) continue;
+            cell_grid fewer = givens;
+            fewer[i] = 0;
+            grids.push_back(fewer);
         }
     }
     std::mt19937 rng(38);
