@@ -211,11 +211,6 @@ bool collection_journal::gone() {
     return !gone_reason().empty();
 }
 
-std::size_t collection_journal::record_count() {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<std::size_t>(std::count(records_.begin(), records_.end(), '\n'));
-}
-
 bool collection_journal::open(const std::string& path, const std::string& identity,
                               std::vector<collection_record>& kept, stream_positions& positions, std::size_t& dropped,
                               std::string& error) {

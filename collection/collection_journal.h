@@ -68,9 +68,6 @@ public:
     // write never goes on into a file nobody can find; `append` fails then, saying so.
     bool gone();
 
-    // The records in the journal: those it was opened with and those appended since.
-    std::size_t record_count();
-
 private:
     bool append_line(const std::string& line, std::string& error);
     bool rewrite(std::string& error);

@@ -293,3 +293,5 @@ bool has_solution_other_than(const cell_grid& givens, int cell, const cell_grid&
     k.search(b);
     return k.found > 0;
 }
+
+bool only_solution(const cell_grid& givens, cell_grid& solution) { return count_solutions(givens, 2, &solution) == 1; }

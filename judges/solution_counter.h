@@ -15,6 +15,10 @@
 int count_solutions(const cell_grid& givens, int limit, cell_grid* first = nullptr, cell_grid* second = nullptr,
                     std::uint64_t* nodes = nullptr);
 
+// Whether `givens` has exactly one solution, which then goes to `solution`: the solver the
+// repeat finder borrows (puzzle/repeated_puzzles.h, only_solution_fn).
+bool only_solution(const cell_grid& givens, cell_grid& solution);
+
 // Whether `givens` has a solution with a digit other than solution[cell] at `cell`, which the
 // givens leave empty: a search for one solution with that digit ruled out there, guessing
 // the digits of `solution` first. For a puzzle with one solution S less its given at `cell`,

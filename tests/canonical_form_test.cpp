@@ -119,9 +119,6 @@ puzzle_entry entry_of(const std::array<std::uint8_t, 81>& cells, std::size_t lin
     return e;
 }
 
-// The solver a finder may borrow, so that solutions tell most puzzles apart before forms do.
-bool only_solution(const cell_grid& givens, cell_grid& solution) { return count_solutions(givens, 2, &solution) == 1; }
-
 // With or without a solver: images of a puzzle with one solution go through the solution's
 // rectangles first, the others (nearly empty puzzles) straight to the forms.
 TEST(RepeatFinder, NamesEveryImageAsTheFirstPuzzleOfItsForm) {

@@ -62,9 +62,6 @@ static_assert(free_text_limit == 200, "--title's help states the limit");
 
 namespace {
 
-// The solver the repeat finder borrows (puzzle/repeated_puzzles.h).
-bool only_solution(const cell_grid& givens, cell_grid& solution) { return count_solutions(givens, 2, &solution) == 1; }
-
 std::string where(const std::string& path, const puzzle_entry& e) {
     return path + ":" + std::to_string(e.line) + ": ";
 }

@@ -44,11 +44,6 @@ constinit const std::span<const option_def> check_options = check_option_table;
 
 namespace {
 
-// The solver the repeat finder borrows (puzzle/repeated_puzzles.h).
-bool only_solution(const cell_grid& givens, cell_grid& solution) {
-    return count_solutions(givens, 2, &solution) == 1;
-}
-
 std::string shown_name(const std::string& path) { return path == "-" ? "standard input" : path; }
 
 // How many puzzles passed one check and how many it ran on; for the difficulty note, how

@@ -110,9 +110,9 @@ const command_def commands[] = {
                       "A page on how to play the levels it holds, then the puzzles a few to a page\n"
                       "(with --order easiest, a section a level), each captioned with its number\n"
                       "and level, then their solutions, then an index of the pages of each puzzle\n"
-                      "and its solution. A puzzle without exactly one\n"
-                      "solution is left out with a warning (exit status 1); a repeat of an earlier\n"
-                      "puzzle is left out with a warning (see --distinct). No default input.\n"
+                      "and its solution. A puzzle without exactly one solution is left out with a\n"
+                      "warning (exit status 1); a repeat of an earlier puzzle is left out with a\n"
+                      "warning (see --distinct). No default input.\n"
                       "Each input is read up to 64 MiB; an input with a bad line makes no book.\n"
                       "With --format html (the default for an --out ending in .html or .htm) the\n"
                       "book is one web page instead, to play in a browser and to print.",
